@@ -1,0 +1,10 @@
+#include "EstadoPrograma.h"
+
+TdtmPrincipal* dtmPrincipal = nullptr;
+QWidget* frmPrincipal = nullptr;
+Conexao* ConexaoFazenda = nullptr;
+Conexao* ConexaoGeral = nullptr;
+QString EstiloTelas;
+int PosicaoTelaX = 0;
+int PosicaoTelaY = 0;
+int TipoCadastroAnimal = -1;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class Conexao;
+class QWidget;
+class TdtmPrincipal;
+
+// Program-wide state, read and written on the user-interface thread only.
+extern TdtmPrincipal* dtmPrincipal;   // the data module
+extern QWidget* frmPrincipal;         // the main window
+extern Conexao* ConexaoFazenda;       // the current farm's connection, null before a farm is opened
+extern Conexao* ConexaoGeral;         // the general database's connection
+extern QString EstiloTelas;           // the style sheet every screen takes
+extern int PosicaoTelaX;              // where screens open, from the main window's panel
+extern int PosicaoTelaY;
+extern int TipoCadastroAnimal;        // 1 cows, 2 bulls, -1 none

@@ -1,0 +1,8 @@
+#include "ListaComponentes.h"
+
+#include <QObject>
+
+QObjectList ListaComponentes(const QObject* dono)
+{
+    return dono ? dono->children() : QObjectList{};
+}

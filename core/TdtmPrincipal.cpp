@@ -1,0 +1,30 @@
+#include "TdtmPrincipal.h"
+
+#include "ConfiguracaoInstalacao.h"
+#include "Diretorios.h"
+
+#include <QDir>
+
+TdtmPrincipal::TdtmPrincipal(const QString& diretorioDados, QObject* parent)
+    : QObject(parent), m_diretorioDados(diretorioDados.isEmpty() ? RetornaDiretorioDados() : diretorioDados)
+{
+    setObjectName(QStringLiteral("dtmPrincipal"));
+    DataModuleCreate();
+}
+
+void TdtmPrincipal::DataModuleCreate()
+{
+    const QString pasta = QDir::fromNativeSeparators(m_diretorioDados) + u'/';
+    SQLConnection.DefineBanco(pasta + QStringLiteral("BOVITRAK.FDB"));
+    SQLConnectionGeral.DefineBanco(pasta + QStringLiteral("BOVITRAK_GERAL.FDB"));
+    SQLConnectionTouros.DefineBanco(pasta + QStringLiteral("REPRODUTOR.fdb"));
+
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    const QString servidor = RetornaServidorBanco();
+    for (Conexao* c : {&SQLConnection, &SQLConnectionGeral, &SQLConnectionTouros}) {
+        c->DefineUsuario(usuario);
+        c->DefineSenha(senha);
+        c->DefineServidor(servidor);
+    }
+}

@@ -1,0 +1,253 @@
+#include "Conexao.h"
+
+#include "Excecoes.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <atomic>
+
+namespace {
+
+std::atomic<quint64> g_contadorConexoes{0};
+
+QString NomeUnico(const QString& base)
+{
+    const quint64 n = ++g_contadorConexoes;
+    return QStringLiteral("%1%2_%3")
+        .arg(base.isEmpty() ? QStringLiteral("Conexao") : base)
+        .arg(QRandomGenerator::global()->bounded(999999999))
+        .arg(n);
+}
+
+// The placeholders of a statement as written (":NOME"), outside quoted text.
+QStringList MarcadoresDoComando(const QString& sql)
+{
+    QStringList marcadores;
+    QChar aspa;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspa = c;
+            continue;
+        }
+        if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            while (i < sql.size() && sql.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (c != u':')
+            continue;
+        qsizetype fim = i + 1;
+        while (fim < sql.size() && (sql.at(fim).isLetterOrNumber() || sql.at(fim) == u'_'))
+            ++fim;
+        if (fim > i + 1 && !sql.at(i + 1).isDigit()) {
+            const QString nome = sql.mid(i, fim - i);
+            if (!marcadores.contains(nome))
+                marcadores << nome;
+        }
+        i = fim - 1;
+    }
+    return marcadores;
+}
+
+} // namespace
+
+Conexao::Conexao(const QString& nome) : m_nome(NomeUnico(nome)) {}
+
+Conexao::~Conexao()
+{
+    Fecha();
+    if (QSqlDatabase::contains(m_nome))
+        QSqlDatabase::removeDatabase(m_nome);
+}
+
+void Conexao::DefineBanco(const QString& caminho) { m_banco = caminho; }
+void Conexao::DefineServidor(const QString& servidor) { m_servidor = servidor; }
+void Conexao::DefineUsuario(const QString& usuario) { m_usuario = usuario; }
+void Conexao::DefineSenha(const QString& senha) { m_senha = senha; }
+
+void Conexao::DefineAposConectar(std::function<void(Conexao&)> manipulador)
+{
+    m_aposConectar = std::move(manipulador);
+}
+
+QString Conexao::NomeCompleto() const
+{
+    return m_servidor.isEmpty() ? m_banco : m_servidor + u':' + m_banco;
+}
+
+QSqlDatabase Conexao::Database() const
+{
+    return QSqlDatabase::database(m_nome, false);
+}
+
+bool Conexao::Conectado() const
+{
+    return QSqlDatabase::contains(m_nome) && Database().isOpen();
+}
+
+void Conexao::AbreSemManipulador()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_nome) ? Database()
+                                                    : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nome);
+    db.setDatabaseName(NomeCompleto());
+    db.setUserName(m_usuario);
+    db.setPassword(m_senha);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open())
+        throw CriaErro(db.lastError(), QStringLiteral("CONNECT '%1'").arg(NomeCompleto()));
+    m_emTransacao = false;
+}
+
+void Conexao::Abre()
+{
+    if (Conectado())
+        return;
+    AbreSemManipulador();
+    if (m_aposConectar) {
+        try {
+            m_aposConectar(*this);
+        } catch (...) {
+            Fecha();
+            throw;
+        }
+    }
+}
+
+void Conexao::Fecha()
+{
+    if (!QSqlDatabase::contains(m_nome))
+        return;
+    QSqlDatabase db = Database();
+    if (db.isOpen()) {
+        if (m_emTransacao)
+            db.rollback();
+        db.close();
+    }
+    m_emTransacao = false;
+}
+
+void Conexao::Reabre()
+{
+    {
+        QSqlDatabase db = Database();
+        db.close();
+    }
+    m_emTransacao = false;
+    AbreSemManipulador();
+}
+
+void Conexao::IniciaTransacao()
+{
+    if (m_emTransacao)
+        throw ErroBanco(QString(), QStringLiteral("A transaction is already open on this connection"),
+                        QStringLiteral("START TRANSACTION"));
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+        throw CriaErro(db.lastError(), QStringLiteral("START TRANSACTION"));
+    m_emTransacao = true;
+}
+
+void Conexao::Confirma()
+{
+    if (!m_emTransacao)
+        return;
+    QSqlDatabase db = Database();
+    const bool ok = db.commit();
+    m_emTransacao = false;
+    if (ok)
+        return;
+    ErroBanco erro = CriaErro(db.lastError(), QStringLiteral("COMMIT"));
+    try {
+        Reabre();
+    } catch (const ErroBanco&) {
+        // The commit failure is what the caller must see; the connection stays closed.
+    }
+    throw erro;
+}
+
+void Conexao::Desfaz()
+{
+    if (!m_emTransacao)
+        return;
+    QSqlDatabase db = Database();
+    const bool ok = db.rollback();
+    m_emTransacao = false;
+    if (!ok) {
+        try {
+            Reabre();
+        } catch (const ErroBanco&) {
+        }
+    }
+}
+
+QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
+{
+    QSqlQuery q(Database());
+    q.setForwardOnly(somenteAvanco);
+    if (!q.prepare(sql))
+        throw CriaErro(q.lastError(), sql);
+
+    QHash<QString, QVariant> valores;
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+        QString chave = it.key().toUpper();
+        if (chave.startsWith(u':'))
+            chave.remove(0, 1);
+        valores.insert(chave, it.value());
+    }
+    for (const QString& marcador : MarcadoresDoComando(sql)) {
+        const QString chave = marcador.mid(1).toUpper();
+        if (!valores.contains(chave))
+            throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(marcador), sql);
+        q.bindValue(marcador, valores.value(chave));
+    }
+    if (!q.exec())
+        throw CriaErro(q.lastError(), sql);
+    return q;
+}
+
+QSqlQuery Conexao::Executa(const QString& sql, const QVariantMap& parametros)
+{
+    return ExecutaInterno(sql, parametros, false);
+}
+
+QSqlQuery Conexao::Consulta(const QString& sql, const QVariantMap& parametros)
+{
+    return ExecutaInterno(sql, parametros, true);
+}
+
+void Conexao::ExecutaDireto(const QString& sql)
+{
+    QSqlQuery q(Database());
+    if (!q.exec(sql))
+        throw CriaErro(q.lastError(), sql);
+}
+
+std::unique_ptr<Conexao> Conexao::ClonaConfiguracao() const
+{
+    QString base = m_nome;
+    base.truncate(base.indexOf(QRegularExpression(QStringLiteral("\\d+_\\d+$"))));
+    auto copia = std::make_unique<Conexao>(base);
+    copia->m_servidor = m_servidor;
+    copia->m_usuario = m_usuario;
+    copia->m_senha = m_senha;
+    return copia;
+}
+
+std::unique_ptr<Conexao> Conexao::Clona() const
+{
+    auto copia = ClonaConfiguracao();
+    copia->m_banco = m_banco;
+    return copia;
+}
+
+ErroBanco Conexao::CriaErro(const QSqlError& erro, const QString& comando)
+{
+    return ErroBanco(erro.databaseText(), erro.driverText(), comando, erro.nativeErrorCode());
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QSqlError;
+class ErroBanco;
+
+// One connection to a Firebird database through Qt's QIBASE driver. It is the only
+// class that talks to QSqlDatabase, and it knows whether a transaction is open.
+//
+// A path without a host opens the file in-process (embedded engine); with a server
+// set, the database name becomes "server:path". The client character set is UTF8.
+//
+// A connection belongs to the thread that created it: a background job makes its
+// own with Clona() inside that job.
+class Conexao {
+public:
+    explicit Conexao(const QString& nome = {});
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    const QString& Nome() const { return m_nome; }
+
+    void DefineBanco(const QString& caminho);
+    const QString& Banco() const { return m_banco; }
+    void DefineServidor(const QString& servidor);
+    const QString& Servidor() const { return m_servidor; }
+    void DefineUsuario(const QString& usuario);
+    const QString& Usuario() const { return m_usuario; }
+    void DefineSenha(const QString& senha);
+
+    // Runs after every successful Abre(); when it throws, the connection is closed
+    // again and the failure passes on to the caller of Abre().
+    void DefineAposConectar(std::function<void(Conexao&)> manipulador);
+
+    void Abre();
+    void Fecha();
+    bool Conectado() const;
+
+    bool EmTransacao() const { return m_emTransacao; }
+    void IniciaTransacao();
+    // Firebird reports DDL errors at commit. A failed commit is thrown as ErroBanco and
+    // the connection is reopened, so that it stays usable.
+    void Confirma();
+    void Desfaz();
+
+    // Prepares `sql` with `:NOME` placeholders bound from `parametros` (keys without the
+    // colon, any case) and executes it. Throws ErroBanco on failure.
+    QSqlQuery Executa(const QString& sql, const QVariantMap& parametros = {});
+    // Same as Executa, but forward-only: for reading rows once.
+    QSqlQuery Consulta(const QString& sql, const QVariantMap& parametros = {});
+    // Executes a statement as it stands, without parameter scanning: PSQL bodies
+    // (procedures, triggers, EXECUTE BLOCK) keep their ":variavel" references.
+    void ExecutaDireto(const QString& sql);
+
+    // A new connection to the same database with the same settings and its own name.
+    std::unique_ptr<Conexao> Clona() const;
+    // Only the settings (server, user, password, handler excluded): the caller points it.
+    std::unique_ptr<Conexao> ClonaConfiguracao() const;
+
+    QSqlDatabase Database() const;
+
+    static ErroBanco CriaErro(const QSqlError& erro, const QString& comando);
+
+private:
+    QSqlQuery ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco);
+    void AbreSemManipulador();
+    void Reabre();
+    QString NomeCompleto() const;
+
+    QString m_nome;
+    QString m_banco;
+    QString m_servidor;
+    QString m_usuario = QStringLiteral("SYSDBA");
+    QString m_senha;
+    bool m_emTransacao = false;
+    std::function<void(Conexao&)> m_aposConectar;
+};

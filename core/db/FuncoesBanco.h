@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+class Conexao;
+
+// One value: "SELECT <campo> FROM <tabela> [WHERE <condicao>]". The condition may carry
+// ":NOME" placeholders bound from `parametros`. Returns the column `campoResultado`
+// (or `campo`) of the first row; with no row or a null value, the typed empty value of
+// the first column: "" for text, 0 for numbers, dates and times, null otherwise.
+QVariant ConsultaValor(Conexao& conexao, const QString& tabela, const QString& campo,
+                       const QString& condicao = {}, const QVariantMap& parametros = {},
+                       const QString& campoResultado = {});
+
+// Executes one statement, no result set. Errors propagate as ErroBanco.
+void ExecutaSQL(Conexao& conexao, const QString& comando, const QVariantMap& parametros = {});
+
+// Next value of a generator named GEN_<identifier>; any other name is refused.
+int RetornaProximoCodigo(Conexao& conexao, const QString& gerador);
+
+// Declared length of a column (RDB$FIELD_LENGTH), 0 when there is no such column.
+int RetornaTamanhoCampo(Conexao& conexao, const QString& tabela, const QString& coluna);
+
+// The parameter names of a command text, upper-cased, in order of first occurrence:
+// the letters A-Z and '_' after each ':' (a digit ends the name).
+QStringList CriaParametros(const QString& comando);
+
+// The table named after the first "FROM " of a statement, upper-cased; empty when none.
+QString ExtraiTabelaDoSQL(const QString& comando);
+
+// "UPDATE PARAMETRO SET <coluna> = :VALOR". The column name is the program's own and
+// must be a plain identifier; the value is bound.
+void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& valor);
+
+// A new, unconnected connection with the settings of `origem` and a name of its own;
+// database, user and password are left for the caller.
+std::unique_ptr<Conexao> ClonaConexao(const Conexao& origem);
+
+// True for a plain SQL identifier (letters, digits, '_' and '$', starting with a letter).
+bool IdentificadorValido(const QString& nome);

@@ -1,0 +1,195 @@
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
+#include "support/PastaDadosTemporaria.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class tst_Conexao : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PastaDadosTemporaria> m_pasta;
+    std::unique_ptr<Conexao> m_banco;
+
+    int ContaLinhas()
+    {
+        QSqlQuery q = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM T"));
+        q.next();
+        return q.value(0).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_pasta = std::make_unique<PastaDadosTemporaria>();
+        QVERIFY(m_pasta->Valida());
+        m_banco = m_pasta->CriaBanco(QStringLiteral("TESTE.FDB"));
+        m_banco->ExecutaDireto(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60))"));
+    }
+
+    void init() { m_banco->ExecutaDireto(QStringLiteral("DELETE FROM T")); }
+
+    void textoRoundTripComoParametro_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("aspas") << QStringLiteral("D'Ávila \"o velho\"");
+        QTest::newRow("acentos") << QStringLiteral("São João da Conceição");
+        QTest::newRow("porcento") << QStringLiteral("100% prenhe_");
+        QTest::newRow("dois-pontos") << QStringLiteral("lote :NOME 1");
+    }
+    void textoRoundTripComoParametro()
+    {
+        QFETCH(QString, texto);
+        m_banco->Executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, :nome)"), {{QStringLiteral("NOME"), texto}});
+        QSqlQuery q = m_banco->Consulta(QStringLiteral("SELECT ID FROM T WHERE NOME = :N"), {{QStringLiteral("n"), texto}});
+        QVERIFY(q.next());
+        QSqlQuery r = m_banco->Consulta(QStringLiteral("SELECT NOME FROM T WHERE ID = 1"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), texto);
+    }
+
+    void parametroRepetidoEAusente()
+    {
+        m_banco->Executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)"),
+                         {{QStringLiteral("ID"), 7}, {QStringLiteral("NOME"), QStringLiteral("x")}});
+        QSqlQuery q = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = :ID OR ID = :ID + 0"),
+                                        {{QStringLiteral("ID"), 7}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, m_banco->Executa(QStringLiteral("DELETE FROM T WHERE ID = :FALTA")));
+    }
+
+    void erroCarregaTextoDoBanco()
+    {
+        try {
+            m_banco->Executa(QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE"));
+            QFAIL("no exception");
+        } catch (const ErroBanco& erro) {
+            QVERIFY2(erro.TextoBanco().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(erro.TextoBanco()));
+            QVERIFY(erro.Comando().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")));
+        }
+    }
+
+    void guardaConfirmaEDesfaz()
+    {
+        {
+            TransacaoGuard guarda(*m_banco);
+            QVERIFY(guarda.Iniciou());
+            QVERIFY(m_banco->EmTransacao());
+            m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+            guarda.Confirma();
+        }
+        QVERIFY(!m_banco->EmTransacao());
+        {
+            TransacaoGuard guarda(*m_banco);
+            m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+        } // no Confirma: rolled back
+        QVERIFY(!m_banco->EmTransacao());
+        QCOMPARE(ContaLinhas(), 1);
+    }
+
+    void guardaAninhadaNaoTocaTransacaoExterna_data()
+    {
+        QTest::addColumn<bool>("internaLanca");
+        QTest::addColumn<bool>("externaConfirma");
+        QTest::addColumn<int>("linhasEsperadas");
+        QTest::newRow("interna confirma, externa confirma") << false << true << 2;
+        QTest::newRow("interna confirma, externa desfaz") << false << false << 0;
+        QTest::newRow("interna lança, externa confirma") << true << true << 2;
+        QTest::newRow("interna lança, externa desfaz") << true << false << 0;
+    }
+    void guardaAninhadaNaoTocaTransacaoExterna()
+    {
+        QFETCH(bool, internaLanca);
+        QFETCH(bool, externaConfirma);
+        QFETCH(int, linhasEsperadas);
+        {
+            TransacaoGuard externa(*m_banco);
+            m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+            try {
+                TransacaoGuard interna(*m_banco);
+                QVERIFY(!interna.Iniciou());
+                m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+                if (internaLanca)
+                    throw ErroBanco(QStringLiteral("falha simulada"));
+                interna.Confirma();
+            } catch (const ErroBanco&) {
+            }
+            // The inner guard neither committed nor rolled back.
+            QVERIFY(m_banco->EmTransacao());
+            if (externaConfirma)
+                externa.Confirma();
+        }
+        QVERIFY(!m_banco->EmTransacao());
+        QCOMPARE(ContaLinhas(), linhasEsperadas);
+    }
+
+    void erroDeDDLSoNoCommit()
+    {
+        m_banco->ExecutaDireto(QStringLiteral("CREATE TABLE DUP (A INTEGER)"));
+        m_banco->ExecutaDireto(QStringLiteral("INSERT INTO DUP VALUES (1)"));
+        m_banco->ExecutaDireto(QStringLiteral("INSERT INTO DUP VALUES (1)"));
+
+        TransacaoGuard guarda(*m_banco);
+        // The statement itself is accepted; Firebird checks the rows when it commits.
+        m_banco->ExecutaDireto(QStringLiteral("ALTER TABLE DUP ADD CONSTRAINT UQ_DUP UNIQUE (A)"));
+        bool lancou = false;
+        try {
+            guarda.Confirma();
+        } catch (const ErroBanco& erro) {
+            lancou = true;
+            QVERIFY2(!erro.TextoBanco().isEmpty(), qPrintable(erro.TextoDriver()));
+        }
+        QVERIFY(lancou);
+        QVERIFY(!m_banco->EmTransacao());
+        QVERIFY(m_banco->Conectado());
+
+        // The connection is usable and the constraint was not created.
+        m_banco->ExecutaDireto(QStringLiteral("INSERT INTO DUP VALUES (1)"));
+        QSqlQuery q = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM DUP"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+        TransacaoGuard outra(*m_banco);
+        m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (9)"));
+        outra.Confirma();
+        QCOMPARE(ContaLinhas(), 1);
+    }
+
+    void aposConectarQueFalhaDeixaFechada()
+    {
+        Conexao c(QStringLiteral("Falha"));
+        c.DefineBanco(m_pasta->Arquivo(QStringLiteral("TESTE.FDB")));
+        int chamadas = 0;
+        c.DefineAposConectar([&](Conexao&) {
+            ++chamadas;
+            throw ErroBanco(QStringLiteral("upgrade falhou"));
+        });
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, c.Abre());
+        QCOMPARE(chamadas, 1);
+        QVERIFY(!c.Conectado());
+    }
+
+    void abrirArquivoInexistenteLanca()
+    {
+        Conexao c;
+        c.DefineBanco(m_pasta->Arquivo(QStringLiteral("NAO_EXISTE.FDB")));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, c.Abre());
+        QVERIFY(!c.Conectado());
+    }
+
+    void cloneTemNomeProprioEMesmoBanco()
+    {
+        auto a = m_banco->Clona();
+        auto b = m_banco->Clona();
+        QVERIFY(a->Nome() != b->Nome());
+        QVERIFY(a->Nome() != m_banco->Nome());
+        QCOMPARE(a->Banco(), m_banco->Banco());
+        a->Abre();
+        b->Abre();
+        QVERIFY(a->Conectado() && b->Conectado());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Conexao)
+#include "tst_Conexao.moc"
