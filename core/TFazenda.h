@@ -15,6 +15,8 @@ public:
     QString stContato;
     QString stTelefone;
     QString stProprietario;
+    // The database file the farm was read from, as the data folder names it.
+    QString stCaminhoArquivo;
 
     int cdfazenda() const { return inCdfazenda; }
     int numero() const { return inNumero; }
@@ -24,6 +26,7 @@ public:
     const QString& contato() const { return stContato; }
     const QString& telefone() const { return stTelefone; }
     const QString& proprietario() const { return stProprietario; }
+    const QString& caminhoArquivo() const { return stCaminhoArquivo; }
 
     int UltimaSincronizacaoMalSucedida() const { return FUltimaSincronizacaoMalSucedida; }
     void SetUltimaSincronizacaoMalSucedida(int codigo) { FUltimaSincronizacaoMalSucedida = codigo; }

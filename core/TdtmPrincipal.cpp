@@ -1,7 +1,9 @@
 #include "TdtmPrincipal.h"
 
 #include "ConfiguracaoInstalacao.h"
+#include "DependenciasInicio.h"
 #include "Diretorios.h"
+#include "core/db/TransacaoGuard.h"
 
 #include <QDir>
 
@@ -27,4 +29,14 @@ void TdtmPrincipal::DataModuleCreate()
         c->DefineSenha(senha);
         c->DefineServidor(servidor);
     }
+    SQLConnection.DefineAposConectar(&TdtmPrincipal::SQLConnectionAfterConnect);
+}
+
+void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
+{
+    DependenciasInicio::AtualizaBanco(conexao, DependenciasInicio::TipoBanco::Fazenda);
+    TransacaoGuard transacao(conexao);
+    conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID"),
+                    {{QStringLiteral("ID"), RetornaIdentificadorMaquina()}});
+    transacao.Confirma();
 }

@@ -23,6 +23,9 @@ public:
     Conexao SQLConnectionTouros{QStringLiteral("SQLConnectionTouros")};
 
     void DataModuleCreate();
+    // After every connection of SQLConnection: upgrades the farm database and records this
+    // installation's machine identifier in its PARAMETRO row.
+    static void SQLConnectionAfterConnect(Conexao& conexao);
 
 private:
     QString m_diretorioDados;

@@ -1,0 +1,32 @@
+#include "RegistroTelasPrograma.h"
+
+#include "core/RegistroTelas.h"
+
+#include <QWidget>
+
+namespace {
+
+// A screen class made with its default constructor.
+template <class T>
+FabricaTela Fabrica()
+{
+    return []() -> QWidget* { return new T(); };
+}
+
+} // namespace
+
+void RegistraTelasDoPrograma()
+{
+    // Screens created by class name (RegistraClasseTela), each added here with its
+    // subsystem: TfrmLoginSincronizacaoWeb, TfrmSincronizarDadosWeb, TfrmConfiguracoes,
+    // TfrmCadastroLoteComSemIATF, TfrmVisualizadorRelatorio, TfrmCadastroTouros,
+    // TfrmCadastroAnimal, TfrmComposicaoRacial, TfrmRestaureFazenda, TfrmBackupFazenda,
+    // TfrmCadastroPessoa, TfrmCadastroSetor, TfrmListagemLoteSimplificada,
+    // TfrmCadastroPartidaSemen, TfrmModeloManejo, TfrmCadastroDGs. For example:
+    //     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
+    //
+    // Screens only the menu opens (RegistraTelaMenu): TfrmIAConvencional,
+    // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
+    // TfrmCadastroEntradasEstoque; and the data-collection sheets
+    // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+}

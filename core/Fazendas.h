@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Conexao;
+
+// The names (without folder) of the normal files of `pasta` that match the mask
+// (wildcards, any case).
+QStringList ListaArquivos(const QString& pasta, const QString& mascara);
+// The database files of the data folder ("*.fdb*").
+QStringList ListaBancosFazenda();
+
+// The farm code of a farm database's file name: BOVITRAK_<digits>.FDB in any case;
+// -1 for any other name (the template, the general database, backups, ...).
+int CodigoArquivoFazenda(const QString& nomeArquivo);
+bool EhArquivoTemplate(const QString& nomeArquivo);
+bool EhArquivoGeral(const QString& nomeArquivo);
+
+// The path of the farm's database file in the data folder, whatever the case of its
+// name; "<data folder>/BOVITRAK_<code>.FDB" when there is none.
+QString LocalizaArquivoFazenda(int codigo);
+
+// Builds ListaFazendas from the farm files of the data folder (nothing when it exists):
+// upgrades the template, reads each farm file's FAZENDA row (a file that cannot be read
+// shows MSG57 and is left out) and opens the current farm of the general database on
+// the farm connection, which becomes ConexaoFazenda and the list's active farm.
+void CarregaFazendas();
+
+// Closes the farm connection, points it at `caminho` with the installation's user and
+// password and opens it (its after-connect handler upgrades the database).
+void AbreConexaoFazenda(Conexao& conexao, const QString& caminho);
+
+// Makes the farm with that code the current one: opens its database on the farm
+// connection, records it in the general database, discards the farm list and runs the
+// loading sequence of the main window. When the farm cannot be opened the previous farm
+// is opened again (or none is left open, and the menu is disabled), and the failure
+// passes on.
+void TrocaFazenda(int codigo);

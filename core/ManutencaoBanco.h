@@ -1,0 +1,34 @@
+#pragma once
+
+class Conexao;
+
+// Puts the current farm's database in working order at every load of a farm: upgrade,
+// change-log and machine-stamp triggers, the program's triggers and diagnosis
+// procedures, the rule maps, the reader's port, the bull centres and the one-time fix
+// of duplicate animals. A failure stops the sequence (the bull-centre step excepted,
+// which never stops it).
+void ExecutaManutencaoBanco();
+
+// Each of these works on `conexao`, or on ConexaoFazenda when none is given.
+// Re-creates the change-log triggers and the machine-stamp trigger of the cow rows.
+void CriaTriggersLog(Conexao* conexao = nullptr);
+// Re-creates PARAMETRO_AU0, ANIMAL_BI1, LOTEANIMAL_AD1 and LOTEANIMAL_AI1.
+void CriaTriggers(Conexao* conexao = nullptr);
+// Re-creates SP_LISTAGEM_DG and SP_DIAGNOSTICO_ANTERIOR.
+void CriaProcedures(Conexao* conexao = nullptr);
+
+// Fills the bull centre (CDCENTRALBASE) of the animals with a semen identifier from the
+// bull library, while some of them lacks it. An animal whose centre is not in the
+// library, or whose centre name has no correlation, gets the centre 13 ("Outras"), so
+// that the next start finds nothing left to do. True when the step ran to its end;
+// false when it had nothing to do or the bull library could not be read (the farm is
+// left as it was).
+bool AtualizaCentralTouros(Conexao& conexao);
+
+// Once per farm database: retires every active female that shares its number with an
+// active female of greater key, then creates the marker procedure
+// MARCADOR_DUPLICIDADE_ANIMAIS that keeps the fix from running again.
+void MarcaAnimaisDuplicados(Conexao& conexao);
+
+// The statements of the four program triggers, in the order they are created.
+const char* const* DefinicoesTriggers(int* quantidade);

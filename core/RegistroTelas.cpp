@@ -1,0 +1,98 @@
+#include "RegistroTelas.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, FabricaTela>& Classes()
+{
+    static QHash<QString, FabricaTela> tabela;
+    return tabela;
+}
+
+QHash<QString, FabricaTela>& TelasMenu()
+{
+    static QHash<QString, FabricaTela> tabela;
+    return tabela;
+}
+
+QHash<QString, std::function<void()>>& AcoesMenu()
+{
+    static QHash<QString, std::function<void()>> tabela;
+    return tabela;
+}
+
+} // namespace
+
+const QStringList& ClassesTelaPorNome()
+{
+    static const QStringList classes{
+        QStringLiteral("TfrmLoginSincronizacaoWeb"), QStringLiteral("TfrmSincronizarDadosWeb"),
+        QStringLiteral("TfrmConfiguracoes"),         QStringLiteral("TfrmCadastroLoteComSemIATF"),
+        QStringLiteral("TfrmVisualizadorRelatorio"), QStringLiteral("TfrmCadastroTouros"),
+        QStringLiteral("TfrmCadastroAnimal"),        QStringLiteral("TfrmComposicaoRacial"),
+        QStringLiteral("TfrmRestaureFazenda"),       QStringLiteral("TfrmBackupFazenda"),
+        QStringLiteral("TfrmCadastroPessoa"),        QStringLiteral("TfrmCadastroSetor"),
+        QStringLiteral("TfrmListagemLoteSimplificada"), QStringLiteral("TfrmCadastroPartidaSemen"),
+        QStringLiteral("TfrmModeloManejo"),          QStringLiteral("TfrmCadastroDGs"),
+    };
+    return classes;
+}
+
+bool RegistraClasseTela(const QString& classe, FabricaTela fabrica)
+{
+    if (!ClassesTelaPorNome().contains(classe) || !fabrica)
+        return false;
+    Classes().insert(classe, std::move(fabrica));
+    return true;
+}
+
+bool ClasseTelaRegistrada(const QString& classe) { return Classes().contains(classe); }
+
+QWidget* CriaTelaPorNome(const QString& classe)
+{
+    const auto it = Classes().constFind(classe);
+    return it == Classes().constEnd() ? nullptr : it.value()();
+}
+
+void RemoveRegistroClassesTela() { Classes().clear(); }
+
+void RegistraTelaMenu(const QString& classe, FabricaTela fabrica)
+{
+    if (fabrica)
+        TelasMenu().insert(classe, std::move(fabrica));
+}
+
+void RegistraAcaoMenu(const QString& nome, std::function<void()> acao)
+{
+    if (acao)
+        AcoesMenu().insert(nome, std::move(acao));
+}
+
+bool TelaMenuDisponivel(const QString& classe) { return TelasMenu().contains(classe) || ClasseTelaRegistrada(classe); }
+
+bool AcaoMenuDisponivel(const QString& nome) { return AcoesMenu().contains(nome); }
+
+QWidget* CriaTelaMenu(const QString& classe)
+{
+    const auto it = TelasMenu().constFind(classe);
+    if (it != TelasMenu().constEnd())
+        return it.value()();
+    return CriaTelaPorNome(classe);
+}
+
+bool ExecutaAcaoMenu(const QString& nome)
+{
+    const auto it = AcoesMenu().constFind(nome);
+    if (it == AcoesMenu().constEnd())
+        return false;
+    const std::function<void()> acao = it.value();
+    acao();
+    return true;
+}
+
+void RemoveRegistroMenu()
+{
+    TelasMenu().clear();
+    AcoesMenu().clear();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The shared image list of the program: screens ask it for a picture by the index of
+// the original list and a size. Indexes 0 to 107 are fixed (screens rely on them); the
+// pictures are the program's own, built from the icons of the interface resource or
+// drawn. A picture is made once per index and size.
+class TListaImagens {
+public:
+    static constexpr int Quantidade = 108;
+
+    TListaImagens();
+
+    int Count() const { return Quantidade; }
+    // The name of an item ("Busca_claro", "Item 22", ...); empty outside 0 to 107.
+    static QString Nome(int indice);
+    // The picture of an item at the size given; a null pixmap outside 0 to 107.
+    QPixmap Bitmap(int indice, const QSize& tamanho) const;
+    QPixmap Bitmap(int indice, int largura, int altura) const { return Bitmap(indice, QSize(largura, altura)); }
+
+private:
+    mutable QHash<quint64, QPixmap> m_cache;
+};
+
+// The pictures of animals that the main window draws from at random (listaFundo).
+class TListaFundo {
+public:
+    static constexpr int Quantidade = 3;
+    int Count() const { return Quantidade; }
+    QPixmap Bitmap(int indice, const QSize& tamanho) const;
+};
+
+// The image list every screen reads (the main window's); created on first use.
+TListaImagens& ListaImagensSistema();
+// Null until the loading sequence publishes the main window's list.
+extern TListaImagens* ImagensSistema;
+
+// The program's style sheet, from the interface resource.
+QString CarregaEstiloTelas();
+
+// Registers the interface resource (icons, style sheet) of the core library; safe to
+// call more than once.
+void InicializaRecursosInterface();
