@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTextEdit>
 #include <memory>
@@ -95,6 +96,8 @@ struct TValidaCampoObrigatorio::Verificacao {
     QStringList linhas;
     // Without AgruparMensagens the first missing field ends the whole check.
     bool encerrada = false;
+    // The radio groups found missing: the other buttons of a group name it no more.
+    QSet<QString> gruposFaltantes;
 };
 
 TValidaCampoObrigatorio::TValidaCampoObrigatorio(QWidget* AForm) : FForm(AForm) {}
@@ -245,6 +248,11 @@ bool TValidaCampoObrigatorio::VerificaComponentes(const QObjectList& componentes
         if (legenda == verificacao.mapa.cend() || NaoValidaCampo(chave) || !Faltando(campo.controle, componentes))
             continue;
         resultado = false;
+        if (qobject_cast<QRadioButton*>(campo.controle)) {
+            if (verificacao.gruposFaltantes.contains(chave))
+                continue;
+            verificacao.gruposFaltantes.insert(chave);
+        }
         if (FColorirBorda)
             AlteraCorFundo(campo.controle, 0, CorBordaCampoFaltante);
         AdicionaFaltante(*legenda, verificacao, false);
@@ -261,7 +269,7 @@ bool TValidaCampoObrigatorio::Validar(int Grupo)
     const TMapaCamposTela* mapa = MapaDaTela(Grupo);
     if (!mapa)
         return true;
-    Verificacao verificacao{*mapa, {}, false};
+    Verificacao verificacao{*mapa, {}, false, {}};
     const bool resultado = VerificaComponentes(ListaComponentes(FForm), QString(), verificacao);
     if (!verificacao.linhas.isEmpty()) {
         QString texto = verificacao.linhas.join(QString());
