@@ -4,6 +4,7 @@
 #include "core/ConfiguracaoPortaSerial.h"
 #include "core/EstadoPrograma.h"
 #include "core/RegistroTelas.h"
+#include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
 
@@ -12,7 +13,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
 
