@@ -1,86 +1,47 @@
 #include "DependenciasInicio.h"
 
+#include "Mensagens.h"
+#include "TMapaCampoObrigatorio.h"
+#include "Traducoes.h"
+#include "TrataExcecao.h"
 #include "core/db/Excecoes.h"
 
-#include <QDebug>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QObject>
-#include <QWidget>
-#include <exception>
+#include <iterator>
 
 namespace DependenciasInicio {
 
-namespace {
-int g_idioma = 0;
-InterceptadorMensagens g_interceptador = nullptr;
-}
+QString Mensagem(const QString& chave) { return RetornaMensagem(chave); }
 
-void DefineInterceptadorMensagens(InterceptadorMensagens interceptador) { g_interceptador = interceptador; }
+void Aviso(const QString& texto) { ExibeAviso(texto); }
 
-QString Mensagem(const QString& chave) { return chave; }
-
-void Aviso(const QString& texto)
-{
-    if (g_interceptador) {
-        g_interceptador(QStringLiteral("aviso"), texto);
-        return;
-    }
-    QMessageBox::critical(nullptr, QString(), texto, QMessageBox::Abort);
-}
-
-void Informacao(const QString& texto)
-{
-    if (g_interceptador) {
-        g_interceptador(QStringLiteral("informacao"), texto);
-        return;
-    }
-    QMessageBox::information(nullptr, QString(), texto);
-}
+void Informacao(const QString& texto) { ExibeMensagem(texto); }
 
 int PerguntaBotoes(const QString& texto, const QStringList& titulos)
 {
-    if (g_interceptador)
-        return g_interceptador(QStringLiteral("pergunta"), texto);
-    QMessageBox caixa(QMessageBox::Question, QString(), texto);
-    QList<QAbstractButton*> botoes;
-    for (const QString& titulo : titulos)
-        botoes << caixa.addButton(titulo, QMessageBox::AcceptRole);
-    caixa.addButton(QMessageBox::Cancel);
-    caixa.exec();
-    const int i = static_cast<int>(botoes.indexOf(caixa.clickedButton()));
-    return i < 0 ? 0 : i + 1;
+    static const TEnumOpcoesBotaoCustomizado opcoes[] = {obcOpcao1, obcOpcao2, obcOpcao3, obcOpcao4, obcOpcao5};
+    TOpcoesBotaoCustomizado conjunto;
+    for (qsizetype i = 0; i < titulos.size() && i < qsizetype(std::size(opcoes)); ++i)
+        conjunto.Inclui(opcoes[i]);
+    const TEnumOpcoesBotaoCustomizado resposta = ExibeMensagemBotoes(texto, conjunto, titulos);
+    return resposta == obcNenhum ? 0 : static_cast<int>(resposta) - static_cast<int>(obcOpcao1) + 1;
 }
 
-void Traduz(QWidget*) {}
+void Traduz(QWidget* formulario) { TraduzComponentes(formulario); }
 
-bool PodeTraduzir(const QObject* componente)
+bool PodeTraduzir(const QObject* componente) { return PodeTraduzirCaption(componente); }
+
+void CarregaTextos()
 {
-    if (!componente || componente->property("AutoTranslate") == QVariant(false))
-        return false;
-    return componente->inherits("QLabel") || componente->inherits("QAbstractButton")
-           || componente->inherits("QGroupBox");
+    CarregaTraducoes();
+    CarregaIdiomaAtual();
 }
 
-void CarregaTextos() {}
-void LiberaTextos() {}
-int Idioma() { return g_idioma; }
-void DefineIdioma(int idioma) { g_idioma = idioma; }
-void GravaIdioma(int) {}
+void LiberaTextos() { LiberaTraducoes(); }
+int Idioma() { return static_cast<int>(IdiomaAtual()); }
+void DefineIdioma(int idioma) { DefineIdiomaAtual(static_cast<TEnumLinguagem>(idioma)); }
+void GravaIdioma(int idioma) { AlteraIdiomaAtual(static_cast<TEnumLinguagem>(idioma)); }
 
-void MostraFalhaAtual() noexcept
-{
-    try {
-        throw;
-    } catch (const ExcecaoSistema& falha) {
-        if (dynamic_cast<const AbortoSilencioso*>(&falha))
-            return;
-        Aviso(falha.Mensagem());
-    } catch (const std::exception& falha) {
-        Aviso(QString::fromLocal8Bit(falha.what()));
-    } catch (...) {
-    }
-}
+void MostraFalhaAtual() noexcept { TrataExcecaoAtual(); }
 
 void AtualizaBanco(Conexao&, TipoBanco) {}
 
@@ -92,8 +53,8 @@ void CriaBanco(const QString& caminho, TipoBanco)
 QString TextoProcedureListagemDG() { return {}; }
 QString TextoProcedureDiagnosticoAnterior() { return {}; }
 
-void CarregaMapaObrigatorios(Conexao*) {}
-void LiberaMapaObrigatorios() {}
+void CarregaMapaObrigatorios(Conexao* conexao) { CarregaMapaCamposObrigatorios(conexao); }
+void LiberaMapaObrigatorios() { LiberaMapaCamposObrigatorios(); }
 void CarregaCamposPorManejo() {}
 
 void MontaUrls(const QString&) {}

@@ -14,11 +14,7 @@ namespace DependenciasInicio {
 // Kinds of database of the data folder.
 enum class TipoBanco { Fazenda, Vazio, Geral, Touros };
 
-// Messages and translation. Tests may take over the boxes: while an interceptor is
-// set, Aviso, Informacao and PerguntaBotoes call it ("aviso", "informacao", "pergunta")
-// instead of showing a box, and PerguntaBotoes answers what it returns.
-using InterceptadorMensagens = int (*)(const QString& tipo, const QString& texto);
-void DefineInterceptadorMensagens(InterceptadorMensagens interceptador);
+// Messages and translation.
 QString Mensagem(const QString& chave);
 void Aviso(const QString& texto);
 void Informacao(const QString& texto);

@@ -17,7 +17,7 @@ const QColor CorCubo(0x00, 0x56, 0x73);
 const QColor CorCuboRealce(0x1A, 0x86, 0xA6);
 } // namespace
 
-TfraAguarde::TfraAguarde(QWidget* parent) : QWidget(parent), m_cor(CorCubo)
+TfraAguarde::TfraAguarde(QWidget* parent) : Frame(parent), m_cor(CorCubo)
 {
     setObjectName(QStringLiteral("fraAguarde"));
     setAttribute(Qt::WA_StyledBackground);
@@ -96,21 +96,21 @@ bool TfraAguarde::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == parentWidget() && evento->type() == QEvent::Resize)
         AcompanhaPai();
-    return QWidget::eventFilter(objeto, evento);
+    return Frame::eventFilter(objeto, evento);
 }
 
 void TfraAguarde::enterEvent(QEnterEvent* evento)
 {
     m_animacaoCor->setDirection(QAbstractAnimation::Forward);
     m_animacaoCor->start();
-    QWidget::enterEvent(evento);
+    Frame::enterEvent(evento);
 }
 
 void TfraAguarde::leaveEvent(QEvent* evento)
 {
     m_animacaoCor->setDirection(QAbstractAnimation::Backward);
     m_animacaoCor->start();
-    QWidget::leaveEvent(evento);
+    Frame::leaveEvent(evento);
 }
 
 void TfraAguarde::paintEvent(QPaintEvent*)

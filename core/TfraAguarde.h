@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Frame.h"
+
 #include <QColor>
-#include <QWidget>
 
 class QLabel;
 class QSequentialAnimationGroup;
@@ -11,7 +12,7 @@ class QVariantAnimation;
 // panel a cube carrying the word "Aguarde" turns about its vertical axis from 0 to 360
 // degrees and back (4 s each way, in-out easing with overshoot, endless) with a glow,
 // and lblProgresso at its foot shows progress texts. It follows its parent's size.
-class TfraAguarde : public QWidget {
+class TfraAguarde : public Frame {
     Q_OBJECT
     Q_PROPERTY(qreal angulo READ Angulo WRITE SetAngulo)
 public:

@@ -1,0 +1,174 @@
+#include "core/ConfiguracaoPortaSerial.h"
+#include "core/TComunicaComPortaSerial.h"
+#include "core/TfrmTesteBastao.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <pty.h>
+#include <unistd.h>
+
+// A pseudo-terminal pair: the program opens the slave as its serial device and the test
+// writes what the reader would send on the master.
+class ParPseudoTerminal {
+public:
+    ParPseudoTerminal()
+    {
+        char nome[256] = {};
+        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
+            m_nome = QString::fromLocal8Bit(nome);
+    }
+    ~ParPseudoTerminal()
+    {
+        if (m_mestre >= 0)
+            ::close(m_mestre);
+        if (m_escravo >= 0)
+            ::close(m_escravo);
+    }
+    bool Valido() const { return !m_nome.isEmpty(); }
+    const QString& Dispositivo() const { return m_nome; }
+    void Envia(const QByteArray& bytes) const
+    {
+        QCOMPARE(::write(m_mestre, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_nome;
+};
+
+class tst_TComunicaComPortaSerial : public QObject {
+    Q_OBJECT
+
+    // Waits until the port has delivered `quantos` identifications.
+    static QStringList AguardaIdentificacoes(TComunicaComPortaSerial& porta, int quantos)
+    {
+        QStringList lidas;
+        QElapsedTimer tempo;
+        tempo.start();
+        while (lidas.size() < quantos && tempo.elapsed() < 5000) {
+            QSignalSpy sinal(&porta, &TComunicaComPortaSerial::DadosRecebidos);
+            if (porta.BytesAguardando() == 0)
+                sinal.wait(500);
+            lidas << porta.LeIdentificacoes();
+        }
+        return lidas;
+    }
+
+private slots:
+    void leEtiquetasDoDispositivo()
+    {
+        ParPseudoTerminal pty;
+        QVERIFY(pty.Valido());
+        TComunicaComPortaSerial porta;
+        porta.SetDeviceName(pty.Dispositivo());
+        porta.SetBaudRate(9600);
+        porta.SetDataBits(bdOito);
+        porta.SetParity(ptNenhuma);
+        porta.SetStopBits(bpUm);
+        porta.Open();
+        QVERIFY2(porta.Active(), qPrintable(porta.UltimoErro()));
+
+        pty.Envia("982000123456789\r");
+        QCOMPARE(AguardaIdentificacoes(porta, 1), QStringList{"982000123456789"});
+
+        // A tag split over two writes, then two tags in one write with a blank line.
+        pty.Envia(" 9820001");
+        QTest::qWait(50);
+        pty.Envia("11111111 \r\r982000222222222\r98");
+        QCOMPARE(AguardaIdentificacoes(porta, 2), (QStringList{"982000111111111", "982000222222222"}));
+        pty.Envia("2000333333333\r");
+        QCOMPARE(AguardaIdentificacoes(porta, 1), QStringList{"982000333333333"});
+
+        // Opening again closes and reopens it.
+        porta.Open();
+        QVERIFY(porta.Active());
+        porta.Close();
+        QVERIFY(!porta.Active());
+    }
+
+    void dispositivoAusenteOuVazio_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("nomeDepois");
+        QTest::newRow("vazio") << "" << "";
+        QTest::newRow("sem prefixo") << "ttyBovitrakAusente" << "/dev/ttyBovitrakAusente";
+        QTest::newRow("com prefixo") << "/dev/ttyBovitrakAusente" << "/dev/ttyBovitrakAusente";
+    }
+    void dispositivoAusenteOuVazio()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, nomeDepois);
+        TComunicaComPortaSerial porta;
+        porta.SetDeviceName(nome);
+        porta.Open(); // never throws
+        QVERIFY(!porta.Active());
+        QCOMPARE(porta.DeviceName(), nomeDepois);
+        QVERIFY(porta.LeIdentificacoes().isEmpty());
+        QVERIFY(porta.LeTexto().isEmpty());
+    }
+
+    void copiaConfiguracaoReabrePortaAberta()
+    {
+        ParPseudoTerminal pty;
+        QVERIFY(pty.Valido());
+        PortaSerial = new TComunicaComPortaSerial;
+        PortaSerial->SetDeviceName(pty.Dispositivo());
+        PortaSerial->SetBaudRate(19200);
+        PortaSerial->SetDataBits(bdSete);
+        PortaSerial->SetStopBits(bpDois);
+        PortaSerial->SetParity(ptPar);
+
+        TComunicaComPortaSerial* daTela = nullptr;
+        CopiaConfiguracaoPortaSerial(daTela);
+        QVERIFY(daTela);
+        std::unique_ptr<TComunicaComPortaSerial> dono(daTela);
+        QCOMPARE(daTela->DeviceName(), pty.Dispositivo());
+        QCOMPARE(daTela->BaudRate(), 19200);
+        QCOMPARE(daTela->DataBits(), bdSete);
+        QCOMPARE(daTela->StopBits(), bpDois);
+        QCOMPARE(daTela->Parity(), ptPar);
+        QVERIFY(!daTela->Active()); // a new copy is not opened
+
+        daTela->Open();
+        QVERIFY(daTela->Active());
+        PortaSerial->SetBaudRate(4800);
+        TComunicaComPortaSerial* mesma = daTela;
+        CopiaConfiguracaoPortaSerial(mesma);
+        QCOMPARE(mesma, daTela);
+        QCOMPARE(daTela->BaudRate(), 4800);
+        QVERIFY(daTela->Active()); // an open port is opened again
+        LiberaPortaSerial();
+    }
+
+    void telaDeTesteMostraCadaByte()
+    {
+        ParPseudoTerminal pty;
+        QVERIFY(pty.Valido());
+        TComunicaComPortaSerial porta;
+        porta.SetDeviceName(pty.Dispositivo());
+        porta.Open();
+        QVERIFY(porta.Active());
+
+        TfrmTesteBastao tela;
+        tela.DefinePorta(&porta);
+        tela.show();
+        pty.Envia("AB12\r");
+        QTRY_COMPARE_WITH_TIMEOUT(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5, 5000);
+        const QString mostrado = tela.memTesteBluetoothPortaCOM->document()->toRawText();
+        QVERIFY(mostrado.startsWith(QLatin1String("AB12")));
+        QCOMPARE(mostrado.size(), 5); // the carriage return is shown too
+
+        // Once closed, the screen no longer receives what arrives.
+        tela.reject();
+        pty.Envia("CD\r");
+        QTest::qWait(200);
+        QCOMPARE(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5);
+        QVERIFY(porta.BytesAguardando() > 0);
+    }
+};
+
+QTEST_MAIN(tst_TComunicaComPortaSerial)
+#include "tst_TComunicaComPortaSerial.moc"
