@@ -26,7 +26,7 @@ QLabel* TImagemBotao::Legenda(const QString& nome)
         m_legenda->setProperty("legendaMenu", true);
         m_legenda->setWordWrap(true);
         m_legenda->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_legenda->setFont(FonteVerdana(height() < 70 ? 10 : 13, true));
+        m_legenda->setFont(FonteVerdana(height() < 70 ? 9 : 13, true));
         DefineTag(m_legenda, -1);
         PosicionaLegenda();
     }
@@ -50,11 +50,11 @@ void TImagemBotao::PosicionaLegenda()
         m_legenda->setGeometry(x, 2, l - x - 4, a - 4);
         m_legenda->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     } else {
-        const int y = int(a * 0.62);
-        m_legenda->setGeometry(3, y, l - 6, a - y - 2);
+        const int y = int(a * (a < 70 ? 0.50 : 0.62));
+        m_legenda->setGeometry(2, y, l - 4, a - y - 1);
         m_legenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    m_legenda->setFont(FonteVerdana(a < 70 ? 10 : 13, true));
+    m_legenda->setFont(FonteVerdana(a < 70 ? 9 : 13, true));
 }
 
 void TImagemBotao::paintEvent(QPaintEvent*)

@@ -256,6 +256,8 @@ QPixmap Mosaico(const Item& item, const QSize& tamanho)
     if (r.width() > r.height() * 1.6)
         areaIcone = QRectF(r.left() + r.height() * 0.15, r.top() + r.height() * 0.12, r.height() * 0.62,
                            r.height() * 0.62);
+    else if (r.height() < 70)
+        areaIcone = QRectF(r.left(), r.top() + r.height() * 0.06, r.width(), r.height() * 0.42);
     else
         areaIcone = QRectF(r.left(), r.top() + r.height() * 0.10, r.width(), r.height() * 0.55);
     if (item.icone)
@@ -420,6 +422,64 @@ QPixmap Constroi(const Item& item, const QSize& tamanho)
     return {};
 }
 
+// A zebu seen from the side (hump and dewlap), facing right unless `espelhado`, filling
+// the width of `area`; a bull is heavier and carries horns.
+void DesenhaBovinoPerfil(QPainter& pintor, const QRectF& area, QColor cor, bool touro, bool espelhado)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.translate(area.topLeft());
+    if (espelhado) {
+        pintor.translate(area.width(), 0);
+        pintor.scale(-1, 1);
+    }
+    const qreal l = area.width();
+    auto P = [l](qreal x, qreal y) { return QPointF(x * l, y * l); };
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(cor);
+
+    QPainterPath corpo;
+    corpo.addEllipse(QRectF(P(0.16, 0.20), P(0.80, touro ? 0.60 : 0.56)));
+    corpo.addEllipse(QRectF(P(0.56, touro ? 0.10 : 0.13), P(0.72, 0.34))); // hump
+    // neck and head
+    QPainterPath cabeca;
+    cabeca.moveTo(P(0.70, 0.22));
+    cabeca.cubicTo(P(0.80, 0.18), P(0.86, 0.20), P(0.90, 0.24));
+    cabeca.lineTo(P(0.99, 0.40));
+    cabeca.cubicTo(P(1.00, 0.45), P(0.96, 0.47), P(0.93, 0.45));
+    cabeca.lineTo(P(0.84, 0.40));
+    cabeca.cubicTo(P(0.82, 0.50), P(0.78, 0.56), P(0.72, 0.54)); // dewlap
+    cabeca.closeSubpath();
+    corpo.addPath(cabeca);
+    corpo.addEllipse(QRectF(P(0.84, 0.20), P(0.93, 0.25))); // ear
+    // legs with hooves
+    for (qreal x : {0.24, 0.33, 0.62, 0.71})
+        corpo.addRoundedRect(QRectF(P(x, 0.46), P(x + 0.055, 0.82)), l * 0.012, l * 0.012);
+    // tail
+    QPainterPath cauda;
+    cauda.moveTo(P(0.17, 0.28));
+    cauda.cubicTo(P(0.11, 0.36), P(0.12, 0.52), P(0.13, 0.64));
+    cauda.lineTo(P(0.145, 0.64));
+    cauda.cubicTo(P(0.14, 0.50), P(0.14, 0.38), P(0.19, 0.31));
+    cauda.closeSubpath();
+    cauda.addEllipse(QRectF(P(0.115, 0.62), P(0.16, 0.70)));
+    corpo.addPath(cauda);
+    if (touro) {
+        QPainterPath chifre;
+        chifre.moveTo(P(0.86, 0.21));
+        chifre.cubicTo(P(0.86, 0.14), P(0.90, 0.11), P(0.94, 0.12));
+        chifre.cubicTo(P(0.91, 0.14), P(0.89, 0.17), P(0.89, 0.22));
+        chifre.closeSubpath();
+        corpo.addPath(chifre);
+    }
+    corpo.setFillRule(Qt::WindingFill);
+    pintor.drawPath(corpo);
+    // a lighter back and a shadow on the ground
+    pintor.setBrush(QColor(0, 0, 0, 40));
+    pintor.drawEllipse(QRectF(P(0.16, 0.80), P(0.84, 0.86)));
+    pintor.restore();
+}
+
 // Cattle grazing on a hill, one scene per item of the animal list.
 QPixmap CenaAnimais(int indice, const QSize& tamanho)
 {
@@ -429,27 +489,28 @@ QPixmap CenaAnimais(int indice, const QSize& tamanho)
     const qreal l = tamanho.width();
     const qreal a = tamanho.height();
     QPainterPath colina;
-    colina.moveTo(0, a * 0.78);
-    colina.cubicTo(l * 0.25, a * 0.62, l * 0.70, a * 0.66, l, a * 0.74);
+    colina.moveTo(0, a * 0.80);
+    colina.cubicTo(l * 0.30, a * 0.66, l * 0.70, a * 0.70, l, a * 0.78);
     colina.lineTo(l, a);
     colina.lineTo(0, a);
     colina.closeSubpath();
-    pintor.fillPath(colina, QColor(0xFF, 0xFF, 0xFF, 40));
+    QLinearGradient pasto(0, a * 0.66, 0, a);
+    pasto.setColorAt(0, QColor(0x5E, 0x9E, 0x3C, 200));
+    pasto.setColorAt(1, QColor(0x2F, 0x6B, 0x2A, 120));
+    pintor.fillPath(colina, pasto);
 
-    const QColor cores[] = {QColor(0xF4, 0xF1, 0xEA), QColor(0xD9, 0xC3, 0x9A), QColor(0x3B, 0x3B, 0x3B)};
-    struct Posicao { qreal x, y, escala; bool touro; };
-    const Posicao cenas[TListaFundo::Quantidade][3] = {
-        {{0.18, 0.56, 0.34, false}, {0.52, 0.48, 0.42, true}, {0.82, 0.58, 0.30, false}},
-        {{0.25, 0.50, 0.44, false}, {0.70, 0.54, 0.38, false}, {0.48, 0.66, 0.22, false}},
-        {{0.30, 0.52, 0.40, true}, {0.72, 0.50, 0.44, false}, {0.12, 0.64, 0.22, false}},
+    const QColor branco(0xF2, 0xF0, 0xEA), cinza(0xB9, 0xB6, 0xAE), escuro(0x4A, 0x45, 0x40);
+    struct Animal { qreal x, y, largura; bool touro, espelhado; QColor cor; };
+    const QList<Animal> cenas[TListaFundo::Quantidade] = {
+        {{0.02, 0.40, 0.46, false, false, cinza}, {0.40, 0.30, 0.58, true, true, branco}},
+        {{0.05, 0.36, 0.52, false, false, branco}, {0.50, 0.44, 0.40, false, true, escuro},
+         {0.62, 0.30, 0.36, false, false, cinza}},
+        {{0.04, 0.28, 0.62, true, false, branco}, {0.58, 0.46, 0.38, false, true, cinza}},
     };
     const int cena = qBound(0, indice, TListaFundo::Quantidade - 1);
-    for (int i = 0; i < 3; ++i) {
-        const Posicao& pos = cenas[cena][i];
-        const qreal lado = a * pos.escala;
-        const QRectF area(l * pos.x - lado / 2, a * pos.y - lado / 2, lado, lado);
-        DesenhaCabecaBovino(pintor, area, cores[(i + cena) % 3], pos.touro);
-    }
+    for (const Animal& animal : cenas[cena])
+        DesenhaBovinoPerfil(pintor, QRectF(l * animal.x, a * animal.y, l * animal.largura, l * animal.largura),
+                            animal.cor, animal.touro, animal.espelhado);
     return p;
 }
 
