@@ -21,9 +21,13 @@ int Ordena(T a, T b)
 
 } // namespace
 
-ArmazemDados::ArmazemDados(std::vector<TipoDado> tipos)
-    : m_tipos(std::move(tipos)), m_collator(QLocale(QLocale::Portuguese, QLocale::Brazil))
+ArmazemDados::ArmazemDados(std::vector<TipoDado> tipos) : m_tipos(std::move(tipos)) {}
+
+const QCollator& ArmazemDados::Collator() const
 {
+    if (!m_collator)
+        m_collator.emplace(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return *m_collator;
 }
 
 quint32 ArmazemDados::NovaLinha(StatusLinha status)
@@ -196,7 +200,7 @@ int ArmazemDados::Compara(quint32 a, quint32 b, int coluna) const
     case TipoDado::Texto:
     case TipoDado::TextoFixo:
     case TipoDado::Memo:
-        return m_collator.compare(TextoBruto(a, coluna), TextoBruto(b, coluna));
+        return Collator().compare(TextoBruto(a, coluna), TextoBruto(b, coluna));
     case TipoDado::Flutuante:
     case TipoDado::Decimal:
         return Ordena(std::bit_cast<double>(ca), std::bit_cast<double>(cb));

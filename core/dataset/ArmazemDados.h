@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class ConjuntoDados;
@@ -63,7 +64,7 @@ public:
 
     // Order of two rows on one column: null first, texts by the Brazilian collation.
     int Compara(quint32 a, quint32 b, int coluna) const;
-    const QCollator& Collator() const { return m_collator; }
+    const QCollator& Collator() const;
 
     StatusLinha Status(quint32 linha) const { return m_status[linha]; }
     void DefineStatus(quint32 linha, StatusLinha status) { m_status[linha] = status; }
@@ -101,5 +102,5 @@ private:
     QHash<quint32, EntradaLog> m_log;
     quint64 m_sequencia = 0;
     std::vector<ConjuntoDados*> m_cursores;
-    QCollator m_collator;
+    mutable std::optional<QCollator> m_collator;  // made at the first text comparison
 };

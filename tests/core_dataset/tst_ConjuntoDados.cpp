@@ -100,6 +100,9 @@ class tst_ConjuntoDados : public QObject {
     Q_OBJECT
 
 private slots:
+    // the data sets' formats are their own, whatever the machine's locale
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void eventosDoCicloDeVida()
     {
         ConjuntoDados ds;

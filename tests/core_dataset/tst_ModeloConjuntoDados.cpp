@@ -55,6 +55,9 @@ class tst_ModeloConjuntoDados : public QObject {
     Q_OBJECT
 
 private slots:
+    // the data sets' formats are their own, whatever the machine's locale
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void cleanup() { AvisosConjuntoDados::DefineFalha({}); }
 
     void passaNoTesterDuranteAsOperacoes()
