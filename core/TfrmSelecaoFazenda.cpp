@@ -13,12 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
+#include "core/dataset/Campo.h"
+#include "core/dataset/ConjuntoDados.h"
+#include "core/dataset/ModeloConjuntoDados.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-enum Coluna { ColCdFazenda = 0, ColNumero, ColNome, ColProprietario };
+enum Coluna { ColNumero = 0, ColNome, ColProprietario };
 }
 
 QString TfrmSelecaoFazenda::NormalizaTexto(const QString& texto)
@@ -34,29 +36,6 @@ QString TfrmSelecaoFazenda::NormalizaTexto(const QString& texto)
             c = QChar(c.unicode() - 32);
     }
     return resultado;
-}
-
-void TFiltroFazendas::DefineFiltros(const QString& nome, const QString& numero, const QString& proprietario)
-{
-    m_nome = TfrmSelecaoFazenda::NormalizaTexto(nome);
-    m_numero = TfrmSelecaoFazenda::NormalizaTexto(numero);
-    m_proprietario = TfrmSelecaoFazenda::NormalizaTexto(proprietario);
-    invalidateFilter();
-}
-
-bool TFiltroFazendas::filterAcceptsRow(int linha, const QModelIndex& pai) const
-{
-    auto texto = [&](int coluna) {
-        return TfrmSelecaoFazenda::NormalizaTexto(
-            sourceModel()->index(linha, coluna, pai).data(Qt::DisplayRole).toString());
-    };
-    if (!m_nome.isEmpty() && !texto(ColNome).contains(m_nome))
-        return false;
-    if (!m_numero.isEmpty() && !texto(ColNumero).contains(m_numero))
-        return false;
-    if (!m_proprietario.isEmpty() && !texto(ColProprietario).contains(m_proprietario))
-        return false;
-    return true;
 }
 
 TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
@@ -100,17 +79,23 @@ TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::Fr
     filtros->setColumnStretch(2, 3);
     layout->addLayout(filtros);
 
-    cdsFazendas = new QStandardItemModel(0, 4, this);
-    cdsFazendas->setObjectName(QStringLiteral("cdsFazendas"));
-    cdsFazendas->setHorizontalHeaderLabels(
-        {QStringLiteral("CDFAZENDA"), QStringLiteral("Número"), QStringLiteral("Nome"), QStringLiteral("Proprietário")});
-    filtro = new TFiltroFazendas(this);
-    filtro->setSourceModel(cdsFazendas);
+    cdsFazendas = std::make_unique<ConjuntoDados>();
+    cdsFazendas->AdicionaCampo(QStringLiteral("CDFAZENDA"), TipoDado::Inteiro).DefineVisivel(false);
+    cdsFazendas->AdicionaCampo(QStringLiteral("NUMERO"), TipoDado::Inteiro).DefineRotulo(QStringLiteral("Número"));
+    cdsFazendas->AdicionaCampo(QStringLiteral("NOME"), TipoDado::Texto, 100).DefineRotulo(QStringLiteral("Nome"));
+    cdsFazendas->AdicionaCampo(QStringLiteral("PROPRIETARIO"), TipoDado::Texto, 100)
+        .DefineRotulo(QStringLiteral("Proprietário"));
+    cdsFazendas->DefineRegistraAlteracoes(false);
+    cdsFazendas->DefineAoFiltrarRegistro([this](ConjuntoDados& conjunto) { return PassaNoFiltro(conjunto); });
+    cdsFazendas->Abre();
+    modeloFazendas = new ModeloConjuntoDados(cdsFazendas.get(), this);
+    modeloFazendas->setObjectName(QStringLiteral("cdsFazendas"));
+    modeloFazendas->DefineColunas({QStringLiteral("NUMERO"), QStringLiteral("NOME"), QStringLiteral("PROPRIETARIO")});
+    modeloFazendas->DefineSomenteLeitura(true);
 
     Grid1 = new QTableView(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setModel(filtro);
-    Grid1->setColumnHidden(ColCdFazenda, true);
+    Grid1->setModel(modeloFazendas);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -144,29 +129,65 @@ void TfrmSelecaoFazenda::showEvent(QShowEvent* evento)
     CodFazenda = -1;
 }
 
+TfrmSelecaoFazenda::~TfrmSelecaoFazenda()
+{
+    // The grid's model lets go of the data set before the data set goes.
+    Grid1->setModel(nullptr);
+    delete modeloFazendas;
+}
+
 void TfrmSelecaoFazenda::CarregaFazendas()
 {
-    cdsFazendas->removeRows(0, cdsFazendas->rowCount());
-    if (!ListaFazendas)
-        return;
-    for (int i = 0; i < ListaFazendas->Count(); ++i) {
-        const TFazenda* fazenda = ListaFazendas->Items(i);
-        QList<QStandardItem*> linha;
-        auto* codigo = new QStandardItem;
-        codigo->setData(fazenda->cdfazenda(), Qt::DisplayRole);
-        auto* numero = new QStandardItem;
-        numero->setData(fazenda->numero(), Qt::DisplayRole);
-        linha << codigo << numero << new QStandardItem(fazenda->nome().left(100))
-              << new QStandardItem(fazenda->proprietario().left(100));
-        cdsFazendas->appendRow(linha);
+    cdsFazendas->DesabilitaControles();
+    cdsFazendas->DefineFiltrado(false);
+    while (!cdsFazendas->Vazio()) {
+        cdsFazendas->Primeiro();
+        cdsFazendas->Exclui();
     }
-    if (filtro->rowCount() > 0)
-        Grid1->setCurrentIndex(filtro->index(0, ColNome));
+    if (ListaFazendas) {
+        for (int i = 0; i < ListaFazendas->Count(); ++i) {
+            const TFazenda* fazenda = ListaFazendas->Items(i);
+            cdsFazendas->Adiciona();
+            cdsFazendas->CampoPorNome(QStringLiteral("CDFAZENDA")).DefineValor(fazenda->cdfazenda());
+            cdsFazendas->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(fazenda->numero());
+            cdsFazendas->CampoPorNome(QStringLiteral("NOME")).DefineValor(fazenda->nome().left(100));
+            cdsFazendas->CampoPorNome(QStringLiteral("PROPRIETARIO")).DefineValor(fazenda->proprietario().left(100));
+            cdsFazendas->Posta();
+        }
+    }
+    cdsFazendas->DefineFiltrado(true);
+    cdsFazendas->Primeiro();
+    cdsFazendas->HabilitaControles();
+    if (modeloFazendas->rowCount() > 0)
+        Grid1->setCurrentIndex(modeloFazendas->index(0, ColNome));
+}
+
+bool TfrmSelecaoFazenda::PassaNoFiltro(ConjuntoDados& conjunto) const
+{
+    auto contem = [&conjunto](const char* campo, const QString& filtro) {
+        return filtro.isEmpty()
+               || NormalizaTexto(conjunto.CampoPorNome(QLatin1String(campo)).Texto()).contains(filtro);
+    };
+    return contem("NOME", m_filtroNome) && contem("NUMERO", m_filtroNumero)
+           && contem("PROPRIETARIO", m_filtroProprietario);
 }
 
 void TfrmSelecaoFazenda::AplicaFiltro()
 {
-    filtro->DefineFiltros(edtNome->text(), edtNumero->text(), edtProprietario->text());
+    m_filtroNome = NormalizaTexto(edtNome->text());
+    m_filtroNumero = NormalizaTexto(edtNumero->text());
+    m_filtroProprietario = NormalizaTexto(edtProprietario->text());
+    // Applies the predicate again to every row.
+    cdsFazendas->DefineFiltrado(false);
+    cdsFazendas->DefineFiltrado(true);
+}
+
+int TfrmSelecaoFazenda::CodigoDaLinha(int linha) const
+{
+    ConjuntoDados::EscopoLinha escopo(*cdsFazendas, linha);
+    if (!escopo.Valida())
+        return -1;
+    return cdsFazendas->CampoPorNome(QStringLiteral("CDFAZENDA")).ComoInteiro();
 }
 
 void TfrmSelecaoFazenda::Escolhe()
@@ -174,7 +195,7 @@ void TfrmSelecaoFazenda::Escolhe()
     const QModelIndex atual = Grid1->currentIndex();
     if (!atual.isValid())
         return;
-    CodFazenda = filtro->index(atual.row(), ColCdFazenda).data().toInt();
+    CodFazenda = CodigoDaLinha(atual.row());
     accept();
 }
 

@@ -1,28 +1,13 @@
 #pragma once
 
 #include <QDialog>
-#include <QSortFilterProxyModel>
+#include <memory>
 
+class ConjuntoDados;
+class ModeloConjuntoDados;
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 class TCabecalhoPadrao;
-
-// The rows of the farm selection that pass the three filter boxes.
-class TFiltroFazendas : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void DefineFiltros(const QString& nome, const QString& numero, const QString& proprietario);
-
-protected:
-    bool filterAcceptsRow(int linha, const QModelIndex& pai) const override;
-
-private:
-    QString m_nome;
-    QString m_numero;
-    QString m_proprietario;
-};
 
 // The farm selection screen: the farms of ListaFazendas filtered by name, number and
 // owner; a click or Enter on the grid chooses the farm of the current row, Escape leaves
@@ -31,6 +16,7 @@ class TfrmSelecaoFazenda : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmSelecaoFazenda(QWidget* parent = nullptr);
+    ~TfrmSelecaoFazenda() override;
 
     // Shows the screen modally; the chosen farm code, or -1 without a choice.
     int AbreSelecao();
@@ -45,8 +31,11 @@ public:
     QLineEdit* edtNumero = nullptr;
     QLineEdit* edtProprietario = nullptr;
     QTableView* Grid1 = nullptr;
-    QStandardItemModel* cdsFazendas = nullptr;
-    TFiltroFazendas* filtro = nullptr;
+    // CDFAZENDA (not shown), NUMERO, NOME and PROPRIETARIO of every farm of the list.
+    std::unique_ptr<ConjuntoDados> cdsFazendas;
+    ModeloConjuntoDados* modeloFazendas = nullptr;
+    // The farm code of a row of the grid.
+    int CodigoDaLinha(int linha) const;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -56,5 +45,10 @@ protected:
 private:
     void CarregaFazendas();
     void AplicaFiltro();
+    bool PassaNoFiltro(ConjuntoDados& conjunto) const;
     void Escolhe();
+
+    QString m_filtroNome;
+    QString m_filtroNumero;
+    QString m_filtroProprietario;
 };

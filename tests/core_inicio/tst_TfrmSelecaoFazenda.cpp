@@ -1,5 +1,6 @@
 #include "core/TListaFazendas.h"
 #include "core/TfrmSelecaoFazenda.h"
+#include "core/dataset/ModeloConjuntoDados.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -22,8 +23,8 @@ class tst_TfrmSelecaoFazenda : public QObject {
     static QList<int> Visiveis(const TfrmSelecaoFazenda& tela)
     {
         QList<int> codigos;
-        for (int i = 0; i < tela.filtro->rowCount(); ++i)
-            codigos << tela.filtro->index(i, 0).data().toInt();
+        for (int i = 0; i < tela.modeloFazendas->rowCount(); ++i)
+            codigos << tela.CodigoDaLinha(i);
         return codigos;
     }
 
@@ -73,7 +74,7 @@ private slots:
         QTimer::singleShot(0, &tela, [&tela] {
             tela.edtNome->setText(QStringLiteral("santa"));
             tela.Grid1->setFocus();
-            tela.Grid1->setCurrentIndex(tela.filtro->index(0, 2));
+            tela.Grid1->setCurrentIndex(tela.modeloFazendas->index(0, 1));
             QTest::keyClick(tela.Grid1, Qt::Key_Return);
         });
         QCOMPARE(tela.AbreSelecao(), 112);
@@ -83,7 +84,7 @@ private slots:
     {
         TfrmSelecaoFazenda tela;
         QTimer::singleShot(0, &tela, [&tela] {
-            tela.Grid1->setCurrentIndex(tela.filtro->index(0, 2));
+            tela.Grid1->setCurrentIndex(tela.modeloFazendas->index(0, 1));
             QTest::keyClick(tela.edtNome, Qt::Key_Escape);
         });
         QCOMPARE(tela.AbreSelecao(), -1);
