@@ -884,6 +884,23 @@ void ConjuntoDados::Edita()
     Dispara(AposEditar);
 }
 
+void ConjuntoDados::ComecaInsercao(quint32 linha, int posicao)
+{
+    m_buffer.assign(static_cast<size_t>(m_armazem->Colunas()), QVariant());
+    m_linhaBuffer = linha;
+    m_modificado = false;
+    m_estado = EstadoConjunto::Insercao;
+    InsereNaVisao(posicao, linha);
+    m_pos = posicao;
+    m_bof = m_eof = false;
+    Calcula(linha);
+    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
+    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
+    Dispara(AoMudarEstado);
+    Dispara(AposInserir);
+    Dispara(AposRolar);
+}
+
 void ConjuntoDados::Insere()
 {
     VerificaAtivo();
@@ -902,19 +919,7 @@ void ConjuntoDados::Insere()
         ordem.insert(std::find(ordem.begin(), ordem.end(), atual), linha);
         posicao = m_pos;
     }
-    m_buffer.assign(static_cast<size_t>(a.Colunas()), QVariant());
-    m_linhaBuffer = linha;
-    m_modificado = false;
-    m_estado = EstadoConjunto::Insercao;
-    InsereNaVisao(posicao, linha);
-    m_pos = posicao;
-    m_bof = m_eof = false;
-    Calcula(linha);
-    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
-    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
-    Dispara(AoMudarEstado);
-    Dispara(AposInserir);
-    Dispara(AposRolar);
+    ComecaInsercao(linha, posicao);
 }
 
 void ConjuntoDados::Adiciona()
@@ -927,19 +932,7 @@ void ConjuntoDados::Adiciona()
     const quint32 linha = a.NovaLinha(Status::Pendente);
     a.Ordem().push_back(linha);
     const int posicao = static_cast<int>(m_visao.size());
-    m_buffer.assign(static_cast<size_t>(a.Colunas()), QVariant());
-    m_linhaBuffer = linha;
-    m_modificado = false;
-    m_estado = EstadoConjunto::Insercao;
-    InsereNaVisao(posicao, linha);
-    m_pos = posicao;
-    m_bof = m_eof = false;
-    Calcula(linha);
-    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
-    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
-    Dispara(AoMudarEstado);
-    Dispara(AposInserir);
-    Dispara(AposRolar);
+    ComecaInsercao(linha, posicao);
 }
 
 void ConjuntoDados::Posta()
