@@ -416,6 +416,22 @@ private slots:
         QCOMPARE(Valor(*banco, QStringLiteral("SELECT ATIVA FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 1")).toInt(), 1);
     }
 
+    // INSERT_CAMPO (version 7) numbers the fields from GEN_CAMPO and orders them per screen and group.
+    void insertCampoNumeraEOrdena()
+    {
+        PastaDadosTemporaria pasta;
+        auto banco = BancoNaVersao(pasta, eibBancoVazio, 8);
+        QCOMPARE(Conta(*banco, QStringLiteral("CAMPO")), 0);
+        banco->ExecutaDireto(QStringLiteral("EXECUTE PROCEDURE INSERT_CAMPO(1, 1, 'edtA', 'A', 0, 1)"));
+        banco->ExecutaDireto(QStringLiteral("EXECUTE PROCEDURE INSERT_CAMPO(1, 1, 'edtB', 'B', 1, 0)"));
+        banco->ExecutaDireto(QStringLiteral("EXECUTE PROCEDURE INSERT_CAMPO(1, 2, 'edtC', 'C', 0, 0)"));
+        banco->ExecutaDireto(QStringLiteral("EXECUTE PROCEDURE INSERT_CAMPO(2, 1, 'edtD', 'D', 0, 0)"));
+        QCOMPARE(Valor(*banco, QStringLiteral("SELECT LIST(X, ' ') FROM (SELECT CDCAMPO || ':' || CDTELACAMPOCONFIGURAVEL || '/' || "
+                                              "GRUPO || '/' || ORDEM || '/' || NOME || '/' || FIXO || PADRAOOBRIGATORIO AS X "
+                                              "FROM CAMPO ORDER BY CDCAMPO)")).toString(),
+                 QStringLiteral("1:1/1/1/edtA/01 2:1/1/2/edtB/10 3:1/2/1/edtC/00 4:2/1/1/edtD/00"));
+    }
+
     // Version 8 makes the removal status optional (through DDL, not the system tables).
     void versao8StatusDaRetiradaOpcional()
     {
