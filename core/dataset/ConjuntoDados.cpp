@@ -394,9 +394,27 @@ void ConjuntoDados::Sincroniza() const
 void ConjuntoDados::ArmazemAlterado()
 {
     m_visaoDesatualizada = true;
+    // The row this cursor is editing was deleted through another cursor: the edit has no
+    // row left to go to, and posting it would overwrite the values the deletion is
+    // written with.
+    bool edicaoDescartada = false;
+    if (m_estado == EstadoConjunto::Edicao && m_linhaBuffer != SemLinha) {
+        const Status status = m_armazem->Status(m_linhaBuffer);
+        if (status == Status::Excluida || status == Status::Livre) {
+            m_buffer.clear();
+            m_linhaBuffer = SemLinha;
+            m_modificado = false;
+            m_estado = EstadoConjunto::Navegacao;
+            edicaoDescartada = true;
+        }
+    }
     if (!m_ligacoes.empty() && m_desabilitacoes == 0) {
         Sincroniza();
         Notifica([](LigacaoDados& l) { l.DadosAlterados(); });
+    }
+    if (edicaoDescartada) {
+        Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
+        Dispara(AoMudarEstado);
     }
 }
 
