@@ -30,9 +30,14 @@ QString ArquivoDoTipo(TEnumIdentificadorBanco tipo)
     return {};
 }
 
+// A statement that is only COMMIT (comment lines before it aside).
 bool EhConfirmacao(const QString& comando)
 {
-    return comando.trimmed().compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0;
+    static const QRegularExpression comentarios(QStringLiteral("^\\s*--[^\\n]*$"),
+                                                QRegularExpression::MultilineOption);
+    QString texto = comando;
+    texto.remove(comentarios);
+    return texto.trimmed().compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -35,13 +35,20 @@ QString ModeloDe(TEnumIdentificadorBanco tipo, int versao)
 
     const QString caminho = modelos.pasta.filePath(QStringLiteral("MODELO_%1.FDB").arg(chave));
     CriaBancoDoTipo(caminho, tipo);
-    if (versao > 0) {
-        Conexao conexao(QStringLiteral("Modelo"));
-        conexao.DefineBanco(caminho);
-        conexao.Abre();
-        AtualizaAteVersao(conexao, tipo, versao);
-        conexao.Fecha();
+    Conexao conexao(QStringLiteral("Modelo"));
+    conexao.DefineBanco(caminho);
+    conexao.Abre();
+    if (tipo == eibBancoFazenda) {
+        // A farm database holds its farm's row and its settings row.
+        conexao.Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (:CODIGO, :NOME)"),
+                        {{QStringLiteral("CODIGO"), CodigoFazendaTeste}, {QStringLiteral("NOME"), QStringLiteral("Fazenda de teste")}});
+        conexao.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA, TIPOORDENACAOANIMAL, "
+                                       "MAXIMOIATFSPORLOTE, DURACAOGESTACAO) VALUES (1, :CODIGO, 'N', 6, 285)"),
+                        {{QStringLiteral("CODIGO"), CodigoFazendaTeste}});
     }
+    if (versao > 0)
+        AtualizaAteVersao(conexao, tipo, versao);
+    conexao.Fecha();
     modelos.arquivos.insert(chave, caminho);
     return caminho;
 }
