@@ -31,7 +31,7 @@ private slots:
         } catch (const ExcecaoSistema& e) {
             QFAIL(qPrintable(e.Mensagem()));
         }
-        QCOMPARE(LeVersaoBanco(*banco), 16);
+        QCOMPARE(LeVersaoBanco(*banco), VersaoAtualBanco);
     }
 };
 
