@@ -29,7 +29,11 @@
 // - The builder must not execute anything itself; AplicaVersao runs the list and records
 //   the version in one transaction, and a failure rolls the whole version back.
 //
-// Versions 1 to 16 are in Versoes01a16.cpp, versions 17 to 40 in Versoes17a40.cpp.
+// Versions 1 to 16 are in Versoes01a16.cpp, versions 17 to 40 in Versoes17a40.cpp
+// (VersoesDe17a40 returns their builders in order). The texts that versions store in the
+// general database are in MensagensEmbutidas.h (versions 1 to 16 in
+// MensagensVersoes01a16.cpp, 17 to 40 in MensagensVersoes17a40.cpp); the field catalogue
+// that version 8 inserts comes from CamposCatalogoVersao8 (CatalogoCampos.cpp).
 
 #include "TVersao.h"
 
