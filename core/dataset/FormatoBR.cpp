@@ -178,7 +178,7 @@ std::optional<QDateTime> LeDataHora(const QString& texto)
 
 void LancaErroConversao(const QString& mensagem)
 {
-    throw ExcecaoSistema(mensagem);
+    throw ErroConversao(mensagem);
 }
 
 } // namespace FormatoBR
