@@ -4,7 +4,12 @@
 #include "TMapaCampoObrigatorio.h"
 #include "Traducoes.h"
 #include "TrataExcecao.h"
+#include "ConfiguracaoInstalacao.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/EsquemaBase.h"
 #include "core/db/Excecoes.h"
+#include "core/db/ProcedimentosBanco.h"
 
 #include <iterator>
 
@@ -43,15 +48,43 @@ void GravaIdioma(int idioma) { AlteraIdiomaAtual(static_cast<TEnumLinguagem>(idi
 
 void MostraFalhaAtual() noexcept { TrataExcecaoAtual(); }
 
-void AtualizaBanco(Conexao&, TipoBanco) {}
-
-void CriaBanco(const QString& caminho, TipoBanco)
+namespace {
+TEnumIdentificadorBanco Identificador(TipoBanco tipo)
 {
-    throw ExcecaoSistema(QStringLiteral("Não foi possível criar o banco de dados %1").arg(caminho));
+    switch (tipo) {
+    case TipoBanco::Fazenda: return eibBancoFazenda;
+    case TipoBanco::Vazio: return eibBancoVazio;
+    case TipoBanco::Geral: return eibBancoGeral;
+    case TipoBanco::Touros: break;
+    }
+    return eibBancoTouros;
+}
+} // namespace
+
+void AtualizaBanco(Conexao& conexao, TipoBanco tipo)
+{
+    if (tipo != TipoBanco::Touros)
+        ::AtualizaBanco(conexao, Identificador(tipo));
 }
 
-QString TextoProcedureListagemDG() { return {}; }
-QString TextoProcedureDiagnosticoAnterior() { return {}; }
+void CriaBanco(const QString& caminho, TipoBanco tipo)
+{
+    CriaBancoDoTipo(caminho, Identificador(tipo), QString(), RetornaUsuarioBanco(), RetornaSenhaBanco());
+    if (tipo == TipoBanco::Touros)
+        return;
+    Conexao conexao(QStringLiteral("Criacao"));
+    conexao.DefineBanco(caminho);
+    conexao.DefineUsuario(RetornaUsuarioBanco());
+    conexao.DefineSenha(RetornaSenhaBanco());
+    conexao.Abre();
+    ::AtualizaBanco(conexao, Identificador(tipo));
+    conexao.Fecha();
+}
+
+QString TextoProcedureListagemDG() { return DefinicaoSpListagemDG(); }
+QString TextoProcedureDiagnosticoAnterior() { return DefinicaoSpDiagnosticoAnterior(); }
+QString TextoTriggerLoteAnimalAD1() { return DefinicaoTriggerLoteAnimalAD1(); }
+QString TextoTriggerLoteAnimalAI1() { return DefinicaoTriggerLoteAnimalAI1(); }
 
 void CarregaMapaObrigatorios(Conexao* conexao) { CarregaMapaCamposObrigatorios(conexao); }
 void LiberaMapaObrigatorios() { LiberaMapaCamposObrigatorios(); }

@@ -40,6 +40,9 @@ void CriaBanco(const QString& caminho, TipoBanco tipo);
 // The CREATE OR ALTER PROCEDURE statements of the diagnosis listing.
 QString TextoProcedureListagemDG();
 QString TextoProcedureDiagnosticoAnterior();
+// The CREATE OR ALTER TRIGGER statements that keep an animal's current category.
+QString TextoTriggerLoteAnimalAD1();
+QString TextoTriggerLoteAnimalAI1();
 
 // Rule maps loaded by the start-up maintenance.
 void CarregaMapaObrigatorios(Conexao* conexao);

@@ -24,13 +24,16 @@ QString PastaDados()
     return dtmPrincipal ? dtmPrincipal->DiretorioDados() : QString();
 }
 
-// "MSG57" and alike carry one "%s" for the argument.
+// "MSG57" and alike carry one "%s" for the argument; a text without it (a key whose text
+// is missing) gets the argument after it, so that the file is named all the same.
 QString Formata(const QString& texto, const QString& argumento)
 {
     QString resultado = texto;
     const qsizetype i = resultado.indexOf(QLatin1String("%s"));
     if (i >= 0)
         resultado.replace(i, 2, argumento);
+    else
+        resultado += QStringLiteral(": ") + argumento;
     return resultado;
 }
 

@@ -8,6 +8,7 @@
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/db/VerificacoesBanco.h"
 
 #include <QDebug>
 #include <QHash>
@@ -35,83 +36,6 @@ BEGIN
     TIPO = 'N';
   EXECUTE PROCEDURE SP_NUMEROORDENADO :TIPO, NEW.NUMERO RETURNING_VALUES NEW.NUMEROORDENADO;
 END)SQL";
-
-const char* const TriggerLoteAnimalAD1 = R"SQL(CREATE OR ALTER TRIGGER LOTEANIMAL_AD1 FOR LOTEANIMAL
-ACTIVE AFTER DELETE POSITION 0
-AS
-DECLARE VARIABLE CATEGORIA INTEGER;
-BEGIN
-  IF (OLD.CDANIMAL IS NOT NULL) THEN
-  BEGIN
-    CATEGORIA = NULL;
-    SELECT FIRST 1 LA.CDTIPOANIMAL
-      FROM LOTEANIMAL LA
-      JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM
-     WHERE LA.CDANIMAL = OLD.CDANIMAL
-       AND LA.CDLOTEANIMAL <> OLD.CDLOTEANIMAL
-     ORDER BY LI.DTIATF DESC NULLS LAST
-      INTO :CATEGORIA;
-    IF (COALESCE(CATEGORIA, 0) > 0) THEN
-      UPDATE ANIMAL SET CDTIPOANIMALATUAL = :CATEGORIA
-       WHERE CDANIMAL = OLD.CDANIMAL
-         AND CDTIPOANIMALATUAL IS DISTINCT FROM :CATEGORIA;
-    ELSE
-      UPDATE ANIMAL SET CDTIPOANIMALATUAL = NULL
-       WHERE CDANIMAL = OLD.CDANIMAL;
-  END
-END)SQL";
-
-const char* const TriggerLoteAnimalAI1 = R"SQL(CREATE OR ALTER TRIGGER LOTEANIMAL_AI1 FOR LOTEANIMAL
-ACTIVE AFTER INSERT OR UPDATE POSITION 0
-AS
-DECLARE VARIABLE ATUAL INTEGER;
-DECLARE VARIABLE CATEGORIA INTEGER;
-DECLARE VARIABLE DATAOUTRAS DATE;
-DECLARE VARIABLE DATAESTA DATE;
-BEGIN
-  IF (COALESCE(NEW.CDANIMAL, 0) = 0 AND COALESCE(OLD.CDANIMAL, 0) <> 0) THEN
-  BEGIN
-    /* The row's animal was removed: the animal's category comes from its latest row
-       in another phase, when it had come from this row. */
-    ATUAL = NULL;
-    SELECT CDTIPOANIMALATUAL FROM ANIMAL WHERE CDANIMAL = OLD.CDANIMAL INTO :ATUAL;
-    IF (COALESCE(ATUAL, 0) <> COALESCE(NEW.CDTIPOANIMAL, 0)) THEN
-      EXIT;
-    CATEGORIA = NULL;
-    SELECT FIRST 1 LA.CDTIPOANIMAL
-      FROM LOTEANIMAL LA
-      JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM
-     WHERE LA.CDANIMAL = OLD.CDANIMAL
-       AND LA.CDLOTEITEM <> NEW.CDLOTEITEM
-     ORDER BY LI.DTIATF DESC NULLS LAST
-      INTO :CATEGORIA;
-    IF (COALESCE(CATEGORIA, 0) <> COALESCE(ATUAL, 0)) THEN
-      UPDATE ANIMAL SET CDTIPOANIMALATUAL = IIF(COALESCE(:CATEGORIA, 0) = 0, NULL, :CATEGORIA)
-       WHERE CDANIMAL = OLD.CDANIMAL;
-  END
-  ELSE IF (COALESCE(NEW.CDANIMAL, 0) <> 0) THEN
-  BEGIN
-    /* The animal's category follows its row in the latest phase. */
-    ATUAL = NULL;
-    SELECT CDTIPOANIMALATUAL FROM ANIMAL WHERE CDANIMAL = NEW.CDANIMAL INTO :ATUAL;
-    IF (COALESCE(ATUAL, 0) = COALESCE(NEW.CDTIPOANIMAL, 0)) THEN
-      EXIT;
-    DATAOUTRAS = NULL;
-    SELECT MAX(LI.DTIATF)
-      FROM LOTEANIMAL LA
-      JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM
-     WHERE LA.CDANIMAL = NEW.CDANIMAL
-       AND LA.CDLOTEITEM <> NEW.CDLOTEITEM
-      INTO :DATAOUTRAS;
-    DATAESTA = NULL;
-    SELECT DTIATF FROM LOTEITEM WHERE CDLOTEITEM = NEW.CDLOTEITEM INTO :DATAESTA;
-    IF (COALESCE(DATAESTA, DATE '1900-01-01') > COALESCE(DATAOUTRAS, DATE '1900-01-01')) THEN
-      UPDATE ANIMAL SET CDTIPOANIMALATUAL = NEW.CDTIPOANIMAL
-       WHERE CDANIMAL = NEW.CDANIMAL;
-  END
-END)SQL";
-
-const char* const Triggers[] = {TriggerParametroAU0, TriggerAnimalBI1, TriggerLoteAnimalAD1, TriggerLoteAnimalAI1};
 
 const QString TextoErroTriggers = QStringLiteral("Ocorreu o seguinte erro ao tentar criar as triggers de log:");
 
@@ -141,21 +65,12 @@ Conexao& ConexaoOuFazenda(Conexao* conexao)
     return *ConexaoFazenda;
 }
 
-bool ExisteProcedureNoBanco(Conexao& conexao, const QString& nome)
-{
-    QSqlQuery consulta = conexao.Consulta(
-        QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"),
-        {{QStringLiteral("NOME"), nome}});
-    return consulta.next() && consulta.value(0).toInt() > 0;
-}
-
 } // namespace
 
-const char* const* DefinicoesTriggers(int* quantidade)
+QStringList DefinicoesTriggers()
 {
-    if (quantidade)
-        *quantidade = int(std::size(Triggers));
-    return Triggers;
+    return {QString::fromUtf8(TriggerParametroAU0), QString::fromUtf8(TriggerAnimalBI1),
+            DependenciasInicio::TextoTriggerLoteAnimalAD1(), DependenciasInicio::TextoTriggerLoteAnimalAI1()};
 }
 
 void CriaTriggersLog(Conexao* conexao)
@@ -169,10 +84,7 @@ void CriaTriggersLog(Conexao* conexao)
 
 void CriaTriggers(Conexao* conexao)
 {
-    QStringList comandos;
-    for (const char* definicao : Triggers)
-        comandos << QString::fromUtf8(definicao);
-    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao), comandos);
+    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao), DefinicoesTriggers());
 }
 
 void CriaProcedures(Conexao* conexao)
@@ -245,7 +157,7 @@ bool AtualizaCentralTouros(Conexao& conexao)
 
 void MarcaAnimaisDuplicados(Conexao& conexao)
 {
-    if (ExisteProcedureNoBanco(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
+    if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
         return;
     {
         TransacaoGuard transacao(conexao);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class Conexao;
 
 // Puts the current farm's database in working order at every load of a farm: upgrade,
@@ -31,4 +33,4 @@ bool AtualizaCentralTouros(Conexao& conexao);
 void MarcaAnimaisDuplicados(Conexao& conexao);
 
 // The statements of the four program triggers, in the order they are created.
-const char* const* DefinicoesTriggers(int* quantidade);
+QStringList DefinicoesTriggers();

@@ -1,0 +1,256 @@
+#include "InstalacaoTeste.h"
+#include "ServicoMensagensRoteirizado.h"
+#include "core/ManutencaoBanco.h"
+#include "core/TComunicaComPortaSerial.h"
+#include "core/db/Excecoes.h"
+#include "core/db/ProcedimentosBanco.h"
+#include "core/db/VerificacoesBanco.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+void InsereAnimal(Conexao& c, int cdanimal, const QString& numero, int tipo, bool baixado = false,
+                  const QVariant& idsemen = {})
+{
+    ExecutaSQL(c,
+               QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, DTBAIXA, IDSEMEN) "
+                              "VALUES (:A, 1, :N, :T, :B, :S)"),
+               {{QStringLiteral("A"), cdanimal},
+                {QStringLiteral("N"), numero},
+                {QStringLiteral("T"), tipo},
+                {QStringLiteral("B"), baixado ? QVariant(QDate(2020, 1, 1)) : QVariant(QMetaType(QMetaType::QDate))},
+                {QStringLiteral("S"), idsemen}});
+}
+
+QList<int> AnimaisAtivos(Conexao& c, const QString& numero)
+{
+    QList<int> chaves;
+    QSqlQuery q = c.Consulta(QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE NUMERO = :N AND DTBAIXA IS NULL "
+                                            "ORDER BY CDANIMAL"),
+                             {{QStringLiteral("N"), numero}});
+    while (q.next())
+        chaves << q.value(0).toInt();
+    return chaves;
+}
+
+// A batch with one phase per date given; the phases' keys are 1, 2, ...
+void CriaFases(Conexao& c, const QList<QDate>& datas)
+{
+    ExecutaSQL(c, QStringLiteral("INSERT INTO COMPOSICAORACIAL (CDCOMPOSICAORACIAL, CDFAZENDA, NOME, "
+                                 "CDTIPOCOMPOSICAORACIAL) VALUES (1, 1, 'Nelore', 0)"));
+    const int produto = ConsultaValor(c, QStringLiteral("PRODUTO"), QStringLiteral("MIN(CDPRODUTO)"),
+                                      {}, {}, QStringLiteral("MIN")).toInt();
+    ExecutaSQL(c, QStringLiteral("INSERT INTO LOTE (CDLOTE, CDFAZENDA, NOME, CDESTACAO) VALUES (1, 1, 'L', 1)"));
+    for (int i = 0; i < datas.size(); ++i)
+        ExecutaSQL(c,
+                   QStringLiteral(
+                       "INSERT INTO LOTEITEM (CDLOTEITEM, CDLOTE, ORDEM, QTDEANIMAIS, CDCOMPOSICAORACIAL, TIPONASCIMENTO, "
+                       "CDTIPOANIMAL, CDSITUACAOANIMAL, DTNASCIMENTO, DTIMPLANTE, CDPRODUTOIMPLANTE, DTRETIRADA, "
+                       "STATUSIMPLANTERETIRADA, DTIATF, SUPLEMENTOVITAMINICO, SUPLEMENTOP4) "
+                       "VALUES (:K, 1, :K, 1, 1, 'I', 1, 1, DATE '2015-01-01', :D, :P, :D, 'RN', :D, 0, 0)"),
+                   {{QStringLiteral("K"), i + 1}, {QStringLiteral("D"), datas.at(i)}, {QStringLiteral("P"), produto}});
+}
+
+void InsereLinha(Conexao& c, int chave, int fase, const QVariant& animal, int categoria)
+{
+    ExecutaSQL(c,
+               QStringLiteral("INSERT INTO LOTEANIMAL (CDLOTEANIMAL, CDLOTEITEM, CDANIMAL, CDTIPOANIMAL, "
+                              "REPLICADOPARAPROXIMAIATF, RBESTIMULODESENVOLVIMENTO, ECGESTIMULODESENVOLVIMENTO, "
+                              "DESCONGELADORIATF, VACINAREPRODUTIVAIATF, SUPLEMENTOGORDURAIATF, SUPLEMENTOVITAMINICO, "
+                              "SUPLEMENTOP4) VALUES (:K, :F, :A, :T, 0, 0, 0, 0, 0, 0, 0, 0)"),
+               {{QStringLiteral("K"), chave}, {QStringLiteral("F"), fase}, {QStringLiteral("A"), animal},
+                {QStringLiteral("T"), categoria}});
+}
+
+QVariant CategoriaAtual(Conexao& c, int animal)
+{
+    QSqlQuery q = c.Consulta(QStringLiteral("SELECT CDTIPOANIMALATUAL FROM ANIMAL WHERE CDANIMAL = :A"),
+                             {{QStringLiteral("A"), animal}});
+    q.next();
+    return q.value(0);
+}
+
+} // namespace
+
+class tst_ManutencaoBanco : public QObject {
+    Q_OBJECT
+private slots:
+    void duplicadasSaoBaixadasUmaVez()
+    {
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        InsereAnimal(*fazenda, 40, QStringLiteral("15"), 3);
+        InsereAnimal(*fazenda, 73, QStringLiteral("15"), 3);
+        InsereAnimal(*fazenda, 10, QStringLiteral("15"), 3, true);
+        InsereAnimal(*fazenda, 5, QStringLiteral("15"), 2);
+        InsereAnimal(*fazenda, 81, QStringLiteral("T1"), 6);
+        InsereAnimal(*fazenda, 82, QStringLiteral("T1"), 6);
+        InsereAnimal(*fazenda, 90, QStringLiteral("22"), 3);
+
+        MarcaAnimaisDuplicados(*fazenda);
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("15")), QList<int>{73});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("T1")), (QList<int>{81, 82})); // bulls stay
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("22")), QList<int>{90});
+        QVERIFY(ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")));
+
+        // On the next start nothing changes: a new duplicate is left alone.
+        InsereAnimal(*fazenda, 99, QStringLiteral("22"), 3);
+        MarcaAnimaisDuplicados(*fazenda);
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("22")), (QList<int>{90, 99}));
+    }
+
+    void categoriaSegueAFaseMaisRecente()
+    {
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        CriaTriggers(fazenda.get());
+        CriaFases(*fazenda, {QDate(2022, 3, 1), QDate(2022, 6, 1)});
+        InsereAnimal(*fazenda, 1, QStringLiteral("100"), 3);
+
+        InsereLinha(*fazenda, 11, 2, 1, 4); // the later phase first
+        QCOMPARE(CategoriaAtual(*fazenda, 1).toInt(), 4);
+        InsereLinha(*fazenda, 10, 1, 1, 2); // an earlier phase does not change it
+        QCOMPARE(CategoriaAtual(*fazenda, 1).toInt(), 4);
+
+        // The animal cleared from the latest row takes its other row's category.
+        ExecutaSQL(*fazenda, QStringLiteral("UPDATE LOTEANIMAL SET CDANIMAL = NULL WHERE CDLOTEANIMAL = 11"));
+        QCOMPARE(CategoriaAtual(*fazenda, 1).toInt(), 2);
+        // Deleting its last row leaves no category.
+        ExecutaSQL(*fazenda, QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEANIMAL = 10"));
+        QVERIFY(CategoriaAtual(*fazenda, 1).isNull());
+
+        // Deleting a row keeps the category of the latest remaining row.
+        InsereLinha(*fazenda, 20, 1, 1, 2);
+        InsereLinha(*fazenda, 21, 2, 1, 7);
+        QCOMPARE(CategoriaAtual(*fazenda, 1).toInt(), 7);
+        ExecutaSQL(*fazenda, QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEANIMAL = 21"));
+        QCOMPARE(CategoriaAtual(*fazenda, 1).toInt(), 2);
+    }
+
+    void ordenacaoRecalculaNumeros()
+    {
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        CriaTriggers(fazenda.get());
+        InsereAnimal(*fazenda, 1, QStringLiteral("15a"), 3);
+        const QString numerica = ConsultaValor(*fazenda, "ANIMAL", "NUMEROORDENADO").toString();
+        QVERIFY(numerica.startsWith(QLatin1String("0000")));
+        ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARAMETRO SET TIPOORDENACAOANIMAL = 'A'"));
+        QCOMPARE(ConsultaValor(*fazenda, "ANIMAL", "NUMEROORDENADO").toString(), QStringLiteral("15A"));
+    }
+
+    void centraisDosTouros()
+    {
+        InstalacaoTeste instalacao;
+        instalacao.CriaTemplateETouros();
+        {
+            auto touros = instalacao.pasta.AbreBanco(QStringLiteral("REPRODUTOR.fdb"));
+            ExecutaSQL(*touros, QStringLiteral("INSERT INTO BASETOUROS (BULL_ID, CENTRAL) VALUES (1001, :C)"),
+                       {{QStringLiteral("C"), ConsultaValor(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB")),
+                                                            "CENTRALCORRELACAOBASE", "DESCRICAOBASE", "CDCENTRAL <> 13")}});
+            ExecutaSQL(*touros, QStringLiteral("INSERT INTO BASETOUROS (BULL_ID, CENTRAL) VALUES (1002, 'CENTRAL SEM NOME')"));
+        }
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        const int correlacionada = ConsultaValor(*fazenda, "CENTRALCORRELACAOBASE", "CDCENTRAL", "CDCENTRAL <> 13").toInt();
+        InsereAnimal(*fazenda, 1, QStringLiteral("T1"), 6, false, 1001);
+        InsereAnimal(*fazenda, 2, QStringLiteral("T2"), 6, false, 1002);
+        InsereAnimal(*fazenda, 3, QStringLiteral("T3"), 6, false, 5555);
+        InsereAnimal(*fazenda, 4, QStringLiteral("V1"), 3);
+
+        QVERIFY(AtualizaCentralTouros(*fazenda));
+        auto central = [&](int animal) {
+            return ConsultaValor(*fazenda, "ANIMAL", "CDCENTRALBASE", "CDANIMAL = :A", {{"A", animal}});
+        };
+        QCOMPARE(central(1).toInt(), correlacionada);
+        QCOMPARE(central(2).toInt(), 13); // a name without correlation
+        QCOMPARE(central(3).toInt(), 13); // not in the library
+        QCOMPARE(ConsultaValor(*fazenda, "ANIMAL", "COUNT(*)", "CDANIMAL = 4 AND CDCENTRALBASE IS NULL", {}, "COUNT").toInt(), 1);
+        // Nothing is left for the next start.
+        QVERIFY(!AtualizaCentralTouros(*fazenda));
+    }
+
+    void bibliotecaIlegivelNaoParaOInicio()
+    {
+        InstalacaoTeste instalacao;
+        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb")));
+        QVERIFY(estragado.open(QIODevice::WriteOnly));
+        estragado.write(QByteArray(4096, 'x'));
+        estragado.close();
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        InsereAnimal(*fazenda, 1, QStringLiteral("T1"), 6, false, 1001);
+        QVERIFY(!AtualizaCentralTouros(*fazenda));
+        QCOMPARE(ConsultaValor(*fazenda, "ANIMAL", "COUNT(*)", "CDCENTRALBASE IS NULL", {}, "COUNT").toInt(), 1);
+    }
+
+    void proceduresNaConexaoDada()
+    {
+        InstalacaoTeste instalacao;
+        auto aberta = instalacao.CriaFazenda(1, QStringLiteral("A"), QStringLiteral("D"));
+        auto outra = instalacao.CriaFazenda(2, QStringLiteral("B"), QStringLiteral("D"));
+        auto fonte = [](Conexao& c) {
+            return ConsultaValor(c, "RDB$PROCEDURES", "RDB$PROCEDURE_SOURCE",
+                                 "RDB$PROCEDURE_NAME = 'SP_DIAGNOSTICO_ANTERIOR'").toString();
+        };
+        // Both carry an earlier form; only the connection given gets the current one.
+        for (Conexao* c : {aberta.get(), outra.get()})
+            c->ExecutaDireto(DefinicaoSpDiagnosticoAnteriorVersao17());
+        const QString antiga = fonte(*aberta);
+        ConexaoFazenda = aberta.get();
+        CriaProcedures(outra.get());
+        ConexaoFazenda = nullptr;
+        QCOMPARE(fonte(*aberta), antiga);
+        QVERIFY(fonte(*outra) != antiga);
+        QVERIFY(ExisteProcedure(*outra, QStringLiteral("SP_LISTAGEM_DG")));
+    }
+
+    void falhaNasTriggersDeLog()
+    {
+        InstalacaoTeste instalacao;
+        auto geral = BancosTeste::CriaBanco(instalacao.pasta, eibBancoGeral);
+        try {
+            CriaTriggersLog(geral.get());
+            QFAIL("no failure");
+        } catch (const ExcecaoSistema& falha) {
+            QVERIFY(falha.Mensagem().startsWith(
+                QStringLiteral("Ocorreu o seguinte erro ao tentar criar as triggers de log:\r")));
+        }
+        QVERIFY(!geral->EmTransacao());
+    }
+
+    void portaSerialDaFazenda_data()
+    {
+        QTest::addColumn<QVariant>("velocidade");
+        QTest::addColumn<QString>("dispositivo");
+        QTest::addColumn<int>("velocidadeEsperada");
+        QTest::newRow("completo") << QVariant(9600) << "/dev/rfcomm0" << 9600;
+        QTest::newRow("sem velocidade") << QVariant() << "/dev/ttyUSB0" << 4800;
+        QTest::newRow("sem dispositivo") << QVariant(19200) << "" << 19200;
+    }
+    void portaSerialDaFazenda()
+    {
+        QFETCH(QVariant, velocidade);
+        QFETCH(QString, dispositivo);
+        QFETCH(int, velocidadeEsperada);
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        ExecutaSQL(*fazenda,
+                   QStringLiteral("UPDATE PARAMETRO SET PARIDADE = 3, BITSDEPARADA = 3, BITSDEDADOS = 4, "
+                                  "BITSPORSEGUNDO = :V, PORTACOMUNICACAO = :P"),
+                   {{QStringLiteral("V"), velocidade}, {QStringLiteral("P"), dispositivo}});
+        PortaSerial = new TComunicaComPortaSerial;
+        PortaSerial->SetBaudRate(4800);
+        PortaSerial->SetDeviceName(QStringLiteral("/dev/antes"));
+        ConfiguraPortaSerial(fazenda.get());
+        QCOMPARE(PortaSerial->BaudRate(), velocidadeEsperada);
+        QCOMPARE(PortaSerial->DeviceName(), dispositivo);
+        QCOMPARE(PortaSerial->Parity(), ptPar);
+        QCOMPARE(PortaSerial->StopBits(), bpDois);
+        QCOMPARE(PortaSerial->DataBits(), bdSete);
+        QVERIFY(!PortaSerial->Active());
+    }
+};
+
+QTEST_MAIN(tst_ManutencaoBanco)
+#include "tst_ManutencaoBanco.moc"
