@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -299,13 +300,17 @@ QPixmap Logo(const QSize& tamanho, QRgb cor)
     const QRectF r(p.rect());
     const qreal lado = r.height();
     DesenhaCabecaBovino(pintor, QRectF(r.left(), r.top(), lado, lado), QColor::fromRgba(cor), true);
+    const QString titulo = QStringLiteral("Harvoli IATF");
+    const QRectF areaTexto = r.adjusted(lado * 1.1, 0, 0, 0);
     QFont fonte(QStringLiteral("DejaVu Sans"));
     fonte.setBold(true);
-    fonte.setPixelSize(qMax(8, int(lado * 0.55)));
+    int pixels = qMax(8, int(lado * 0.55));
+    fonte.setPixelSize(pixels);
+    while (pixels > 8 && QFontMetricsF(fonte).horizontalAdvance(titulo) > areaTexto.width())
+        fonte.setPixelSize(--pixels);
     pintor.setFont(fonte);
     pintor.setPen(QColor::fromRgba(cor));
-    pintor.drawText(r.adjusted(lado * 1.1, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    QStringLiteral("Harvoli IATF"));
+    pintor.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft, titulo);
     return p;
 }
 
