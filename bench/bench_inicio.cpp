@@ -13,6 +13,7 @@
 #include "ServicoMensagensRoteirizado.h"
 #include "core/Diretorios.h"
 #include "core/EstadoPrograma.h"
+#include "core/ManutencaoBanco.h"
 #include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -127,6 +129,19 @@ double Mediana(QList<double> valores)
     return valores.isEmpty() ? -1 : valores.at(valores.size() / 2);
 }
 
+// The median time of one step of the start-up maintenance on the farm database.
+double TempoPasso(Conexao& fazenda, void (*passo)(Conexao*))
+{
+    QList<double> tempos;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        passo(&fazenda);
+        tempos << double(relogio.nsecsElapsed()) / 1e6;
+    }
+    return Mediana(tempos);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -148,6 +163,13 @@ int main(int argc, char* argv[])
         janela << Executa(QStringLiteral("janela"), pasta.Caminho(), instalacao.path());
         nua << Executa(QStringLiteral("nua"), pasta.Caminho(), instalacao.path());
     }
+    double tLog = 0, tTriggers = 0, tProcedures = 0;
+    {
+        auto fazenda = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+        tLog = TempoPasso(*fazenda, &CriaTriggersLog);
+        tTriggers = TempoPasso(*fazenda, &CriaTriggers);
+        tProcedures = TempoPasso(*fazenda, &CriaProcedures);
+    }
     const double mJanela = Mediana(janela);
     const double mNua = Mediana(nua);
     QTextStream saida(stdout);
@@ -157,5 +179,9 @@ int main(int argc, char* argv[])
     saida << QStringLiteral("  bare Qt window opening the farm database:        %1 ms\n").arg(mNua, 0, 'f', 0);
     saida << QStringLiteral("  ratio main window / bare window:                 %1\n").arg(mJanela / mNua, 0, 'f', 2);
     saida << QStringLiteral("  targets: under 1500 ms and at most 3x the bare window\n");
+    saida << "Of the main window's time, the definitions the maintenance re-creates at every start:\n";
+    saida << QStringLiteral("  change-log and machine-stamp triggers (CriaTriggersLog): %1 ms\n").arg(tLog, 0, 'f', 0);
+    saida << QStringLiteral("  program triggers (CriaTriggers):                         %1 ms\n").arg(tTriggers, 0, 'f', 0);
+    saida << QStringLiteral("  diagnosis procedures (CriaProcedures):                   %1 ms\n").arg(tProcedures, 0, 'f', 0);
     return 0;
 }
