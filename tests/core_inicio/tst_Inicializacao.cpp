@@ -163,11 +163,12 @@ private slots:
         QTest::addColumn<int>("sincronizacaoComFalha");
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<bool>("habilitado");
-        QTest::newRow("sem fazendas") << 0 << false << 0 << "Nenhuma fazenda disponível" << false;
-        QTest::newRow("nenhuma atual") << 0 << true << 0 << "Selecione uma fazenda" << false;
-        QTest::newRow("atual inexistente") << 99 << true << 0 << "Selecione uma fazenda" << false;
-        QTest::newRow("sincronização falhou") << 5 << true << 31 << "Paraíso (Ana)" << false;
-        QTest::newRow("tudo certo") << 5 << true << 0 << "Paraíso (Ana)" << true;
+        QTest::addColumn<bool>("fazendaAberta");
+        QTest::newRow("sem fazendas") << 0 << false << 0 << "Nenhuma fazenda disponível" << false << false;
+        QTest::newRow("nenhuma atual") << 0 << true << 0 << "Selecione uma fazenda" << false << false;
+        QTest::newRow("atual inexistente") << 99 << true << 0 << "Selecione uma fazenda" << false << false;
+        QTest::newRow("sincronização falhou") << 5 << true << 31 << "Paraíso (Ana)" << false << true;
+        QTest::newRow("tudo certo") << 5 << true << 0 << "Paraíso (Ana)" << true << true;
     }
     void estadosDoMenu()
     {
@@ -176,6 +177,7 @@ private slots:
         QFETCH(int, sincronizacaoComFalha);
         QFETCH(QString, rotulo);
         QFETCH(bool, habilitado);
+        QFETCH(bool, fazendaAberta);
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(atual);
@@ -201,7 +203,7 @@ private slots:
         for (const char* nome : {"Image3", "Image11", "Image18", "Image19"})
             QVERIFY2(janela.ImagemMenu(QLatin1String(nome))->isEnabled(), nome);
         QVERIFY(janela.imgSelecaoFazenda->isEnabled());
-        QVERIFY(habilitado == (ConexaoFazenda && ConexaoFazenda->Conectado()) || sincronizacaoComFalha != 0);
+        QCOMPARE(ConexaoFazenda != nullptr && ConexaoFazenda->Conectado(), fazendaAberta);
     }
 
     void trocaDeFazenda()
@@ -211,6 +213,7 @@ private slots:
         instalacao.Prepara(12);
         instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"), QStringLiteral("Bovitrak_3.Fdb"));
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new TelaFalsa; });
         TfrmPrincipal janela(0);
 
         TrocaFazenda(3);
@@ -220,7 +223,7 @@ private slots:
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 3);
         QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "CDFAZENDAATUAL").toInt(), 3);
         QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Santa Rita (Maria)"));
-        QVERIFY(MenuHabilitado(janela) || true);
+        QVERIFY(MenuHabilitado(janela));
 
         // A farm whose file does not exist: the previous farm stays open and current.
         QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, TrocaFazenda(77));
@@ -229,6 +232,7 @@ private slots:
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 3);
         QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "CDFAZENDAATUAL").toInt(), 3);
         QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Santa Rita (Maria)"));
+        QVERIFY(MenuHabilitado(janela));
     }
 
     void trocaQueFalhaSemVoltaDesligaOMenu()
@@ -237,6 +241,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new TelaFalsa; });
         TfrmPrincipal janela(0);
         QVERIFY(MenuHabilitado(janela));
         // The open farm's file goes away: neither the new farm nor the old one opens.
