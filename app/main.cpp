@@ -1,4 +1,5 @@
 #include "core/Diretorios.h"
+#include "core/TAplicacao.h"
 #include "core/EstadoPrograma.h"
 #include "core/TdtmPrincipal.h"
 #include "core/db/Excecoes.h"
@@ -32,7 +33,7 @@ QString DescreveSituacao(TdtmPrincipal& dtm)
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
 
     TdtmPrincipal dtm;

@@ -21,6 +21,19 @@ public:
     AbortoSilencioso() : ExcecaoSistema(QStringLiteral("Operation aborted")) {}
 };
 
+// A text that could not be read as the value it should hold (a date, a number).
+// A date failure says "is not a valid date" in its text.
+class ErroConversao : public ExcecaoSistema {
+public:
+    explicit ErroConversao(const QString& mensagem) : ExcecaoSistema(mensagem) {}
+};
+
+// A file that could not be read, written, created or removed.
+class ErroArquivo : public ExcecaoSistema {
+public:
+    explicit ErroArquivo(const QString& mensagem) : ExcecaoSistema(mensagem) {}
+};
+
 // A failure reported by the database engine. `TextoBanco()` is the engine's own text
 // (what the failure handler classifies); `TextoDriver()` is Qt's part of the message.
 class ErroBanco : public ExcecaoSistema {

@@ -1,0 +1,58 @@
+#include "CoresComponentes.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const char* const PropriedadeMarca = "pinturaFundo";
+const char* const PropriedadeFundo = "pinturaFundoCor";
+const char* const PropriedadeBorda = "pinturaFundoBorda";
+const char* const PropriedadeEstiloBase = "pinturaFundoEstiloBase";
+
+QString NomeCor(QRgb cor)
+{
+    return QColor::fromRgb(cor | 0xFF000000u).name(QColor::HexRgb);
+}
+
+} // namespace
+
+void PintaFundo(QWidget* forma, QRgb corFundo, QRgb corBorda)
+{
+    if (!forma || (corFundo == 0 && corBorda == 0))
+        return;
+    if (!forma->property(PropriedadeMarca).toBool()) {
+        // The style the widget had before it was first painted stays under the paint.
+        forma->setProperty(PropriedadeEstiloBase, forma->styleSheet());
+        forma->setProperty(PropriedadeMarca, true);
+    }
+    if (corFundo != 0)
+        forma->setProperty(PropriedadeFundo, NomeCor(corFundo));
+    if (corBorda != 0)
+        forma->setProperty(PropriedadeBorda, NomeCor(corBorda));
+
+    QString declaracoes;
+    const QString fundo = forma->property(PropriedadeFundo).toString();
+    const QString borda = forma->property(PropriedadeBorda).toString();
+    if (!fundo.isEmpty())
+        declaracoes += QStringLiteral(" background-color: %1;").arg(fundo);
+    if (!borda.isEmpty())
+        declaracoes += QStringLiteral(" border: 1px solid %1;").arg(borda);
+    QString estilo = forma->property(PropriedadeEstiloBase).toString();
+    if (!estilo.isEmpty())
+        estilo += u'\n';
+    estilo += QStringLiteral("*[%1=\"true\"] {%2 }").arg(QLatin1String(PropriedadeMarca), declaracoes);
+    if (forma->styleSheet() != estilo)
+        forma->setStyleSheet(estilo);
+}
+
+void AlteraCorFundo(QWidget* controle, QRgb corFundo, QRgb corBorda)
+{
+    if (qobject_cast<QLineEdit*>(controle) || qobject_cast<QTextEdit*>(controle)
+        || qobject_cast<QPlainTextEdit*>(controle) || qobject_cast<QComboBox*>(controle))
+        PintaFundo(controle, corFundo, corBorda);
+}
