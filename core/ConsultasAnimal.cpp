@@ -1,6 +1,7 @@
 #include "ConsultasAnimal.h"
 
-#include "CanalMensagensDominio.h"
+#include "Mensagens.h"
+#include "Traducoes.h"
 #include "ConsultasHistorico.h"
 #include "FuncoesDominio.h"
 #include "core/db/Conexao.h"
@@ -168,19 +169,19 @@ QString MontaMensagemMatrizExistente(const QString& numero, const QString& ident
                                      const QString& composicaoRacial, const QString& categoria,
                                      const QString& situacao, const QDate& dataNascimento)
 {
-    QString texto = TextoDominio(
+    QString texto = RetornaMensagem(
                         QStringLiteral("Já existe uma matriz cadastrada com este número com os seguintes dados:"))
-        + QLatin1Char('\r') + TextoDominio(QStringLiteral("Número")) + QStringLiteral(": ") + numero;
+        + QLatin1Char('\r') + RetornaMensagem(QStringLiteral("Número")) + QStringLiteral(": ") + numero;
     auto acrescenta = [&texto](const char* rotulo, const QString& valor) {
         if (!valor.isEmpty())
-            texto += QStringLiteral(", %1: %2").arg(TextoDominio(QString::fromUtf8(rotulo)), valor);
+            texto += QStringLiteral(", %1: %2").arg(RetornaMensagem(QString::fromUtf8(rotulo)), valor);
     };
     acrescenta("Brinco eletrônico", identificacaoEletronica);
     acrescenta("Composição racial", composicaoRacial);
     acrescenta("Nascimento", dataNascimento.isValid() ? dataNascimento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     acrescenta("Categoria", categoria);
     acrescenta("Situação", situacao);
-    return texto + QStringLiteral(".\r\r") + TextoDominio(QStringLiteral("Deseja utilizar esta matriz?"));
+    return texto + QStringLiteral(".\r\r") + RetornaMensagem(QStringLiteral("Deseja utilizar esta matriz?"));
 }
 
 bool DiagnosticoPositivo(int cdDiagnostico)

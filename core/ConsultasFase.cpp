@@ -1,7 +1,8 @@
 #include "ConsultasFase.h"
 
 #include "CamposPorManejo.h"
-#include "CanalMensagensDominio.h"
+#include "Mensagens.h"
+#include "Traducoes.h"
 #include "FuncoesDominio.h"
 #include "core/db/Conexao.h"
 
@@ -59,7 +60,7 @@ bool ConflitoDeDatas(int cdLoteItem, int cdEstacao, const char* colunaOutraFase,
          {QStringLiteral("INFERIOR"), inferior}, {QStringLiteral("SUPERIOR"), superior}});
     if (!q.next())
         return false;
-    MensagemDominio(PreencheArgumentos(QString::fromUtf8(mensagem), {q.value(0).toString(), q.value(1).toString()}));
+    ExibeMensagem(PreencheArgumentos(QString::fromUtf8(mensagem), {q.value(0).toString(), q.value(1).toString()}));
     return true;
 }
 
@@ -132,7 +133,7 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
     const bool variosManejos = QuantidadeManejos(manejos) > 1;
 
     if (!manejos.Contem(M::tmImplante) && !PossuiManejoRegistrado({M::tmImplante}, cdLoteAnimais)) {
-        MensagemDominio(LinhasJuntas(
+        ExibeMensagem(LinhasJuntas(
             variasLinhas ? "Os animais selecionados não possuem o manejo \"Implante\" realizado."
                          : "O animal selecionado não possui o manejo \"Implante\" realizado.",
             variosManejos ? "Para realizar os manejos selecionados, realize primeiro o implante neste animal."
@@ -141,18 +142,18 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
     }
     if (manejos.Contem(M::tmIatf) && !manejos.Contem(M::tmRetirada)
         && !PossuiManejoRegistrado({M::tmRetirada}, cdLoteAnimais)) {
-        const QMessageBox::StandardButton resposta = MensagemDominio(
+        const QMessageBox::StandardButton resposta = ExibeMensagem(
             LinhasJuntas(variasLinhas ? "Existem animais selecionados que não possuem o manejo \"Retirada\" realizado."
                                       : "O animal selecionado não possui o manejo \"Retirada\" realizado.",
                          variasLinhas ? "Deseja executar a IATF para estes animais mesmo assim?"
                                       : "Deseja executar a IATF para este animal mesmo assim?"),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (resposta != QMessageBox::Yes)
             return false;
     }
     if (manejos.Contem(M::tmImplantePrecoce) && !manejos.Contem(M::tmIatf)
         && !PossuiManejoRegistrado({M::tmIatf}, cdLoteAnimais)) {
-        MensagemDominio(LinhasJuntas(
+        ExibeMensagem(LinhasJuntas(
             variasLinhas ? "Os animais selecionados não possuem o manejo \"Iatf\" realizado."
                          : "O animal selecionado não possui o manejo \"Iatf\" realizado.",
             variosManejos ? "Para realizar os manejos selecionados, realize primeiro a iatf neste animal."

@@ -1,6 +1,7 @@
 #include "FuncoesDominio.h"
 
-#include "CanalMensagensDominio.h"
+#include "Mensagens.h"
+#include "Traducoes.h"
 #include "EstadoPrograma.h"
 #include "FazendaAtiva.h"
 #include "core/db/Conexao.h"
@@ -123,7 +124,7 @@ int RetornaCodigoSimNao(const QString& texto)
 bool ValidaEscore(double escore)
 {
     if (escore > 5) {
-        MensagemDominio(PreencheArgumentos(TextoDominio(QStringLiteral("MSG163")),
+        ExibeMensagem(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG163")),
                                            {QStringLiteral("Escore"), FormatoPrograma().toString(5.0, 'f', 2)}));
         return false;
     }
@@ -131,7 +132,7 @@ bool ValidaEscore(double escore)
     // binary fractions (3.3 / 0.25 = 13.2000000001) do not decide.
     const qint64 centesimos = std::llround(escore * 100.0);
     if (centesimos % 25 != 0 || std::fabs(escore * 100.0 - static_cast<double>(centesimos)) > 1e-6) {
-        MensagemDominio(TextoDominio(QStringLiteral("MSG186")));
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG186")));
         return false;
     }
     return true;
@@ -196,7 +197,7 @@ QString RetornaNomeMes(int mes)
                                         "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
     if (mes < 1 || mes > 12)
         return QString();
-    return TextoDominio(QString::fromUtf8(nomes[mes - 1]));
+    return RetornaMensagem(QString::fromUtf8(nomes[mes - 1]));
 }
 
 QString RetornaCaracteresDecimais()

@@ -1,14 +1,13 @@
-#include "core/CanalMensagensDominio.h"
 #include "core/FuncoesDominio.h"
 #include "core/TDiagnostico.h"
+#include "core/Traducoes.h"
+#include "support/ServicoMensagensRoteirizado.h"
 
 #include <QTest>
 
 class tst_FuncoesDominio : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void diferencaDias_data();
     void diferencaDias();
     void diferencaDiasEntreDatas();
@@ -21,25 +20,8 @@ private slots:
     void diasEntreIatfEDiagnostico();
     void nomeMesECaracteres();
     void preencheArgumentos();
-
-private:
-    QStringList m_mensagens;
-    TExibidorMensagem m_anterior;
+    void textosTraduzidos();
 };
-
-void tst_FuncoesDominio::init()
-{
-    m_mensagens.clear();
-    m_anterior = DefineExibidorMensagemDominio([this](const QString& texto, QMessageBox::StandardButtons) {
-        m_mensagens.append(texto);
-        return QMessageBox::Ok;
-    });
-}
-
-void tst_FuncoesDominio::cleanup()
-{
-    DefineExibidorMensagemDominio(m_anterior);
-}
 
 static QDateTime DH(int d, int m, int a, int h = 0, int min = 0)
 {
@@ -130,12 +112,13 @@ void tst_FuncoesDominio::validaEscore()
     QFETCH(double, escore);
     QFETCH(bool, valido);
     QFETCH(QString, mensagem);
+    ServicoMensagensRoteirizado mensagens;
     QCOMPARE(ValidaEscore(escore), valido);
     if (mensagem.isEmpty()) {
-        QVERIFY(m_mensagens.isEmpty());
+        QVERIFY(mensagens.Exibidas().isEmpty());
     } else {
-        QCOMPARE(m_mensagens.size(), 1);
-        QVERIFY2(m_mensagens.first().startsWith(mensagem), qPrintable(m_mensagens.first()));
+        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
+        QCOMPARE(mensagens.Exibidas().first().botoes, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 }
 
@@ -183,6 +166,23 @@ void tst_FuncoesDominio::preencheArgumentos()
     QCOMPARE(PreencheArgumentos(QStringLiteral("O %s no %s."), {QStringLiteral("A1"), QStringLiteral("L%s")}),
              QStringLiteral("O A1 no L%s."));
     QCOMPARE(PreencheArgumentos(QStringLiteral("sem"), {QStringLiteral("x")}), QStringLiteral("sem"));
+}
+
+void tst_FuncoesDominio::textosTraduzidos()
+{
+    TMapTraducoes mapa;
+    mapa.Define(TEnumLinguagem::Portugues, QStringLiteral("MSG163"), QStringLiteral("O campo %s deve ser no máximo %s."));
+    mapa.Define(TEnumLinguagem::Ingles, QStringLiteral("FEVEREIRO"), QStringLiteral("February"));
+    DefineMapaTraducoes(mapa);
+    {
+        ServicoMensagensRoteirizado mensagens;
+        QVERIFY(!ValidaEscore(5.01));
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("O campo Escore deve ser no máximo 5,00.")});
+    }
+    DefineIdiomaAtual(TEnumLinguagem::Ingles);
+    QCOMPARE(RetornaNomeMes(2), QStringLiteral("February"));
+    DefineIdiomaAtual(TEnumLinguagem::Portugues);
+    LiberaTraducoes();
 }
 
 QTEST_MAIN(tst_FuncoesDominio)
