@@ -1,3 +1,4 @@
+#include "core/CamposPorManejo.h"
 #include "core/Diretorios.h"
 #include "core/TAplicacao.h"
 #include "core/EstadoPrograma.h"
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
 {
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
+
+    // The cow-row columns of every protocol step, read-only from here on.
+    CarregaCamposPorManejo();
 
     TdtmPrincipal dtm;
     dtmPrincipal = &dtm;
