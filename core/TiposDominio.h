@@ -14,6 +14,9 @@
 #include <initializer_list>
 
 // Ordinals of the enumerations below are stored or computed with: keep the order.
+// Three more belong to the vocabulary and live with the code that owns them:
+// TEnumOpcoesBotaoCustomizado (core/IServicoMensagens.h), TEnumLinguagem
+// (core/Traducoes.h) and TEnumIdentificadorBanco (core/db/IdentificadorBanco.h).
 
 // Kind of a column's value when statements are generated from a data set's changes.
 enum class TEnumTipoCampoSincronizacao { TipoString, TipoInteiro, TipoFlutuante, TipoData, TipoHora };
