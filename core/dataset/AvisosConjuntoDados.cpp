@@ -1,0 +1,63 @@
+#include "AvisosConjuntoDados.h"
+
+#include <QDebug>
+
+namespace AvisosConjuntoDados {
+
+namespace {
+
+Pergunta& PerguntaAtual()
+{
+    static Pergunta pergunta;
+    return pergunta;
+}
+
+Aviso& AvisoAtual()
+{
+    static Aviso aviso;
+    return aviso;
+}
+
+Falha& FalhaAtual()
+{
+    static Falha falha;
+    return falha;
+}
+
+} // namespace
+
+void DefinePergunta(Pergunta pergunta)
+{
+    PerguntaAtual() = std::move(pergunta);
+}
+
+void DefineAviso(Aviso aviso)
+{
+    AvisoAtual() = std::move(aviso);
+}
+
+void DefineFalha(Falha falha)
+{
+    FalhaAtual() = std::move(falha);
+}
+
+bool PerguntaSimNao(const QString& chave)
+{
+    return PerguntaAtual() ? PerguntaAtual()(chave) : false;
+}
+
+void MostraAviso(const QString& chave, const QStringList& argumentos)
+{
+    if (AvisoAtual())
+        AvisoAtual()(chave, argumentos);
+}
+
+void TrataFalha(const std::exception& falha)
+{
+    if (FalhaAtual())
+        FalhaAtual()(falha);
+    else
+        qWarning().noquote() << "data set:" << falha.what();
+}
+
+} // namespace AvisosConjuntoDados

@@ -1,0 +1,119 @@
+#include "FuncoesDataSet.h"
+
+#include "AvisosConjuntoDados.h"
+#include "ConjuntoDados.h"
+#include "ModeloConjuntoDados.h"
+#include "core/db/Excecoes.h"
+#include "core/db/FuncoesBanco.h"
+
+#include <QAbstractItemView>
+#include <QDebug>
+#include <QWidget>
+
+std::unique_ptr<TQueryDataSet> CriaQueryDataSet(Conexao& conexao)
+{
+    return std::make_unique<TQueryDataSet>(&conexao);
+}
+
+void LiberaQueryDataSet(std::unique_ptr<TQueryDataSet>& conjunto)
+{
+    if (!conjunto)
+        return;
+    conjunto->Fecha();
+    conjunto.reset();
+}
+
+void CriaParametrosDataSet(TQueryDataSet& conjunto)
+{
+    for (const QString& nome : CriaParametros(conjunto.ComandoTexto()))
+        if (!conjunto.PossuiParametro(nome))
+            conjunto.DefineParametro(nome, QVariant());
+}
+
+void CriaParametros(TQueryDataSet& conjunto)
+{
+    CriaParametrosDataSet(conjunto);
+}
+
+Conexao* RetornaConexaoDataSet(const ConjuntoDados& conjunto)
+{
+    const auto* consulta = dynamic_cast<const TQueryDataSet*>(&conjunto);
+    return consulta ? consulta->RetornaConexao() : nullptr;
+}
+
+bool AplicaAlteracoes(ConjuntoDados& conjunto)
+{
+    if (!conjunto.Ativo())
+        return true;
+    try {
+        if (conjunto.EmEdicao())
+            conjunto.Posta();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!conjunto.AlteracoesPendentes())
+        return true;
+    auto* consulta = dynamic_cast<TQueryDataSet*>(&conjunto);
+    if (!consulta || !consulta->RetornaConexao())
+        return false;
+    try {
+        consulta->AplicaAtualizacoes();
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& falha) {
+        qWarning().noquote() << "changes not applied:" << falha.what();
+        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {consulta->ComandoTexto()});
+        return false;
+    }
+}
+
+bool RegistroFoiAlterado(const ConjuntoDados& conjunto)
+{
+    if (!conjunto.Ativo())
+        return false;
+    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i) {
+        const Campo& campo = conjunto.CampoEm(i);
+        if (campo.Natureza() != NaturezaCampo::Dados)
+            continue;
+        const QVariant atual = campo.Valor();
+        const QVariant antigo = campo.ValorAntigo();
+        if (atual.isNull() != antigo.isNull() || atual != antigo)
+            return true;
+    }
+    return false;
+}
+
+bool ConfirmaAlteracoesPendentes(const ConjuntoDados& conjunto)
+{
+    if (conjunto.AlteracoesPendentes() || conjunto.EmEdicao())
+        return AvisosConjuntoDados::PerguntaSimNao(QStringLiteral("MSG1"));
+    return true;
+}
+
+void VerificaAlteracoesPendentes(QWidget* formulario, ConjuntoDados* principal)
+{
+    QWidget* foco = formulario ? formulario->focusWidget() : nullptr;
+    const QAbstractItemView* grade = nullptr;
+    for (QWidget* w = foco; w && w != formulario; w = w->parentWidget()) {
+        if (auto* visao = qobject_cast<QAbstractItemView*>(w)) {
+            grade = visao;
+            break;
+        }
+    }
+    ConjuntoDados* conjunto = principal;
+    if (grade) {
+        conjunto = ModeloConjuntoDados::ConjuntoDaVisao(grade);
+        if (!conjunto)
+            return;
+    }
+    if (!conjunto || !conjunto->EmEdicao())
+        return;
+    if (!grade && !AvisosConjuntoDados::PerguntaSimNao(QStringLiteral("MSG1")))
+        throw AbortoSilencioso();
+    conjunto->Cancela();
+    if (foco) {
+        foco->clearFocus();
+        foco->setFocus();
+    }
+}
