@@ -4,6 +4,7 @@
 #include "Traducoes.h"
 #include "ConsultasHistorico.h"
 #include "FuncoesDominio.h"
+#include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 
@@ -178,7 +179,7 @@ QString MontaMensagemMatrizExistente(const QString& numero, const QString& ident
     };
     acrescenta("Brinco eletrônico", identificacaoEletronica);
     acrescenta("Composição racial", composicaoRacial);
-    acrescenta("Nascimento", dataNascimento.isValid() ? dataNascimento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    acrescenta("Nascimento", FormatoBR::Data(dataNascimento));
     acrescenta("Categoria", categoria);
     acrescenta("Situação", situacao);
     return texto + QStringLiteral(".\r\r") + RetornaMensagem(QStringLiteral("Deseja utilizar esta matriz?"));

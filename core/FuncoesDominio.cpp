@@ -6,21 +6,17 @@
 #include "FazendaAtiva.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/ConjuntoDados.h"
+#include "core/dataset/FormatoBR.h"
 #include "core/db/FuncoesBanco.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 
 namespace {
-
-const QLocale& FormatoPrograma()
-{
-    static const QLocale local(QLocale::Portuguese, QLocale::Brazil);
-    return local;
-}
 
 constexpr qint64 MsPorDia = 86400000;
 const qint64 DiaZeroJuliano = QDate(1899, 12, 30).toJulianDay();
@@ -87,7 +83,12 @@ int DiferencaDiasAbsoluta(const QDate& a, const QDate& b)
 
 QString FormataData(const QString& formato, const QDateTime& data)
 {
-    return FormatoPrograma().toString(data, formato);
+    return FormatoBR::DataHora(data, formato);
+}
+
+QString FormataData(const QString& formato, const QDate& data)
+{
+    return FormatoBR::Data(data, formato);
 }
 
 QString FormataDataHora(const QString& formato, const QDateTime& data)
@@ -125,7 +126,7 @@ bool ValidaEscore(double escore)
 {
     if (escore > 5) {
         ExibeMensagem(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG163")),
-                                           {QStringLiteral("Escore"), FormatoPrograma().toString(5.0, 'f', 2)}));
+                                           {QStringLiteral("Escore"), FormatoBR::Numero(5.0, QStringLiteral("#0.00"))}));
         return false;
     }
     // The score has two decimals: check the steps of 0.25 on whole hundredths, so that
@@ -202,7 +203,8 @@ QString RetornaNomeMes(int mes)
 
 QString RetornaCaracteresDecimais()
 {
-    return QStringLiteral("0123456789") + FormatoPrograma().decimalPoint();
+    // The program's number format has the decimal comma (FormatoBR).
+    return QStringLiteral("0123456789") + FormatoBR::Numero(0.5).at(1);
 }
 
 QString PreencheArgumentos(QString texto, const QStringList& argumentos)
@@ -230,4 +232,62 @@ void AlteraCursor(Qt::CursorShape cursor)
     } else {
         QGuiApplication::setOverrideCursor(QCursor(cursor));
     }
+}
+
+QStringList DataSetParaTexto(ConjuntoDados& conjunto)
+{
+    std::vector<Campo*> campos;
+    QString cabecalho;
+    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i) {
+        Campo& campo = conjunto.CampoEm(i);
+        if (!campo.Visivel() || campo.Rotulo().trimmed().isEmpty())
+            continue;
+        campos.push_back(&campo);
+        cabecalho += TextoParaCsv(campo.Rotulo()) + QLatin1Char(';');
+    }
+    QStringList linhas{cabecalho};
+    if (!conjunto.Ativo())
+        return linhas;
+
+    conjunto.DesabilitaControles();
+    try {
+        conjunto.Primeiro();
+        while (!conjunto.Eof()) {
+            QString linha;
+            for (const Campo* campo : campos) {
+                QString valor = campo->TextoEdicao();
+                valor.remove(QStringLiteral("\r\n"));
+                linha += TextoParaCsv(valor) + QLatin1Char(';');
+            }
+            linhas.append(linha);
+            conjunto.Proximo();
+        }
+        conjunto.Primeiro();
+    } catch (...) {
+        conjunto.HabilitaControles();
+        throw;
+    }
+    conjunto.HabilitaControles();
+    return linhas;
+}
+
+QString TextoParaCsv(QString valor)
+{
+    // A line break left inside a value would start a new row of the file.
+    valor.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    valor.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A ";" would start a new column: such a value (or one with quotes) is quoted, with
+    // its quotes doubled, as spreadsheets read it.
+    if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('"')))
+        valor = QLatin1Char('"') + valor.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return valor;
+}
+
+void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto)
+{
+    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i)
+        conjunto.CampoEm(i).DefineRequerido(false);
+    // Fields made again when the data set reopens take the NOT NULL mark of their
+    // columns; with the check off the data set does not enforce it either.
+    conjunto.DefineChecaRequeridos(false);
 }

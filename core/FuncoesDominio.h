@@ -9,6 +9,7 @@
 #include <Qt>
 
 class Conexao;
+class ConjuntoDados;
 
 // The farm connection in use (ConexaoFazenda); throws ExcecaoSistema when no farm
 // database is open.
@@ -24,8 +25,10 @@ int DiferencaDiasInversa(const QDate& a, const QDate& b);
 // Whole days of the larger minus the smaller, never negative.
 int DiferencaDiasAbsoluta(const QDateTime& a, const QDateTime& b);
 int DiferencaDiasAbsoluta(const QDate& a, const QDate& b);
-// The date in the program's format settings, with a Qt format text ("dd/MM/yyyy").
+// The date in the program's format (FormatoBR), with a format text in the letters d, m,
+// y, h, n (minutes) and s ("dd/mm/yyyy hh:nn").
 QString FormataData(const QString& formato, const QDateTime& data);
+QString FormataData(const QString& formato, const QDate& data);
 QString FormataDataHora(const QString& formato, const QDateTime& data);
 
 // --- Yes / no / not informed ---------------------------------------------------------------
@@ -62,6 +65,18 @@ QString RetornaNomeMes(int mes);
 QString RetornaCaracteresDecimais();
 // Fills each "%s" of a message text, in order, with the next argument.
 QString PreencheArgumentos(QString texto, const QStringList& argumentos);
+
+// The data set as lines of text: a header line with the label of every visible field
+// that has one, then one line per row with the fields' texts, each value followed by
+// ";". CR LF pairs inside a value are removed. The data set's controls are suspended
+// meanwhile and it is left on its first row.
+QStringList DataSetParaTexto(ConjuntoDados& conjunto);
+// A value as one cell of such a line: other line breaks become blanks, and a value with
+// ";" or quotes is quoted (quotes doubled), so that it keeps to its column and row.
+QString TextoParaCsv(QString valor);
+// Clears the required mark of every field, so that the database's NOT NULL columns are
+// not enforced by the data set itself.
+void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto);
 
 // --- Screen helpers ----------------------------------------------------------------------------
 // Sets the mouse cursor (the wait cursor or the default arrow) when there is a GUI.

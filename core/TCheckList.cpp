@@ -1,5 +1,8 @@
 #include "TCheckList.h"
 
+#include "core/dataset/Campo.h"
+#include "core/dataset/ConjuntoDados.h"
+
 #include <algorithm>
 
 bool TCheckList::TodosSelecionados() const
@@ -108,4 +111,25 @@ TListaChaves TCheckList::RetornaMarcados() const
 QString TCheckList::RetornaMarcadosSeparadosPorVirgula() const
 {
     return TextoListaChaves(RetornaMarcados());
+}
+
+void TCheckList::PreencheLista(ConjuntoDados& conjunto)
+{
+    LimpaLista();
+    if (!conjunto.Ativo())
+        return;
+    conjunto.DesabilitaControles();
+    try {
+        conjunto.Primeiro();
+        const Campo& chave = conjunto.CampoPorNome(m_campoChave);
+        while (!conjunto.Eof()) {
+            InsereItem(chave.Texto());
+            conjunto.Proximo();
+        }
+        conjunto.Primeiro();
+    } catch (...) {
+        conjunto.HabilitaControles();
+        throw;
+    }
+    conjunto.HabilitaControles();
 }

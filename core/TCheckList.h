@@ -4,6 +4,8 @@
 #include "TCheck.h"
 
 #include <QString>
+
+class ConjuntoDados;
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +64,10 @@ public:
     // The same keys in decimal, joined with "," (no comma at the end); empty when none.
     QString RetornaMarcadosSeparadosPorVirgula() const;
 
+    // Rebuilds the list from the rows of the data set: one unticked item per row, keyed
+    // by the text of the field CampoChave, and leaves the data set on its first row
+    // (its controls suspended meanwhile). A closed data set leaves the list empty.
+    void PreencheLista(ConjuntoDados& conjunto);
 
 private:
     QString m_campoChave;
