@@ -102,19 +102,19 @@ void tst_ConsultasAnimal::categoriaDaEstacao()
     const int novilha = m_banco->Animal(QStringLiteral("11"), 1);
     const int f1 = m_banco->Fase(m_banco->Lote(esta), 1, QDate(2024, 3, 1));
     const int f0 = m_banco->Fase(m_banco->Lote(outra), 1, QDate(2023, 3, 1));
-    m_banco->Linha(f1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 5}});
+    m_banco->Linha(f1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 4}});
     m_banco->Linha(f0, vaca, {{QStringLiteral("CDTIPOANIMAL"), 8}, {QStringLiteral("CDSITUACAOANIMAL"), 3}});
 
     auto a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, esta);
     QCOMPARE(a->CdTipoAnimal, 2);
-    QCOMPARE(a->CdSituacaoAnimal, 5);
+    QCOMPARE(a->CdSituacaoAnimal, 4);
     QCOMPARE(a->CdTipoAnimalInicial, 1);
     a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, outra);
     QCOMPARE(a->CdTipoAnimal, 8);
     // No row in that season: the latest row of any season.
     a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, vazia);
     QCOMPARE(a->CdTipoAnimal, 2);
-    QCOMPARE(a->CdSituacaoAnimal, 5);
+    QCOMPARE(a->CdSituacaoAnimal, 4);
     // Never in a phase: the register's category, situation 0.
     a = RetornaAnimal(QString::number(novilha), TB::tpaBuscaPeloCdAnimal, esta);
     QCOMPARE(a->CdTipoAnimal, 1);

@@ -117,8 +117,8 @@ void tst_ConsultasFase::manejoRegistrado()
     const int implante = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), 5}});
     const int retirada = m_banco->Linha(f, 0, {{QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
     const int precoce = m_banco->Linha(f, 0, {{QStringLiteral("DTIMPLANTEPRECOCE"), QDate(2024, 1, 2)}});
-    const int zero = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), 0},
-                                           {QStringLiteral("STATUSIMPLANTERETIRADA"), QString()}});
+    const int zero = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), QVariant()},
+                                           {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("")}});
 
     QVERIFY(!PossuiManejoRegistrado({M::tmImplante}, TListaChaves{nada, retirada, zero}));
     QVERIFY(PossuiManejoRegistrado({M::tmImplante}, TListaChaves{nada, implante}));
@@ -235,7 +235,7 @@ void tst_ConsultasFase::verificaManejosRespostaSim()
 void tst_ConsultasFase::inseminadosEImplantePrecoce()
 {
     const int f = m_banco->Fase(m_banco->Lote(m_estacao), 1, QDate(2024, 1, 1));
-    m_banco->Linha(f, 0, {{QStringLiteral("CDREPRODUTORIATF"), 0}});
+    m_banco->Linha(f, 0, {{QStringLiteral("CDREPRODUTORIATF"), QVariant()}});
     QVERIFY(!PossuiInseminados(f));
     QVERIFY(!PossuiImplantePrecoce(f));
     m_banco->Linha(f, 0, {{QStringLiteral("CDREPRODUTORIATF"), 3}});

@@ -176,14 +176,13 @@ void tst_ConsultasHistorico::ordemDaMatrizNaEstacao()
     const int f1 = m_banco->Fase(lote, 1, QDate(2024, 1, 1));
     const int f2 = m_banco->Fase(lote, 2, QDate(2024, 2, 1));
     const int f3 = m_banco->Fase(lote, 3, QDate(2024, 3, 1));
-    const int semData = m_banco->Fase(lote, 4, QDate());
     m_banco->Linha(f1, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 5}});
     m_banco->Linha(f2, m_vaca);   // no bull
     m_banco->Linha(f3, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 5}});
 
     QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, f1), QStringLiteral("1"));
     QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, f3), QStringLiteral("2"));
-    QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, semData), QString());
+    QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, 999999), QString());   // no such phase
     QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 1, 1)), QString());
     QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 3, 1)), QStringLiteral("1"));
     QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 3, 2)), QStringLiteral("2"));

@@ -55,27 +55,31 @@ void tst_ValoresBanco::maiorCodigo()
 
 void tst_ValoresBanco::estacaoPadrao()
 {
-    QCOMPARE(RetornaEstacaoPadrao(), 0);
-    m_banco->C().Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA, CDESTACAOPADRAO) VALUES (1, 2, 8)"));
+    // The active farm is 3; the row of farm 2 is not its own.
+    m_banco->C().Executa(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA, CDESTACAOPADRAO) "
+                                        "VALUES (1, 2, 2) MATCHING (CDPARAMETRO)"));
     QCOMPARE(RetornaEstacaoPadrao(), 0);
     m_banco->C().Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (2, 3)"));
     QCOMPARE(RetornaEstacaoPadrao(), 0);
-    m_banco->C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = 5 WHERE CDFAZENDA = 3"));
-    QCOMPARE(RetornaEstacaoPadrao(), 5);
+    m_banco->C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = 3 WHERE CDFAZENDA = 3"));
+    QCOMPARE(RetornaEstacaoPadrao(), 3);
 }
 
 void tst_ValoresBanco::valorParametro()
 {
     Conexao& c = m_banco->C();
+    c.ExecutaDireto(QStringLiteral("ALTER TABLE PARAMETRO ADD DTTESTE DATE"));
+    c.Executa(QStringLiteral("DELETE FROM PARAMETRO"));
     QVERIFY(RetornaValorParametro(c, QStringLiteral("NAOEXISTE")).isNull());
     QCOMPARE(RetornaValorParametro(c, QStringLiteral("tipoordenacaoanimal")), QVariant(QString()));   // no row
-    QCOMPARE(RetornaValorParametro(c, QStringLiteral("DURACAOGESTACAO")).toInt(), 0);
+    QCOMPARE(RetornaValorParametro(c, QStringLiteral("DURACAOGESTACAO")), QVariant(0));
+    QCOMPARE(RetornaValorParametro(c, QStringLiteral("DTTESTE")), QVariant(0));
     c.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA, TIPOORDENACAOANIMAL, DURACAOGESTACAO, "
-                             "DTREFERENCIA) VALUES (1, 3, 'A', 290, '2024-05-06')"));
+                             "DTTESTE) VALUES (1, 3, 'A', 290, '2024-05-06')"));
     QCOMPARE(RetornaValorParametro(c, QStringLiteral("TipoOrdenacaoAnimal")).toString(), QStringLiteral("A"));
     QCOMPARE(RetornaValorParametro(c, QStringLiteral("DURACAOGESTACAO")).toInt(), 290);
-    QCOMPARE(RetornaValorParametro(c, QStringLiteral("DTREFERENCIA")).toDate(), QDate(2024, 5, 6));
-    QCOMPARE(RetornaValorParametro(c, QStringLiteral("CDESTACAOPADRAO")).toInt(), 0);   // NULL
+    QCOMPARE(RetornaValorParametro(c, QStringLiteral("DTTESTE")).toDate(), QDate(2024, 5, 6));
+    QCOMPARE(RetornaValorParametro(c, QStringLiteral("CDESTACAOPADRAO")), QVariant(0));   // NULL
     QVERIFY(RetornaValorParametro(c, QStringLiteral("CDFAZENDA FROM PARAMETRO --")).isNull());
 }
 
@@ -91,7 +95,7 @@ void tst_ValoresBanco::partidaEmUso()
 {
     QFETCH(QString, onde);
     const int e = m_banco->Estacao();
-    const int fase = m_banco->Fase(m_banco->Lote(e), 1, QDate(2024, 1, 1), {{QStringLiteral("CDPARTIDASEMENIATF"), 0}});
+    const int fase = m_banco->Fase(m_banco->Lote(e), 1, QDate(2024, 1, 1));
     QVERIFY(!PartidaSemenEmUso(44));
     if (onde == QLatin1String("LOTEITEM"))
         m_banco->C().Executa(QStringLiteral("UPDATE LOTEITEM SET CDPARTIDASEMENIATF = 44 WHERE CDLOTEITEM = :F"),
