@@ -394,9 +394,27 @@ void ConjuntoDados::Sincroniza() const
 void ConjuntoDados::ArmazemAlterado()
 {
     m_visaoDesatualizada = true;
+    // The row this cursor is editing was deleted through another cursor: the edit has no
+    // row left to go to, and posting it would overwrite the values the deletion is
+    // written with.
+    bool edicaoDescartada = false;
+    if (m_estado == EstadoConjunto::Edicao && m_linhaBuffer != SemLinha) {
+        const Status status = m_armazem->Status(m_linhaBuffer);
+        if (status == Status::Excluida || status == Status::Livre) {
+            m_buffer.clear();
+            m_linhaBuffer = SemLinha;
+            m_modificado = false;
+            m_estado = EstadoConjunto::Navegacao;
+            edicaoDescartada = true;
+        }
+    }
     if (!m_ligacoes.empty() && m_desabilitacoes == 0) {
         Sincroniza();
         Notifica([](LigacaoDados& l) { l.DadosAlterados(); });
+    }
+    if (edicaoDescartada) {
+        Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
+        Dispara(AoMudarEstado);
     }
 }
 
@@ -884,6 +902,23 @@ void ConjuntoDados::Edita()
     Dispara(AposEditar);
 }
 
+void ConjuntoDados::ComecaInsercao(quint32 linha, int posicao)
+{
+    m_buffer.assign(static_cast<size_t>(m_armazem->Colunas()), QVariant());
+    m_linhaBuffer = linha;
+    m_modificado = false;
+    m_estado = EstadoConjunto::Insercao;
+    InsereNaVisao(posicao, linha);
+    m_pos = posicao;
+    m_bof = m_eof = false;
+    Calcula(linha);
+    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
+    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
+    Dispara(AoMudarEstado);
+    Dispara(AposInserir);
+    Dispara(AposRolar);
+}
+
 void ConjuntoDados::Insere()
 {
     VerificaAtivo();
@@ -902,19 +937,7 @@ void ConjuntoDados::Insere()
         ordem.insert(std::find(ordem.begin(), ordem.end(), atual), linha);
         posicao = m_pos;
     }
-    m_buffer.assign(static_cast<size_t>(a.Colunas()), QVariant());
-    m_linhaBuffer = linha;
-    m_modificado = false;
-    m_estado = EstadoConjunto::Insercao;
-    InsereNaVisao(posicao, linha);
-    m_pos = posicao;
-    m_bof = m_eof = false;
-    Calcula(linha);
-    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
-    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
-    Dispara(AoMudarEstado);
-    Dispara(AposInserir);
-    Dispara(AposRolar);
+    ComecaInsercao(linha, posicao);
 }
 
 void ConjuntoDados::Adiciona()
@@ -927,19 +950,7 @@ void ConjuntoDados::Adiciona()
     const quint32 linha = a.NovaLinha(Status::Pendente);
     a.Ordem().push_back(linha);
     const int posicao = static_cast<int>(m_visao.size());
-    m_buffer.assign(static_cast<size_t>(a.Colunas()), QVariant());
-    m_linhaBuffer = linha;
-    m_modificado = false;
-    m_estado = EstadoConjunto::Insercao;
-    InsereNaVisao(posicao, linha);
-    m_pos = posicao;
-    m_bof = m_eof = false;
-    Calcula(linha);
-    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
-    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
-    Dispara(AoMudarEstado);
-    Dispara(AposInserir);
-    Dispara(AposRolar);
+    ComecaInsercao(linha, posicao);
 }
 
 void ConjuntoDados::Posta()

@@ -260,6 +260,8 @@ private:
     void PreparaIndice() const;
     void Reposiciona();
     void InsereNaVisao(int posicao, quint32 linha);
+    // The shared tail of Insere and Adiciona: the new row enters the view in insert state.
+    void ComecaInsercao(quint32 linha, int posicao);
     void RemoveDaVisao(int posicao);
     void AlteraVisao();
     int ProcuraNaVisao(quint32 linha) const;

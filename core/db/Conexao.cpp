@@ -103,6 +103,10 @@ void Conexao::AbreSemManipulador()
     if (!db.open())
         throw CriaErro(db.lastError(), QStringLiteral("CONNECT '%1'").arg(NomeCompleto()));
     m_emTransacao = false;
+    QSqlQuery q(db);
+    m_idConexao = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
+                      ? q.value(0).toLongLong()
+                      : 0;
 }
 
 void Conexao::Abre()
@@ -135,12 +139,20 @@ void Conexao::Fecha()
 
 void Conexao::Reabre()
 {
+    const qint64 anterior = m_idConexao;
     {
         QSqlDatabase db = Database();
         db.close();
     }
     m_emTransacao = false;
     AbreSemManipulador();
+    // After a failed commit Qt has lost the transaction, and the engine refuses to detach
+    // an attachment with an open transaction: the old attachment would live on, holding
+    // the locks of that transaction. It is ended from the new one (its work rolls back).
+    if (anterior > 0 && anterior != m_idConexao) {
+        QSqlQuery q(Database());
+        q.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(anterior));
+    }
 }
 
 void Conexao::IniciaTransacao()

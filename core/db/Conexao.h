@@ -81,5 +81,6 @@ private:
     QString m_usuario = QStringLiteral("SYSDBA");
     QString m_senha;
     bool m_emTransacao = false;
+    qint64 m_idConexao = 0; // the engine's attachment id (CURRENT_CONNECTION)
     std::function<void(Conexao&)> m_aposConectar;
 };

@@ -572,6 +572,47 @@ private slots:
         QCOMPARE(livre->QuantidadeRegistros(), 5);
     }
 
+    // A cursor editing a row that another cursor deletes (or whose insert another cursor
+    // undoes) must not post its buffer into the gone row: that would change the values
+    // the deletion is written with.
+    void edicaoDeLinhaExcluidaPorOutroCursor()
+    {
+        auto ds = CincoProdutos();
+        auto clone = ds->ClonaCursor();
+        QStringList estados;
+        clone->AoMudarEstado = [&estados](ConjuntoDados& d) { estados << QString::number(static_cast<int>(d.Estado())); };
+        clone->Localiza(QStringLiteral("CD"), 3);
+        clone->Edita();
+        clone->CampoPorNome(QStringLiteral("CD")).DefineValor(33);
+        estados.clear();
+        ds->Localiza(QStringLiteral("CD"), 3);
+        ds->Exclui();
+        QCOMPARE(clone->Estado(), EstadoConjunto::Navegacao);
+        QCOMPARE(estados, QStringList{QString::number(static_cast<int>(EstadoConjunto::Navegacao))});
+        clone->Posta();
+        const auto alteracoes = ds->Alteracoes();
+        QCOMPARE(alteracoes.size(), size_t(1));
+        {
+            ConjuntoDados::EscopoRegistro escopo(*ds, alteracoes[0].registro);
+            QCOMPARE(ds->CampoPorNome(QStringLiteral("CD")).ValorAntigo(), QVariant(3));
+            QCOMPARE(ds->CampoPorNome(QStringLiteral("CD")).Valor(), QVariant(3));
+        }
+        QCOMPARE(Chaves(*clone), (QList<int>{1, 2, 4, 5}));
+
+        // an inserted row dropped with the change log
+        ds->Adiciona();
+        ds->CampoPorNome(QStringLiteral("CD")).DefineValor(9);
+        ds->Posta();
+        clone->Localiza(QStringLiteral("CD"), 9);
+        clone->Edita();
+        clone->CampoPorNome(QStringLiteral("NOME")).DefineValor(QStringLiteral("novo"));
+        ds->CancelaAlteracoes();
+        QCOMPARE(clone->Estado(), EstadoConjunto::Navegacao);
+        clone->Posta();
+        QCOMPARE(ds->QuantidadeAlteracoes(), 0);
+        QCOMPARE(Chaves(*ds), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
     void desabilitaControlesAninhado()
     {
         auto ds = CincoProdutos();

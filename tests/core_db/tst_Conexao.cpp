@@ -154,6 +154,14 @@ private slots:
         m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (9)"));
         outra.Confirma();
         QCOMPARE(ContaLinhas(), 1);
+
+        // Nothing of the failed transaction holds the table: new DDL on it commits.
+        TransacaoGuard ddl(*m_banco);
+        m_banco->ExecutaDireto(QStringLiteral("ALTER TABLE DUP ADD B INTEGER"));
+        ddl.Confirma();
+        QSqlQuery ligacoes = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        QVERIFY(ligacoes.next());
+        QCOMPARE(ligacoes.value(0).toInt(), 1);
     }
 
     void aposConectarQueFalhaDeixaFechada()

@@ -1,0 +1,78 @@
+// Time to create each kind of database from its base schema and to bring it from
+// version 0 to the current version.
+
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/EsquemaBase.h"
+#include "support/PastaDadosTemporaria.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+struct TTipo {
+    TEnumIdentificadorBanco tipo;
+    const char* nome;
+    const char* arquivo;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream saida(stdout);
+    const int repeticoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const TTipo tipos[] = {
+        {eibBancoFazenda, "fazenda", "BOVITRAK_1.FDB"},
+        {eibBancoVazio, "modelo vazio", "BOVITRAK.FDB"},
+        {eibBancoGeral, "geral", "BOVITRAK_GERAL.FDB"},
+    };
+    saida << "Versoes disponiveis: " << TabelaVersoes().size() << " (atual " << VersaoAtualBanco << ")\n";
+    for (const TTipo& t : tipos) {
+        qint64 melhorCriacao = -1, melhorAtualizacao = -1, somaAtualizacao = 0;
+        int versao = 0;
+        for (int i = 0; i < repeticoes; ++i) {
+            PastaDadosTemporaria pasta;
+            QElapsedTimer relogio;
+            relogio.start();
+            CriaBancoDoTipo(pasta.Arquivo(QString::fromLatin1(t.arquivo)), t.tipo);
+            const qint64 criacao = relogio.elapsed();
+            auto banco = pasta.AbreBanco(QString::fromLatin1(t.arquivo));
+            if (t.tipo == eibBancoFazenda) {
+                banco->Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (1, 'Fazenda')"));
+                banco->Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (1, 1)"));
+            }
+            relogio.restart();
+            AtualizaBanco(*banco, t.tipo);
+            const qint64 atualizacao = relogio.elapsed();
+            versao = LeVersaoBanco(*banco);
+            melhorCriacao = melhorCriacao < 0 ? criacao : std::min(melhorCriacao, criacao);
+            melhorAtualizacao = melhorAtualizacao < 0 ? atualizacao : std::min(melhorAtualizacao, atualizacao);
+            somaAtualizacao += atualizacao;
+        }
+        saida << t.nome << ": esquema base " << melhorCriacao << " ms; versao 0 a " << versao << ": melhor "
+              << melhorAtualizacao << " ms, media " << somaAtualizacao / repeticoes << " ms (" << repeticoes
+              << " vezes)\n";
+    }
+
+    // Version by version, on a farm database.
+    PastaDadosTemporaria pasta;
+    CriaBancoDoTipo(pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB")), eibBancoFazenda);
+    auto banco = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+    banco->Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (1, 'Fazenda')"));
+    banco->Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (1, 1)"));
+    const QList<TConstrutorVersao> todas = TabelaVersoes();
+    saida << "fazenda, por versao (ms):";
+    for (int v = 1; v <= todas.size(); ++v) {
+        QElapsedTimer relogio;
+        relogio.start();
+        ExecutaAtualizacoes(v - 1, *banco, eibBancoFazenda, todas.mid(0, v));
+        saida << ' ' << v << '=' << relogio.elapsed();
+    }
+    saida << '\n';
+    return 0;
+}
