@@ -1,5 +1,6 @@
 // Time to create each kind of database from its base schema and to bring it from
-// version 0 to the current version.
+// version 0 to the current version, version by version on a farm, and to open again a
+// farm that is already at the current version (which should cost only the version check).
 
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
@@ -74,5 +75,25 @@ int main(int argc, char** argv)
         saida << ' ' << v << '=' << relogio.elapsed();
     }
     saida << '\n';
+
+    // The farm is now at the current version: each opening runs the upgrade again.
+    banco->Fecha();
+    banco.reset();
+    qint64 melhorAbertura = -1, melhorVerificacao = -1;
+    for (int i = 0; i < repeticoes * 5; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        auto reaberto = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+        const qint64 abertura = relogio.nsecsElapsed();
+        relogio.restart();
+        AtualizaBanco(*reaberto, eibBancoFazenda);
+        const qint64 verificacao = relogio.nsecsElapsed();
+        melhorAbertura = melhorAbertura < 0 ? abertura : std::min(melhorAbertura, abertura);
+        melhorVerificacao = melhorVerificacao < 0 ? verificacao : std::min(melhorVerificacao, verificacao);
+        reaberto->Fecha();
+    }
+    saida << "fazenda na versao " << VersaoAtualBanco << " reaberta: abertura " << melhorAbertura / 1000 / 1000.0
+          << " ms, atualizacao (so a verificacao da versao) " << melhorVerificacao / 1000 / 1000.0 << " ms (melhor de "
+          << repeticoes * 5 << ")\n";
     return 0;
 }

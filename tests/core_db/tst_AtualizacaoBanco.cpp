@@ -141,11 +141,11 @@ private slots:
         banco->Executa(QStringLiteral("DELETE FROM VERSAO"));
         QCOMPARE(LeVersaoBanco(*banco), 0);
         AtualizaBanco(*banco, eibBancoVazio);
-        QCOMPARE(LeVersaoBanco(*banco), 16);
+        QCOMPARE(LeVersaoBanco(*banco), int(TabelaVersoes().size()));
         QCOMPARE(ConsultaValor(*banco, QStringLiteral("VERSAO"), QStringLiteral("COUNT(*)")).toInt(), 1);
         // The next opening finds the version and runs nothing again.
         AtualizaBanco(*banco, eibBancoVazio);
-        QCOMPARE(LeVersaoBanco(*banco), 16);
+        QCOMPARE(LeVersaoBanco(*banco), int(TabelaVersoes().size()));
     }
 
     void versaoQueFalhaDeixaAAnterior()
@@ -196,7 +196,7 @@ private slots:
         PastaDadosTemporaria pasta;
         auto banco = BancosTeste::CriaBanco(pasta, eibBancoFazenda, 0, QStringLiteral("BOVITRAK_GERAL.FDB"));
         AtualizaBanco(*banco, eibBancoFazenda);
-        QCOMPARE(LeVersaoBanco(*banco), 16);
+        QCOMPARE(LeVersaoBanco(*banco), int(TabelaVersoes().size()));
         QVERIFY(ExisteCampo(QStringLiteral("CDTIPOANIMALATUAL"), QStringLiteral("ANIMAL"), *banco));
         QCOMPARE(ConsultaValor(*banco, QStringLiteral("ESTACAO"), QStringLiteral("NOME"),
                                QStringLiteral("CDESTACAO = 4")).toString(), QStringLiteral("2016/2017"));

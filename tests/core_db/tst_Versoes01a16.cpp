@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(Conta(*banco, QStringLiteral("PARTIDASEMEN")), 4);
 
         banco->Executa(QStringLiteral("UPDATE PARTIDASEMEN SET NOME = 'P-2016 B' WHERE CDPARTIDASEMEN = 2"));
-        AtualizaBanco(*banco, eibBancoFazenda);
+        BancosTeste::AtualizaAteVersao(*banco, eibBancoFazenda, 16);
         QCOMPARE(LeVersaoBanco(*banco), 16);
         QVERIFY_THROWS_EXCEPTION(ErroBanco, banco->Executa(partida.arg(5).arg(2).arg(QStringLiteral("P-2016"))));
     }
@@ -399,7 +399,7 @@ private slots:
         banco->Executa(QStringLiteral("INSERT INTO PRODUTO (CDPRODUTO, NOME) VALUES (55, 'Já existia')"));
         banco->Executa(QStringLiteral("INSERT INTO PRINCIPIOATIVO (CDPRINCIPIOATIVO, NOME) VALUES (1013, 'Já existia')"));
         banco->Executa(QStringLiteral("INSERT INTO PRODUTOPRINCIPIOATIVO (CDPRODUTOPRINCIPIOATIVO, CDPRODUTO, CDPRINCIPIOATIVO, ORDEM) VALUES (93, 55, 9, 7)"));
-        AtualizaBanco(*banco, eibBancoFazenda);
+        BancosTeste::AtualizaAteVersao(*banco, eibBancoFazenda, 16);
         QCOMPARE(LeVersaoBanco(*banco), 16);
         QCOMPARE(Valor(*banco, QStringLiteral("SELECT NOME FROM PRINCIPIOATIVO WHERE CDPRINCIPIOATIVO = 9")).toString(), QStringLiteral("FSH suíno"));
         QCOMPARE(Valor(*banco, QStringLiteral("SELECT NOME FROM PRINCIPIOATIVO WHERE CDPRINCIPIOATIVO = 1013")).toString(), QStringLiteral("Já existia"));
