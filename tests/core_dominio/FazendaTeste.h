@@ -1,10 +1,15 @@
 #pragma once
 
-// A small farm database for the domain tests: the tables and procedures that the domain
-// queries read, with helpers that seed rows.
+// A farm database of the current schema for the domain tests, with the rows that the
+// seeded rows refer to and helpers that seed batches, phases, cow rows and diagnoses.
+//
+// Fixed rows: products 1 to 10, people 1 to 20, breed composition 1, bulls 1 to 9
+// ("T1" to "T9"), semen batches 3, 44, 45 and 81, management model 12. Keys of seeded
+// rows start at 101.
 
 #include "core/EstadoPrograma.h"
 #include "core/db/Conexao.h"
+#include "support/BancosTeste.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QDate>
@@ -16,108 +21,13 @@
 
 namespace FazendaTeste {
 
-inline const QStringList& Ddl()
-{
-    static const QStringList ddl = {
-        "CREATE TABLE ESTACAO (CDESTACAO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(100), ORDEM INTEGER)",
-        "CREATE TABLE SETOR (CDSETOR INTEGER NOT NULL PRIMARY KEY, CDFAZENDA INTEGER, NOME VARCHAR(100), ATIVO INTEGER)",
-        "CREATE TABLE PARAMETRO (CDPARAMETRO INTEGER NOT NULL PRIMARY KEY, CDFAZENDA INTEGER, CDESTACAOPADRAO INTEGER, "
-        " TIPOORDENACAOANIMAL VARCHAR(1), DURACAOGESTACAO INTEGER)",
-        "CREATE TABLE ANIMAL (CDANIMAL INTEGER NOT NULL PRIMARY KEY, CDFAZENDA INTEGER, NUMERO VARCHAR(40), "
-        " NUMEROORDENADO VARCHAR(40), IDENTIFICACAOELETRONICA VARCHAR(100), CDTIPOANIMAL INTEGER, "
-        " CDTIPOANIMALATUAL INTEGER, CDCOMPOSICAORACIAL INTEGER, DTNASCIMENTO DATE, DTBAIXA TIMESTAMP, "
-        " IDSEMEN INTEGER, REGNUMSEMEN VARCHAR(40))",
-        "CREATE TABLE LOTE (CDLOTE INTEGER NOT NULL PRIMARY KEY, CDFAZENDA INTEGER, NOME VARCHAR(100) NOT NULL, "
-        " CDESTACAO INTEGER NOT NULL, CDSETOR INTEGER)",
-        "CREATE TABLE LOTEITEM (CDLOTEITEM INTEGER NOT NULL PRIMARY KEY, CDLOTE INTEGER NOT NULL, ORDEM INTEGER NOT NULL, "
-        " CDCOMPOSICAORACIAL INTEGER, TIPONASCIMENTO VARCHAR(1), CDTIPOANIMAL INTEGER, CDSITUACAOANIMAL INTEGER, "
-        " DTNASCIMENTO DATE, DTIMPLANTE DATE, CDPRODUTOIMPLANTE INTEGER, DTLUTEOLISE1 DATE, CDPRODUTOLUTEOLISE1 INTEGER, "
-        " DTLUTEOLISE2 DATE, CDPRODUTOLUTEOLISE2 INTEGER, DTESTIMULODESENVOLVIMENTO DATE, CDPRODUTOESTIMULODES INTEGER, "
-        " DTESTIMULOOVULATORIO DATE, CDPRODUTOESTIMULOOVULATORIO INTEGER, DTRETIRADA DATE, "
-        " STATUSIMPLANTERETIRADA VARCHAR(2), DTIATF DATE, CDREPRODUTORIATF INTEGER, CDPARTIDASEMENIATF INTEGER, "
-        " DTLIBERACAOTOUROIATF DATE, CDMODELOIMPLANTEPRECOCE INTEGER, DTIMPLANTEPRECOCE DATE, "
-        " USOIMPLANTEPRECOCE VARCHAR(20), CDRESPONSAVELIMPLANTEPRECOCE INTEGER)",
-        "CREATE TABLE LOTEANIMAL (CDLOTEANIMAL INTEGER NOT NULL PRIMARY KEY, CDLOTEITEM INTEGER NOT NULL, "
-        " CDANIMAL INTEGER, ORDEM INTEGER, CDLOTEITEMORIGEM INTEGER, CADASTRADOPELODG INTEGER, CDTIPOANIMAL INTEGER, "
-        " CDSITUACAOANIMAL INTEGER, ESCORE NUMERIC(18,2), CICLICIDADE VARCHAR(2), OBSERVACAO VARCHAR(600), "
-        " CDPRODUTOIMPLANTE INTEGER, CDPRODUTOLUTEOLISE1 INTEGER, CDPRODUTOLUTEOLISE2 INTEGER, "
-        " CDPRODUTOESTIMULODES INTEGER, CDPRODUTOESTIMULOOVULATORIO INTEGER, STATUSIMPLANTERETIRADA VARCHAR(2), "
-        " CDREPRODUTORIATF INTEGER, CDPARTIDASEMENIATF INTEGER, CDINSEMINADORIATF INTEGER, CDTECNICOIATF INTEGER, "
-        " TEMPERATURARETALIATF NUMERIC(18,2), DTLIBERACAOTOUROIATF DATE, SUPLEMENTOP4 INTEGER DEFAULT 0, "
-        " SUPLEMENTOGORDURAIATF INTEGER DEFAULT 0, SUPLEMENTOVITAMINICO INTEGER DEFAULT 0, "
-        " DESCONGELADORIATF INTEGER DEFAULT 0, VACINAREPRODUTIVAIATF INTEGER DEFAULT 0, DTIMPLANTEPRECOCE DATE, "
-        " USOIMPLANTEPRECOCE VARCHAR(20))",
-        "CREATE TABLE LOTEITEMDIAGNOSTICO (CDLOTEITEMDIAGNOSTICO INTEGER NOT NULL PRIMARY KEY, CDLOTEITEM INTEGER, "
-        " DTDIAGNOSTICODGI DATE, DTDIAGNOSTICODGII DATE, DTDIAGNOSTICODGIII DATE)",
-        "CREATE TABLE LOTEITEMDIAGNOSTICOANIMAL (CDLOTEITEMDIAGNOSTICOANIMAL INTEGER NOT NULL PRIMARY KEY, "
-        " CDLOTEITEMDIAGNOSTICO INTEGER, CDLOTEANIMAL INTEGER)",
-        "CREATE TABLE DIAGNOSTICOANIMAL (CDDIAGNOSTICOANIMAL INTEGER NOT NULL PRIMARY KEY, "
-        " CDLOTEITEMDIAGNOSTICOANIMAL INTEGER, NUMERODG INTEGER, NUMERODGORIGINAL INTEGER, CDLOTEITEMORIGEM INTEGER, "
-        " ANIMALSEMORIGEM INTEGER DEFAULT 0, DIAGNOSTICOSEMCONFIRMACAO INTEGER DEFAULT 0, CICLICIDADE VARCHAR(2), "
-        " ESCOREATUAL NUMERIC(10,2), ORIGEMPRENHEZ INTEGER, CDDIAGNOSTICO INTEGER, DIASGESTACAO INTEGER, "
-        " DTDIAGNOSTICO DATE, ORDEM INTEGER, OBSERVACAO VARCHAR(600))",
-        "CREATE TABLE IACONVENCIONAL (CDIACONVENCIONAL INTEGER NOT NULL PRIMARY KEY, CDANIMAL INTEGER, "
-        " CDESTACAO INTEGER, DTIA DATE, HORA VARCHAR(5), ESCORE NUMERIC(10,2), OBS VARCHAR(600), "
-        " CDPARTIDASEMEN INTEGER, CDREPRODUTOR INTEGER, CDTECNICO INTEGER, CDINSEMINADOR INTEGER, "
-        " TEMPERATURARETAL NUMERIC(10,2))",
-        "CREATE TABLE FORMDEFAULT (CDFORMDEFAULT INTEGER NOT NULL PRIMARY KEY, NOMEFORM VARCHAR(100), CDFAZENDA INTEGER)",
-        "CREATE TABLE FORMDEFAULTCAMPOS (CDFORMDEFAULTCAMPOS INTEGER NOT NULL PRIMARY KEY, CDFORMDEFAULT INTEGER, "
-        " NOMECAMPO VARCHAR(100), VALORDEFAULT VARCHAR(1000))",
-        "CREATE GENERATOR GEN_FORMDEFAULT",
-        "CREATE GENERATOR GEN_FORMDEFAULTCAMPOS",
-        // The season's category and situation of an animal.
-        "CREATE OR ALTER PROCEDURE SP_RETORNA_CATEGORIA_ATUAL (CDANIMAL INTEGER, CDESTACAO INTEGER, "
-        " IGNORA_CATEGORIA_INICIAL INTEGER) RETURNS (CDTIPOANIMAL INTEGER, CDSITUACAOANIMAL INTEGER) AS "
-        "BEGIN "
-        " CDTIPOANIMAL = NULL; CDSITUACAOANIMAL = NULL; "
-        " SELECT FIRST 1 LA.CDTIPOANIMAL, LA.CDSITUACAOANIMAL FROM LOTEANIMAL LA "
-        "  JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-        "  WHERE LA.CDANIMAL = :CDANIMAL AND L.CDESTACAO = :CDESTACAO ORDER BY LI.DTIATF DESC "
-        "  INTO :CDTIPOANIMAL, :CDSITUACAOANIMAL; "
-        " IF (CDTIPOANIMAL IS NULL) THEN "
-        "  SELECT FIRST 1 LA.CDTIPOANIMAL, LA.CDSITUACAOANIMAL FROM LOTEANIMAL LA "
-        "   JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM WHERE LA.CDANIMAL = :CDANIMAL "
-        "   ORDER BY LI.DTIATF DESC INTO :CDTIPOANIMAL, :CDSITUACAOANIMAL; "
-        " IF (CDTIPOANIMAL IS NULL AND IGNORA_CATEGORIA_INICIAL = 0) THEN BEGIN "
-        "  SELECT A.CDTIPOANIMAL FROM ANIMAL A WHERE A.CDANIMAL = :CDANIMAL INTO :CDTIPOANIMAL; "
-        "  CDSITUACAOANIMAL = 0; "
-        " END "
-        " SUSPEND; "
-        "END",
-        // The cow's last insemination of the season on or before a date.
-        "CREATE OR ALTER PROCEDURE SP_ULTIMA_INSEMINACAO (CDANIMAL INTEGER, CDESTACAO INTEGER, "
-        " DTIATF_ENTRADA DATE, CDLOTEITEMPRIORIDADE INTEGER) RETURNS (CDLOTEITEM INTEGER, CDREPRODUTORIATF INTEGER, "
-        " CDPARTIDASEMENIATF INTEGER, CDINSEMINADORIATF INTEGER, CDTECNICOIATF INTEGER, "
-        " TEMPERATURARETALIATF NUMERIC(10,2), DTIATF DATE, DTLIBERACAOTOUROIATF DATE, CDRACATOURO INTEGER, "
-        " ESCORE NUMERIC(10,2), CDLOTEANIMAL INTEGER, ORDEM INTEGER, CDMODELOIMPLANTEPRECOCE INTEGER, CDLOTE INTEGER, "
-        " CDRESPONSAVELIMPLANTEPRECOCE INTEGER, USOIMPLANTEPRECOCE VARCHAR(20), DTIMPLANTEPRECOCE DATE) AS "
-        "BEGIN "
-        " FOR SELECT FIRST 1 LA.CDLOTEITEM, LA.CDREPRODUTORIATF, LA.CDPARTIDASEMENIATF, LA.CDINSEMINADORIATF, "
-        "  LA.CDTECNICOIATF, LA.TEMPERATURARETALIATF, LI.DTIATF, LA.DTLIBERACAOTOUROIATF, NULL, LA.ESCORE, "
-        "  LA.CDLOTEANIMAL, LI.ORDEM, LI.CDMODELOIMPLANTEPRECOCE, LI.CDLOTE, LI.CDRESPONSAVELIMPLANTEPRECOCE, "
-        "  LA.USOIMPLANTEPRECOCE, LA.DTIMPLANTEPRECOCE "
-        "  FROM LOTEANIMAL LA JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-        "  WHERE LA.CDANIMAL = :CDANIMAL AND L.CDESTACAO = :CDESTACAO AND LI.DTIATF <= :DTIATF_ENTRADA "
-        "  AND COALESCE(LA.CDREPRODUTORIATF, 0) > 0 AND COALESCE(LA.CADASTRADOPELODG, 0) = 0 "
-        "  ORDER BY LI.DTIATF DESC, CASE WHEN LA.CDLOTEITEM = :CDLOTEITEMPRIORIDADE THEN 0 ELSE 1 END, "
-        "  LA.CDLOTEANIMAL DESC "
-        "  INTO :CDLOTEITEM, :CDREPRODUTORIATF, :CDPARTIDASEMENIATF, :CDINSEMINADORIATF, :CDTECNICOIATF, "
-        "  :TEMPERATURARETALIATF, :DTIATF, :DTLIBERACAOTOUROIATF, :CDRACATOURO, :ESCORE, :CDLOTEANIMAL, :ORDEM, "
-        "  :CDMODELOIMPLANTEPRECOCE, :CDLOTE, :CDRESPONSAVELIMPLANTEPRECOCE, :USOIMPLANTEPRECOCE, :DTIMPLANTEPRECOCE "
-        " DO SUSPEND; "
-        "END",
-    };
-    return ddl;
-}
-
 // An open farm database of its own, set as the program's farm connection while it lives.
 class Banco {
 public:
     Banco()
     {
-        m_conexao = m_pasta.CriaBanco(QStringLiteral("BOVITRAK_1.FDB"));
-        for (const QString& comando : Ddl())
-            m_conexao->ExecutaDireto(comando);
+        m_conexao = BancosTeste::CriaBanco(m_pasta, eibBancoFazenda);
+        CriaReferencias();
         m_anterior = ConexaoFazenda;
         ConexaoFazenda = m_conexao.get();
     }
@@ -158,11 +68,24 @@ public:
                       {{QStringLiteral("NOME"), nome}, {QStringLiteral("CDESTACAO"), estacao},
                        {QStringLiteral("CDFAZENDA"), 1}});
     }
+    // The phase's required columns take defaults: implant product 1 ten days and the
+    // removal two days before the insemination date.
     int Fase(int lote, int ordem, const QDate& dtiatf, QVariantMap outros = {})
     {
         outros.insert(QStringLiteral("CDLOTE"), lote);
         outros.insert(QStringLiteral("ORDEM"), ordem);
         outros.insert(QStringLiteral("DTIATF"), dtiatf);
+        const QVariantMap padroes{{QStringLiteral("QTDEANIMAIS"), 0},
+                                  {QStringLiteral("CDCOMPOSICAORACIAL"), 1},
+                                  {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")},
+                                  {QStringLiteral("CDTIPOANIMAL"), 1},
+                                  {QStringLiteral("CDSITUACAOANIMAL"), 1},
+                                  {QStringLiteral("DTIMPLANTE"), dtiatf.addDays(-10)},
+                                  {QStringLiteral("CDPRODUTOIMPLANTE"), 1},
+                                  {QStringLiteral("DTRETIRADA"), dtiatf.addDays(-2)}};
+        for (auto it = padroes.constBegin(); it != padroes.constEnd(); ++it)
+            if (!outros.contains(it.key()))
+                outros.insert(it.key(), it.value());
         return Insere(QStringLiteral("LOTEITEM"), QStringLiteral("CDLOTEITEM"), outros);
     }
     int Linha(int fase, int animal, QVariantMap outros = {})
@@ -201,16 +124,41 @@ public:
         return Insere(QStringLiteral("IACONVENCIONAL"), QStringLiteral("CDIACONVENCIONAL"), outros);
     }
 
-    // Empties every table, keeping the schema (between the cases of one test).
+    // Removes every seeded row, keeping the fixed ones (between the cases of one test).
     void Limpa()
     {
-        for (const char* tabela : {"DIAGNOSTICOANIMAL", "LOTEITEMDIAGNOSTICOANIMAL", "LOTEITEMDIAGNOSTICO",
-                                   "IACONVENCIONAL", "LOTEANIMAL", "LOTEITEM", "LOTE", "ANIMAL", "ESTACAO", "SETOR",
-                                   "PARAMETRO", "FORMDEFAULTCAMPOS", "FORMDEFAULT"})
-            m_conexao->Executa(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        for (const char* comando :
+             {"DELETE FROM DIAGNOSTICOANIMAL", "DELETE FROM LOTEITEMDIAGNOSTICOANIMAL", "DELETE FROM LOTEITEMDIAGNOSTICO",
+              "DELETE FROM IACONVENCIONAL", "DELETE FROM LOTEANIMAL", "DELETE FROM LOTEITEM", "DELETE FROM LOTE",
+              "DELETE FROM ANIMAL WHERE CDANIMAL > 9", "DELETE FROM FORMDEFAULTCAMPOS", "DELETE FROM FORMDEFAULT",
+              "DELETE FROM PARAMETRO WHERE CDPARAMETRO <> 1", "UPDATE PARAMETRO SET CDESTACAOPADRAO = NULL",
+              "DELETE FROM ESTACAO WHERE CDESTACAO > 3"})
+            m_conexao->Executa(QLatin1String(comando));
     }
 
 private:
+    void CriaReferencias()
+    {
+        for (int i = 1; i <= 10; ++i)
+            m_conexao->Executa(QStringLiteral("UPDATE OR INSERT INTO PRODUTO (CDPRODUTO, NOME) VALUES (:C, :N) "
+                                              "MATCHING (CDPRODUTO)"),
+                               {{QStringLiteral("C"), i}, {QStringLiteral("N"), QStringLiteral("Produto %1").arg(i)}});
+        for (int i = 1; i <= 20; ++i)
+            m_conexao->Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (:C, :N, 1)"),
+                               {{QStringLiteral("C"), i}, {QStringLiteral("N"), QStringLiteral("Pessoa %1").arg(i)}});
+        m_conexao->Executa(QStringLiteral("INSERT INTO COMPOSICAORACIAL (CDCOMPOSICAORACIAL, CDFAZENDA, NOME, "
+                                          "CDTIPOCOMPOSICAORACIAL) VALUES (1, 1, 'Nelore', 0)"));
+        for (int i = 1; i <= 9; ++i)
+            m_conexao->Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) "
+                                              "VALUES (:C, 1, :N, 6)"),
+                               {{QStringLiteral("C"), i}, {QStringLiteral("N"), QStringLiteral("T%1").arg(i)}});
+        for (int partida : {3, 44, 45, 81})
+            m_conexao->Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                              "VALUES (:C, 1, 1, :N)"),
+                               {{QStringLiteral("C"), partida}, {QStringLiteral("N"), QStringLiteral("P%1").arg(partida)}});
+        m_conexao->Executa(QStringLiteral("INSERT INTO MODELO (CDMODELO, CDFAZENDA, NOME) VALUES (12, 1, 'Modelo')"));
+    }
+
     PastaDadosTemporaria m_pasta;
     std::unique_ptr<Conexao> m_conexao;
     Conexao* m_anterior = nullptr;
