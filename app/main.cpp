@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "core/AberturaTelas.h"
+#include "core/CamposPorManejo.h"
 #include "core/ConfiguracaoPortaSerial.h"
 #include "core/EstadoPrograma.h"
 #include "core/RegistroTelas.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setFont(FonteVerdana(13));
 
     RegistraTelasDoPrograma();
+    // The cow-row columns of every protocol step, read-only from here on.
+    CarregaCamposPorManejo();
 
     int resultado = 0;
     {

@@ -4,6 +4,8 @@
 #include "TMapaCampoObrigatorio.h"
 #include "Traducoes.h"
 #include "TrataExcecao.h"
+#include "UrlsServico.h"
+#include "CamposPorManejo.h"
 #include "ConfiguracaoInstalacao.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
@@ -88,9 +90,9 @@ QString TextoTriggerLoteAnimalAI1() { return DefinicaoTriggerLoteAnimalAI1(); }
 
 void CarregaMapaObrigatorios(Conexao* conexao) { CarregaMapaCamposObrigatorios(conexao); }
 void LiberaMapaObrigatorios() { LiberaMapaCamposObrigatorios(); }
-void CarregaCamposPorManejo() {}
+void CarregaCamposPorManejo() { ::CarregaCamposPorManejo(); }
 
-void MontaUrls(const QString&) {}
-QString HostPadrao() { return QStringLiteral("https://www.harvoli.com.br/harvoli"); }
+void MontaUrls(const QString& host) { MontaUrlsServico(host); }
+QString HostPadrao() { return HostServicoPadrao(); }
 
 } // namespace DependenciasInicio

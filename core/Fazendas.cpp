@@ -3,6 +3,7 @@
 #include "ConfiguracaoInstalacao.h"
 #include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
+#include "FazendaAtiva.h"
 #include "TListaFazendas.h"
 #include "TdtmPrincipal.h"
 #include "TfrmPrincipal.h"
@@ -129,6 +130,10 @@ void CarregaFazendas()
     if (ListaFazendas)
         return;
     ListaFazendas = new TListaFazendas;
+    DefineFonteFazendaAtiva([] {
+        const TFazenda* ativa = ListaFazendas ? ListaFazendas->FazendaAtiva() : nullptr;
+        return ativa ? ativa->cdfazenda() : 0;
+    });
 
     QStringList nomes = ListaBancosFazenda();
     QCollator ordem;

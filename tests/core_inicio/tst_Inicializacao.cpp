@@ -2,6 +2,7 @@
 #include "ServicoMensagensRoteirizado.h"
 #include "core/AberturaTelas.h"
 #include "core/ConfiguracaoInstalacao.h"
+#include "core/FazendaAtiva.h"
 #include "core/Fazendas.h"
 #include "core/db/Excecoes.h"
 #include "core/TImagemBotao.h"
@@ -108,6 +109,7 @@ private slots:
         QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('\n')));
         QCOMPARE(Nomes(*ListaFazendas), (QStringList{"Boa Vista", "Santa Rita"}));
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
+        QCOMPARE(CodigoFazendaAtiva(), 12);
         QCOMPARE(ListaFazendas->GetFazenda(3)->caminhoArquivo(), instalacao.pasta.Arquivo("bovitrak_3.fdb"));
         QCOMPARE(ConexaoFazenda, &instalacao.dtm->SQLConnection);
         QVERIFY(ConexaoFazenda->Conectado());

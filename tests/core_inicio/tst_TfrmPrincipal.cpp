@@ -3,7 +3,7 @@
 #include "core/TAberturaBrowse.h"
 #include "core/TImagemBotao.h"
 #include "core/TfrmPrincipal.h"
-#include "core/DependenciasInicio.h"
+#include "core/UrlsServico.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -127,7 +127,9 @@ private slots:
         QTest::keyClick(janela.edtHost, Qt::Key_Return);
         QVERIFY(!janela.edtHost->isVisible());
         QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "HOST").toString(), digitado);
-        QCOMPARE(janela.HostServico(), usaPadrao ? DependenciasInicio::HostPadrao() : digitado);
+        QCOMPARE(janela.HostServico(), usaPadrao ? HostServicoPadrao() : digitado);
+        QCOMPARE(UrlsServico().HostServico, janela.HostServico());
+        QCOMPARE(UrlsServico().UrlSincronizacao, janela.HostServico() + QStringLiteral("/sistema/process/Sincronizacao"));
     }
 
     void imagemWebAbreSoHttp()

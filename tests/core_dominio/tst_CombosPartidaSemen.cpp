@@ -1,0 +1,99 @@
+#include "FazendaTeste.h"
+#include "core/CombosPartidaSemen.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/TQueryDataSet.h"
+
+#include <QComboBox>
+#include <QTest>
+
+class tst_CombosPartidaSemen : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void carregaPartidasDoTouro();
+    void selecionaDepoisDoFiltro();
+    void selecionaItemCombo();
+
+private:
+    std::unique_ptr<FazendaTeste::Banco> m_banco;
+    std::unique_ptr<TQueryDataSet> m_partidas;
+};
+
+void tst_CombosPartidaSemen::initTestCase()
+{
+    m_banco = std::make_unique<FazendaTeste::Banco>();
+    m_banco->C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                        "VALUES (90, 1, 2, 'Outro touro')"));
+    m_partidas = std::make_unique<TQueryDataSet>(
+        &m_banco->C(), QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL "
+                                      "ORDER BY NOME"));
+}
+
+void tst_CombosPartidaSemen::carregaPartidasDoTouro()
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("antigo"));
+    combo.setCurrentIndex(0);
+    CarregaPartidasSemen(1, combo, *m_partidas);
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.itemText(0), QStringLiteral("P3"));
+    QCOMPARE(combo.itemData(3).toString(), QStringLiteral("81"));
+    CarregaPartidasSemen(2, combo, *m_partidas);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.itemText(0), QStringLiteral("Outro touro"));
+}
+
+void tst_CombosPartidaSemen::selecionaDepoisDoFiltro()
+{
+    QComboBox combo;
+    CarregaPartidasSemen(1, combo, *m_partidas);
+    // The filter leaves out the batch named by `excluida`, read when the view is rebuilt.
+    int excluida = 44;
+    m_partidas->DefineAoFiltrarRegistro([&excluida](ConjuntoDados& c) {
+        return c.CampoPorNome(QStringLiteral("CDPARTIDASEMEN")).ComoInteiro() != excluida;
+    });
+    combo.setCurrentIndex(2);   // P45
+    SelecionaPartidaSemen(combo, *m_partidas, true);
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentText(), QStringLiteral("P45"));
+    QCOMPARE(combo.currentIndex(), 1);
+
+    // The batch selected (P3) is left out by the filter now: nothing is selected.
+    combo.setCurrentIndex(0);
+    excluida = 3;
+    SelecionaPartidaSemen(combo, *m_partidas, true);
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.itemText(0), QStringLiteral("P44"));
+    QCOMPARE(combo.currentIndex(), -1);
+
+    // Without the flag the filter stays off: every batch comes back, P81 still selected.
+    combo.setCurrentIndex(2);   // P81
+    SelecionaPartidaSemen(combo, *m_partidas, false);
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.currentText(), QStringLiteral("P81"));
+    m_partidas->DefineAoFiltrarRegistro(nullptr);
+}
+
+void tst_CombosPartidaSemen::selecionaItemCombo()
+{
+    ConjuntoDados conjunto;
+    conjunto.AdicionaCampo(QStringLiteral("CHAVE"), TipoDado::Texto, 10);
+    conjunto.Abre();
+    QComboBox combo;
+    for (const char* chave : {"", "A", "B"}) {
+        conjunto.Adiciona();
+        conjunto.CampoPorNome(QStringLiteral("CHAVE")).DefineValor(QLatin1String(chave));
+        conjunto.Posta();
+        combo.addItem(QLatin1String(chave));
+    }
+    SelecionaItemCombo(QStringLiteral("CHAVE"), QStringLiteral("B"), combo, conjunto);
+    QCOMPARE(combo.currentIndex(), 2);
+    SelecionaItemCombo(QStringLiteral("CHAVE"), QStringLiteral("Z"), combo, conjunto);
+    QCOMPARE(combo.currentIndex(), 2);
+    SelecionaItemCombo(QStringLiteral("CHAVE"), QString(), combo, conjunto);
+    QCOMPARE(combo.currentIndex(), -1);
+}
+
+QTEST_MAIN(tst_CombosPartidaSemen)
+#include "tst_CombosPartidaSemen.moc"
