@@ -1,8 +1,8 @@
 #include "AberturaTelas.h"
 
-#include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
 #include "RegistroTelas.h"
+#include "Traducoes.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -213,7 +213,7 @@ void PreparaFormulario(QWidget* formulario)
 {
     if (!formulario)
         return;
-    DependenciasInicio::Traduz(formulario);
+    TraduzComponentes(formulario);
     for (QWidget* filho : formulario->findChildren<QWidget*>()) {
         if (EhFrame(filho) && filho->metaObject()->indexOfMethod("PreparaGridFiltro()") >= 0)
             QMetaObject::invokeMethod(filho, "PreparaGridFiltro", Qt::DirectConnection);

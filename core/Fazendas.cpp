@@ -1,12 +1,14 @@
 #include "Fazendas.h"
 
 #include "ConfiguracaoInstalacao.h"
-#include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
+#include "Mensagens.h"
+#include "Traducoes.h"
 #include "FazendaAtiva.h"
 #include "TListaFazendas.h"
 #include "TdtmPrincipal.h"
 #include "TfrmPrincipal.h"
+#include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
@@ -51,7 +53,7 @@ void AtualizaTemplate(const QString& caminho)
 {
     auto conexao = ConexaoAuxiliar(caminho);
     conexao->Abre();
-    DependenciasInicio::AtualizaBanco(*conexao, DependenciasInicio::TipoBanco::Vazio);
+    AtualizaBanco(*conexao, eibBancoVazio);
     conexao->Fecha();
 }
 
@@ -169,7 +171,7 @@ void CarregaFazendas()
         } catch (const AbortoSilencioso&) {
             throw;
         } catch (const std::exception&) {
-            DependenciasInicio::Aviso(Formata(DependenciasInicio::Mensagem(QStringLiteral("MSG57")), nome));
+            ExibeAviso(Formata(RetornaMensagem(QStringLiteral("MSG57")), nome));
         }
     }
     if (!ListaFazendas->FazendaAtiva())

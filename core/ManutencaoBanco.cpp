@@ -1,12 +1,15 @@
 #include "ManutencaoBanco.h"
 
 #include "ConfiguracaoPortaSerial.h"
-#include "DependenciasInicio.h"
+#include "CamposPorManejo.h"
+#include "TMapaCampoObrigatorio.h"
 #include "EstadoPrograma.h"
 #include "TdtmPrincipal.h"
+#include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/ProcedimentosBanco.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/db/VerificacoesBanco.h"
 
@@ -70,7 +73,7 @@ Conexao& ConexaoOuFazenda(Conexao* conexao)
 QStringList DefinicoesTriggers()
 {
     return {QString::fromUtf8(TriggerParametroAU0), QString::fromUtf8(TriggerAnimalBI1),
-            DependenciasInicio::TextoTriggerLoteAnimalAD1(), DependenciasInicio::TextoTriggerLoteAnimalAI1()};
+            DefinicaoTriggerLoteAnimalAD1(), DefinicaoTriggerLoteAnimalAI1()};
 }
 
 void CriaTriggersLog(Conexao* conexao)
@@ -90,8 +93,8 @@ void CriaTriggers(Conexao* conexao)
 void CriaProcedures(Conexao* conexao)
 {
     Conexao& alvo = ConexaoOuFazenda(conexao);
-    alvo.ExecutaDireto(DependenciasInicio::TextoProcedureListagemDG());
-    alvo.ExecutaDireto(DependenciasInicio::TextoProcedureDiagnosticoAnterior());
+    alvo.ExecutaDireto(DefinicaoSpListagemDG());
+    alvo.ExecutaDireto(DefinicaoSpDiagnosticoAnterior());
 }
 
 bool AtualizaCentralTouros(Conexao& conexao)
@@ -176,12 +179,12 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
 void ExecutaManutencaoBanco()
 {
     Conexao& conexao = ConexaoOuFazenda(nullptr);
-    DependenciasInicio::AtualizaBanco(conexao, DependenciasInicio::TipoBanco::Fazenda);
+    AtualizaBanco(conexao, eibBancoFazenda);
     CriaTriggersLog(&conexao);
     CriaTriggers(&conexao);
     CriaProcedures(&conexao);
-    DependenciasInicio::CarregaMapaObrigatorios(&conexao);
-    DependenciasInicio::CarregaCamposPorManejo();
+    CarregaMapaCamposObrigatorios(&conexao);
+    CarregaCamposPorManejo();
     ConfiguraPortaSerial(&conexao);
     try {
         AtualizaCentralTouros(conexao);

@@ -1,8 +1,11 @@
 #include "PreparacaoPastaDados.h"
 
-#include "DependenciasInicio.h"
+#include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "TdtmPrincipal.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/EsquemaBase.h"
 #include "core/db/Excecoes.h"
 
 #include <QDir>
@@ -21,11 +24,26 @@ bool ExisteArquivo(const QString& caminho)
             return true;
     return false;
 }
+
+// A database of the kind from its base schema, brought to the current version (the bull
+// library has no versions).
+void CriaBanco(const QString& caminho, TEnumIdentificadorBanco tipo)
+{
+    CriaBancoDoTipo(caminho, tipo, QString(), RetornaUsuarioBanco(), RetornaSenhaBanco());
+    if (tipo == eibBancoTouros)
+        return;
+    Conexao conexao(QStringLiteral("Criacao"));
+    conexao.DefineBanco(caminho);
+    conexao.DefineUsuario(RetornaUsuarioBanco());
+    conexao.DefineSenha(RetornaSenhaBanco());
+    conexao.Abre();
+    AtualizaBanco(conexao, tipo);
+    conexao.Fecha();
+}
 } // namespace
 
 void PreparaPastaDados()
 {
-    using DependenciasInicio::TipoBanco;
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
         throw ExcecaoSistema(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
@@ -34,16 +52,16 @@ void PreparaPastaDados()
         return;
     const struct {
         const Conexao& conexao;
-        TipoBanco tipo;
+        TEnumIdentificadorBanco tipo;
     } bancos[] = {
-        {dtmPrincipal->SQLConnectionGeral, TipoBanco::Geral},
-        {dtmPrincipal->SQLConnection, TipoBanco::Vazio},
-        {dtmPrincipal->SQLConnectionTouros, TipoBanco::Touros},
+        {dtmPrincipal->SQLConnectionGeral, eibBancoGeral},
+        {dtmPrincipal->SQLConnection, eibBancoVazio},
+        {dtmPrincipal->SQLConnectionTouros, eibBancoTouros},
     };
     const QString modelo = QDir(pasta).filePath(QStringLiteral("BOVITRAK.FDB"));
     for (const auto& banco : bancos) {
-        const QString caminho = banco.tipo == TipoBanco::Vazio ? modelo : banco.conexao.Banco();
+        const QString caminho = banco.tipo == eibBancoVazio ? modelo : banco.conexao.Banco();
         if (!ExisteArquivo(caminho))
-            DependenciasInicio::CriaBanco(caminho, banco.tipo);
+            CriaBanco(caminho, banco.tipo);
     }
 }

@@ -1,8 +1,8 @@
 #include "TdtmPrincipal.h"
 
 #include "ConfiguracaoInstalacao.h"
-#include "DependenciasInicio.h"
 #include "Diretorios.h"
+#include "core/db/AtualizacaoBanco.h"
 #include "core/db/TransacaoGuard.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ void TdtmPrincipal::DataModuleCreate()
 
 void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
 {
-    DependenciasInicio::AtualizaBanco(conexao, DependenciasInicio::TipoBanco::Fazenda);
+    AtualizaBanco(conexao, eibBancoFazenda);
     TransacaoGuard transacao(conexao);
     conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID"),
                     {{QStringLiteral("ID"), RetornaIdentificadorMaquina()}});

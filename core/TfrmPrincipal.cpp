@@ -1,8 +1,12 @@
 #include "TfrmPrincipal.h"
 
 #include "AberturaTelas.h"
-#include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
+#include "Mensagens.h"
+#include "TMapaCampoObrigatorio.h"
+#include "Traducoes.h"
+#include "TrataExcecao.h"
+#include "UrlsServico.h"
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
@@ -14,6 +18,7 @@
 #include "TfraAguarde.h"
 #include "TfrmSelecaoFazenda.h"
 #include "TfrmTelaInicial.h"
+#include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
@@ -117,7 +122,7 @@ TfrmPrincipal::TfrmPrincipal(int intervaloTelaInicial, QWidget* parent)
     } catch (...) {
         // The window opens all the same, with the menu disabled: restore, synchronisation
         // and exit stay usable.
-        DependenciasInicio::MostraFalhaAtual();
+        TrataExcecaoAtual();
         CarregaListaFazendas();
         HabilitaMenu(false);
     }
@@ -186,7 +191,7 @@ void TfrmPrincipal::CriaComponentes()
     Image22 = idioma("Image22", 912);
     Image21->setEnabled(false);
     Image22->setEnabled(false);
-    connect(Image20, &TImagemBotao::clicked, this, [this] { SelecionaIdioma(0); });
+    connect(Image20, &TImagemBotao::clicked, this, [this] { SelecionaIdioma(TEnumLinguagem::Portugues); });
 
     lblVersaoBanco = new QLabel(Panel2);
     lblVersaoBanco->setObjectName(QStringLiteral("lblVersaoBanco"));
@@ -322,7 +327,7 @@ void TfrmPrincipal::CarregaListaFazendas()
         HabilitaMenu(ativa->UltimaSincronizacaoMalSucedida() == 0);
     } else {
         const bool vazia = !ListaFazendas || ListaFazendas->Vazia();
-        lblFazenda->setText(DependenciasInicio::Mensagem(vazia ? QStringLiteral("Nenhuma fazenda disponível")
+        lblFazenda->setText(RetornaMensagem(vazia ? QStringLiteral("Nenhuma fazenda disponível")
                                                                  : QStringLiteral("Selecione uma fazenda")));
         HabilitaMenu(false);
     }
@@ -338,7 +343,7 @@ void TfrmPrincipal::CarregaMapaDescricoes()
     if (!MapaDescricoesTelaPrincipal.isEmpty())
         return;
     for (QObject* componente : findChildren<QObject*>()) {
-        if (!DependenciasInicio::PodeTraduzir(componente))
+        if (!PodeTraduzirCaption(componente))
             continue;
         if (const char* propriedade = PropriedadeCaption(componente))
             MapaDescricoesTelaPrincipal.append({QPointer<QObject>(componente),
@@ -375,12 +380,13 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
     try {
         PreparaPastaDados();
         ConexaoGeral->Abre();
-        DependenciasInicio::AtualizaBanco(*ConexaoGeral, DependenciasInicio::TipoBanco::Geral);
+        AtualizaBanco(*ConexaoGeral, eibBancoGeral);
         CarregaFazendas();
-        DependenciasInicio::CarregaTextos();
+        CarregaTraducoes();
+        CarregaIdiomaAtual();
         CarregaMapaDescricoes();
         AplicaMapaDescricoes();
-        DependenciasInicio::Traduz(this);
+        TraduzComponentes(this);
         ImagensSistema = &m_listaImagens;
         CarregaListaFazendas();
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda)
@@ -425,7 +431,7 @@ void TfrmPrincipal::FormShow()
     Panel2->move(posicao);
 
     CarregaImagensMenu();
-    SelecionaIdioma(DependenciasInicio::Idioma());
+    SelecionaIdioma(IdiomaAtual());
 
     setWindowState(Qt::WindowNoState);
     setGeometry(area);
@@ -457,8 +463,8 @@ void TfrmPrincipal::FormShow()
 
 void TfrmPrincipal::MontaUrls(const QString& host)
 {
-    m_hostServico = host.trimmed().isEmpty() ? DependenciasInicio::HostPadrao() : host;
-    DependenciasInicio::MontaUrls(m_hostServico);
+    m_hostServico = host.trimmed().isEmpty() ? HostServicoPadrao() : host;
+    MontaUrlsServico(m_hostServico);
 }
 
 void TfrmPrincipal::CarregaImagensMenu()
@@ -479,17 +485,17 @@ void TfrmPrincipal::CarregaImagensMenu()
     imgAnimais->SetBitmap(m_listaFundo.Bitmap(sorteio, QSize(576, 486)));
 }
 
-void TfrmPrincipal::SelecionaIdioma(int idioma)
+void TfrmPrincipal::SelecionaIdioma(TEnumLinguagem idioma)
 {
     TImagemBotao* imagens[] = {Image20, Image21, Image22};
     if (ListaFazendas && !ListaFazendas->Vazia()) {
-        DependenciasInicio::DefineIdioma(idioma);
+        DefineIdiomaAtual(idioma);
         Image20->setEnabled(true);
         for (int i = 0; i < 3; ++i)
-            AlteraOpacidade(imagens[i], i == idioma ? 1.0 : 0.2);
+            AlteraOpacidade(imagens[i], i == static_cast<int>(idioma) ? 1.0 : 0.2);
         AplicaMapaDescricoes();
-        DependenciasInicio::Traduz(this);
-        DependenciasInicio::GravaIdioma(idioma);
+        TraduzComponentes(this);
+        AlteraIdiomaAtual(idioma);
     } else {
         for (TImagemBotao* img : imagens) {
             img->setEnabled(false);
@@ -565,21 +571,22 @@ void TfrmPrincipal::ExecutaItemMenu(const QString& nome)
 
 void TfrmPrincipal::AbreColetaDados()
 {
-    const int opcao = DependenciasInicio::PerguntaBotoes(
-        DependenciasInicio::Mensagem(
+    const TEnumOpcoesBotaoCustomizado opcao = ExibeMensagemBotoes(
+        RetornaMensagem(
             QStringLiteral("Selecione entre as opções abaixo qual modelo de coleta de dados deseja emitir:")),
-        {DependenciasInicio::Mensagem(QStringLiteral("Coleta de dados - IMPLANTE")),
-         DependenciasInicio::Mensagem(QStringLiteral("Coleta de dados - IATF    "))});
-    if (opcao == 1)
+        {obcOpcao1, obcOpcao2},
+        {RetornaMensagem(QStringLiteral("Coleta de dados - IMPLANTE")),
+         RetornaMensagem(QStringLiteral("Coleta de dados - IATF    "))});
+    if (opcao == obcOpcao1)
         ExecutaAcaoMenu(QStringLiteral("ColetaDadosImplante"));
-    else if (opcao == 2)
+    else if (opcao == obcOpcao2)
         ExecutaAcaoMenu(QStringLiteral("ColetaDadosIATF"));
 }
 
 void TfrmPrincipal::imgSelecaoFazendaClick()
 {
     if (!ListaFazendas || ListaFazendas->Vazia()) {
-        DependenciasInicio::Informacao(DependenciasInicio::Mensagem(QStringLiteral("MSG229")));
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG229")));
         return;
     }
     int codigo = -1;
@@ -596,7 +603,7 @@ void TfrmPrincipal::imgSelecaoFazendaClick()
 void TfrmPrincipal::imgNomeBovitrakDblClick()
 {
     QString texto = QStringLiteral("Versão do banco: %1 / Data do executável: 22/01/2023")
-                        .arg(DependenciasInicio::VersaoAtualBanco);
+                        .arg(VersaoAtualBanco);
     if (ConexaoFazenda && ConexaoFazenda->Conectado()) {
         QSqlQuery consulta = ConexaoFazenda->Consulta(QStringLiteral("SELECT FIRST 1 CDFAZENDA FROM FAZENDA"));
         if (consulta.next())
@@ -644,9 +651,9 @@ void TfrmPrincipal::edtHostExit()
 void TfrmPrincipal::FormDestroy()
 {
     DescartaListaFazendas();
-    DependenciasInicio::LiberaTextos();
+    LiberaTraducoes();
     MapaDescricoesTelaPrincipal.clear();
-    DependenciasInicio::LiberaMapaObrigatorios();
+    LiberaMapaCamposObrigatorios();
     if (ImagensSistema == &m_listaImagens)
         ImagensSistema = nullptr;
 }

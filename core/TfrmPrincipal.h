@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TListaImagens.h"
+#include "Traducoes.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,8 +38,7 @@ public:
     void CarregaMapaDescricoes();
     void AplicaMapaDescricoes();
     void CarregaImagensMenu();
-    // 0 Portuguese, 1 English, 2 Spanish.
-    void SelecionaIdioma(int idioma);
+    void SelecionaIdioma(TEnumLinguagem idioma);
     void AbreColetaDados();
     // Where the 1024 by 768 panel goes in a work area (PosicaoTelaX, PosicaoTelaY).
     static QPoint CalculaPosicaoTela(const QSize& areaTrabalho);

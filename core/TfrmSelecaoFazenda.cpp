@@ -1,7 +1,6 @@
 #include "TfrmSelecaoFazenda.h"
 
 #include "AberturaTelas.h"
-#include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
 #include "TCabecalhoPadrao.h"
 #include "TImagemBotao.h"

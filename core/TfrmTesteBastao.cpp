@@ -1,12 +1,12 @@
 #include "TfrmTesteBastao.h"
 
 #include "AberturaTelas.h"
-#include "DependenciasInicio.h"
 #include "EstadoPrograma.h"
 #include "TCabecalhoPadrao.h"
 #include "TComunicaComPortaSerial.h"
 #include "TImagemBotao.h"
 #include "TListaImagens.h"
+#include "Traducoes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,7 +81,7 @@ void TfrmTesteBastao::showEvent(QShowEvent* evento)
     const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 80);
     PadronizaFontes(this);
-    Label1->setText(DependenciasInicio::Mensagem(QStringLiteral("MSG176")));
+    Label1->setText(RetornaMensagem(QStringLiteral("MSG176")));
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnVoltar->setIconSize(QSize(24, 24));
 }
