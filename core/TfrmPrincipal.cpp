@@ -177,6 +177,7 @@ void TfrmPrincipal::CriaComponentes()
     imgSelecaoFazenda = new TImagemBotao(Panel2);
     imgSelecaoFazenda->setObjectName(QStringLiteral("imgSelecaoFazenda"));
     imgSelecaoFazenda->setFixedSize(16, 16);
+    imgSelecaoFazenda->SetEfeitoHover(false);
     imgSelecaoFazenda->setToolTip(QStringLiteral("Selecione uma fazenda"));
     connect(imgSelecaoFazenda, &TImagemBotao::clicked, this, &TfrmPrincipal::imgSelecaoFazendaClick);
 
@@ -184,6 +185,7 @@ void TfrmPrincipal::CriaComponentes()
         auto* img = new TImagemBotao(Panel2);
         img->setObjectName(QLatin1String(nome));
         img->setGeometry(x, 20, 40, 40);
+        img->SetEfeitoHover(false); // their opacity shows the chosen language
         return img;
     };
     Image20 = idioma("Image20", 820);
