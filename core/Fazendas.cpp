@@ -185,6 +185,10 @@ void TrocaFazenda(int codigo)
         (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) ? conexao.Banco() : QString();
     try {
         AbreConexaoFazenda(conexao, LocalizaArquivoFazenda(codigo));
+        // Stored while the failure still brings the previous farm back: the farm list
+        // and the window keep telling of that one.
+        ExecutaSQL(*ConexaoGeral, QStringLiteral("UPDATE PARAMETRO SET CDFAZENDAATUAL = :CODIGO"),
+                   {{QStringLiteral("CODIGO"), codigo}});
     } catch (...) {
         // The previous farm stays open; when it cannot be opened either, no farm is.
         ConexaoFazenda = nullptr;
@@ -202,8 +206,6 @@ void TrocaFazenda(int codigo)
         throw;
     }
     ConexaoFazenda = &conexao;
-    ExecutaSQL(*ConexaoGeral, QStringLiteral("UPDATE PARAMETRO SET CDFAZENDAATUAL = :CODIGO"),
-               {{QStringLiteral("CODIGO"), codigo}});
     DescartaListaFazendas();
     if (auto* principal = qobject_cast<TfrmPrincipal*>(frmPrincipal))
         principal->CriaDependenciasDoSistema(false);

@@ -394,11 +394,11 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda)
             ExecutaManutencaoBanco();
     } catch (...) {
-        // Never an enabled menu behind a farm connection that is not open.
-        if (!ConexaoFazenda || !ConexaoFazenda->Conectado()) {
+        // Never an enabled menu behind a farm connection that is not open, nor without an
+        // active farm (a reload that failed half-way); label and menu follow the list.
+        if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
             ConexaoFazenda = nullptr;
-            HabilitaMenu(false);
-        }
+        CarregaListaFazendas();
         throw;
     }
 }

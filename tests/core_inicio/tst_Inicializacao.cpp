@@ -255,6 +255,44 @@ private slots:
         QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Selecione uma fazenda"));
     }
 
+    // A switch that fails after the new farm's database opened leaves the window, the
+    // farm list and the farm connection telling of the same farm.
+    void trocaQueFalhaDepoisDeAbrir()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new TelaFalsa; });
+        TfrmPrincipal janela(0);
+        QVERIFY(MenuHabilitado(janela));
+
+        // The choice cannot be stored in the general database: the previous farm stays.
+        ConexaoGeral->Fecha();
+        QVERIFY_THROWS_EXCEPTION(std::exception, TrocaFazenda(3));
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(ConexaoFazenda->Banco(), instalacao.pasta.Arquivo("BOVITRAK_12.FDB"));
+        QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
+        QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Boa Vista (José)"));
+        ConexaoGeral->Abre();
+        QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "CDFAZENDAATUAL").toInt(), 12);
+
+        // The reload after the switch fails (a damaged template): the menu follows the list.
+        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB")));
+        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estragado.write(QByteArray(4096, 'x'));
+        estragado.close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, TrocaFazenda(3));
+        const TFazenda* ativa = ListaFazendas ? ListaFazendas->FazendaAtiva() : nullptr;
+        const bool aberta = ativa && ConexaoFazenda && ConexaoFazenda->Conectado();
+        QCOMPARE(MenuHabilitado(janela), aberta);
+        if (aberta)
+            QCOMPARE(janela.lblFazenda->text(), DescricaoFazendaAtiva());
+        else
+            QVERIFY(!janela.lblFazenda->text().contains(QLatin1String("Boa Vista")));
+    }
+
     void falhaNoPrimeiroInicioAbreAJanela()
     {
         InstalacaoTeste instalacao;
