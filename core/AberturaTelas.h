@@ -103,7 +103,14 @@ T* AbreFormulario(T*& referencia)
         return referencia;
     }
     referencia = new T();
-    PreparaFormulario(referencia);
+    try {
+        PreparaFormulario(referencia);
+    } catch (...) {
+        // A screen that could not be prepared is not left behind.
+        delete referencia;
+        referencia = nullptr;
+        throw;
+    }
     return referencia;
 }
 
