@@ -242,7 +242,13 @@ QWidget* AbreFormulario(const QString& classe, QWidget*& referencia)
         return referencia;
     }
     referencia = CriaTelaPorNome(classe);
-    PreparaFormulario(referencia);
+    try {
+        PreparaFormulario(referencia);
+    } catch (...) {
+        delete referencia;
+        referencia = nullptr;
+        throw;
+    }
     return referencia;
 }
 
