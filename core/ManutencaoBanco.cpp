@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -59,6 +60,99 @@ void ExecutaComandosDeTriggers(Conexao& conexao, const QStringList& comandos)
     }
 }
 
+// The stored text of a definition is compared with what CREATE OR ALTER would store, so
+// that an object already current is not altered again (altering costs a metadata change
+// and a commit at every start). Anything not understood here counts as different.
+
+// Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
+bool TriggerIgual(Conexao& conexao, const QString& definicao)
+{
+    static const QRegularExpression cabecalho(QStringLiteral(
+        "^CREATE OR ALTER TRIGGER (\\w+) FOR (\\w+)\\s+ACTIVE ((?:BEFORE|AFTER) [A-Z ]+?) POSITION (\\d+)\\s+(?=AS\\s)"));
+    static const QHash<QString, int> tipos{{QStringLiteral("BEFORE INSERT"), 1}, {QStringLiteral("AFTER INSERT"), 2},
+                                           {QStringLiteral("BEFORE UPDATE"), 3}, {QStringLiteral("AFTER UPDATE"), 4},
+                                           {QStringLiteral("BEFORE DELETE"), 5}, {QStringLiteral("AFTER DELETE"), 6},
+                                           {QStringLiteral("BEFORE INSERT OR UPDATE"), 17},
+                                           {QStringLiteral("AFTER INSERT OR UPDATE"), 18}};
+    const QRegularExpressionMatch m = cabecalho.match(definicao);
+    if (!m.hasMatch() || !tipos.contains(m.captured(3)))
+        return false;
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                       "WHERE RDB$TRIGGER_NAME = :NOME"),
+        {{QStringLiteral("NOME"), m.captured(1)}});
+    if (!q.next())
+        return false;
+    return q.value(0).toString() == m.captured(2) && q.value(1).toInt() == tipos.value(m.captured(3))
+        && q.value(2).toInt() == m.captured(4).toInt() && q.value(3).toInt() == 0
+        && q.value(4).toString() == definicao.mid(m.capturedEnd()).trimmed();
+}
+
+// The type of a parameter as our definitions write it; empty when not one of these.
+QString TipoParametro(int tipo, int subtipo, int escala, int precisao, int caracteres)
+{
+    switch (tipo) {
+    case 7: return subtipo == 0 && escala == 0 ? QStringLiteral("SMALLINT") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 8: return subtipo == 0 && escala == 0 ? QStringLiteral("INTEGER") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 16: return subtipo == 0 && escala == 0 ? QStringLiteral("BIGINT") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 12: return QStringLiteral("DATE");
+    case 35: return QStringLiteral("TIMESTAMP");
+    case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 37: return QStringLiteral("VARCHAR(%1)").arg(caracteres);
+    case 14: return QStringLiteral("CHAR(%1)").arg(caracteres);
+    default: return {};
+    }
+}
+
+// Firebird keeps of a procedure its parameters and the text after "AS"; the header is
+// rebuilt from the parameters and compared with the definition's, spaces aside.
+bool ProcedureIgual(Conexao& conexao, const QString& definicao)
+{
+    static const QRegularExpression partes(QStringLiteral("^(CREATE OR ALTER PROCEDURE (\\w+).*?)\\sAS\\s+"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = partes.match(definicao);
+    if (!m.hasMatch())
+        return false;
+    const QString nome = m.captured(2);
+    const QVariantMap params{{QStringLiteral("NOME"), nome}};
+    QString fonte;
+    {
+        QSqlQuery q = conexao.Consulta(
+            QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"), params);
+        if (!q.next())
+            return false;
+        fonte = q.value(0).toString();
+    }
+    if (fonte != definicao.mid(m.capturedEnd()).trimmed())
+        return false;
+    QStringList entradas, saidas;
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, F.RDB$FIELD_TYPE, "
+                       "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
+                       "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                       "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                       "WHERE P.RDB$PROCEDURE_NAME = :NOME ORDER BY P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER"),
+        params);
+    while (q.next()) {
+        const QString tipo = TipoParametro(q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                                           q.value(5).toInt(), q.value(6).toInt());
+        if (tipo.isEmpty())
+            return false;
+        (q.value(1).toInt() == 0 ? entradas : saidas) << q.value(0).toString() + u' ' + tipo;
+    }
+    QString cabecalho = QStringLiteral("CREATE OR ALTER PROCEDURE ") + nome;
+    if (!entradas.isEmpty())
+        cabecalho += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + u')';
+    if (!saidas.isEmpty())
+        cabecalho += QStringLiteral(" RETURNS (") + saidas.join(QStringLiteral(", ")) + u')';
+    auto normaliza = [](QString texto) {
+        static const QRegularExpression espacos(QStringLiteral("\\s*([(),])\\s*"));
+        return texto.simplified().replace(espacos, QStringLiteral("\\1"));
+    };
+    return normaliza(cabecalho) == normaliza(m.captured(1));
+}
+
 Conexao& ConexaoOuFazenda(Conexao* conexao)
 {
     if (conexao)
@@ -87,14 +181,24 @@ void CriaTriggersLog(Conexao* conexao)
 
 void CriaTriggers(Conexao* conexao)
 {
-    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao), DefinicoesTriggers());
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    QStringList comandos;
+    for (const QString& definicao : DefinicoesTriggers())
+        if (!TriggerIgual(alvo, definicao))
+            comandos << definicao;
+    if (!comandos.isEmpty())
+        ExecutaComandosDeTriggers(alvo, comandos);
 }
 
 void CriaProcedures(Conexao* conexao)
 {
     Conexao& alvo = ConexaoOuFazenda(conexao);
-    alvo.ExecutaDireto(DefinicaoSpListagemDG());
-    alvo.ExecutaDireto(DefinicaoSpDiagnosticoAnterior());
+    const QString listagem = DefinicaoSpListagemDG();
+    if (!ProcedureIgual(alvo, listagem))
+        alvo.ExecutaDireto(listagem);
+    const QString anterior = DefinicaoSpDiagnosticoAnterior();
+    if (!ProcedureIgual(alvo, anterior))
+        alvo.ExecutaDireto(anterior);
 }
 
 bool AtualizaCentralTouros(Conexao& conexao)

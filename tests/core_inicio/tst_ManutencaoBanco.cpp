@@ -205,6 +205,86 @@ private slots:
         QVERIFY(ExisteProcedure(*outra, QStringLiteral("SP_LISTAGEM_DG")));
     }
 
+    // The definitions are altered only when they differ from the current ones: a changed,
+    // inactive or dropped one comes back, a new column gets its change-log entry, and a
+    // second run leaves everything as the first one did.
+    void definicoesSoMudamQuandoDiferentes_data()
+    {
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QString>("estraga");
+        QTest::newRow("log alterada") << "ESTACAO_LOGI"
+            << "CREATE OR ALTER TRIGGER ESTACAO_LOGI FOR ESTACAO ACTIVE AFTER INSERT POSITION 100 AS BEGIN END";
+        QTest::newRow("log inativa") << "ESTACAO_LOGU" << "ALTER TRIGGER ESTACAO_LOGU INACTIVE";
+        QTest::newRow("log posição") << "ESTACAO_LOGD" << "ALTER TRIGGER ESTACAO_LOGD POSITION 5";
+        QTest::newRow("log apagada") << "ESTACAO_LOGD" << "DROP TRIGGER ESTACAO_LOGD";
+        QTest::newRow("programa alterada") << "ANIMAL_BI1"
+            << "CREATE OR ALTER TRIGGER ANIMAL_BI1 FOR ANIMAL ACTIVE BEFORE INSERT POSITION 1 AS BEGIN END";
+        QTest::newRow("programa apagada") << "LOTEANIMAL_AI1" << "DROP TRIGGER LOTEANIMAL_AI1";
+        QTest::newRow("procedure corpo") << "SP_LISTAGEM_DG"
+            << "CREATE OR ALTER PROCEDURE SP_LISTAGEM_DG (CDESTACAO INTEGER) AS BEGIN END";
+        QTest::newRow("procedure anterior") << "SP_DIAGNOSTICO_ANTERIOR" << "versao17";
+    }
+    void definicoesSoMudamQuandoDiferentes()
+    {
+        QFETCH(QString, objeto);
+        QFETCH(QString, estraga);
+        InstalacaoTeste instalacao;
+        auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        auto retrato = [&] {
+            QStringList linhas;
+            QSqlQuery q = f->Consulta(QStringLiteral(
+                "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+            while (q.next())
+                linhas << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                          q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toString());
+            QSqlQuery p = f->Consulta(QStringLiteral(
+                "SELECT P.RDB$PROCEDURE_NAME, P.RDB$PROCEDURE_SOURCE, (SELECT LIST(TRIM(X.RDB$PARAMETER_NAME) || X.RDB$PARAMETER_TYPE) "
+                "FROM RDB$PROCEDURE_PARAMETERS X WHERE X.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME) "
+                "FROM RDB$PROCEDURES P ORDER BY 1"));
+            while (p.next())
+                linhas << p.value(0).toString().trimmed() + u'|' + p.value(1).toString() + u'|' + p.value(2).toString();
+            return linhas;
+        };
+        auto manutencao = [&] {
+            CriaTriggersLog(f.get());
+            CriaTriggers(f.get());
+            CriaProcedures(f.get());
+        };
+        manutencao();
+        const QStringList atual = retrato();
+        manutencao();
+        QCOMPARE(retrato(), atual);
+
+        if (estraga == QLatin1String("versao17"))
+            f->ExecutaDireto(DefinicaoSpDiagnosticoAnteriorVersao17());
+        else
+            f->ExecutaDireto(estraga);
+        QVERIFY(retrato() != atual);
+        manutencao();
+        QCOMPARE(retrato(), atual);
+        QVERIFY(atual.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(objeto))).size() == 1);
+    }
+
+    void colunaNovaEntraNoLog()
+    {
+        InstalacaoTeste instalacao;
+        auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        CriaTriggersLog(f.get());
+        f->ExecutaDireto(QStringLiteral("ALTER TABLE ESTACAO ADD COLUNANOVA INTEGER"));
+        CriaTriggersLog(f.get());
+        ExecutaSQL(*f, QStringLiteral("INSERT INTO ESTACAO (CDESTACAO, NOME, ORDEM, COLUNANOVA) VALUES (77, 'E', 1, 5)"));
+        ExecutaSQL(*f, QStringLiteral("UPDATE ESTACAO SET COLUNANOVA = 6 WHERE CDESTACAO = 77"));
+        QSqlQuery q = f->Consulta(QStringLiteral(
+            "SELECT L.OPERACAO, I.VALOR FROM LOG L JOIN LOGITEM I ON I.CDLOG = L.CDLOG "
+            "WHERE L.TABELA = 'ESTACAO' AND L.VALORID = 77 AND I.CAMPO = 'COLUNANOVA' ORDER BY L.CDLOG"));
+        QStringList itens;
+        while (q.next())
+            itens << q.value(0).toString() + u'=' + q.value(1).toString();
+        QCOMPARE(itens, (QStringList{QStringLiteral("0=5"), QStringLiteral("1=6")}));
+    }
+
     void falhaNasTriggersDeLog()
     {
         InstalacaoTeste instalacao;
