@@ -2,6 +2,7 @@
 
 #include "Excecoes.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -20,10 +21,16 @@ QString NomeUnico(const QString& base)
         .arg(n);
 }
 
-// The placeholders of a statement as written (":NOME"), outside quoted text.
-QStringList MarcadoresDoComando(const QString& sql)
+struct Marcador {
+    qsizetype posicao;
+    qsizetype tamanho;
+    QString nome; // as written, with the colon
+};
+
+// The ":NOME" placeholders of a statement in order, outside quoted text and comments.
+QList<Marcador> MarcadoresDoComando(const QString& sql)
 {
-    QStringList marcadores;
+    QList<Marcador> marcadores;
     QChar aspa;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
@@ -46,14 +53,35 @@ QStringList MarcadoresDoComando(const QString& sql)
         qsizetype fim = i + 1;
         while (fim < sql.size() && (sql.at(fim).isLetterOrNumber() || sql.at(fim) == u'_'))
             ++fim;
-        if (fim > i + 1 && !sql.at(i + 1).isDigit()) {
-            const QString nome = sql.mid(i, fim - i);
-            if (!marcadores.contains(nome))
-                marcadores << nome;
-        }
+        if (fim > i + 1 && !sql.at(i + 1).isDigit())
+            marcadores.append({i, fim - i, sql.mid(i, fim - i)});
         i = fim - 1;
     }
     return marcadores;
+}
+
+// What Qt's Firebird driver sends as NULL. A parameter that the engine describes as not
+// nullable (a NOT NULL column, or a comparison with one) gets the type's zero instead:
+// 0, '' or 17/11/1858, silently. Such values are therefore written into the statement
+// as the keyword NULL, so that the engine itself refuses or compares them.
+bool ValorNulo(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return true;
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return valor.toString().isNull();
+    case QMetaType::QByteArray:
+        return valor.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !valor.toDate().isValid();
+    case QMetaType::QTime:
+        return !valor.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !valor.toDateTime().isValid();
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -201,11 +229,6 @@ void Conexao::Desfaz()
 
 QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
 {
-    QSqlQuery q(Database());
-    q.setForwardOnly(somenteAvanco);
-    if (!q.prepare(sql))
-        throw CriaErro(q.lastError(), sql);
-
     QHash<QString, QVariant> valores;
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
         QString chave = it.key().toUpper();
@@ -213,12 +236,29 @@ QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& paramet
             chave.remove(0, 1);
         valores.insert(chave, it.value());
     }
-    for (const QString& marcador : MarcadoresDoComando(sql)) {
-        const QString chave = marcador.mid(1).toUpper();
+
+    // Null values become the keyword NULL in the text; the others are bound.
+    const QList<Marcador> marcadores = MarcadoresDoComando(sql);
+    QString comando = sql;
+    QList<QPair<QString, QVariant>> vinculos;
+    for (qsizetype i = marcadores.size() - 1; i >= 0; --i) {
+        const Marcador& m = marcadores.at(i);
+        const QString chave = m.nome.mid(1).toUpper();
         if (!valores.contains(chave))
-            throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(marcador), sql);
-        q.bindValue(marcador, valores.value(chave));
+            throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
+        const QVariant valor = valores.value(chave);
+        if (ValorNulo(valor))
+            comando.replace(m.posicao, m.tamanho, QStringLiteral("NULL"));
+        else
+            vinculos.append({m.nome, valor});
     }
+
+    QSqlQuery q(Database());
+    q.setForwardOnly(somenteAvanco);
+    if (!q.prepare(comando))
+        throw CriaErro(q.lastError(), sql);
+    for (const auto& [nome, valor] : vinculos)
+        q.bindValue(nome, valor);
     if (!q.exec())
         throw CriaErro(q.lastError(), sql);
     return q;

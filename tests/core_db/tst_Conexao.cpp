@@ -60,6 +60,52 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroBanco, m_banco->Executa(QStringLiteral("DELETE FROM T WHERE ID = :FALTA")));
     }
 
+    // Qt's driver sends the type's zero (0, '', 17/11/1858) for a null parameter that
+    // the engine describes as not nullable; the connection must let the engine see NULL.
+    void nuloChegaAoBancoComoNulo_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("nulo");
+        QTest::newRow("inteiro") << "I" << QVariant(QMetaType::fromType<int>());
+        QTest::newRow("data") << "D" << QVariant(QDate());
+        QTest::newRow("texto") << "S" << QVariant(QString());
+        QTest::newRow("inválido") << "I" << QVariant();
+    }
+    void nuloChegaAoBancoComoNulo()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, nulo);
+        m_banco->ExecutaDireto(QStringLiteral("RECREATE TABLE NN (I INTEGER NOT NULL, D DATE NOT NULL, "
+                                              "S VARCHAR(10) NOT NULL, OPC INTEGER)"));
+        QVariantMap valores{{QStringLiteral("I"), 1}, {QStringLiteral("D"), QDate(2024, 5, 1)},
+                            {QStringLiteral("S"), QStringLiteral("x")}};
+        valores.insert(coluna, nulo);
+        try {
+            m_banco->Executa(QStringLiteral("INSERT INTO NN (I, D, S) VALUES (:I, :D, :S)"), valores);
+            QFAIL("a null in a NOT NULL column was accepted");
+        } catch (const ErroBanco& erro) {
+            QVERIFY2(erro.TextoBanco().contains(QStringLiteral("validation error")), qPrintable(erro.TextoBanco()));
+        }
+        QSqlQuery conta = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM NN"));
+        QVERIFY(conta.next());
+        QCOMPARE(conta.value(0).toInt(), 0);
+
+        // In a nullable column it is stored as NULL; compared with a NOT NULL column it matches nothing.
+        m_banco->Executa(QStringLiteral("INSERT INTO NN (I, D, S, OPC) VALUES (0, :D, '', :OPC)"),
+                         {{QStringLiteral("D"), QDate(2024, 5, 1)}, {QStringLiteral("OPC"), QVariant()}});
+        QSqlQuery opc = m_banco->Consulta(QStringLiteral("SELECT OPC FROM NN"));
+        QVERIFY(opc.next());
+        QVERIFY(opc.value(0).isNull());
+        QSqlQuery onde = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM NN WHERE I = :X OR I = :X"),
+                                           {{QStringLiteral("X"), QVariant(QMetaType::fromType<int>())}});
+        QVERIFY(onde.next());
+        QCOMPARE(onde.value(0).toInt(), 0);
+        QSqlQuery literal = m_banco->Consulta(QStringLiteral("SELECT ':X' FROM RDB$DATABASE WHERE :X IS NULL"),
+                                              {{QStringLiteral("X"), QVariant()}});
+        QVERIFY(literal.next());
+        QCOMPARE(literal.value(0).toString().trimmed(), QStringLiteral(":X"));
+    }
+
     void erroCarregaTextoDoBanco()
     {
         try {
