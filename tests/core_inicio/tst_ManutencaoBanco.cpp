@@ -240,8 +240,10 @@ private slots:
                 linhas << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toString());
             QSqlQuery p = f->Consulta(QStringLiteral(
-                "SELECT P.RDB$PROCEDURE_NAME, P.RDB$PROCEDURE_SOURCE, (SELECT LIST(TRIM(X.RDB$PARAMETER_NAME) || X.RDB$PARAMETER_TYPE) "
-                "FROM RDB$PROCEDURE_PARAMETERS X WHERE X.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME) "
+                "SELECT P.RDB$PROCEDURE_NAME, P.RDB$PROCEDURE_SOURCE, (SELECT LIST(X.PARAMETRO) FROM "
+                "(SELECT TRIM(Y.RDB$PARAMETER_NAME) || Y.RDB$PARAMETER_TYPE AS PARAMETRO FROM RDB$PROCEDURE_PARAMETERS Y "
+                "WHERE Y.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
+                "ORDER BY Y.RDB$PARAMETER_TYPE, Y.RDB$PARAMETER_NUMBER) X) "
                 "FROM RDB$PROCEDURES P ORDER BY 1"));
             while (p.next())
                 linhas << p.value(0).toString().trimmed() + u'|' + p.value(1).toString() + u'|' + p.value(2).toString();
