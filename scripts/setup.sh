@@ -31,4 +31,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}" </dev/null
+"${sudo_cmd[@]}" apt-get install -y -q "${faltando[@]}" </dev/null
