@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "core/AberturaTelas.h"
+#include "core/AvisosPrograma.h"
 #include "core/CamposPorManejo.h"
 #include "core/ConfiguracaoPortaSerial.h"
 #include "core/EstadoPrograma.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setFont(FonteVerdana(13));
 
     RegistraTelasDoPrograma();
+    LigaAvisosConjuntoDados();
     // The cow-row columns of every protocol step, read-only from here on.
     CarregaCamposPorManejo();
 

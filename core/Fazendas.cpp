@@ -1,5 +1,7 @@
 #include "Fazendas.h"
 
+#include "AvisosPrograma.h"
+
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "Mensagens.h"
@@ -31,13 +33,7 @@ QString PastaDados()
 // is missing) gets the argument after it, so that the file is named all the same.
 QString Formata(const QString& texto, const QString& argumento)
 {
-    QString resultado = texto;
-    const qsizetype i = resultado.indexOf(QLatin1String("%s"));
-    if (i >= 0)
-        resultado.replace(i, 2, argumento);
-    else
-        resultado += QStringLiteral(": ") + argumento;
-    return resultado;
+    return FormataMensagem(texto, {argumento});
 }
 
 std::unique_ptr<Conexao> ConexaoAuxiliar(const QString& caminho)
