@@ -11,12 +11,14 @@ namespace {
 
 // One item per row, from the first to the last, after the items already there; the
 // drop-down is widened to the longest text.
-void PreencheItens(QComboBox& combo, ConjuntoDados& conjunto)
+void PreencheItens(QComboBox& combo, ConjuntoDados& conjunto,
+                   const QString& campoChave = QStringLiteral("CDPARTIDASEMEN"),
+                   const QString& campoTexto = QStringLiteral("NOME"))
 {
     if (!conjunto.Ativo())
         conjunto.Abre();
-    const Campo& chave = conjunto.CampoPorNome(QStringLiteral("CDPARTIDASEMEN"));
-    const Campo& nome = conjunto.CampoPorNome(QStringLiteral("NOME"));
+    const Campo& chave = conjunto.CampoPorNome(campoChave);
+    const Campo& nome = conjunto.CampoPorNome(campoTexto);
     conjunto.DesabilitaControles();
     try {
         conjunto.Primeiro();
@@ -77,4 +79,19 @@ void SelecionaItemCombo(const QString& campoChave, const QString& valorChave, QC
     }
     if (conjunto.Ativo() && conjunto.Localiza(campoChave, valorChave))
         combo.setCurrentIndex(conjunto.NumeroRegistro() - 1);
+}
+
+void AtualizaComboPartida(QComboBox& combo, TQueryDataSet& conjunto, const QString& campoChave,
+                          const QString& campoTexto)
+{
+    const int indice = combo.currentIndex();
+    const QString chave = indice >= 0 ? combo.itemData(indice).toString() : QString();
+    conjunto.Fecha();
+    conjunto.Abre();
+    combo.setCurrentIndex(-1);
+    combo.clear();
+    PreencheItens(combo, conjunto, campoChave, campoTexto);
+    combo.setCurrentIndex(-1);
+    if (!chave.isEmpty())
+        SelecionaItemCombo(campoChave, chave, combo, conjunto);
 }

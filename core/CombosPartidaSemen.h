@@ -19,3 +19,9 @@ void SelecionaPartidaSemen(QComboBox& combo, ConjuntoDados& partidas, bool filtr
 // selection; a value that no row holds leaves the selection as it was.
 void SelecionaItemCombo(const QString& campoChave, const QString& valorChave, QComboBox& combo,
                         ConjuntoDados& conjunto);
+
+// Reads a combo's rows again from its data set (reopened) keeping the selected key: the
+// item of that key is selected again when the data set still holds it; with nothing
+// selected nothing is. The drop-down is widened to the longest text.
+void AtualizaComboPartida(QComboBox& combo, TQueryDataSet& conjunto, const QString& campoChave,
+                          const QString& campoTexto = QStringLiteral("NOME"));

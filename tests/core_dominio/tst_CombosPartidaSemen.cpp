@@ -13,6 +13,7 @@ private slots:
     void carregaPartidasDoTouro();
     void selecionaDepoisDoFiltro();
     void selecionaItemCombo();
+    void atualizaMantendoChave();
 
 private:
     std::unique_ptr<FazendaTeste::Banco> m_banco;
@@ -97,3 +98,26 @@ void tst_CombosPartidaSemen::selecionaItemCombo()
 
 QTEST_MAIN(tst_CombosPartidaSemen)
 #include "tst_CombosPartidaSemen.moc"
+
+// A row added underneath: the combo is read again and keeps the batch that was selected,
+// now at another position; with nothing selected nothing is.
+void tst_CombosPartidaSemen::atualizaMantendoChave()
+{
+    QComboBox combo;
+    CarregaPartidasSemen(1, combo, *m_partidas);
+    const int antes = combo.count();
+    combo.setCurrentIndex(0);
+    const QString chave = combo.itemData(0).toString();
+    m_banco->C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                        "VALUES (91, 1, 1, 'AAA primeira')"));
+    AtualizaComboPartida(combo, *m_partidas, QStringLiteral("CDPARTIDASEMEN"));
+    QCOMPARE(combo.count(), antes + 1);
+    QCOMPARE(combo.itemText(0), QStringLiteral("AAA primeira"));
+    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(combo.itemData(combo.currentIndex()).toString(), chave);
+
+    combo.setCurrentIndex(-1);
+    AtualizaComboPartida(combo, *m_partidas, QStringLiteral("CDPARTIDASEMEN"));
+    QCOMPARE(combo.currentIndex(), -1);
+    m_banco->C().Executa(QStringLiteral("DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 91"));
+}
