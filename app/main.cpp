@@ -3,8 +3,13 @@
 #include "core/AberturaTelas.h"
 #include "core/AvisosPrograma.h"
 #include "core/CamposPorManejo.h"
+#include "core/ConfiguracaoInstalacao.h"
 #include "core/ConfiguracaoPortaSerial.h"
+#include "core/Diretorios.h"
+#include "core/EncerramentoPrograma.h"
 #include "core/EstadoPrograma.h"
+#include "core/InstanciaUnica.h"
+#include "core/Mensagens.h"
 #include "core/RegistroTelas.h"
 #include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
@@ -19,6 +24,21 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
 
+    // The settings come first: an unusable file stops the start, and is left as it is.
+    try {
+        ConfiguracaoInstalacao::Carrega();
+    } catch (const ErroConfiguracao& falha) {
+        ExibeAviso(falha.Mensagem());
+        return 1;
+    }
+    PreparaAmbienteMotor(RetornaDiretorioDados());
+    TInstanciaUnica instancia(RetornaDiretorioDados());
+    if (!instancia.Adquire()) {
+        ExibeAviso(TextoProgramaJaAberto());
+        return 1;
+    }
+    InstalaEncerramentoPorSinal();
+
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();
     // The cow-row columns of every protocol step, read-only from here on.
@@ -31,15 +51,19 @@ int main(int argc, char* argv[])
         {
             // Its creation runs the loading sequence and shows the start screen.
             TfrmPrincipal janela;
-            janela.show();
-            resultado = app.exec();
+            if (!EncerramentoSolicitado()) {
+                janela.show();
+                resultado = app.exec();
+            }
         }
         LiberaPortaSerial();
         dtmPrincipal = nullptr;
         ConexaoGeral = nullptr;
         ConexaoFazenda = nullptr;
+        // The data module's connections roll back what is open and close as it goes.
     }
+    EncerraMotorBanco();
     RemoveRegistroMenu();
     RemoveRegistroClassesTela();
-    return resultado;
+    return EncerramentoSolicitado() ? 0 : resultado;
 }

@@ -10,6 +10,8 @@
 #include "TListaFazendas.h"
 #include "TdtmPrincipal.h"
 #include "TfrmPrincipal.h"
+#include "PreparacaoPastaDados.h"
+#include "TrataExcecao.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -39,38 +41,51 @@ QString Formata(const QString& texto, const QString& argumento)
 std::unique_ptr<Conexao> ConexaoAuxiliar(const QString& caminho)
 {
     auto conexao = ClonaConexao(dtmPrincipal->SQLConnection);
+    AplicaConfiguracaoConexao(*conexao);
     conexao->DefineBanco(caminho);
-    conexao->DefineUsuario(RetornaUsuarioBanco());
-    conexao->DefineSenha(RetornaSenhaBanco());
     return conexao;
 }
 
-void AtualizaTemplate(const QString& caminho)
+// The farm row of an open database; null when the FAZENDA table is empty.
+std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho)
 {
-    auto conexao = ConexaoAuxiliar(caminho);
-    conexao->Abre();
-    AtualizaBanco(*conexao, eibBancoVazio);
-    conexao->Fecha();
+    QSqlQuery consulta = conexao.Consulta(QStringLiteral(
+        "SELECT FAZ.*, PROP.NOME AS PROPRIETARIO FROM FAZENDA FAZ "
+        "LEFT JOIN PESSOA PROP ON PROP.CDPESSOA = FAZ.CDPROPRIETARIO"));
+    if (!consulta.next())
+        return nullptr;
+    auto fazenda = std::make_unique<TFazenda>(CriaFazenda(consulta.record()));
+    fazenda->stCaminhoArquivo = caminho;
+    return fazenda;
 }
 
-// Reads the farm row of one file; the farm is opened on the farm connection when it is
-// the current one. Null when the FAZENDA table is empty.
+// Reads the farm row of a file on a connection of its own, which writes nothing (no
+// upgrade): a farm that cannot be upgraded, or comes from a newer program, is listed all
+// the same.
 std::unique_ptr<TFazenda> LeFazenda(const QString& caminho)
 {
-    std::unique_ptr<TFazenda> fazenda;
     auto conexao = ConexaoAuxiliar(caminho);
     conexao->Abre();
-    {
-        QSqlQuery consulta = conexao->Consulta(QStringLiteral(
-            "SELECT FAZ.*, PROP.NOME AS PROPRIETARIO FROM FAZENDA FAZ "
-            "LEFT JOIN PESSOA PROP ON PROP.CDPESSOA = FAZ.CDPROPRIETARIO"));
-        if (consulta.next()) {
-            fazenda = std::make_unique<TFazenda>(CriaFazenda(consulta.record()));
-            fazenda->stCaminhoArquivo = caminho;
-        }
-    }
+    std::unique_ptr<TFazenda> fazenda = LeFazendaDe(*conexao, caminho);
     conexao->Fecha();
     return fazenda;
+}
+
+// Tells why the current farm could not be opened: a failure written for the user (an
+// upgrade that refused, a newer program) as it stands, any other with the file's name.
+void AvisaFalhaAbertura(const QString& nome, const std::exception_ptr& falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (const ErroParaUsuario&) {
+        TrataExcecaoAtual();
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& outra) {
+        ExibeAviso(Formata(RetornaMensagem(QStringLiteral("MSG57")), nome) + u'\r'
+                   + QString::fromUtf8(outra.what()));
+    } catch (...) {
+        ExibeAviso(Formata(RetornaMensagem(QStringLiteral("MSG57")), nome));
+    }
 }
 
 } // namespace
@@ -117,9 +132,8 @@ QString LocalizaArquivoFazenda(int codigo)
 void AbreConexaoFazenda(Conexao& conexao, const QString& caminho)
 {
     conexao.Fecha();
+    AplicaConfiguracaoConexao(conexao);
     conexao.DefineBanco(caminho);
-    conexao.DefineUsuario(RetornaUsuarioBanco());
-    conexao.DefineSenha(RetornaSenhaBanco());
     conexao.Abre();
 }
 
@@ -142,33 +156,57 @@ void CarregaFazendas()
         ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt();
     const QDir pasta(QDir::fromNativeSeparators(PastaDados()));
 
+    Conexao& conexaoFazenda = dtmPrincipal->SQLConnection;
     for (const QString& nome : nomes) {
         const QString caminho = pasta.filePath(nome);
         if (EhArquivoTemplate(nome)) {
-            AtualizaTemplate(caminho);
+            VerificaTemplate(caminho);
             continue;
         }
         if (CodigoArquivoFazenda(nome) < 0)
             continue;
+        std::exception_ptr falhaAbertura;
         try {
-            std::unique_ptr<TFazenda> fazenda = LeFazenda(caminho);
+            std::unique_ptr<TFazenda> fazenda;
+            bool aberta = false;
+            // The current farm is read on its own connection, opened (and upgraded) once.
+            if (CodigoArquivoFazenda(nome) == codigoAtual && !ListaFazendas->FazendaAtiva()) {
+                ConexaoFazenda = nullptr;
+                try {
+                    AbreConexaoFazenda(conexaoFazenda, caminho);
+                    aberta = true;
+                    fazenda = LeFazendaDe(conexaoFazenda, caminho);
+                } catch (const AbortoSilencioso&) {
+                    throw;
+                } catch (...) {
+                    falhaAbertura = std::current_exception();
+                }
+            }
+            if (!fazenda)
+                fazenda = LeFazenda(caminho);
+            const bool atual = fazenda && fazenda->cdfazenda() == codigoAtual && !falhaAbertura
+                               && !ListaFazendas->FazendaAtiva();
+            if (aberta && !atual)
+                conexaoFazenda.Fecha();
             if (!fazenda)
                 continue;
-            const bool atual = fazenda->cdfazenda() == codigoAtual;
-            if (atual) {
+            if (atual && !aberta) {
                 ConexaoFazenda = nullptr;
-                AbreConexaoFazenda(dtmPrincipal->SQLConnection, caminho);
+                AbreConexaoFazenda(conexaoFazenda, caminho);
             }
             TFazenda* inserida = ListaFazendas->Insere(std::move(fazenda));
             if (atual) {
-                ConexaoFazenda = &dtmPrincipal->SQLConnection;
+                ConexaoFazenda = &conexaoFazenda;
                 ListaFazendas->SetFazendaAtiva(inserida);
             }
         } catch (const AbortoSilencioso&) {
             throw;
-        } catch (const std::exception&) {
-            ExibeAviso(Formata(RetornaMensagem(QStringLiteral("MSG57")), nome));
+        } catch (...) {
+            if (!falhaAbertura)
+                falhaAbertura = std::current_exception();
         }
+        if (falhaAbertura)
+            AvisaFalhaAbertura(nome, falhaAbertura);
     }
     if (!ListaFazendas->FazendaAtiva())
         ConexaoFazenda = nullptr;

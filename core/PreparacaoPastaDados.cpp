@@ -2,66 +2,250 @@
 
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
+#include "Mensagens.h"
 #include "TdtmPrincipal.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
+#include "core/db/CriacaoBanco.h"
 #include "core/db/EsquemaBase.h"
+#include "core/db/FuncoesBanco.h"
 #include "core/db/Excecoes.h"
+#include "core/db/VerificacoesBanco.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
-// The file of the folder with that name in any case.
-bool ExisteArquivo(const QString& caminho)
+
+// The file of the folder with that name in any case (the exact name first); the name as
+// given when there is none.
+QString LocalizaArquivo(const QString& pasta, const QString& nome)
 {
-    const QFileInfo info(caminho);
-    if (info.exists())
-        return true;
-    const QStringList nomes = info.dir().entryList(QDir::Files);
-    for (const QString& nome : nomes)
-        if (nome.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QDir dir(pasta);
+    if (QFileInfo::exists(dir.filePath(nome)))
+        return dir.filePath(nome);
+    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return dir.filePath(nome);
 }
 
-// A database of the kind from its base schema, brought to the current version (the bull
-// library has no versions).
-void CriaBanco(const QString& caminho, TEnumIdentificadorBanco tipo)
+// Writes what the system still holds of a file (or folder) to the disk.
+void Sincroniza(const QString& caminho, bool pasta = false)
 {
-    CriaBancoDoTipo(caminho, tipo, QString(), RetornaUsuarioBanco(), RetornaSenhaBanco());
-    if (tipo == eibBancoTouros)
-        return;
-    Conexao conexao(QStringLiteral("Criacao"));
-    conexao.DefineBanco(caminho);
-    conexao.DefineUsuario(RetornaUsuarioBanco());
-    conexao.DefineSenha(RetornaSenhaBanco());
-    conexao.Abre();
-    AtualizaBanco(conexao, tipo);
-    conexao.Fecha();
+    const int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        throw ErroArquivo(QStringLiteral("Não foi possível abrir %1").arg(caminho));
+    const int resultado = ::fsync(fd);
+    ::close(fd);
+    if (resultado != 0 && !pasta)
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1 no disco").arg(caminho));
 }
+
+QString NomeDoTipo(TEnumIdentificadorBanco tipo)
+{
+    switch (tipo) {
+    case eibBancoGeral:
+        return QStringLiteral("O banco geral (configurações e textos do programa)");
+    case eibBancoVazio:
+        return QStringLiteral("O modelo das fazendas novas");
+    default:
+        return QStringLiteral("O banco");
+    }
+}
+
+// The version of an open database, or why it is not one of the program's: no VERSAO
+// table, or no row in it.
+struct TEstadoBanco {
+    bool valido = false;
+    int versao = 0;
+};
+
+TEstadoBanco LeEstado(Conexao& conexao)
+{
+    if (!ExisteTabela(conexao, QStringLiteral("VERSAO")))
+        return {};
+    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT FIRST 1 ULTIMOSCRIPT FROM VERSAO"));
+    if (!q.next())
+        return {};
+    return {true, q.value(0).toInt()};
+}
+
+// Renames a damaged database aside, makes it again and tells the user.
+void RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tipo)
+{
+    const QString destino =
+        caminho + QStringLiteral(".danificado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    if (!QFile::rename(caminho, destino))
+        throw ErroParaUsuario(QStringLiteral("%1 (%2) está danificado e não pôde ser guardado à parte para ser "
+                                             "criado de novo. Verifique as permissões da pasta %3.")
+                                  .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(),
+                                       QFileInfo(caminho).absolutePath()));
+    CriaBancoAtomico(caminho, tipo);
+    ExibeMensagem(QStringLiteral("%1 (%2) estava danificado e foi criado de novo; o arquivo danificado foi "
+                                 "guardado como %3. Os bancos das fazendas não foram afetados.")
+                      .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName()));
+}
+
+// Opens `conexao` on its database and checks that it is one of the program's; a damaged
+// one (local files only) is made again. Returns the version found, the connection open.
+int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo)
+{
+    const bool local = conexao.Servidor().isEmpty();
+    try {
+        conexao.Abre();
+    } catch (const ErroBanco& falha) {
+        if (!local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+            throw;
+        conexao.Fecha();
+        RefazBancoDanificado(conexao.Banco(), tipo);
+        conexao.Abre();
+    }
+    TEstadoBanco estado = LeEstado(conexao);
+    if (!estado.valido && local) {
+        conexao.Fecha();
+        RefazBancoDanificado(conexao.Banco(), tipo);
+        conexao.Abre();
+        estado = LeEstado(conexao);
+    }
+    return estado.versao;
+}
+
 } // namespace
+
+QString SufixoBancoEmCriacao() { return QStringLiteral(".criando"); }
+
+bool FalhaDeBancoDanificado(const QString& textoBanco)
+{
+    return textoBanco.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("appears corrupt"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("wrong page type"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
+}
+
+void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo)
+{
+    const QString temporario = caminho + SufixoBancoEmCriacao();
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    QFile::remove(temporario);
+    try {
+        CriaArquivoBanco(temporario, QString(), usuario, senha, false);
+        {
+            Conexao conexao(QStringLiteral("Criacao"));
+            conexao.DefineBanco(temporario);
+            conexao.DefineUsuario(usuario);
+            conexao.DefineSenha(senha);
+            conexao.Abre();
+            CriaEsquemaBase(conexao, tipo);
+            AtualizaBanco(conexao, tipo);
+            conexao.Fecha();
+        }
+        DefineEscritaForcada(temporario, true, usuario, senha);
+        Sincroniza(temporario);
+        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0)
+            throw ErroArquivo(QStringLiteral("Não foi possível criar %1").arg(caminho));
+        Sincroniza(QFileInfo(caminho).absolutePath(), true);
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+}
 
 void PreparaPastaDados()
 {
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
-        throw ExcecaoSistema(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
+        throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
     // A server installation keeps its databases on the server.
     if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
         return;
+
+    // Only one program runs on the folder: what is being built here is left from a crash.
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(nome));
+
     const struct {
-        const Conexao& conexao;
+        Conexao& conexao;
+        const char* nome;
         TEnumIdentificadorBanco tipo;
     } bancos[] = {
-        {dtmPrincipal->SQLConnectionGeral, eibBancoGeral},
-        {dtmPrincipal->SQLConnection, eibBancoVazio},
-        {dtmPrincipal->SQLConnectionTouros, eibBancoTouros},
+        {dtmPrincipal->SQLConnectionGeral, "BOVITRAK_GERAL.FDB", eibBancoGeral},
+        {dtmPrincipal->SQLConnection, "BOVITRAK.FDB", eibBancoVazio},
+        {dtmPrincipal->SQLConnectionTouros, "REPRODUTOR.fdb", eibBancoTouros},
     };
-    const QString modelo = QDir(pasta).filePath(QStringLiteral("BOVITRAK.FDB"));
     for (const auto& banco : bancos) {
-        const QString caminho = banco.tipo == eibBancoVazio ? modelo : banco.conexao.Banco();
-        if (!ExisteArquivo(caminho))
-            CriaBanco(caminho, banco.tipo);
+        const QString caminho = LocalizaArquivo(pasta, QLatin1String(banco.nome));
+        // The farm connection points at the template until a farm is opened.
+        if (!banco.conexao.Conectado())
+            banco.conexao.DefineBanco(caminho);
+        if (!QFileInfo::exists(caminho))
+            CriaBancoAtomico(caminho, banco.tipo);
     }
+}
+
+void AbreBancoGeral(Conexao& geral)
+{
+    if (geral.Conectado())
+        return;
+    const int versao = AbreVerificando(geral, eibBancoGeral);
+    RecusaVersaoMaisNova(geral, versao);
+    AtualizaBanco(geral, eibBancoGeral);
+    QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
+    if (q.next() && q.value(0).toInt() == 0)
+        geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
+                                     "VALUES (1, NULL, 0)"));
+}
+
+void VerificaTemplate(const QString& caminho)
+{
+    try {
+        auto conexao = ClonaConexao(dtmPrincipal->SQLConnection);
+        conexao->DefineBanco(caminho);
+        const int versao = AbreVerificando(*conexao, eibBancoVazio);
+        RecusaVersaoMaisNova(*conexao, versao);
+        AtualizaBanco(*conexao, eibBancoVazio);
+        conexao->Fecha();
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& falha) {
+        ExibeAviso(QStringLiteral("O modelo das fazendas novas (%1) não pôde ser preparado; as fazendas existentes "
+                                  "abrem normalmente, mas nenhuma fazenda nova pode ser recebida até que ele seja "
+                                  "corrigido.\n%2")
+                       .arg(QFileInfo(caminho).fileName(), QString::fromUtf8(falha.what())));
+    }
+}
+
+void VerificaBibliotecaTouros(Conexao& touros)
+{
+    const QString nome = QFileInfo(touros.Banco()).fileName();
+    QString motivo;
+    if (touros.Servidor().isEmpty() && !QFileInfo::exists(touros.Banco())) {
+        motivo = QStringLiteral("o arquivo não existe na pasta de dados");
+    } else {
+        try {
+            const bool conectada = touros.Conectado();
+            touros.Abre();
+            if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
+                motivo = QStringLiteral("o arquivo não tem a tabela de touros");
+            if (!conectada)
+                touros.Fecha();
+        } catch (const std::exception& falha) {
+            touros.Fecha();
+            motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
+                         ? QStringLiteral("o arquivo está danificado")
+                         : QString::fromUtf8(falha.what());
+        }
+    }
+    if (!motivo.isEmpty())
+        ExibeAviso(QStringLiteral("A biblioteca de touros (%1) não pôde ser aberta: %2. A pesquisa na base de "
+                                  "touros não estará disponível; o restante do programa funciona normalmente.")
+                       .arg(nome, motivo));
 }

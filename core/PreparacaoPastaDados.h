@@ -1,6 +1,42 @@
 #pragma once
 
+#include "core/db/IdentificadorBanco.h"
+
+#include <QString>
+
+class Conexao;
+
 // Makes the data folder ready for the loading sequence: creates it when it does not
-// exist, and creates from their base schema (brought to the current version) the
-// general database, the template and the bull library that are missing from it.
+// exist, removes what an interrupted creation left, finds the general database, the
+// template and the bull library whatever the case of their names (the connections are
+// pointed at the real files), and creates those that are missing from their base schema
+// brought to the current version. A server installation keeps its databases on the
+// server: there only the folder is made.
 void PreparaPastaDados();
+
+// Creates a database of the kind at `caminho`, all or nothing: it is built under a
+// temporary name (without forced writes), made durable, then renamed into place. A crash
+// at any moment leaves either no file or a complete one at the current version.
+void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo);
+// The suffix of a database being built; such files are removed at the next start.
+QString SufixoBancoEmCriacao();
+
+// True for an engine failure that says the file is not a usable database (damaged,
+// truncated, empty): not for a file that is locked, unreadable or of a newer engine.
+bool FalhaDeBancoDanificado(const QString& textoBanco);
+
+// Opens the general database on its connection. A general database that cannot be opened
+// because it is damaged, or has no VERSAO table or row, is renamed aside
+// ("<name>.danificado-<date>") and made again, and the user is told; it holds no farm
+// data. A database of a newer program is refused (nothing written). Then it is upgraded
+// and a missing PARAMETRO row is added.
+void AbreBancoGeral(Conexao& geral);
+
+// Brings the template to the current version, healing it as the general database is
+// healed. Never throws: a template that fails is reported, and the farms are listed all
+// the same.
+void VerificaTemplate(const QString& caminho);
+
+// Checks that the bull library opens and has its table; its absence or damage is told to
+// the user (the bull search then has nothing to show), and the start goes on.
+void VerificaBibliotecaTouros(Conexao& touros);

@@ -21,14 +21,8 @@ void TdtmPrincipal::DataModuleCreate()
     SQLConnectionGeral.DefineBanco(pasta + QStringLiteral("BOVITRAK_GERAL.FDB"));
     SQLConnectionTouros.DefineBanco(pasta + QStringLiteral("REPRODUTOR.fdb"));
 
-    const QString usuario = RetornaUsuarioBanco();
-    const QString senha = RetornaSenhaBanco();
-    const QString servidor = RetornaServidorBanco();
-    for (Conexao* c : {&SQLConnection, &SQLConnectionGeral, &SQLConnectionTouros}) {
-        c->DefineUsuario(usuario);
-        c->DefineSenha(senha);
-        c->DefineServidor(servidor);
-    }
+    for (Conexao* c : {&SQLConnection, &SQLConnectionGeral, &SQLConnectionTouros})
+        AplicaConfiguracaoConexao(*c);
     SQLConnection.DefineAposConectar(&TdtmPrincipal::SQLConnectionAfterConnect);
 }
 

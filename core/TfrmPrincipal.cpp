@@ -7,6 +7,7 @@
 #include "Traducoes.h"
 #include "TrataExcecao.h"
 #include "UrlsServico.h"
+#include "EncerramentoPrograma.h"
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
@@ -116,18 +117,34 @@ TfrmPrincipal::TfrmPrincipal(int intervaloTelaInicial, QWidget* parent)
     CriaComponentes();
     fraAguarde->hide();
 
-    try {
-        CriaDependenciasDoSistema(true);
-        m_carregouSemFalha = true;
-    } catch (...) {
-        // The window opens all the same, with the menu disabled: restore, synchronisation
-        // and exit stay usable.
-        TrataExcecaoAtual();
-        CarregaListaFazendas();
-        HabilitaMenu(false);
+    {
+        // The window shows only after the start screen: until then the wait frame stands
+        // on a small window of its own, so that the first start is never a blank screen.
+        QWidget aguardeInicio(nullptr, Qt::FramelessWindowHint | Qt::Window);
+        aguardeInicio.setObjectName(QStringLiteral("frmAguardeInicio"));
+        aguardeInicio.setWindowTitle(windowTitle());
+        aguardeInicio.resize(360, 240);
+        if (QScreen* tela = QGuiApplication::primaryScreen())
+            aguardeInicio.move(tela->availableGeometry().center() - aguardeInicio.rect().center());
+        auto* aguarde = new TfraAguarde(&aguardeInicio);
+        aguarde->setObjectName(QStringLiteral("fraAguardeInicio"));
+        aguarde->PausaAnimacao();
+        aguardeInicio.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        try {
+            CriaDependenciasDoSistema(true);
+            m_carregouSemFalha = true;
+        } catch (...) {
+            // The window opens all the same, with the menu disabled: restore, synchronisation
+            // and exit stay usable; it says what failed.
+            TrataExcecaoAtual();
+            CarregaListaFazendas();
+            HabilitaMenu(false);
+        }
     }
 
-    if (intervaloTelaInicial > 0) {
+    if (intervaloTelaInicial > 0 && !EncerramentoSolicitado()) {
         auto tela = std::make_unique<TfrmTelaInicial>();
         tela->Timer1->setInterval(intervaloTelaInicial);
         tela->exec();
@@ -194,6 +211,17 @@ void TfrmPrincipal::CriaComponentes()
     Image21->setEnabled(false);
     Image22->setEnabled(false);
     connect(Image20, &TImagemBotao::clicked, this, [this] { SelecionaIdioma(TEnumLinguagem::Portugues); });
+
+    lblFalhaCarga = new QLabel(Panel2);
+    lblFalhaCarga->setObjectName(QStringLiteral("lblFalhaCarga"));
+    lblFalhaCarga->setProperty("AutoTranslate", false);
+    lblFalhaCarga->setFont(FonteVerdana(12));
+    lblFalhaCarga->setWordWrap(true);
+    lblFalhaCarga->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFalhaCarga->setStyleSheet(QStringLiteral("color: #B00020;"));
+    lblFalhaCarga->setGeometry(40, 158, 520, 96);
+    lblFalhaCarga->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblFalhaCarga->hide();
 
     lblVersaoBanco = new QLabel(Panel2);
     lblVersaoBanco->setObjectName(QStringLiteral("lblVersaoBanco"));
@@ -379,11 +407,20 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         ~EscondeAguarde() { frame->hide(); }
     } esconde{fraAguarde};
 
+    // What is being done, so that a failure says which step and which file failed.
+    QString etapa;
     try {
+        etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
         PreparaPastaDados();
-        ConexaoGeral->Abre();
-        AtualizaBanco(*ConexaoGeral, eibBancoGeral);
+        etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
+        AbreBancoGeral(*ConexaoGeral);
+        if (!m_verificouTouros) {
+            m_verificouTouros = true;
+            VerificaBibliotecaTouros(dtmPrincipal->SQLConnectionTouros);
+        }
+        etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
         CarregaFazendas();
+        etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
         CarregaTraducoes();
         CarregaIdiomaAtual();
         CarregaMapaDescricoes();
@@ -391,16 +428,37 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         TraduzComponentes(this);
         ImagensSistema = &m_listaImagens;
         CarregaListaFazendas();
-        if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda)
+        if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
+            etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
             ExecutaManutencaoBanco();
+        }
+        m_falhaCarga.clear();
+    } catch (const std::exception& falha) {
+        m_falhaCarga = QStringLiteral("Não foi possível %1: %2").arg(etapa, QString::fromUtf8(falha.what()));
+        TerminaCargaComFalha();
+        throw;
     } catch (...) {
-        // Never an enabled menu behind a farm connection that is not open, nor without an
-        // active farm (a reload that failed half-way); label and menu follow the list.
-        if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
-            ConexaoFazenda = nullptr;
-        CarregaListaFazendas();
+        m_falhaCarga = QStringLiteral("Não foi possível %1.").arg(etapa);
+        TerminaCargaComFalha();
         throw;
     }
+    MostraFalhaCarga();
+}
+
+void TfrmPrincipal::TerminaCargaComFalha()
+{
+    // Never an enabled menu behind a farm connection that is not open, nor without an
+    // active farm (a reload that failed half-way); label and menu follow the list.
+    if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
+        ConexaoFazenda = nullptr;
+    CarregaListaFazendas();
+    MostraFalhaCarga();
+}
+
+void TfrmPrincipal::MostraFalhaCarga()
+{
+    lblFalhaCarga->setText(m_falhaCarga);
+    lblFalhaCarga->setVisible(!m_falhaCarga.isEmpty());
 }
 
 QPoint TfrmPrincipal::CalculaPosicaoTela(const QSize& areaTrabalho)

@@ -46,6 +46,8 @@ public:
     const QString& HostServico() const { return m_hostServico; }
     // True once the loading sequence of the creation ended without a failure.
     bool CarregouSemFalha() const { return m_carregouSemFalha; }
+    // What the last loading failed at (which step, which file, why); empty when it did not.
+    const QString& FalhaCarga() const { return m_falhaCarga; }
 
     // The pictures HabilitaMenu enables and disables, in its order.
     QList<QWidget*> ImagensMenuDesligaveis() const;
@@ -67,6 +69,7 @@ public:
     TImagemBotao* Image21 = nullptr;
     TImagemBotao* Image22 = nullptr;
     QLabel* lblVersaoBanco = nullptr;
+    QLabel* lblFalhaCarga = nullptr;
     QTimer* tmrEsconderVersao = nullptr;
     TImagemBotao* lblRodape = nullptr;
     QLineEdit* edtHost = nullptr;
@@ -90,6 +93,8 @@ private slots:
 
 private:
     void CriaComponentes();
+    void TerminaCargaComFalha();
+    void MostraFalhaCarga();
     void CriaMenu();
     void FormShow();
     void FormDestroy();
@@ -107,6 +112,8 @@ private:
     QList<TImagemBotao*> m_menu;
     bool m_mostrada = false;
     bool m_carregouSemFalha = false;
+    bool m_verificouTouros = false;
+    QString m_falhaCarga;
     bool m_menuHabilitado = false;
     bool m_gravandoHost = false;
     QString m_hostServico;

@@ -1,5 +1,6 @@
 #include "TrataExcecao.h"
 
+#include "ConfiguracaoInstalacao.h"
 #include "Mensagens.h"
 #include "Traducoes.h"
 #include "core/db/Excecoes.h"
@@ -74,6 +75,22 @@ void TrataFalha(const std::exception& falha)
     if (dynamic_cast<const AbortoSilencioso*>(&falha))
         return;
     const QString texto = TextoDaFalha(falha);
+    if (dynamic_cast<const ErroParaUsuario*>(&falha)) {
+        Mostra(texto);
+        return;
+    }
+    if (texto.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)) {
+        Mostra(QStringLiteral("O arquivo não é um banco de dados válido ou está danificado:") + CR + texto);
+        return;
+    }
+    if (texto.contains(QLatin1String("user name and password are not defined"), Qt::CaseInsensitive)) {
+        // The settings, never the password.
+        Mostra(QStringLiteral("O servidor de banco de dados %1 recusou o usuário \"%2\". Confira o usuário e a "
+                              "senha em %3.")
+                   .arg(RetornaServidorBanco().isEmpty() ? QStringLiteral("local") : RetornaServidorBanco(),
+                        RetornaUsuarioBanco(), ConfiguracaoInstalacao::CaminhoArquivo()));
+        return;
+    }
     if (const char* chave = ChaveDoTipo(falha, texto)) {
         Mostra(Texto(chave));
         return;

@@ -4,16 +4,32 @@
 #include "Excecoes.h"
 #include "FuncoesBanco.h"
 
+#include <QFileInfo>
+
 int LeVersaoBanco(Conexao& conexao)
 {
     return ConsultaValor(conexao, QStringLiteral("VERSAO"), QStringLiteral("ULTIMOSCRIPT")).toInt();
+}
+
+void RecusaVersaoMaisNova(const Conexao& conexao, int versao)
+{
+    if (versao <= VersaoAtualBanco)
+        return;
+    throw ErroParaUsuario(QStringLiteral("O banco de dados %1 é de uma versão mais nova do programa (versão %2 do "
+                                         "banco; este programa vai até a versão %3). Ele não foi alterado. "
+                                         "Atualize o programa para abri-lo.")
+                              .arg(QFileInfo(conexao.Banco()).fileName())
+                              .arg(versao)
+                              .arg(VersaoAtualBanco));
 }
 
 bool AtualizaBanco(Conexao& conexao, TEnumIdentificadorBanco tipo)
 {
     if (tipo == eibBancoTouros)
         return true;
-    ExecutaAtualizacoes(LeVersaoBanco(conexao), conexao, tipo);
+    const int versao = LeVersaoBanco(conexao);
+    RecusaVersaoMaisNova(conexao, versao);
+    ExecutaAtualizacoes(versao, conexao, tipo);
     return true;
 }
 

@@ -11,8 +11,14 @@ class Conexao;
 // version in its own transaction. `tipo` is the kind of that database, as its caller
 // knows it. Returns true; a failure leaves as ErroBanco (with the engine's text) or
 // ExcecaoSistema, the database staying at the last version committed and the connection
-// open. The bull library is never upgraded.
+// open. The bull library is never upgraded. A database of a version above
+// VersaoAtualBanco comes from a newer program: nothing is written to it, and
+// ErroParaUsuario says so.
 bool AtualizaBanco(Conexao& conexao, TEnumIdentificadorBanco tipo);
+
+// Throws ErroParaUsuario when the database of `conexao`, at `versao`, comes from a newer
+// program than this one.
+void RecusaVersaoMaisNova(const Conexao& conexao, int versao);
 
 // The number of the last version applied (VERSAO.ULTIMOSCRIPT); 0 when there is no row
 // or it is null.

@@ -1,5 +1,6 @@
 #include "Conexao.h"
 
+#include "CriacaoBanco.h"
 #include "Excecoes.h"
 
 #include <QDateTime>
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <atomic>
+
+#include <ibase.h>
 
 namespace {
 
@@ -120,8 +123,32 @@ bool Conexao::Conectado() const
     return QSqlDatabase::contains(m_nome) && Database().isOpen();
 }
 
+// Qt's driver cannot pass a connection time-out, and the engine's own default waits three
+// minutes for a server that accepts and never answers. A server connection is therefore
+// tried first through the client library with the time-out, and detached at once.
+void Conexao::VerificaServidorResponde() const
+{
+    if (m_servidor.isEmpty() || m_tempoLimiteConexao <= 0)
+        return;
+    ParametrosConexaoFirebird dpb;
+    dpb.Usuario(m_usuario, m_senha);
+    dpb.Texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    dpb.Numero(isc_dpb_connect_timeout, quint32(m_tempoLimiteConexao));
+
+    const QByteArray nome = NomeCompleto().toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle banco = 0;
+    if (isc_attach_database(status, short(nome.size()), nome.constData(), &banco, short(dpb.Bytes().size()),
+                            dpb.Bytes().constData())) {
+        throw ErroBanco(TextoStatusFirebird(status), QStringLiteral("Could not connect to the server"),
+                        QStringLiteral("CONNECT '%1'").arg(NomeCompleto()));
+    }
+    isc_detach_database(status, &banco);
+}
+
 void Conexao::AbreSemManipulador()
 {
+    VerificaServidorResponde();
     QSqlDatabase db = QSqlDatabase::contains(m_nome) ? Database()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nome);
     db.setDatabaseName(NomeCompleto());
@@ -289,6 +316,7 @@ std::unique_ptr<Conexao> Conexao::ClonaConfiguracao() const
     copia->m_servidor = m_servidor;
     copia->m_usuario = m_usuario;
     copia->m_senha = m_senha;
+    copia->m_tempoLimiteConexao = m_tempoLimiteConexao;
     return copia;
 }
 

@@ -35,6 +35,10 @@ public:
     void DefineUsuario(const QString& usuario);
     const QString& Usuario() const { return m_usuario; }
     void DefineSenha(const QString& senha);
+    // Seconds to wait for a server to answer when connecting (0: the engine's default).
+    // The embedded engine opens files in-process and has nothing to wait for.
+    void DefineTempoLimiteConexao(int segundos) { m_tempoLimiteConexao = segundos; }
+    int TempoLimiteConexao() const { return m_tempoLimiteConexao; }
 
     // Runs after every successful Abre(); when it throws, the connection is closed
     // again and the failure passes on to the caller of Abre().
@@ -73,6 +77,7 @@ private:
     QSqlQuery ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco);
     void AbreSemManipulador();
     void Reabre();
+    void VerificaServidorResponde() const;
     QString NomeCompleto() const;
 
     QString m_nome;
@@ -80,6 +85,7 @@ private:
     QString m_servidor;
     QString m_usuario = QStringLiteral("SYSDBA");
     QString m_senha;
+    int m_tempoLimiteConexao = 0;
     bool m_emTransacao = false;
     qint64 m_idConexao = 0; // the engine's attachment id (CURRENT_CONNECTION)
     std::function<void(Conexao&)> m_aposConectar;

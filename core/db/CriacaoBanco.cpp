@@ -6,14 +6,30 @@
 
 #include <ibase.h>
 
-namespace {
-QString Literal(const QString& texto)
+ParametrosConexaoFirebird::ParametrosConexaoFirebird() { m_bytes.append(char(isc_dpb_version1)); }
+
+void ParametrosConexaoFirebird::Texto(int item, const QByteArray& valor)
 {
-    QString t = texto;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
+    const QByteArray parte = valor.left(255);
+    m_bytes.append(char(item));
+    m_bytes.append(char(parte.size()));
+    m_bytes.append(parte);
 }
-} // namespace
+
+void ParametrosConexaoFirebird::Numero(int item, quint32 valor)
+{
+    m_bytes.append(char(item));
+    m_bytes.append(char(4));
+    for (int i = 0; i < 4; ++i)
+        m_bytes.append(char((valor >> (8 * i)) & 0xFF));
+}
+
+void ParametrosConexaoFirebird::Usuario(const QString& usuario, const QString& senha)
+{
+    Texto(isc_dpb_user_name, usuario.toUtf8());
+    if (!senha.isEmpty())
+        Texto(isc_dpb_password, senha.toUtf8());
+}
 
 QString TextoStatusFirebird(const long* status)
 {
@@ -26,22 +42,40 @@ QString TextoStatusFirebird(const long* status)
 }
 
 void CriaArquivoBanco(const QString& caminho, const QString& servidor, const QString& usuario,
-                      const QString& senha)
+                      const QString& senha, bool escritaForcada)
 {
     const QString nome = servidor.isEmpty() ? caminho : servidor + u':' + caminho;
-    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2").arg(Literal(nome), Literal(usuario));
-    if (!senha.isEmpty())
-        sql += QStringLiteral(" PASSWORD ") + Literal(senha);
-    sql += QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET ISO8859_1");
+    ParametrosConexaoFirebird dpb;
+    dpb.Usuario(usuario, senha);
+    dpb.Numero(isc_dpb_page_size, 16384);
+    dpb.Numero(isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    dpb.Texto(isc_dpb_set_db_charset, QByteArrayLiteral("ISO8859_1"));
+    dpb.Texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    dpb.Numero(isc_dpb_force_write, escritaForcada ? 1 : 0);
 
+    const QByteArray arquivo = nome.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle banco = 0;
-    isc_tr_handle transacao = 0;
-    const QByteArray comando = sql.toUtf8();
-    if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, comando.constData(), SQL_DIALECT_V6, nullptr)) {
-        const QString texto = TextoStatusFirebird(status);
-        throw ErroBanco(texto, QStringLiteral("Could not create the database"),
-                        QStringLiteral("CREATE DATABASE %1").arg(Literal(nome)));
+    if (isc_create_database(status, short(arquivo.size()), arquivo.constData(), &banco, short(dpb.Bytes().size()),
+                            dpb.Bytes().constData(), 0)) {
+        throw ErroBanco(TextoStatusFirebird(status), QStringLiteral("Could not create the database"),
+                        QStringLiteral("CREATE DATABASE '%1'").arg(nome));
+    }
+    isc_detach_database(status, &banco);
+}
+
+void DefineEscritaForcada(const QString& caminho, bool ligada, const QString& usuario, const QString& senha)
+{
+    ParametrosConexaoFirebird dpb;
+    dpb.Usuario(usuario, senha);
+    dpb.Numero(isc_dpb_force_write, ligada ? 1 : 0);
+    const QByteArray arquivo = caminho.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle banco = 0;
+    if (isc_attach_database(status, short(arquivo.size()), arquivo.constData(), &banco, short(dpb.Bytes().size()),
+                            dpb.Bytes().constData())) {
+        throw ErroBanco(TextoStatusFirebird(status), QStringLiteral("Could not change forced writes"),
+                        QStringLiteral("ATTACH '%1'").arg(caminho));
     }
     isc_detach_database(status, &banco);
 }

@@ -76,9 +76,9 @@ void CriaEsquemaBase(Conexao& conexao, TEnumIdentificadorBanco tipo)
 }
 
 void CriaBancoDoTipo(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& servidor,
-                     const QString& usuario, const QString& senha)
+                     const QString& usuario, const QString& senha, bool escritaForcada)
 {
-    CriaArquivoBanco(caminho, servidor, usuario, senha);
+    CriaArquivoBanco(caminho, servidor, usuario, senha, escritaForcada);
     try {
         Conexao conexao(QStringLiteral("CriaBanco"));
         conexao.DefineBanco(caminho);

@@ -20,5 +20,7 @@ void CriaEsquemaBase(Conexao& conexao, TEnumIdentificadorBanco tipo);
 // Creates the database file `caminho` (ISO8859_1, dialect 3) with its base schema, at
 // version 0. With an empty server the embedded engine creates it in-process. Throws
 // ErroBanco when the file cannot be created or the script fails (the file is removed).
+// Without forced writes see CriaArquivoBanco.
 void CriaBancoDoTipo(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& servidor = {},
-                     const QString& usuario = QStringLiteral("SYSDBA"), const QString& senha = {});
+                     const QString& usuario = QStringLiteral("SYSDBA"), const QString& senha = {},
+                     bool escritaForcada = true);

@@ -15,6 +15,13 @@ private:
     QString m_mensagem;
 };
 
+// A failure whose text is written for the user (what failed and what to do about it):
+// the failure handler shows it as it stands.
+class ErroParaUsuario : public ExcecaoSistema {
+public:
+    explicit ErroParaUsuario(const QString& mensagem) : ExcecaoSistema(mensagem) {}
+};
+
 // Cancels the operation under way without showing anything.
 class AbortoSilencioso : public ExcecaoSistema {
 public:

@@ -362,7 +362,7 @@ void Versao13(TVersao& v)
                              .arg(q.value(2).toInt());
         }
         if (!repetidas.isEmpty()) {
-            throw ExcecaoSistema(
+            throw ErroParaUsuario(
                 QStringLiteral("Não foi possível atualizar o banco de dados para a versão 13: cada reprodutor "
                                "pode ter apenas uma partida de sêmen com o mesmo nome. Altere o nome ou exclua "
                                "as partidas repetidas abaixo e abra a fazenda novamente.\n")

@@ -262,7 +262,18 @@ private slots:
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
-        instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        // Farm 3 opens, but its start-up maintenance fails (its fix of two live cows of one
+        // number is refused by a trigger).
+        {
+            auto fazenda3 = instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+            for (int animal : {1, 2})
+                ExecutaSQL(*fazenda3, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) "
+                                                     "VALUES (:A, 3, '7', 1)"),
+                           {{QStringLiteral("A"), animal}});
+            fazenda3->ExecutaDireto(QStringLiteral("CREATE EXCEPTION E_TESTE 'recusado'"));
+            fazenda3->ExecutaDireto(
+                QStringLiteral("CREATE TRIGGER T_TESTE FOR ANIMAL BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE; END"));
+        }
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
         RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new TelaFalsa; });
         TfrmPrincipal janela(0);
@@ -278,11 +289,8 @@ private slots:
         ConexaoGeral->Abre();
         QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "CDFAZENDAATUAL").toInt(), 12);
 
-        // The reload after the switch fails (a damaged template): the menu follows the list.
-        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB")));
-        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        estragado.write(QByteArray(4096, 'x'));
-        estragado.close();
+        // The reload after the switch fails (the new farm's settings cannot be read by its
+        // start-up maintenance): the menu follows the list.
         QVERIFY_THROWS_EXCEPTION(std::exception, TrocaFazenda(3));
         const TFazenda* ativa = ListaFazendas ? ListaFazendas->FazendaAtiva() : nullptr;
         const bool aberta = ativa && ConexaoFazenda && ConexaoFazenda->Conectado();
@@ -293,14 +301,17 @@ private slots:
             QVERIFY(!janela.lblFazenda->text().contains(QLatin1String("Boa Vista")));
     }
 
+    // A general database of a newer program cannot be used: the window opens all the
+    // same, says what failed, and the database is left as it was.
     void falhaNoPrimeiroInicioAbreAJanela()
     {
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
-        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB")));
-        QVERIFY(estragado.open(QIODevice::WriteOnly));
-        estragado.write(QByteArray(4096, 'x'));
-        estragado.close();
+        instalacao.Prepara(0);
+        {
+            auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            ExecutaSQL(*geral, QStringLiteral("UPDATE VERSAO SET ULTIMOSCRIPT = 41"));
+        }
         RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), [] { return new TelaFalsa; });
         RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), [] { return new TelaFalsa; });
         RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new TelaFalsa; });
@@ -308,7 +319,14 @@ private slots:
         TfrmPrincipal janela(0);
         QVERIFY(!janela.CarregouSemFalha());
         QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().at(0).contains(QStringLiteral("versão mais nova")), qPrintable(mensagens.Avisos().at(0)));
+        QVERIFY(janela.FalhaCarga().contains(QLatin1String("BOVITRAK_GERAL.FDB")));
+        QVERIFY(janela.lblFalhaCarga->isVisibleTo(&janela));
         QVERIFY(!MenuHabilitado(janela));
+        {
+            auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            QCOMPARE(LeVersaoBanco(*geral), 41);
+        }
         for (const char* nome : {"Image3", "Image11", "Image18"})
             QVERIFY2(janela.ImagemMenu(QLatin1String(nome))->isEnabled(), nome);
     }
