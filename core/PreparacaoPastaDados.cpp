@@ -7,6 +7,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/EsquemaBase.h"
 #include "core/db/Excecoes.h"
+#include "core/db/TextosPrograma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,8 @@ void CriaBanco(const QString& caminho, TEnumIdentificadorBanco tipo)
     conexao.DefineSenha(RetornaSenhaBanco());
     conexao.Abre();
     AtualizaBanco(conexao, tipo);
+    if (tipo == eibBancoGeral)
+        CarregaTextosProgramaNoBanco(conexao);
     conexao.Fecha();
 }
 } // namespace

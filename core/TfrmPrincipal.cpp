@@ -22,6 +22,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TextosPrograma.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -383,6 +384,7 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         PreparaPastaDados();
         ConexaoGeral->Abre();
         AtualizaBanco(*ConexaoGeral, eibBancoGeral);
+        CarregaTextosProgramaNoBanco(*ConexaoGeral);
         CarregaFazendas();
         CarregaTraducoes();
         CarregaIdiomaAtual();
