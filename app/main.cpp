@@ -9,6 +9,7 @@
 #include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
+#include "core/Traducoes.h"
 
 #include <QApplication>
 #include <memory>
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
+    if (!InstalaTraducaoQt())
+        qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();
