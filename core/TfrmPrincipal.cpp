@@ -385,9 +385,11 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         ConexaoGeral->Abre();
         AtualizaBanco(*ConexaoGeral, eibBancoGeral);
         CarregaTextosProgramaNoBanco(*ConexaoGeral);
-        CarregaFazendas();
+        // The texts come before the farm list, whose messages (a farm file that cannot be
+        // read) are shown while it loads.
         CarregaTraducoes();
         CarregaIdiomaAtual();
+        CarregaFazendas();
         CarregaMapaDescricoes();
         AplicaMapaDescricoes();
         TraduzComponentes(this);

@@ -152,7 +152,9 @@ private slots:
 
         TfrmPrincipal janela(0);
         QCOMPARE(mensagens.Avisos().size(), 1);
-        QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("BOVITRAK_7.FDB")));
+        QCOMPARE(mensagens.Avisos().constFirst(),
+                 QStringLiteral("Não foi possível abrir o banco de dados da fazenda BOVITRAK_7.FDB. "
+                                "O arquivo não será listado."));
         QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
         QVERIFY(MenuHabilitado(janela));
