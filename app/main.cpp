@@ -14,6 +14,7 @@
 #include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
+#include "core/Traducoes.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
+    if (!InstalaTraducaoQt())
+        qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 
     // The settings come first: an unusable file stops the start, and is left as it is.
     try {

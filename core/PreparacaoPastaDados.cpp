@@ -10,6 +10,7 @@
 #include "core/db/EsquemaBase.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/Excecoes.h"
+#include "core/db/TextosPrograma.h"
 #include "core/db/VerificacoesBanco.h"
 
 #include <QDateTime>
@@ -146,6 +147,8 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo)
             conexao.Abre();
             CriaEsquemaBase(conexao, tipo);
             AtualizaBanco(conexao, tipo);
+            if (tipo == eibBancoGeral)
+                CarregaTextosProgramaNoBanco(conexao);
             conexao.Fecha();
         }
         DefineEscritaForcada(temporario, true, usuario, senha);
@@ -199,6 +202,7 @@ void AbreBancoGeral(Conexao& geral)
     const int versao = AbreVerificando(geral, eibBancoGeral);
     RecusaVersaoMaisNova(geral, versao);
     AtualizaBanco(geral, eibBancoGeral);
+    CarregaTextosProgramaNoBanco(geral);
     QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
     if (q.next() && q.value(0).toInt() == 0)
         geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "

@@ -23,6 +23,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TextosPrograma.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -414,15 +415,18 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         PreparaPastaDados();
         etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
         AbreBancoGeral(*ConexaoGeral);
+        // The texts come before the farm list, whose messages (a farm file that cannot be
+        // read) are shown while it loads.
+        etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
+        CarregaTraducoes();
+        CarregaIdiomaAtual();
         if (!m_verificouTouros) {
             m_verificouTouros = true;
             VerificaBibliotecaTouros(dtmPrincipal->SQLConnectionTouros);
         }
         etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
         CarregaFazendas();
-        etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
-        CarregaTraducoes();
-        CarregaIdiomaAtual();
+        etapa = QStringLiteral("preparar a janela principal");
         CarregaMapaDescricoes();
         AplicaMapaDescricoes();
         TraduzComponentes(this);

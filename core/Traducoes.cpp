@@ -14,14 +14,17 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMutex>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+#include <QTranslator>
 #include <atomic>
 #include <functional>
 
@@ -266,18 +269,28 @@ QString RetornaMensagem(const QString& chave)
         return resultado;
     const QString busca = ChaveDoMapa(chave);
     const TEnumLinguagem idioma = IdiomaAtual();
+    bool conhecida = false;
     {
         QReadLocker trava(&g_travaMapa);
         if (!g_mapa)
             return resultado;
-        if (const auto texto = g_mapa->Texto(idioma, busca)) {
-            if (!texto->trimmed().isEmpty()) {
-                resultado = *texto;
-                resultado.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
-            }
-            return resultado;
+        const auto texto = g_mapa->Texto(idioma, busca);
+        conhecida = texto.has_value();
+        // Where the current language has no text, the Portuguese one is shown.
+        std::optional<QString> mostrado;
+        if (texto && !texto->trimmed().isEmpty())
+            mostrado = texto;
+        else if (idioma != TEnumLinguagem::Portugues)
+            if (const auto portugues = g_mapa->Texto(TEnumLinguagem::Portugues, busca);
+                portugues && !portugues->trimmed().isEmpty())
+                mostrado = portugues;
+        if (mostrado) {
+            resultado = *mostrado;
+            resultado.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
         }
     }
+    if (conhecida)
+        return resultado;
     if (NaThreadDaInterface())
         RegistraIdentificador(chave);
     else
@@ -396,4 +409,20 @@ void AlteraIdiomaAtual(TEnumLinguagem idioma)
 int RetornaIndiceImagemIdioma()
 {
     return IdiomaAtual() == TEnumLinguagem::Portugues ? 12 : -1;
+}
+
+bool InstalaTraducaoQt()
+{
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (!aplicacao)
+        return false;
+    static QPointer<QTranslator> instalada;
+    if (instalada)
+        return true;
+    auto traducao = std::make_unique<QTranslator>(aplicacao);
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traducao.get()))
+        return false;
+    instalada = traducao.release();
+    return true;
 }

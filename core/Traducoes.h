@@ -51,7 +51,8 @@ bool TraducoesCarregadas();
 QString NormalizaIdentificador(const QString& chave);
 
 // The text of a key in the current language, with "#13" turned into a carriage return.
-// A key without a text, or with a blank one, comes back unchanged. A key that the map
+// Where the current language has no text (or a blank one) the Portuguese text is shown; a
+// key without a text in either, or with a blank one, comes back unchanged. A key that the map
 // does not know is recorded in the general database with an empty text per language
 // (RegistraIdentificador); from a background thread that is queued to the user-interface
 // thread and the key is returned at once. Safe to call from any thread. Before the map
@@ -79,3 +80,9 @@ void CarregaIdiomaAtual();
 void AlteraIdiomaAtual(TEnumLinguagem idioma);
 // The image-list index of the flag shown in screen headers: 12 for Portugues, -1 else.
 int RetornaIndiceImagemIdioma();
+
+// Installs on the application the Portuguese (Brazil) translation of Qt's own texts
+// (qtbase_pt_BR from Qt's translations folder), so that the standard buttons of message
+// boxes and dialogs read "Cancelar", "Sim", "Não"... Once per application; true when the
+// translation is installed.
+bool InstalaTraducaoQt();

@@ -94,6 +94,26 @@ struct Mensagens {
     }
 };
 
+std::vector<TTextoPrograma> LeTextosPrograma()
+{
+    QJsonParseError erro;
+    const QJsonDocument documento = QJsonDocument::fromJson(LeRecurso(QStringLiteral("textos_programa.json")), &erro);
+    if (erro.error != QJsonParseError::NoError || !documento.isArray())
+        throw ExcecaoSistema(QStringLiteral("Malformed textos_programa.json: %1").arg(erro.errorString()));
+    std::vector<TTextoPrograma> textos;
+    const QJsonArray lista = documento.array();
+    textos.reserve(lista.size());
+    for (const QJsonValue& valor : lista) {
+        const QJsonObject objeto = valor.toObject();
+        TTextoPrograma texto{objeto.value(QStringLiteral("chave")).toString(),
+                             objeto.value(QStringLiteral("texto")).toString()};
+        if (texto.chave.trimmed().isEmpty() || texto.texto.trimmed().isEmpty())
+            throw ExcecaoSistema(QStringLiteral("Malformed textos_programa.json: an entry without key or text"));
+        textos.push_back(std::move(texto));
+    }
+    return textos;
+}
+
 } // namespace
 
 std::span<const TCampoCatalogo> CatalogoCamposCompleto()
@@ -106,4 +126,10 @@ std::span<const TMensagemEmbutida> MensagensEmbutidasCompletas()
 {
     static const Mensagens mensagens;
     return mensagens.mensagens;
+}
+
+std::span<const TTextoPrograma> TextosProgramaCompletos()
+{
+    static const std::vector<TTextoPrograma> textos = LeTextosPrograma();
+    return textos;
 }

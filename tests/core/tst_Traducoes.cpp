@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(LinhasDoIdentificador("Chave_nova_39"), 3);
     }
 
+    void semTextoNoIdiomaMostraOPortugues_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<int>("linhas"); // of the key afterwards
+        QTest::newRow("sem linha em inglês") << 1 << "MSG11" << "Texto com %s" << 3;
+        QTest::newRow("inglês em branco") << 1 << "MSG30" << "Texto só em português.\rSegunda linha." << 3;
+        QTest::newRow("espanhol vazio") << 2 << "MSG30" << "Texto só em português.\rSegunda linha." << 3;
+        QTest::newRow("texto do idioma vence") << 1 << "MSG10" << "First sentence." << 2;
+        QTest::newRow("português em branco devolve a chave") << 1 << "MSG20" << "MSG20" << 4;
+    }
+    void semTextoNoIdiomaMostraOPortugues()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, chave);
+        QFETCH(QString, esperado);
+        QFETCH(int, linhas);
+        Grava({{"MSG30", 0, "Texto só em português.#13Segunda linha."}, {"MSG30", 1, " "}, {"MSG30", 2, ""}});
+        CarregaTraducoes();
+        DefineIdiomaAtual(static_cast<TEnumLinguagem>(idioma));
+        QCOMPARE(RetornaMensagem(chave), esperado);
+        // A key the language lacks is still recorded for the translators.
+        QCOMPARE(LinhasDoIdentificador(chave), linhas);
+        QCOMPARE(RetornaMensagem(chave), esperado);
+    }
+
     void idiomaAtual_data()
     {
         QTest::addColumn<QVariant>("gravado");

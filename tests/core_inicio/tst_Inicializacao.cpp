@@ -152,7 +152,11 @@ private slots:
 
         TfrmPrincipal janela(0);
         QCOMPARE(mensagens.Avisos().size(), 1);
-        QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("BOVITRAK_7.FDB")));
+        // The file's text, then the engine's reason.
+        const QStringList linhas = mensagens.Avisos().constFirst().split(u'\r');
+        QCOMPARE(linhas.constFirst(), QStringLiteral("Não foi possível abrir o banco de dados da fazenda BOVITRAK_7.FDB. "
+                                                     "O arquivo não será listado."));
+        QVERIFY(linhas.constLast().contains(QLatin1String("is not a valid database")));
         QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
         QVERIFY(MenuHabilitado(janela));
