@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,12 @@ void IniciaFechamentoNaInterface()
 
 void Vigia()
 {
+    // This thread alone takes the signals (see InstalaEncerramentoPorSinal).
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&sinais, sinal);
+    pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
     char byte;
     for (;;) {
         const ssize_t n = ::read(g_tubo[0], &byte, 1);
@@ -132,6 +139,14 @@ void InstalaEncerramentoPorSinal()
     acao.sa_flags = SA_RESTART;
     for (int sinal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sinal, &acao, nullptr);
+    // A signal that lands on one of the engine's threads breaks its waits; every thread
+    // made from here on (the engine's, Qt's) keeps them blocked, and the watcher thread
+    // alone takes them.
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&sinais, sinal);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     ISC_STATUS_ARRAY status{};
     fb_shutdown_callback(status, ConfirmaEncerramentoMotor, fb_shut_confirmation, nullptr);
     std::thread(Vigia).detach();
