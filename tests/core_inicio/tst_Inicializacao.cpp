@@ -12,6 +12,9 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QSqlQuery>
+#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +49,29 @@ bool MenuHabilitado(const TfrmPrincipal& janela)
         if (w->isEnabled())
             return true;
     return false;
+}
+
+// Every trigger and procedure of a database as stored (source and compiled form), and
+// the machine stamp: what a start must not touch in a database of a newer program.
+QString DefinicoesArmazenadas(Conexao& c)
+{
+    QStringList linhas;
+    QSqlQuery q = c.Consulta(QStringLiteral(
+        "SELECT 'T ' || TRIM(RDB$TRIGGER_NAME), COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE, "
+        "HASH(RDB$TRIGGER_BLR) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME), 0, RDB$PROCEDURE_SOURCE, HASH(RDB$PROCEDURE_BLR) "
+        "FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'M', 0, IDMAQUINAATUAL, 0 FROM PARAMETRO ORDER BY 1"));
+    while (q.next())
+        linhas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString()}
+                      .join(u'|');
+    return linhas.join(u'\n');
+}
+
+QStringList ArquivosDanificados(const PastaDadosTemporaria& pasta)
+{
+    return QDir(pasta.Caminho()).entryList({QStringLiteral("*.danificado-*")}, QDir::Files);
 }
 
 } // namespace
@@ -361,6 +387,192 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, emit janela.ImagemMenu(QStringLiteral("Image6"))->clicked());
         QCOMPARE(visto, 1);
         QCOMPARE(TipoCadastroAnimal, -1);
+    }
+
+    // A damaged template is made again and never hides the farms: the current farm is
+    // listed and opened as usual.
+    void templateDanificadoNaoEscondeFazendas()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB")));
+        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estragado.write(QByteArray(16384, 'x'));
+        estragado.close();
+
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QVERIFY(MenuHabilitado(janela));
+        QCOMPARE(ArquivosDanificados(instalacao.pasta).size(), 1);
+        QVERIFY(ArquivosDanificados(instalacao.pasta).constFirst().startsWith(QLatin1String("BOVITRAK.FDB.danificado-")));
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY(mensagens.Textos().constFirst().contains(QLatin1String("BOVITRAK.FDB")));
+        auto modelo = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"));
+        QCOMPARE(LeVersaoBanco(*modelo), VersaoAtualBanco);
+    }
+
+    // A template that cannot be used for another reason (a newer program's) is reported,
+    // left as it is, and the farms are listed all the same.
+    void templateDeVersaoMaisNovaNaoEscondeFazendas()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        {
+            auto modelo = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"));
+            ExecutaSQL(*modelo, QStringLiteral("UPDATE VERSAO SET ULTIMOSCRIPT = 45"));
+        }
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
+        QVERIFY(MenuHabilitado(janela));
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY(mensagens.Avisos().constFirst().contains(QStringLiteral("versão mais nova")));
+        QVERIFY(ArquivosDanificados(instalacao.pasta).isEmpty());
+        auto modelo = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"));
+        QCOMPARE(LeVersaoBanco(*modelo), 45);
+    }
+
+    // A farm of a newer program is listed but opened for nothing that writes: no upgrade,
+    // no start-up maintenance, no machine stamp; the user is told why.
+    void fazendaDeVersaoMaisNovaIntocada()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        QString antes;
+        {
+            auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE VERSAO SET ULTIMOSCRIPT = 45"));
+            // Definitions that this program's maintenance would put back as it knows them.
+            fazenda->ExecutaDireto(QStringLiteral(
+                "CREATE OR ALTER TRIGGER LOTE_BD0 FOR LOTE ACTIVE BEFORE DELETE POSITION 0 AS BEGIN END"));
+            fazenda->ExecutaDireto(QStringLiteral("ALTER TRIGGER LOTEANIMAL_AI1 INACTIVE"));
+            antes = DefinicoesArmazenadas(*fazenda);
+        }
+        TfrmPrincipal janela(0);
+        QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
+        QVERIFY(!ListaFazendas->FazendaAtiva());
+        QVERIFY(!ConexaoFazenda);
+        QVERIFY(!MenuHabilitado(janela));
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().constFirst().contains(QStringLiteral("versão mais nova")),
+                 qPrintable(mensagens.Avisos().constFirst()));
+        QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("BOVITRAK_12.FDB")));
+        // Chosen again, it is refused again and still left alone.
+        QVERIFY_THROWS_EXCEPTION(ErroParaUsuario, TrocaFazenda(12));
+        instalacao.dtm->SQLConnection.Fecha();
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+        QCOMPARE(LeVersaoBanco(*fazenda), 45);
+        QCOMPARE(DefinicoesArmazenadas(*fazenda), antes);
+    }
+
+    // A farm that its upgrade refuses (repeated semen batches on the way to version 13)
+    // stays in the list with the upgrade's own message; once the data is corrected,
+    // choosing it again upgrades and opens it.
+    void atualizacaoRecusadaMostraOMotivoEMantemAFazenda()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(BancosTeste::CodigoFazendaTeste);
+        {
+            auto fazenda = BancosTeste::CriaBanco(instalacao.pasta, eibBancoFazenda, 12);
+            for (int animal : {1, 2})
+                ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) "
+                                                    "VALUES (:A, 1, :N, 6)"),
+                           {{QStringLiteral("A"), animal}, {QStringLiteral("N"), QStringLiteral("Touro %1").arg(animal)}});
+            for (int partida : {1, 2})
+                ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                                    "VALUES (:P, 1, 1, 'P-2016')"),
+                           {{QStringLiteral("P"), partida}});
+        }
+        TfrmPrincipal janela(0);
+        QCOMPARE(ListaFazendas->Count(), 1);
+        QVERIFY(!ListaFazendas->FazendaAtiva());
+        QVERIFY(!MenuHabilitado(janela));
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().constFirst().contains(QStringLiteral("partida \"P-2016\" (2 vezes)")),
+                 qPrintable(mensagens.Avisos().constFirst()));
+        QVERIFY(!mensagens.Avisos().constFirst().contains(QLatin1String("MSG57")));
+
+        {
+            auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+            QCOMPARE(LeVersaoBanco(*fazenda), 12);
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARTIDASEMEN SET NOME = 'P-2016 B' WHERE CDPARTIDASEMEN = 2"));
+        }
+        TrocaFazenda(BancosTeste::CodigoFazendaTeste);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(LeVersaoBanco(*ConexaoFazenda), VersaoAtualBanco);
+        QVERIFY(MenuHabilitado(janela));
+    }
+
+    // The general database: damaged (no VERSAO row) it is made again and the user told;
+    // without its PARAMETRO row it gets one; its name is found in any case.
+    void bancoGeralRefeitoOuCompletado_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::addColumn<bool>("refeito");
+        QTest::newRow("sem linha em VERSAO") << "DELETE FROM VERSAO" << true;
+        QTest::newRow("arquivo estragado") << "lixo" << true;
+        QTest::newRow("sem linha em PARAMETRO") << "DELETE FROM PARAMETRO" << false;
+        QTest::newRow("nome em minúsculas") << "minusculas" << false;
+    }
+    void bancoGeralRefeitoOuCompletado()
+    {
+        QFETCH(QString, estrago);
+        QFETCH(bool, refeito);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        if (estrago == QLatin1String("lixo")) {
+            QFile arquivo(geral);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            arquivo.write(QByteArray(16384, '\0'));
+        } else if (estrago == QLatin1String("minusculas")) {
+            QVERIFY(QFile::rename(geral, instalacao.pasta.Arquivo(QStringLiteral("bovitrak_geral.fdb"))));
+        } else {
+            auto conexao = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            ExecutaSQL(*conexao, estrago);
+        }
+
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QVERIFY(mensagens.Avisos().isEmpty());
+        QCOMPARE(ArquivosDanificados(instalacao.pasta).size(), refeito ? 1 : 0);
+        QCOMPARE(mensagens.Textos().size(), refeito ? 1 : 0);
+        QCOMPARE(ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)")).toInt(), 1);
+        QCOMPARE(LeVersaoBanco(*ConexaoGeral), VersaoAtualBanco);
+        QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
+        if (estrago == QLatin1String("minusculas")) {
+            QVERIFY(!QFile::exists(geral));
+            QCOMPARE(QFileInfo(ConexaoGeral->Banco()).fileName(), QStringLiteral("bovitrak_geral.fdb"));
+        }
+    }
+
+    // A damaged bull library is told to the user, and the start goes on.
+    void bibliotecaTourosDanificadaAvisada()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb")));
+        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estragado.write(QByteArray(16384, 'x'));
+        estragado.close();
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QVERIFY(MenuHabilitado(janela));
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("REPRODUTOR.fdb")));
+        QVERIFY(mensagens.Avisos().constFirst().contains(QStringLiteral("danificado")));
     }
 };
 
