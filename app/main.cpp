@@ -9,12 +9,14 @@
 #include "core/TAplicacao.h"
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
+#include "core/db/FusoHorario.h"
 
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    FixaFusoHorarioDoSistema();
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));

@@ -4,6 +4,7 @@
 
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
+#include "core/db/FusoHorario.h"
 #include "core/db/EsquemaBase.h"
 #include "support/PastaDadosTemporaria.h"
 
@@ -24,6 +25,7 @@ struct TTipo {
 
 int main(int argc, char** argv)
 {
+    FixaFusoHorarioDoSistema();
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout);
     const int repeticoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;

@@ -6,6 +6,7 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
+#include "core/db/FusoHorario.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ size_t HeapEmUso()
 
 int main(int argc, char** argv)
 {
+    FixaFusoHorarioDoSistema();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

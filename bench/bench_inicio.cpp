@@ -18,6 +18,7 @@
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
 #include "core/db/Conexao.h"
+#include "core/db/FusoHorario.h"
 #include "core/db/FuncoesBanco.h"
 
 #include <QApplication>
@@ -146,6 +147,7 @@ double TempoPasso(Conexao& fazenda, void (*passo)(Conexao*))
 
 int main(int argc, char* argv[])
 {
+    FixaFusoHorarioDoSistema();
     if (argc >= 4 && qstrcmp(argv[1], "janela") == 0)
         return Filho(argc, argv, true);
     if (argc >= 4 && qstrcmp(argv[1], "nua") == 0)
