@@ -54,11 +54,12 @@ void Resolvedor::LeTabela()
         m_chaves << chaves.value(0).toString();
 }
 
-void Resolvedor::Executa(const QString& sql, const QVariantMap& parametros, bool exigeLinha)
+void Resolvedor::Executa(Conexao::ComandosPreparados& comandos, const QString& sql, const QVariantMap& parametros,
+                         bool exigeLinha)
 {
     m_ultimoComando = sql;
-    QSqlQuery q = m_conexao.Executa(sql, parametros);
-    if (exigeLinha && q.numRowsAffected() == 0)
+    const int linhas = comandos.Executa(sql, parametros);
+    if (exigeLinha && linhas == 0)
         throw ErroBanco(QStringLiteral("Record not found or changed by another user"), QString(), sql);
 }
 
@@ -125,6 +126,8 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
     if (usaPontoSalvamento)
         m_conexao.ExecutaDireto(QStringLiteral("SAVEPOINT ") + PontoSalvamento);
     try {
+        // Rows with the same columns null run the same statement: it is prepared once.
+        Conexao::ComandosPreparados comandos(m_conexao);
         for (const ConjuntoDados::Alteracao& alteracao : alteracoes) {
             ConjuntoDados::EscopoRegistro escopo(conjunto, alteracao.registro);
             QVariantMap parametros;
@@ -144,7 +147,7 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                 }
                 if (nomes.isEmpty())
                     throw ExcecaoSistema(QStringLiteral("A new row of %1 has no value").arg(m_tabela));
-                Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                Executa(comandos, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(m_tabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
                         parametros, false);
                 break;
@@ -162,14 +165,14 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                 if (atribuicoes.isEmpty())
                     break;
                 const QString onde = Onde(localizacao, parametros, numero);
-                Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                Executa(comandos, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(m_tabela, atribuicoes.join(QStringLiteral(", ")), onde),
                         parametros, true);
                 break;
             }
             case StatusAtualizacao::Excluido: {
                 const QString onde = Onde(localizacao, parametros, numero);
-                Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), parametros, true);
+                Executa(comandos, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), parametros, true);
                 break;
             }
             case StatusAtualizacao::Inalterado:

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TQueryDataSet.h"
+#include "core/db/Conexao.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-class Conexao;
 class ConjuntoDados;
 
 // Writes a data set's change log to one table: one INSERT, UPDATE or DELETE per changed
@@ -38,7 +38,8 @@ private:
     };
 
     void LeTabela();
-    void Executa(const QString& sql, const QVariantMap& parametros, bool exigeLinha);
+    void Executa(Conexao::ComandosPreparados& comandos, const QString& sql, const QVariantMap& parametros,
+                 bool exigeLinha);
     QString Onde(const std::vector<ColunaEscrita>& colunas, QVariantMap& parametros, int& numero) const;
 
     Conexao& m_conexao;

@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<quint64> g_contadorConexoes{0};
 
+constexpr size_t MaximoComandosGuardados = 64;
+
 QString NomeUnico(const QString& base)
 {
     const quint64 n = ++g_contadorConexoes;
@@ -122,6 +124,7 @@ bool Conexao::Conectado() const
 
 void Conexao::AbreSemManipulador()
 {
+    ++m_aberturas;
     QSqlDatabase db = QSqlDatabase::contains(m_nome) ? Database()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nome);
     db.setDatabaseName(NomeCompleto());
@@ -154,6 +157,7 @@ void Conexao::Abre()
 
 void Conexao::Fecha()
 {
+    ++m_aberturas;
     if (!QSqlDatabase::contains(m_nome))
         return;
     QSqlDatabase db = Database();
@@ -168,6 +172,7 @@ void Conexao::Fecha()
 void Conexao::Reabre()
 {
     const qint64 anterior = m_idConexao;
+    ++m_aberturas;
     {
         QSqlDatabase db = Database();
         db.close();
@@ -227,7 +232,7 @@ void Conexao::Desfaz()
     }
 }
 
-QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
+QString Conexao::ComandoFinal(const QString& sql, const QVariantMap& parametros, Vinculos& vinculos)
 {
     QHash<QString, QVariant> valores;
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
@@ -240,7 +245,6 @@ QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& paramet
     // Null values become the keyword NULL in the text; the others are bound.
     const QList<Marcador> marcadores = MarcadoresDoComando(sql);
     QString comando = sql;
-    QList<QPair<QString, QVariant>> vinculos;
     for (qsizetype i = marcadores.size() - 1; i >= 0; --i) {
         const Marcador& m = marcadores.at(i);
         const QString chave = m.nome.mid(1).toUpper();
@@ -252,16 +256,64 @@ QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& paramet
         else
             vinculos.append({m.nome, valor});
     }
+    return comando;
+}
 
-    QSqlQuery q(Database());
-    q.setForwardOnly(somenteAvanco);
-    if (!q.prepare(comando))
-        throw CriaErro(q.lastError(), sql);
+void Conexao::ExecutaPreparado(QSqlQuery& q, const Vinculos& vinculos, const QString& sql)
+{
     for (const auto& [nome, valor] : vinculos)
         q.bindValue(nome, valor);
     if (!q.exec())
         throw CriaErro(q.lastError(), sql);
+}
+
+QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
+{
+    Vinculos vinculos;
+    const QString comando = ComandoFinal(sql, parametros, vinculos);
+    QSqlQuery q(Database());
+    q.setForwardOnly(somenteAvanco);
+    if (!q.prepare(comando))
+        throw CriaErro(q.lastError(), sql);
+    ExecutaPreparado(q, vinculos, sql);
     return q;
+}
+
+Conexao::ComandosPreparados::ComandosPreparados(Conexao& conexao)
+    : m_conexao(conexao), m_abertura(conexao.m_aberturas)
+{
+}
+
+Conexao::ComandosPreparados::~ComandosPreparados() = default;
+
+int Conexao::ComandosPreparados::Executa(const QString& sql, const QVariantMap& parametros)
+{
+    // A statement prepared before the connection closed is no longer valid.
+    if (m_abertura != m_conexao.m_aberturas) {
+        m_comandos.clear();
+        m_abertura = m_conexao.m_aberturas;
+    }
+    Vinculos vinculos;
+    const QString comando = ComandoFinal(sql, parametros, vinculos);
+    auto it = m_comandos.find(comando);
+    if (it == m_comandos.end()) {
+        // Statements that differ row by row would only pile up: the store stays small.
+        if (m_comandos.size() >= MaximoComandosGuardados)
+            m_comandos.clear();
+        auto q = std::make_unique<QSqlQuery>(m_conexao.Database());
+        if (!q->prepare(comando))
+            throw CriaErro(q->lastError(), sql);
+        it = m_comandos.emplace(comando, std::move(q)).first;
+    }
+    try {
+        ExecutaPreparado(*it->second, vinculos, sql);
+    } catch (const ErroBanco&) {
+        // A statement that failed outside a transaction keeps the driver's own transaction
+        // open until it is released: released now, as a statement of Executa would be.
+        m_comandos.erase(it);
+        throw;
+    }
+    return it->second->numRowsAffected();
 }
 
 QSqlQuery Conexao::Executa(const QString& sql, const QVariantMap& parametros)
