@@ -17,11 +17,6 @@ QString Nome(const QString& coluna)
     return u'"' + coluna + u'"';
 }
 
-QString Marcador(int numero)
-{
-    return QStringLiteral(":P%1").arg(numero);
-}
-
 } // namespace
 
 Resolvedor::Resolvedor(Conexao& conexao, const QString& tabela, TQueryDataSet::LocalizacaoAtualizacao localizacao)
@@ -69,11 +64,11 @@ QString Resolvedor::Onde(const std::vector<ColunaEscrita>& colunas, QVariantMap&
     for (const ColunaEscrita& c : colunas) {
         const QVariant antigo = c.campo->ValorAntigo();
         if (antigo.isNull()) {
-            condicoes << Nome(c.coluna) + QStringLiteral(" IS NULL");
+            condicoes << c.nomeSql + QStringLiteral(" IS NULL");
         } else {
             ++numero;
-            condicoes << Nome(c.coluna) + QStringLiteral(" = ") + Marcador(numero);
-            parametros.insert(QStringLiteral("P%1").arg(numero), antigo);
+            condicoes << c.nomeSql + QStringLiteral(" = ") + m_marcadores[size_t(numero - 1)];
+            parametros.insert(m_nomesParametros[size_t(numero - 1)], antigo);
         }
     }
     return condicoes.join(QStringLiteral(" AND "));
@@ -101,7 +96,14 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
             return c.compare(campo.Nome(), Qt::CaseInsensitive) == 0;
         });
         if (coluna != m_colunas.cend())
-            escritas.push_back({*coluna, &campo});
+            escritas.push_back({*coluna, &campo, Nome(*coluna)});
+    }
+    // An UPDATE has at most a parameter for each column set and for each column locating it.
+    m_nomesParametros.clear();
+    m_marcadores.clear();
+    for (size_t n = 1; n <= 2 * escritas.size(); ++n) {
+        m_nomesParametros.push_back(u'P' + QString::number(n));
+        m_marcadores.push_back(u':' + m_nomesParametros.back());
     }
 
     std::vector<ColunaEscrita> localizacao;
@@ -141,9 +143,9 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                     if (valor.isNull())
                         continue;
                     ++numero;
-                    nomes << Nome(c.coluna);
-                    valores << Marcador(numero);
-                    parametros.insert(QStringLiteral("P%1").arg(numero), valor);
+                    nomes << c.nomeSql;
+                    valores << m_marcadores[size_t(numero - 1)];
+                    parametros.insert(m_nomesParametros[size_t(numero - 1)], valor);
                 }
                 if (nomes.isEmpty())
                     throw ExcecaoSistema(QStringLiteral("A new row of %1 has no value").arg(m_tabela));
@@ -159,8 +161,8 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                     if (valor == c.campo->ValorAntigo())
                         continue;
                     ++numero;
-                    atribuicoes << Nome(c.coluna) + QStringLiteral(" = ") + Marcador(numero);
-                    parametros.insert(QStringLiteral("P%1").arg(numero), valor);
+                    atribuicoes << c.nomeSql + QStringLiteral(" = ") + m_marcadores[size_t(numero - 1)];
+                    parametros.insert(m_nomesParametros[size_t(numero - 1)], valor);
                 }
                 if (atribuicoes.isEmpty())
                     break;

@@ -35,6 +35,7 @@ private:
     struct ColunaEscrita {
         QString coluna;
         const Campo* campo;
+        QString nomeSql; // the column quoted, as the statements write it
     };
 
     void LeTabela();
@@ -48,4 +49,7 @@ private:
     QStringList m_colunas;
     QStringList m_chaves;
     QString m_ultimoComando;
+    // "P1", "P2"... and ":P1", ":P2"...: made once an apply, not once a row.
+    std::vector<QString> m_nomesParametros;
+    std::vector<QString> m_marcadores;
 };

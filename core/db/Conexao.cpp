@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -234,12 +235,19 @@ void Conexao::Desfaz()
 
 QString Conexao::ComandoFinal(const QString& sql, const QVariantMap& parametros, Vinculos& vinculos)
 {
+    // Keys already written as the look-up writes them (upper case, no colon) are used as
+    // they stand; otherwise a table of the normalised keys is made.
+    const bool normalizadas = std::all_of(parametros.keyBegin(), parametros.keyEnd(), [](const QString& chave) {
+        return !chave.startsWith(u':') && std::none_of(chave.cbegin(), chave.cend(), [](QChar c) { return c.isLower(); });
+    });
     QHash<QString, QVariant> valores;
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
-        QString chave = it.key().toUpper();
-        if (chave.startsWith(u':'))
-            chave.remove(0, 1);
-        valores.insert(chave, it.value());
+    if (!normalizadas) {
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+            QString chave = it.key().toUpper();
+            if (chave.startsWith(u':'))
+                chave.remove(0, 1);
+            valores.insert(chave, it.value());
+        }
     }
 
     // Null values become the keyword NULL in the text; the others are bound.
@@ -248,9 +256,18 @@ QString Conexao::ComandoFinal(const QString& sql, const QVariantMap& parametros,
     for (qsizetype i = marcadores.size() - 1; i >= 0; --i) {
         const Marcador& m = marcadores.at(i);
         const QString chave = m.nome.mid(1).toUpper();
-        if (!valores.contains(chave))
-            throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
-        const QVariant valor = valores.value(chave);
+        QVariant valor;
+        if (normalizadas) {
+            const auto it = parametros.constFind(chave);
+            if (it == parametros.cend())
+                throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
+            valor = it.value();
+        } else {
+            const auto it = valores.constFind(chave);
+            if (it == valores.cend())
+                throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
+            valor = it.value();
+        }
         if (ValorNulo(valor))
             comando.replace(m.posicao, m.tamanho, QStringLiteral("NULL"));
         else
