@@ -12,6 +12,7 @@
 #include "core/db/FusoHorario.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -32,7 +33,16 @@ int main(int argc, char* argv[])
         dtmPrincipal = &dtm;
         {
             // Its creation runs the loading sequence and shows the start screen.
-            TfrmPrincipal janela;
+            // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen, and the
+            // program prints "janela exibida" and quits once the window has first shown.
+            const bool sairAposExibir = qEnvironmentVariableIntValue("BOVITRAK_SAIR_APOS_EXIBIR") == 1;
+            TfrmPrincipal janela(sairAposExibir ? 0 : 5000);
+            if (sairAposExibir)
+                QObject::connect(&janela, &TfrmPrincipal::TelaPronta, &app, [&app] {
+                    std::fputs("janela exibida\n", stdout);
+                    std::fflush(stdout);
+                    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+                });
             janela.show();
             resultado = app.exec();
         }
