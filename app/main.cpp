@@ -15,12 +15,15 @@
 #include "core/TdtmPrincipal.h"
 #include "core/TfrmPrincipal.h"
 #include "core/Traducoes.h"
+#include "core/db/FusoHorario.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    FixaFusoHorarioDoSistema();
     TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
@@ -53,7 +56,16 @@ int main(int argc, char* argv[])
         dtmPrincipal = &dtm;
         {
             // Its creation runs the loading sequence and shows the start screen.
-            TfrmPrincipal janela;
+            // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen, and the
+            // program prints "janela exibida" and quits once the window has first shown.
+            const bool sairAposExibir = qEnvironmentVariableIntValue("BOVITRAK_SAIR_APOS_EXIBIR") == 1;
+            TfrmPrincipal janela(sairAposExibir ? 0 : 5000);
+            if (sairAposExibir)
+                QObject::connect(&janela, &TfrmPrincipal::TelaPronta, &app, [&app] {
+                    std::fputs("janela exibida\n", stdout);
+                    std::fflush(stdout);
+                    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+                });
             if (!EncerramentoSolicitado()) {
                 janela.show();
                 resultado = app.exec();

@@ -1,18 +1,27 @@
 // Time to create each kind of database from its base schema and to bring it from
-// version 0 to the current version, version by version on a farm, and to open again a
-// farm that is already at the current version (which should cost only the version check).
+// version 0 to the current version, next to a gbak restore of the finished database (the
+// bare way to the same file); version by version on a farm; and the reopening of a farm
+// already at the current version, whose upgrade should cost only the version check, next
+// to a bare open of it. Program work and anchors take turns; medians are reported.
+//
+//     bench_atualizacao [rounds]     default 3 (the reopening runs five times as many)
 
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/EsquemaBase.h"
+#include "core/db/FusoHorario.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTextStream>
 #include <algorithm>
 
 namespace {
+
+const QString Gbak = QStringLiteral("/usr/bin/gbak");
 
 struct TTipo {
     TEnumIdentificadorBanco tipo;
@@ -20,54 +29,89 @@ struct TTipo {
     const char* arquivo;
 };
 
+double Mediana(QList<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    return valores.isEmpty() ? -1 : valores.at(valores.size() / 2);
+}
+
+double Milissegundos(const QElapsedTimer& relogio)
+{
+    return double(relogio.nsecsElapsed()) / 1e6;
+}
+
+bool ExecutaGbak(const QStringList& argumentos)
+{
+    return QProcess::execute(Gbak, argumentos + QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")}) == 0;
+}
+
+void PreparaFazenda(Conexao& banco)
+{
+    banco.Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (1, 'Fazenda')"));
+    banco.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (1, 1)"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    FixaFusoHorarioDoSistema();
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout);
     const int repeticoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     const TTipo tipos[] = {
-        {eibBancoFazenda, "fazenda", "BOVITRAK_1.FDB"},
-        {eibBancoVazio, "modelo vazio", "BOVITRAK.FDB"},
-        {eibBancoGeral, "geral", "BOVITRAK_GERAL.FDB"},
+        {eibBancoFazenda, "farm", "BOVITRAK_1.FDB"},
+        {eibBancoVazio, "empty template", "BOVITRAK.FDB"},
+        {eibBancoGeral, "general", "BOVITRAK_GERAL.FDB"},
     };
-    saida << "Versoes disponiveis: " << TabelaVersoes().size() << " (atual " << VersaoAtualBanco << ")\n";
+    saida << "bench_atualizacao: " << TabelaVersoes().size() << " versions (current " << VersaoAtualBanco
+          << "), medians of " << repeticoes << " rounds\n";
+    double criacaoFazenda = -1, restauracaoFazenda = -1;
     for (const TTipo& t : tipos) {
-        qint64 melhorCriacao = -1, melhorAtualizacao = -1, somaAtualizacao = 0;
+        QList<double> criacoes, atualizacoes, restauracoes;
         int versao = 0;
+        PastaDadosTemporaria anchor;
+        const QString copia = anchor.Arquivo(QStringLiteral("copia.fbk"));
         for (int i = 0; i < repeticoes; ++i) {
             PastaDadosTemporaria pasta;
+            const QString caminho = pasta.Arquivo(QString::fromLatin1(t.arquivo));
             QElapsedTimer relogio;
             relogio.start();
-            CriaBancoDoTipo(pasta.Arquivo(QString::fromLatin1(t.arquivo)), t.tipo);
-            const qint64 criacao = relogio.elapsed();
-            auto banco = pasta.AbreBanco(QString::fromLatin1(t.arquivo));
-            if (t.tipo == eibBancoFazenda) {
-                banco->Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (1, 'Fazenda')"));
-                banco->Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (1, 1)"));
+            CriaBancoDoTipo(caminho, t.tipo);
+            criacoes << Milissegundos(relogio);
+            {
+                auto banco = pasta.AbreBanco(QString::fromLatin1(t.arquivo));
+                if (t.tipo == eibBancoFazenda)
+                    PreparaFazenda(*banco);
+                relogio.restart();
+                AtualizaBanco(*banco, t.tipo);
+                atualizacoes << Milissegundos(relogio);
+                versao = LeVersaoBanco(*banco);
             }
+            // The anchor: the same finished database restored from a backup.
+            if (i == 0 && !ExecutaGbak({QStringLiteral("-b"), caminho, copia}))
+                saida << "  gbak backup failed\n";
+            const QString restaurada = anchor.Arquivo(QStringLiteral("restaurada%1.fdb").arg(i));
             relogio.restart();
-            AtualizaBanco(*banco, t.tipo);
-            const qint64 atualizacao = relogio.elapsed();
-            versao = LeVersaoBanco(*banco);
-            melhorCriacao = melhorCriacao < 0 ? criacao : std::min(melhorCriacao, criacao);
-            melhorAtualizacao = melhorAtualizacao < 0 ? atualizacao : std::min(melhorAtualizacao, atualizacao);
-            somaAtualizacao += atualizacao;
+            restauracoes << (ExecutaGbak({QStringLiteral("-c"), copia, restaurada}) ? Milissegundos(relogio) : -1.0);
         }
-        saida << t.nome << ": esquema base " << melhorCriacao << " ms; versao 0 a " << versao << ": melhor "
-              << melhorAtualizacao << " ms, media " << somaAtualizacao / repeticoes << " ms (" << repeticoes
-              << " vezes)\n";
+        const double criacao = Mediana(criacoes) + Mediana(atualizacoes);
+        saida << "  " << t.nome << ": base schema " << qRound(Mediana(criacoes)) << " ms, versions 0 to " << versao
+              << ' ' << qRound(Mediana(atualizacoes)) << " ms; gbak restore of the result " << qRound(Mediana(restauracoes))
+              << " ms\n";
+        if (t.tipo == eibBancoFazenda) {
+            criacaoFazenda = criacao;
+            restauracaoFazenda = Mediana(restauracoes);
+        }
     }
 
     // Version by version, on a farm database.
     PastaDadosTemporaria pasta;
     CriaBancoDoTipo(pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB")), eibBancoFazenda);
     auto banco = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
-    banco->Executa(QStringLiteral("INSERT INTO FAZENDA (CDFAZENDA, NOME) VALUES (1, 'Fazenda')"));
-    banco->Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (1, 1)"));
+    PreparaFazenda(*banco);
     const QList<TConstrutorVersao> todas = TabelaVersoes();
-    saida << "fazenda, por versao (ms):";
+    saida << "  farm, version by version (ms):";
     for (int v = 1; v <= todas.size(); ++v) {
         QElapsedTimer relogio;
         relogio.start();
@@ -79,21 +123,32 @@ int main(int argc, char** argv)
     // The farm is now at the current version: each opening runs the upgrade again.
     banco->Fecha();
     banco.reset();
-    qint64 melhorAbertura = -1, melhorVerificacao = -1;
+    QList<double> aberturasNuas, aberturas, verificacoes;
     for (int i = 0; i < repeticoes * 5; ++i) {
         QElapsedTimer relogio;
         relogio.start();
-        auto reaberto = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
-        const qint64 abertura = relogio.nsecsElapsed();
+        {
+            auto nua = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+            nua->Fecha();
+        }
+        aberturasNuas << Milissegundos(relogio);
         relogio.restart();
+        auto reaberto = pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+        const double abertura = Milissegundos(relogio);
         AtualizaBanco(*reaberto, eibBancoFazenda);
-        const qint64 verificacao = relogio.nsecsElapsed();
-        melhorAbertura = melhorAbertura < 0 ? abertura : std::min(melhorAbertura, abertura);
-        melhorVerificacao = melhorVerificacao < 0 ? verificacao : std::min(melhorVerificacao, verificacao);
         reaberto->Fecha();
+        aberturas << Milissegundos(relogio);
+        verificacoes << Milissegundos(relogio) - abertura;
     }
-    saida << "fazenda na versao " << VersaoAtualBanco << " reaberta: abertura " << melhorAbertura / 1000 / 1000.0
-          << " ms, atualizacao (so a verificacao da versao) " << melhorVerificacao / 1000 / 1000.0 << " ms (melhor de "
-          << repeticoes * 5 << ")\n";
+    const double nua = Mediana(aberturasNuas), reaberta = Mediana(aberturas);
+    saida << QStringLiteral("  farm at version %1 reopened: open + upgrade %2 ms (of which the upgrade %3 ms), bare open %4 ms\n")
+                 .arg(VersaoAtualBanco)
+                 .arg(reaberta, 0, 'f', 2)
+                 .arg(Mediana(verificacoes), 0, 'f', 2)
+                 .arg(nua, 0, 'f', 2);
+    saida << QStringLiteral("ratio farm creation to the current version / gbak restore of it: %1 (target <= 1)\n")
+                 .arg(criacaoFazenda / restauracaoFazenda, 0, 'f', 2);
+    saida << QStringLiteral("ratio reopening a current farm with its upgrade / bare open: %1 (target <= 1.5)\n")
+                 .arg(reaberta / nua, 0, 'f', 2);
     return 0;
 }

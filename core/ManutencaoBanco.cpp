@@ -267,12 +267,15 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
     if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
         return;
     {
+        // The inner look-up goes by the number index alone ("+ 0" keeps the key's index out
+        // of the plan): with both, the engine would build a bitmap of every key above the
+        // outer row's, half the table on average, for each animal of the herd.
         TransacaoGuard transacao(conexao);
         conexao.ExecutaDireto(QStringLiteral(
             "UPDATE ANIMAL A SET A.DTBAIXA = CURRENT_DATE "
             "WHERE COALESCE(A.CDTIPOANIMAL, 0) <> 6 AND A.DTBAIXA IS NULL "
             "AND EXISTS (SELECT 1 FROM ANIMAL B WHERE COALESCE(B.CDTIPOANIMAL, 0) <> 6 "
-            "AND B.DTBAIXA IS NULL AND B.NUMERO = A.NUMERO AND B.CDANIMAL > A.CDANIMAL)"));
+            "AND B.DTBAIXA IS NULL AND B.NUMERO = A.NUMERO AND B.CDANIMAL + 0 > A.CDANIMAL)"));
         transacao.Confirma();
     }
     TransacaoGuard transacao(conexao);

@@ -45,6 +45,8 @@ enum class Operacao { Exclusao, Insercao, Atualizacao };
 QList<ComandoGerado> Gera(Conexao& conexao, const QList<TQueryDataSet*>& conjuntos, Operacao operacao)
 {
     QList<ComandoGerado> feitos;
+    // Rows with the same columns null run the same statement: it is prepared once.
+    Conexao::ComandosPreparados comandos(conexao);
     for (TQueryDataSet* conjunto : conjuntos) {
         if (!conjunto || !conjunto->Ativo())
             continue;
@@ -122,7 +124,7 @@ QList<ComandoGerado> Gera(Conexao& conexao, const QList<TQueryDataSet*>& conjunt
                 break;
             }
             }
-            ExecutaSQL(conexao, comando.texto, comando.parametros);
+            comandos.Executa(comando.texto, comando.parametros);
             feitos << comando;
         }
     }

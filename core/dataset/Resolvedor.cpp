@@ -17,11 +17,6 @@ QString Nome(const QString& coluna)
     return u'"' + coluna + u'"';
 }
 
-QString Marcador(int numero)
-{
-    return QStringLiteral(":P%1").arg(numero);
-}
-
 } // namespace
 
 Resolvedor::Resolvedor(Conexao& conexao, const QString& tabela, TQueryDataSet::LocalizacaoAtualizacao localizacao)
@@ -54,11 +49,12 @@ void Resolvedor::LeTabela()
         m_chaves << chaves.value(0).toString();
 }
 
-void Resolvedor::Executa(const QString& sql, const QVariantMap& parametros, bool exigeLinha)
+void Resolvedor::Executa(Conexao::ComandosPreparados& comandos, const QString& sql, const QVariantMap& parametros,
+                         bool exigeLinha)
 {
     m_ultimoComando = sql;
-    QSqlQuery q = m_conexao.Executa(sql, parametros);
-    if (exigeLinha && q.numRowsAffected() == 0)
+    const int linhas = comandos.Executa(sql, parametros);
+    if (exigeLinha && linhas == 0)
         throw ErroBanco(QStringLiteral("Record not found or changed by another user"), QString(), sql);
 }
 
@@ -68,11 +64,11 @@ QString Resolvedor::Onde(const std::vector<ColunaEscrita>& colunas, QVariantMap&
     for (const ColunaEscrita& c : colunas) {
         const QVariant antigo = c.campo->ValorAntigo();
         if (antigo.isNull()) {
-            condicoes << Nome(c.coluna) + QStringLiteral(" IS NULL");
+            condicoes << c.nomeSql + QStringLiteral(" IS NULL");
         } else {
             ++numero;
-            condicoes << Nome(c.coluna) + QStringLiteral(" = ") + Marcador(numero);
-            parametros.insert(QStringLiteral("P%1").arg(numero), antigo);
+            condicoes << c.nomeSql + QStringLiteral(" = ") + m_marcadores[size_t(numero - 1)];
+            parametros.insert(m_nomesParametros[size_t(numero - 1)], antigo);
         }
     }
     return condicoes.join(QStringLiteral(" AND "));
@@ -100,7 +96,14 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
             return c.compare(campo.Nome(), Qt::CaseInsensitive) == 0;
         });
         if (coluna != m_colunas.cend())
-            escritas.push_back({*coluna, &campo});
+            escritas.push_back({*coluna, &campo, Nome(*coluna)});
+    }
+    // An UPDATE has at most a parameter for each column set and for each column locating it.
+    m_nomesParametros.clear();
+    m_marcadores.clear();
+    for (size_t n = 1; n <= 2 * escritas.size(); ++n) {
+        m_nomesParametros.push_back(u'P' + QString::number(n));
+        m_marcadores.push_back(u':' + m_nomesParametros.back());
     }
 
     std::vector<ColunaEscrita> localizacao;
@@ -125,6 +128,8 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
     if (usaPontoSalvamento)
         m_conexao.ExecutaDireto(QStringLiteral("SAVEPOINT ") + PontoSalvamento);
     try {
+        // Rows with the same columns null run the same statement: it is prepared once.
+        Conexao::ComandosPreparados comandos(m_conexao);
         for (const ConjuntoDados::Alteracao& alteracao : alteracoes) {
             ConjuntoDados::EscopoRegistro escopo(conjunto, alteracao.registro);
             QVariantMap parametros;
@@ -138,13 +143,13 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                     if (valor.isNull())
                         continue;
                     ++numero;
-                    nomes << Nome(c.coluna);
-                    valores << Marcador(numero);
-                    parametros.insert(QStringLiteral("P%1").arg(numero), valor);
+                    nomes << c.nomeSql;
+                    valores << m_marcadores[size_t(numero - 1)];
+                    parametros.insert(m_nomesParametros[size_t(numero - 1)], valor);
                 }
                 if (nomes.isEmpty())
                     throw ExcecaoSistema(QStringLiteral("A new row of %1 has no value").arg(m_tabela));
-                Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                Executa(comandos, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(m_tabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
                         parametros, false);
                 break;
@@ -156,20 +161,20 @@ void Resolvedor::Aplica(ConjuntoDados& conjunto)
                     if (valor == c.campo->ValorAntigo())
                         continue;
                     ++numero;
-                    atribuicoes << Nome(c.coluna) + QStringLiteral(" = ") + Marcador(numero);
-                    parametros.insert(QStringLiteral("P%1").arg(numero), valor);
+                    atribuicoes << c.nomeSql + QStringLiteral(" = ") + m_marcadores[size_t(numero - 1)];
+                    parametros.insert(m_nomesParametros[size_t(numero - 1)], valor);
                 }
                 if (atribuicoes.isEmpty())
                     break;
                 const QString onde = Onde(localizacao, parametros, numero);
-                Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                Executa(comandos, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(m_tabela, atribuicoes.join(QStringLiteral(", ")), onde),
                         parametros, true);
                 break;
             }
             case StatusAtualizacao::Excluido: {
                 const QString onde = Onde(localizacao, parametros, numero);
-                Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), parametros, true);
+                Executa(comandos, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), parametros, true);
                 break;
             }
             case StatusAtualizacao::Inalterado:

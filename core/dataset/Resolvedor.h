@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TQueryDataSet.h"
+#include "core/db/Conexao.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-class Conexao;
 class ConjuntoDados;
 
 // Writes a data set's change log to one table: one INSERT, UPDATE or DELETE per changed
@@ -35,10 +35,12 @@ private:
     struct ColunaEscrita {
         QString coluna;
         const Campo* campo;
+        QString nomeSql; // the column quoted, as the statements write it
     };
 
     void LeTabela();
-    void Executa(const QString& sql, const QVariantMap& parametros, bool exigeLinha);
+    void Executa(Conexao::ComandosPreparados& comandos, const QString& sql, const QVariantMap& parametros,
+                 bool exigeLinha);
     QString Onde(const std::vector<ColunaEscrita>& colunas, QVariantMap& parametros, int& numero) const;
 
     Conexao& m_conexao;
@@ -47,4 +49,7 @@ private:
     QStringList m_colunas;
     QStringList m_chaves;
     QString m_ultimoComando;
+    // "P1", "P2"... and ":P1", ":P2"...: made once an apply, not once a row.
+    std::vector<QString> m_nomesParametros;
+    std::vector<QString> m_marcadores;
 };

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 
 #include <ibase.h>
@@ -14,6 +15,8 @@
 namespace {
 
 std::atomic<quint64> g_contadorConexoes{0};
+
+constexpr size_t MaximoComandosGuardados = 64;
 
 QString NomeUnico(const QString& base)
 {
@@ -149,6 +152,7 @@ void Conexao::VerificaServidorResponde() const
 void Conexao::AbreSemManipulador()
 {
     VerificaServidorResponde();
+    ++m_aberturas;
     QSqlDatabase db = QSqlDatabase::contains(m_nome) ? Database()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nome);
     db.setDatabaseName(NomeCompleto());
@@ -181,6 +185,7 @@ void Conexao::Abre()
 
 void Conexao::Fecha()
 {
+    ++m_aberturas;
     if (!QSqlDatabase::contains(m_nome))
         return;
     QSqlDatabase db = Database();
@@ -195,6 +200,7 @@ void Conexao::Fecha()
 void Conexao::Reabre()
 {
     const qint64 anterior = m_idConexao;
+    ++m_aberturas;
     {
         QSqlDatabase db = Database();
         db.close();
@@ -254,41 +260,104 @@ void Conexao::Desfaz()
     }
 }
 
-QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
+QString Conexao::ComandoFinal(const QString& sql, const QVariantMap& parametros, Vinculos& vinculos)
 {
+    // Keys already written as the look-up writes them (upper case, no colon) are used as
+    // they stand; otherwise a table of the normalised keys is made.
+    const bool normalizadas = std::all_of(parametros.keyBegin(), parametros.keyEnd(), [](const QString& chave) {
+        return !chave.startsWith(u':') && std::none_of(chave.cbegin(), chave.cend(), [](QChar c) { return c.isLower(); });
+    });
     QHash<QString, QVariant> valores;
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
-        QString chave = it.key().toUpper();
-        if (chave.startsWith(u':'))
-            chave.remove(0, 1);
-        valores.insert(chave, it.value());
+    if (!normalizadas) {
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+            QString chave = it.key().toUpper();
+            if (chave.startsWith(u':'))
+                chave.remove(0, 1);
+            valores.insert(chave, it.value());
+        }
     }
 
     // Null values become the keyword NULL in the text; the others are bound.
     const QList<Marcador> marcadores = MarcadoresDoComando(sql);
     QString comando = sql;
-    QList<QPair<QString, QVariant>> vinculos;
     for (qsizetype i = marcadores.size() - 1; i >= 0; --i) {
         const Marcador& m = marcadores.at(i);
         const QString chave = m.nome.mid(1).toUpper();
-        if (!valores.contains(chave))
-            throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
-        const QVariant valor = valores.value(chave);
+        QVariant valor;
+        if (normalizadas) {
+            const auto it = parametros.constFind(chave);
+            if (it == parametros.cend())
+                throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
+            valor = it.value();
+        } else {
+            const auto it = valores.constFind(chave);
+            if (it == valores.cend())
+                throw ErroBanco(QString(), QStringLiteral("No value for parameter %1").arg(m.nome), sql);
+            valor = it.value();
+        }
         if (ValorNulo(valor))
             comando.replace(m.posicao, m.tamanho, QStringLiteral("NULL"));
         else
             vinculos.append({m.nome, valor});
     }
+    return comando;
+}
 
-    QSqlQuery q(Database());
-    q.setForwardOnly(somenteAvanco);
-    if (!q.prepare(comando))
-        throw CriaErro(q.lastError(), sql);
+void Conexao::ExecutaPreparado(QSqlQuery& q, const Vinculos& vinculos, const QString& sql)
+{
     for (const auto& [nome, valor] : vinculos)
         q.bindValue(nome, valor);
     if (!q.exec())
         throw CriaErro(q.lastError(), sql);
+}
+
+QSqlQuery Conexao::ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco)
+{
+    Vinculos vinculos;
+    const QString comando = ComandoFinal(sql, parametros, vinculos);
+    QSqlQuery q(Database());
+    q.setForwardOnly(somenteAvanco);
+    if (!q.prepare(comando))
+        throw CriaErro(q.lastError(), sql);
+    ExecutaPreparado(q, vinculos, sql);
     return q;
+}
+
+Conexao::ComandosPreparados::ComandosPreparados(Conexao& conexao)
+    : m_conexao(conexao), m_abertura(conexao.m_aberturas)
+{
+}
+
+Conexao::ComandosPreparados::~ComandosPreparados() = default;
+
+int Conexao::ComandosPreparados::Executa(const QString& sql, const QVariantMap& parametros)
+{
+    // A statement prepared before the connection closed is no longer valid.
+    if (m_abertura != m_conexao.m_aberturas) {
+        m_comandos.clear();
+        m_abertura = m_conexao.m_aberturas;
+    }
+    Vinculos vinculos;
+    const QString comando = ComandoFinal(sql, parametros, vinculos);
+    auto it = m_comandos.find(comando);
+    if (it == m_comandos.end()) {
+        // Statements that differ row by row would only pile up: the store stays small.
+        if (m_comandos.size() >= MaximoComandosGuardados)
+            m_comandos.clear();
+        auto q = std::make_unique<QSqlQuery>(m_conexao.Database());
+        if (!q->prepare(comando))
+            throw CriaErro(q->lastError(), sql);
+        it = m_comandos.emplace(comando, std::move(q)).first;
+    }
+    try {
+        ExecutaPreparado(*it->second, vinculos, sql);
+    } catch (const ErroBanco&) {
+        // A statement that failed outside a transaction keeps the driver's own transaction
+        // open until it is released: released now, as a statement of Executa would be.
+        m_comandos.erase(it);
+        throw;
+    }
+    return it->second->numRowsAffected();
 }
 
 QSqlQuery Conexao::Executa(const QString& sql, const QVariantMap& parametros)

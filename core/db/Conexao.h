@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QSqlError;
 class ErroBanco;
@@ -64,6 +65,29 @@ public:
     // (procedures, triggers, EXECUTE BLOCK) keep their ":variavel" references.
     void ExecutaDireto(const QString& sql);
 
+    // Runs statements that return no rows on the connection, each shape prepared once:
+    // a statement is kept by its final text (the null values written in as the keyword
+    // NULL, as Executa does) and run again with the new values bound. For writing many
+    // rows with a few statements; what is kept is released with this object, or earlier
+    // when the connection closes or reopens.
+    class ComandosPreparados {
+    public:
+        explicit ComandosPreparados(Conexao& conexao);
+        ~ComandosPreparados();
+        ComandosPreparados(const ComandosPreparados&) = delete;
+        ComandosPreparados& operator=(const ComandosPreparados&) = delete;
+
+        // As Conexao::Executa; returns the number of rows the statement affected.
+        int Executa(const QString& sql, const QVariantMap& parametros = {});
+        // How many statements are kept (for tests).
+        int Quantidade() const { return int(m_comandos.size()); }
+
+    private:
+        Conexao& m_conexao;
+        quint64 m_abertura = 0;
+        std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
+    };
+
     // A new connection to the same database with the same settings and its own name.
     std::unique_ptr<Conexao> Clona() const;
     // Only the settings (server, user, password, handler excluded): the caller points it.
@@ -74,6 +98,11 @@ public:
     static ErroBanco CriaErro(const QSqlError& erro, const QString& comando);
 
 private:
+    using Vinculos = QList<QPair<QString, QVariant>>;
+    // The statement as it goes to the engine (null values written in as NULL) and the
+    // values to bind to the placeholders left in it.
+    static QString ComandoFinal(const QString& sql, const QVariantMap& parametros, Vinculos& vinculos);
+    static void ExecutaPreparado(QSqlQuery& q, const Vinculos& vinculos, const QString& sql);
     QSqlQuery ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco);
     void AbreSemManipulador();
     void Reabre();
@@ -89,4 +118,5 @@ private:
     bool m_emTransacao = false;
     qint64 m_idConexao = 0; // the engine's attachment id (CURRENT_CONNECTION)
     std::function<void(Conexao&)> m_aposConectar;
+    quint64 m_aberturas = 0; // counts closings and openings: a prepared statement lives within one
 };

@@ -106,6 +106,52 @@ private slots:
         QCOMPARE(literal.value(0).toString().trimmed(), QStringLiteral(":X"));
     }
 
+    // One statement a shape: the same final text runs again with new values, a null
+    // value makes another text (and still reaches the engine as NULL).
+    void comandosPreparadosPorTextoFinal()
+    {
+        Conexao::ComandosPreparados comandos(*m_banco);
+        const QString insere = QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)");
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(comandos.Executa(insere, {{QStringLiteral("ID"), i},
+                                               {QStringLiteral("NOME"), i % 2 ? QString() : QStringLiteral("n%1").arg(i)}}),
+                     1);
+        QCOMPARE(comandos.Quantidade(), 2);
+        QStringList lidos;
+        {
+            QSqlQuery q = m_banco->Consulta(QStringLiteral("SELECT ID, COALESCE(NOME, '-') FROM T ORDER BY ID"));
+            while (q.next())
+                lidos << q.value(0).toString() + u'=' + q.value(1).toString();
+        }
+        QCOMPARE(lidos, (QStringList{"1=-", "2=n2", "3=-", "4=n4", "5=-", "6=n6"}));
+
+        // The number of rows touched, none included.
+        const QString altera = QStringLiteral("UPDATE T SET NOME = :NOME WHERE ID = :ID");
+        QCOMPARE(comandos.Executa(altera, {{QStringLiteral("NOME"), QStringLiteral("x")}, {QStringLiteral("ID"), 99}}), 0);
+        QCOMPARE(comandos.Executa(altera, {{QStringLiteral("NOME"), QStringLiteral("x")}, {QStringLiteral("ID"), 3}}), 1);
+        QCOMPARE(comandos.Executa(QStringLiteral("DELETE FROM T WHERE ID > :ID"), {{QStringLiteral("ID"), 4}}), 2);
+
+        // A failure is raised with the statement, and the kept statement stays usable.
+        try {
+            comandos.Executa(insere, {{QStringLiteral("ID"), 1}, {QStringLiteral("NOME"), QStringLiteral("dup")}});
+            QFAIL("a duplicate key was accepted");
+        } catch (const ErroBanco& erro) {
+            QCOMPARE(erro.Comando(), insere);
+        }
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, comandos.Executa(insere, {{QStringLiteral("ID"), QVariant()},
+                                                                      {QStringLiteral("NOME"), QStringLiteral("n")}}));
+        QCOMPARE(comandos.Executa(insere, {{QStringLiteral("ID"), 7}, {QStringLiteral("NOME"), QStringLiteral("n7")}}), 1);
+
+        // Statements prepared before the connection closed are prepared again.
+        m_banco->Fecha();
+        m_banco->Abre();
+        QCOMPARE(comandos.Executa(insere, {{QStringLiteral("ID"), 8}, {QStringLiteral("NOME"), QStringLiteral("n8")}}), 1);
+        QCOMPARE(comandos.Quantidade(), 1);
+        QSqlQuery conta = m_banco->Consulta(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID IN (7, 8)"));
+        QVERIFY(conta.next());
+        QCOMPARE(conta.value(0).toInt(), 2);
+    }
+
     void erroCarregaTextoDoBanco()
     {
         try {

@@ -88,11 +88,30 @@ private slots:
         InsereAnimal(*fazenda, 81, QStringLiteral("T1"), 6);
         InsereAnimal(*fazenda, 82, QStringLiteral("T1"), 6);
         InsereAnimal(*fazenda, 90, QStringLiteral("22"), 3);
+        // Only an active female of greater key retires one: not a bull, not a retired one.
+        InsereAnimal(*fazenda, 20, QStringLiteral("30"), 3);
+        InsereAnimal(*fazenda, 21, QStringLiteral("30"), 6);
+        InsereAnimal(*fazenda, 22, QStringLiteral("30"), 3, true);
+        // Three of one number, keys not in insertion order: the greatest stays.
+        InsereAnimal(*fazenda, 300, QStringLiteral("40"), 3);
+        InsereAnimal(*fazenda, 100, QStringLiteral("40"), 3);
+        InsereAnimal(*fazenda, 200, QStringLiteral("40"), 3);
+        // An animal without a type counts as a female.
+        ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO) VALUES (50, 1, '55')"));
+        ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO) VALUES (51, 1, '55')"));
 
         MarcaAnimaisDuplicados(*fazenda);
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("15")), QList<int>{73});
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("T1")), (QList<int>{81, 82})); // bulls stay
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("22")), QList<int>{90});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("30")), (QList<int>{20, 21}));
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("40")), QList<int>{300});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("55")), QList<int>{51});
+        // The retired keep their date; the newly retired get the day's.
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("DTBAIXA"),
+                               QStringLiteral("CDANIMAL = 22")).toDate(), QDate(2020, 1, 1));
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("COUNT(*)"),
+                               QStringLiteral("DTBAIXA = CURRENT_DATE")).toInt(), 5);
         QVERIFY(ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")));
 
         // On the next start nothing changes: a new duplicate is left alone.
