@@ -137,7 +137,7 @@ void AbreConexaoFazenda(Conexao& conexao, const QString& caminho)
     conexao.Abre();
 }
 
-void CarregaFazendas()
+void CarregaFazendas(bool verificaTemplate)
 {
     if (ListaFazendas)
         return;
@@ -160,7 +160,8 @@ void CarregaFazendas()
     for (const QString& nome : nomes) {
         const QString caminho = pasta.filePath(nome);
         if (EhArquivoTemplate(nome)) {
-            VerificaTemplate(caminho);
+            if (verificaTemplate)
+                VerificaTemplate(caminho);
             continue;
         }
         if (CodigoArquivoFazenda(nome) < 0)

@@ -22,10 +22,12 @@ bool EhArquivoGeral(const QString& nomeArquivo);
 QString LocalizaArquivoFazenda(int codigo);
 
 // Builds ListaFazendas from the farm files of the data folder (nothing when it exists):
-// upgrades the template, reads each farm file's FAZENDA row (a file that cannot be read
-// shows MSG57 and is left out) and opens the current farm of the general database on
-// the farm connection, which becomes ConexaoFazenda and the list's active farm.
-void CarregaFazendas();
+// upgrades the template (unless the caller checks it apart), reads each farm file's
+// FAZENDA row (a file that cannot be read shows MSG57 and is left out) and opens the
+// current farm of the general database on the farm connection, which becomes
+// ConexaoFazenda and the list's active farm. A current farm that cannot be opened (its
+// upgrade refused, a newer program's) is listed, not active, and the reason shown.
+void CarregaFazendas(bool verificaTemplate = true);
 
 // Closes the farm connection, points it at `caminho` with the installation's user and
 // password and opens it (its after-connect handler upgrades the database).

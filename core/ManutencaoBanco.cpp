@@ -201,11 +201,20 @@ void CriaProcedures(Conexao* conexao)
         alvo.ExecutaDireto(anterior);
 }
 
+namespace {
+// Some bull of the library has no centre correlated yet.
+bool CentraisTourosPendentes(Conexao& conexao)
+{
+    return ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
+                         QStringLiteral("IDSEMEN IS NOT NULL AND CDCENTRALBASE IS NULL"))
+               .toInt()
+           != 0;
+}
+} // namespace
+
 bool AtualizaCentralTouros(Conexao& conexao)
 {
-    const QVariant pendente = ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
-                                            QStringLiteral("IDSEMEN IS NOT NULL AND CDCENTRALBASE IS NULL"));
-    if (pendente.toInt() == 0)
+    if (!CentraisTourosPendentes(conexao))
         return false;
 
     constexpr int CentralOutras = 13;
@@ -286,17 +295,36 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
 void ExecutaManutencaoBanco()
 {
     Conexao& conexao = ConexaoOuFazenda(nullptr);
-    AtualizaBanco(conexao, eibBancoFazenda);
-    CriaTriggersLog(&conexao);
-    CriaTriggers(&conexao);
-    CriaProcedures(&conexao);
-    CarregaMapaCamposObrigatorios(&conexao);
-    CarregaCamposPorManejo();
-    ConfiguraPortaSerial(&conexao);
-    try {
-        AtualizaCentralTouros(conexao);
-    } catch (const ExcecaoSistema& falha) {
-        qWarning().noquote() << "Centrais de sêmen não atualizadas:" << falha.Mensagem();
+    // The checks (and the rare re-creation) share one transaction: a farm whose
+    // definitions are current costs one commit, not one per statement.
+    bool marcarDuplicados = false;
+    bool centraisPendentes = false;
+    {
+        TransacaoGuard versao(conexao);
+        const bool atual = LeVersaoBanco(conexao) == VersaoAtualBanco;
+        versao.Confirma();
+        if (!atual)
+            AtualizaBanco(conexao, eibBancoFazenda);
     }
-    MarcaAnimaisDuplicados(conexao);
+    {
+        TransacaoGuard transacao(conexao);
+        CriaTriggersLog(&conexao);
+        CriaTriggers(&conexao);
+        CriaProcedures(&conexao);
+        CarregaMapaCamposObrigatorios(&conexao);
+        CarregaCamposPorManejo();
+        ConfiguraPortaSerial(&conexao);
+        marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
+        centraisPendentes = CentraisTourosPendentes(conexao);
+        transacao.Confirma();
+    }
+    if (centraisPendentes) {
+        try {
+            AtualizaCentralTouros(conexao);
+        } catch (const ExcecaoSistema& falha) {
+            qWarning().noquote() << "Centrais de sêmen não atualizadas:" << falha.Mensagem();
+        }
+    }
+    if (marcarDuplicados)
+        MarcaAnimaisDuplicados(conexao);
 }

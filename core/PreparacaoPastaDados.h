@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Conexao;
 
 // Makes the data folder ready for the loading sequence: creates it when it does not
@@ -17,7 +19,9 @@ void PreparaPastaDados();
 // Creates a database of the kind at `caminho`, all or nothing: it is built under a
 // temporary name (without forced writes), made durable, then renamed into place. A crash
 // at any moment leaves either no file or a complete one at the current version.
-void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo);
+// Runs on any thread (its connections are its own).
+void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                      const QString& senha);
 // The suffix of a database being built; such files are removed at the next start.
 QString SufixoBancoEmCriacao();
 
@@ -40,3 +44,14 @@ void VerificaTemplate(const QString& caminho);
 // Checks that the bull library opens and has its table; its absence or damage is told to
 // the user (the bull search then has nothing to show), and the start goes on.
 void VerificaBibliotecaTouros(Conexao& touros);
+
+// What a start-up check has to tell the user (nothing when the text is empty).
+struct TAvisoInicio {
+    QString texto;
+    bool erro = false;
+};
+
+// Starts the checks of the template and of the bull library on a thread of their own
+// (own connections, no screen touched), so that they run beside the farm list; the
+// function returned waits for them and shows what they found, on the calling thread.
+std::function<void()> IniciaVerificacoesDeFundo();

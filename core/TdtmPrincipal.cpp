@@ -28,9 +28,19 @@ void TdtmPrincipal::DataModuleCreate()
 
 void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
 {
-    AtualizaBanco(conexao, eibBancoFazenda);
+    // A farm already at the current version costs one transaction here: every commit is
+    // a synchronous write.
+    const QString maquina = RetornaIdentificadorMaquina();
     TransacaoGuard transacao(conexao);
-    conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID"),
-                    {{QStringLiteral("ID"), RetornaIdentificadorMaquina()}});
+    const int versao = LeVersaoBanco(conexao);
+    RecusaVersaoMaisNova(conexao, versao);
+    if (versao < VersaoAtualBanco) {
+        transacao.Confirma();
+        AtualizaBanco(conexao, eibBancoFazenda);
+    }
+    TransacaoGuard gravacao(conexao);
+    conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID WHERE IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+                    {{QStringLiteral("ID"), maquina}});
+    gravacao.Confirma();
     transacao.Confirma();
 }

@@ -23,6 +23,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
 #include "core/db/TextosPrograma.h"
 
 #include <QApplication>
@@ -418,14 +419,27 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         // The texts come before the farm list, whose messages (a farm file that cannot be
         // read) are shown while it loads.
         etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
+        // The reads of the general database share one transaction (one commit).
+        TransacaoGuard leituraGeral(*ConexaoGeral);
         CarregaTraducoes();
         CarregaIdiomaAtual();
-        if (!m_verificouTouros) {
-            m_verificouTouros = true;
-            VerificaBibliotecaTouros(dtmPrincipal->SQLConnectionTouros);
-        }
         etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
-        CarregaFazendas();
+        if (!m_verificouTouros) {
+            // At the first load the template and the bull library are checked beside the
+            // farm list, on a thread of their own; what they found is shown after it.
+            m_verificouTouros = true;
+            const std::function<void()> mostraVerificacoes = IniciaVerificacoesDeFundo();
+            try {
+                CarregaFazendas(false);
+            } catch (...) {
+                mostraVerificacoes();
+                throw;
+            }
+            mostraVerificacoes();
+        } else {
+            CarregaFazendas();
+        }
+        leituraGeral.Confirma();
         etapa = QStringLiteral("preparar a janela principal");
         CarregaMapaDescricoes();
         AplicaMapaDescricoes();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
 #include <atomic>
@@ -90,6 +91,25 @@ bool ValorNulo(const QVariant& valor)
     }
 }
 
+// The engine's attachment id (CURRENT_CONNECTION), asked of the attachment itself: no
+// transaction, and so no commit, is spent on it.
+qint64 IdentificadorAnexacao(const QSqlDatabase& db)
+{
+    const QVariant alca = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver hands its isc_db_handle over as a plain unsigned int.
+    if (!alca.isValid() || alca.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        return 0;
+    isc_db_handle banco = *static_cast<const isc_db_handle*>(alca.constData());
+    const char itens[] = {isc_info_attachment_id, isc_info_end};
+    char resposta[32]{};
+    ISC_STATUS_ARRAY status{};
+    if (isc_database_info(status, &banco, short(sizeof itens), itens, short(sizeof resposta), resposta)
+        || resposta[0] != isc_info_attachment_id)
+        return 0;
+    const short tamanho = short(isc_vax_integer(resposta + 1, 2));
+    return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(resposta + 3), tamanho);
+}
+
 } // namespace
 
 Conexao::Conexao(const QString& nome) : m_nome(NomeUnico(nome)) {}
@@ -162,10 +182,7 @@ void Conexao::AbreSemManipulador()
     if (!db.open())
         throw CriaErro(db.lastError(), QStringLiteral("CONNECT '%1'").arg(NomeCompleto()));
     m_emTransacao = false;
-    QSqlQuery q(db);
-    m_idConexao = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
-                      ? q.value(0).toLongLong()
-                      : 0;
+    m_idConexao = IdentificadorAnexacao(db);
 }
 
 void Conexao::Abre()

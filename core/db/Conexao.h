@@ -36,6 +36,8 @@ public:
     void DefineUsuario(const QString& usuario);
     const QString& Usuario() const { return m_usuario; }
     void DefineSenha(const QString& senha);
+    // For a copy of the settings on another thread; never logged nor shown.
+    const QString& Senha() const { return m_senha; }
     // Seconds to wait for a server to answer when connecting (0: the engine's default).
     // The embedded engine opens files in-process and has nothing to wait for.
     void DefineTempoLimiteConexao(int segundos) { m_tempoLimiteConexao = segundos; }
