@@ -15,6 +15,7 @@ namespace {
 
 const char* const PropriedadeLarguraMaxima = "bovitrakLarguraMaxima";
 const char* const PropriedadeMostrado = "bovitrakEditorMostrado";
+const char* const PropriedadeAlterado = "bovitrakEditorAlterado";
 
 } // namespace
 
@@ -64,6 +65,7 @@ QWidget* TComboboxColumn::createEditor(QWidget* parent, const QStyleOptionViewIt
     combo->setCurrentIndex(-1);
     combo->setProperty(PropriedadeLarguraMaxima, larguraMaxima);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+        combo->setProperty(PropriedadeAlterado, true);
         emit const_cast<TComboboxColumn*>(this)->commitData(combo);
     });
     return combo;
@@ -121,7 +123,8 @@ void TComboboxColumn::setModelData(QWidget* editor, QAbstractItemModel* model, c
     QModelIndex indice;
     const ModeloConjuntoDados* modelo = ModeloDe(index, &indice);
     const Campo* chave = modelo ? modelo->CampoChaveDaColuna(indice.column()) : nullptr;
-    if (!chave)
+    // an editor closed without a choice leaves the cell as it was (a -1 stays -1)
+    if (!chave || !combo->property(PropriedadeAlterado).toBool())
         return;
     const QString escolhida = RetornaChaveCombo(*combo);
     QString atual;
