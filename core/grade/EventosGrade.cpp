@@ -3,13 +3,13 @@
 #include "core/AberturaTelas.h"
 #include "core/EstadoPrograma.h"
 #include "core/TCheckList.h"
-#include "core/TListaImagens.h"
 #include "core/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/FuncoesBanco.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
@@ -45,7 +45,22 @@ bool TodosMarcados(const QTableView* grade)
 
 QPixmap ImagemMarcacao(bool marcado, const QSize& tamanho)
 {
-    return ListaImagensSistema().Bitmap(marcado ? 0 : 1, tamanho);
+    QPixmap imagem(tamanho);
+    imagem.fill(Qt::transparent);
+    QPainter pintor(&imagem);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const qreal lado = std::min(tamanho.width(), tamanho.height());
+    const QRectF caixa(1.5, 1.5, lado - 3, lado - 3);
+    const QColor teal(0x00, 0x56, 0x73);
+    pintor.setPen(QPen(marcado ? teal : QColor(0x80, 0x80, 0x80), 1.5));
+    pintor.setBrush(marcado ? teal : QColor(Qt::white));
+    pintor.drawRoundedRect(caixa, 3, 3);
+    if (marcado) {
+        pintor.setPen(QPen(Qt::white, lado / 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawPolyline(QPolygonF{{lado * 0.25, lado * 0.52}, {lado * 0.43, lado * 0.70}, {lado * 0.76, lado * 0.32}});
+    }
+    return imagem;
 }
 
 void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista, const QString& campoMarcacao)
@@ -150,8 +165,11 @@ void DelegadoGrade::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (modelo && PossuiCheckList(m_grade) && modelo->EhColunaMarcacao(index.column())) {
         QStyleOptionViewItem opcao = option;
         initStyleOption(&opcao, index);
-        opcao.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        QStyledItemDelegate::paint(painter, opcao, QModelIndex());
+        opcao.features &= ~(QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay);
+        opcao.text.clear();
+        const QWidget* widget = opcao.widget;
+        QStyle* estilo = widget ? widget->style() : QApplication::style();
+        estilo->drawPrimitive(QStyle::PE_PanelItemViewItem, &opcao, painter, widget);
         const QVariant estado = index.data(Qt::CheckStateRole);
         if (estado.isValid()) {
             const QRect area = AreaImagem(option.rect);

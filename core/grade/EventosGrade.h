@@ -70,5 +70,6 @@ private:
     QTableView* m_grade;
 };
 
-// The pictures of the check column: a ticked and an empty box.
+// The pictures of the check column: a ticked and an empty box (drawn: the image list
+// has no box pictures).
 QPixmap ImagemMarcacao(bool marcado, const QSize& tamanho);
