@@ -92,6 +92,22 @@ bool ModeloConjuntoDados::EhColunaMarcacao(int coluna) const
     return coluna >= 0 && coluna == m_colunaMarcacao;
 }
 
+void ModeloConjuntoDados::DefineEdicaoPelaChave(const QString& campo, bool editavel)
+{
+    m_edicaoPelaChave.removeAll(campo.toUpper());
+    if (editavel)
+        m_edicaoPelaChave.append(campo.toUpper());
+}
+
+Campo* ModeloConjuntoDados::CampoChaveDaColuna(int coluna) const
+{
+    const Campo* campo = CampoDaColuna(coluna);
+    if (!campo || campo->Natureza() != NaturezaCampo::Pesquisa || !m_edicaoPelaChave.contains(campo->Nome().toUpper()))
+        return nullptr;
+    Campo* chave = m_conjunto->ProcuraCampo(campo->CamposChave());
+    return chave && !chave->SomenteLeitura() ? chave : nullptr;
+}
+
 void ModeloConjuntoDados::AtualizaMarcacao()
 {
     if (m_colunaMarcacao >= 0 && m_linhas > 0)
@@ -175,6 +191,9 @@ bool ModeloConjuntoDados::setData(const QModelIndex& indice, const QVariant& val
             emit dataChanged(indice, indice, {Qt::CheckStateRole});
             return true;
         }
+        Campo* chave = CampoChaveDaColuna(indice.column());
+        if (chave)
+            campo = chave;
         if (papel != Qt::EditRole || m_somenteLeitura || campo->SomenteLeitura())
             return false;
         if (m_conjunto->PosicaoAtual() != indice.row())
@@ -202,7 +221,7 @@ Qt::ItemFlags ModeloConjuntoDados::flags(const QModelIndex& indice) const
         return f;
     if (EhColunaMarcacao(indice.column()))
         return f | Qt::ItemIsUserCheckable;
-    if (!m_somenteLeitura && !campo->SomenteLeitura())
+    if (!m_somenteLeitura && (!campo->SomenteLeitura() || CampoChaveDaColuna(indice.column())))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -44,6 +44,13 @@ public:
     Campo* CampoDaColuna(int coluna) const;
     int ColunaDoCampo(const QString& nome) const;
     bool EhColunaMarcacao(int coluna) const;
+    // A lookup field's column edited through its key field (a lookup-combo column): the
+    // value written into the cell is the key, written into the field named by the
+    // lookup's key fields (a null value clears it). Off for every column until set.
+    void DefineEdicaoPelaChave(const QString& campo, bool editavel = true);
+    // The key field that an edit of the column writes; null when the column is not edited
+    // through a key.
+    Campo* CampoChaveDaColuna(int coluna) const;
     // The check list changed by other means: the check column is drawn again.
     void AtualizaMarcacao();
 
@@ -84,4 +91,5 @@ private:
     Marcacao m_marcacao;
     int m_colunaMarcacao = -1;
     bool m_somenteLeitura = false;
+    QStringList m_edicaoPelaChave;
 };

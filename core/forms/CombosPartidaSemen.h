@@ -6,8 +6,8 @@ class ConjuntoDados;
 class QComboBox;
 class TQueryDataSet;
 
-// The semen-batch combo boxes of the bull fields: item n is row n + 1 of a data set that
-// holds CDPARTIDASEMEN and NOME.
+// The semen-batch combo boxes of the bull fields, filled from a data set that holds
+// CDPARTIDASEMEN and NOME; each item keeps its batch's key (FuncoesCombo.h).
 
 // Reopens the data set for the bull (its parameter CDANIMAL) and fills the combo box with
 // one item per batch, nothing selected.
@@ -15,10 +15,6 @@ void CarregaPartidasSemen(int cdTouro, QComboBox& combo, TQueryDataSet& partidas
 // Refills the items after the data set's filter was switched off (and on again with
 // `filtrar`), selecting again the batch that was selected when the data set still holds it.
 void SelecionaPartidaSemen(QComboBox& combo, ConjuntoDados& partidas, bool filtrar);
-// Selects the item of the row whose key field holds the value; an empty value clears the
-// selection; a value that no row holds leaves the selection as it was.
-void SelecionaItemCombo(const QString& campoChave, const QString& valorChave, QComboBox& combo,
-                        ConjuntoDados& conjunto);
 
 // Reads a combo's rows again from its data set (reopened) keeping the selected key: the
 // item of that key is selected again when the data set still holds it; with nothing

@@ -1,5 +1,5 @@
-#include "FazendaTeste.h"
-#include "core/CombosPartidaSemen.h"
+#include "core/forms/CombosPartidaSemen.h"
+#include "core_dominio/FazendaTeste.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/TQueryDataSet.h"
 
@@ -12,7 +12,6 @@ private slots:
     void initTestCase();
     void carregaPartidasDoTouro();
     void selecionaDepoisDoFiltro();
-    void selecionaItemCombo();
     void atualizaMantendoChave();
 
 private:
@@ -74,26 +73,6 @@ void tst_CombosPartidaSemen::selecionaDepoisDoFiltro()
     QCOMPARE(combo.count(), 4);
     QCOMPARE(combo.currentText(), QStringLiteral("P81"));
     m_partidas->DefineAoFiltrarRegistro(nullptr);
-}
-
-void tst_CombosPartidaSemen::selecionaItemCombo()
-{
-    ConjuntoDados conjunto;
-    conjunto.AdicionaCampo(QStringLiteral("CHAVE"), TipoDado::Texto, 10);
-    conjunto.Abre();
-    QComboBox combo;
-    for (const char* chave : {"", "A", "B"}) {
-        conjunto.Adiciona();
-        conjunto.CampoPorNome(QStringLiteral("CHAVE")).DefineValor(QLatin1String(chave));
-        conjunto.Posta();
-        combo.addItem(QLatin1String(chave));
-    }
-    SelecionaItemCombo(QStringLiteral("CHAVE"), QStringLiteral("B"), combo, conjunto);
-    QCOMPARE(combo.currentIndex(), 2);
-    SelecionaItemCombo(QStringLiteral("CHAVE"), QStringLiteral("Z"), combo, conjunto);
-    QCOMPARE(combo.currentIndex(), 2);
-    SelecionaItemCombo(QStringLiteral("CHAVE"), QString(), combo, conjunto);
-    QCOMPARE(combo.currentIndex(), -1);
 }
 
 QTEST_MAIN(tst_CombosPartidaSemen)
