@@ -1,3 +1,5 @@
+#include "core/ConfiguracaoInstalacao.h"
+#include "core/Diretorios.h"
 #include "core/EstadoPrograma.h"
 #include "core/Mensagens.h"
 #include "core/TAplicacao.h"
@@ -9,7 +11,9 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/TabelasMensagens.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -135,6 +139,13 @@ private slots:
         QTest::newRow("variante") << Lancador([] { throw std::bad_variant_access(); }) << QStringList{"MSG70"};
         QTest::newRow("aborto silencioso") << Lancador([] { throw AbortoSilencioso(); }) << QStringList{};
         QTest::newRow("outra falha") << Lancador([] { throw std::runtime_error("boom"); }) << QStringList{"MSG81\rboom"};
+        QTest::newRow("texto para o usuário") << Lancador([] { throw ErroParaUsuario("O banco x.FDB é de uma versão mais nova."); })
+                                              << QStringList{"O banco x.FDB é de uma versão mais nova."};
+        // "is not a valid database" is not a value out of a field's range (MSG26): the file is named.
+        QTest::newRow("arquivo que não é banco")
+            << banco("file /dados/BOVITRAK_7.FDB is not a valid database")
+            << QStringList{QStringLiteral("O arquivo não é um banco de dados válido ou está danificado:\r"
+                                          "file /dados/BOVITRAK_7.FDB is not a valid database")};
     }
     void trataExcecaoAplicacao()
     {
@@ -149,6 +160,30 @@ private slots:
         }
         QCOMPARE(roteiro.Avisos(), avisos);
         QCOMPARE(roteiro.Textos().size(), avisos.size());
+    }
+
+    // A login refused by a server names the server, the user and the settings file, and
+    // never the password.
+    void loginRecusadoNomeiaServidorEUsuario()
+    {
+        QTemporaryDir instalacao;
+        DefineDiretorioPrograma(instalacao.filePath(QStringLiteral("bin")));
+        {
+            QFile arquivo(ConfiguracaoInstalacao::CaminhoArquivo());
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write("[banco]\nservidor=servidor.fazenda\nusuario=tecnico\nsenha=segredo123\n");
+        }
+        ConfiguracaoInstalacao::Carrega();
+        ServicoMensagensRoteirizado roteiro;
+        TrataExcecaoAplicacao(ErroBanco(QStringLiteral("Your user name and password are not defined. Ask your database "
+                                                       "administrator to set up a Firebird login.")));
+        DefineDiretorioPrograma(QString());
+        QCOMPARE(roteiro.Avisos().size(), 1);
+        const QString aviso = roteiro.Avisos().constFirst();
+        QVERIFY2(aviso.contains(QLatin1String("servidor.fazenda")), qPrintable(aviso));
+        QVERIFY(aviso.contains(QLatin1String("\"tecnico\"")));
+        QVERIFY(aviso.contains(instalacao.filePath(QStringLiteral("instalacao.ini"))));
+        QVERIFY(!aviso.contains(QLatin1String("segredo123")));
     }
 
     void textosTraduzidos()

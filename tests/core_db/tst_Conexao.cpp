@@ -3,8 +3,14 @@
 #include "core/db/TransacaoGuard.h"
 #include "support/PastaDadosTemporaria.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class tst_Conexao : public QObject {
     Q_OBJECT
@@ -20,6 +26,40 @@ class tst_Conexao : public QObject {
     }
 
 private slots:
+    // A server that accepts the connection and never answers: the connection gives up
+    // after its time-out with the engine's reason, instead of waiting minutes.
+    void servidorQueNaoRespondeEsgotaOTempo()
+    {
+        const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(escuta >= 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+        QCOMPARE(::listen(escuta, 8), 0); // the kernel accepts; nobody ever answers
+        socklen_t tamanho = sizeof endereco;
+        ::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+
+        Conexao conexao(QStringLiteral("Mudo"));
+        conexao.DefineServidor(QStringLiteral("127.0.0.1/%1").arg(ntohs(endereco.sin_port)));
+        conexao.DefineBanco(QStringLiteral("/dados/BOVITRAK_GERAL.FDB"));
+        conexao.DefineTempoLimiteConexao(2);
+        QElapsedTimer relogio;
+        relogio.start();
+        bool falhou = false;
+        try {
+            conexao.Abre();
+        } catch (const ErroBanco& erro) {
+            falhou = true;
+            QVERIFY2(!erro.TextoBanco().isEmpty(), qPrintable(erro.TextoDriver()));
+        }
+        ::close(escuta);
+        QVERIFY(falhou);
+        QVERIFY(!conexao.Conectado());
+        // Bounded by the time-out, far below the engine's own three minutes.
+        QVERIFY2(relogio.elapsed() < 60000, qPrintable(QString::number(relogio.elapsed())));
+    }
+
     void initTestCase()
     {
         m_pasta = std::make_unique<PastaDadosTemporaria>();
