@@ -220,7 +220,8 @@ void TfrmPrincipal::CriaComponentes()
     lblFalhaCarga->setFont(FonteVerdana(12));
     lblFalhaCarga->setWordWrap(true);
     lblFalhaCarga->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblFalhaCarga->setStyleSheet(QStringLiteral("color: #B00020;"));
+    lblFalhaCarga->setStyleSheet(QStringLiteral("color: #8B0000; background: rgba(255, 255, 255, 225); "
+                                                "border-radius: 4px; padding: 6px;"));
     lblFalhaCarga->setGeometry(40, 158, 520, 96);
     lblFalhaCarga->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblFalhaCarga->hide();
