@@ -324,37 +324,38 @@ void VerificaBibliotecaTouros(Conexao& touros)
 
 std::function<void()> IniciaVerificacoesDeFundo()
 {
-    // Settings are read here, on the user-interface thread; the job makes its own
-    // connections and touches nothing of the screens.
-    std::shared_ptr<Conexao> modelo(ClonaConexao(dtmPrincipal->SQLConnection).release());
-    std::shared_ptr<Conexao> touros(dtmPrincipal->SQLConnectionTouros.Clona().release());
-    const QString caminhoModelo =
-        LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"));
-    const bool local = modelo->Servidor().isEmpty();
-    auto trabalho = std::async(std::launch::async, [=] {
-        QList<TAvisoInicio> avisos;
+    // Settings are read here, on the user-interface thread; each job makes its own
+    // connection on its own thread and touches nothing of the screens.
+    struct TAcesso {
+        QString usuario, senha, servidor, banco;
+        void Aplica(Conexao& conexao) const
         {
-            // The connections go on this thread, where their database handles were made.
-            Conexao conexaoModelo(QStringLiteral("VerificaModelo"));
-            conexaoModelo.DefineUsuario(modelo->Usuario());
-            conexaoModelo.DefineSenha(modelo->Senha());
-            conexaoModelo.DefineServidor(modelo->Servidor());
-            if (!local || QFileInfo::exists(caminhoModelo))
-                avisos << VerificaTemplateEm(conexaoModelo, caminhoModelo);
-            Conexao conexaoTouros(QStringLiteral("VerificaTouros"));
-            conexaoTouros.DefineUsuario(touros->Usuario());
-            conexaoTouros.DefineSenha(touros->Senha());
-            conexaoTouros.DefineServidor(touros->Servidor());
-            conexaoTouros.DefineBanco(touros->Banco());
-            avisos << VerificaBibliotecaEm(conexaoTouros);
+            conexao.DefineUsuario(usuario);
+            conexao.DefineSenha(senha);
+            conexao.DefineServidor(servidor);
+            conexao.DefineBanco(banco);
         }
-        return avisos;
-    });
-    auto resultado = std::make_shared<decltype(trabalho)>(std::move(trabalho));
-    return [resultado] {
-        if (!resultado->valid())
-            return;
-        for (const TAvisoInicio& aviso : resultado->get())
-            Mostra(aviso);
+    };
+    const Conexao& fazenda = dtmPrincipal->SQLConnection;
+    const Conexao& touros = dtmPrincipal->SQLConnectionTouros;
+    const TAcesso modelo{fazenda.Usuario(), fazenda.Senha(), fazenda.Servidor(),
+                         LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
+    const TAcesso biblioteca{touros.Usuario(), touros.Senha(), touros.Servidor(), touros.Banco()};
+    auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
+        if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
+            return TAvisoInicio{};
+        Conexao conexao(QStringLiteral("VerificaModelo"));
+        modelo.Aplica(conexao);
+        return VerificaTemplateEm(conexao, modelo.banco);
+    }));
+    auto verificaTouros = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+        Conexao conexao(QStringLiteral("VerificaTouros"));
+        biblioteca.Aplica(conexao);
+        return VerificaBibliotecaEm(conexao);
+    }));
+    return [verificaModelo, verificaTouros] {
+        for (const auto& verificacao : {verificaModelo, verificaTouros})
+            if (verificacao->valid())
+                Mostra(verificacao->get());
     };
 }
