@@ -38,12 +38,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     PreparaAmbienteMotor(RetornaDiretorioDados());
+    InstalaEncerramentoPorSinal();
     TInstanciaUnica instancia(RetornaDiretorioDados());
     if (!instancia.Adquire()) {
         ExibeAviso(TextoProgramaJaAberto());
         return 1;
     }
-    InstalaEncerramentoPorSinal();
 
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();

@@ -118,11 +118,13 @@ private slots:
             bool enviado = false;
         };
         std::vector<Caso> casos;
+        // Moment 0: as soon as the program holds its data folder (its signal handling is
+        // in place by then), while it loads.
         for (int sinal : {SIGTERM, SIGINT, SIGHUP})
-            for (int momento : {300, 2500, 8000})
+            for (int momento : {0, 2500, 8000})
                 casos.push_back({sinal, momento, false, nullptr, nullptr, {}, false});
         // A first start on an empty folder, signalled while it creates its databases.
-        casos.push_back({SIGTERM, 400, true, nullptr, nullptr, {}, false});
+        casos.push_back({SIGTERM, 0, true, nullptr, nullptr, {}, false});
 
         for (Caso& caso : casos) {
             caso.instalacao = std::make_unique<InstalacaoProcesso>();
@@ -140,7 +142,10 @@ private slots:
             QTest::qWait(20);
             restantes = 0;
             for (Caso& caso : casos) {
-                if (!caso.enviado && relogio.elapsed() >= caso.momentoMs) {
+                const bool pronto = caso.momentoMs > 0
+                                        ? relogio.elapsed() >= caso.momentoMs
+                                        : QFile::exists(caso.instalacao->Arquivo(TInstanciaUnica::NomeArquivo()));
+                if (!caso.enviado && pronto) {
                     QCOMPARE(caso.processo->state(), QProcess::Running);
                     ::kill(pid_t(caso.processo->processId()), caso.sinal);
                     caso.desdeOSinal.start();
