@@ -69,6 +69,13 @@ QString DefinicoesArmazenadas(Conexao& c)
     return linhas.join(u'\n');
 }
 
+// Writes over a file of the data folder with bytes that are no database.
+bool Estraga(const PastaDadosTemporaria& pasta, const QString& nome, char byte = 'x')
+{
+    QFile arquivo(pasta.Arquivo(nome));
+    return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(QByteArray(16384, byte)) == 16384;
+}
+
 QStringList ArquivosDanificados(const PastaDadosTemporaria& pasta)
 {
     return QDir(pasta.Caminho()).entryList({QStringLiteral("*.danificado-*")}, QDir::Files);
@@ -168,10 +175,7 @@ private slots:
             auto vazia = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_20.FDB"));
             ExecutaSQL(*vazia, QStringLiteral("DELETE FROM FAZENDA"));
         }
-        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_7.FDB")));
-        QVERIFY(estragado.open(QIODevice::WriteOnly));
-        estragado.write(QByteArray(4096, 'x'));
-        estragado.close();
+        QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK_7.FDB")));
         QFile backup(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_12.FDB.bak")));
         QVERIFY(backup.open(QIODevice::WriteOnly));
         backup.close();
@@ -397,10 +401,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
-        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB")));
-        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        estragado.write(QByteArray(16384, 'x'));
-        estragado.close();
+        QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK.FDB")));
 
         TfrmPrincipal janela(0);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
@@ -532,9 +533,7 @@ private slots:
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
         const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
         if (estrago == QLatin1String("lixo")) {
-            QFile arquivo(geral);
-            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            arquivo.write(QByteArray(16384, '\0'));
+            QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), '\0'));
         } else if (estrago == QLatin1String("minusculas")) {
             QVERIFY(QFile::rename(geral, instalacao.pasta.Arquivo(QStringLiteral("bovitrak_geral.fdb"))));
         } else {
@@ -563,10 +562,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
-        QFile estragado(instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb")));
-        QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        estragado.write(QByteArray(16384, 'x'));
-        estragado.close();
+        QVERIFY(Estraga(instalacao.pasta, QStringLiteral("REPRODUTOR.fdb")));
         TfrmPrincipal janela(0);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
         QVERIFY(MenuHabilitado(janela));
