@@ -79,7 +79,9 @@ void TfrmVisualizadorRelatorio::CriaComponentes()
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoFillBackground(true);
-    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #005673; }"));
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #005673; }"
+                                         "#Panel1 QToolButton { border: none; padding: 3px; }"
+                                         "#Panel1 QToolButton:hover { background-color: #1B7594; }"));
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(8, 4, 8, 4);
     auto botao = [this](const char* nome, const QString& texto) {
@@ -87,6 +89,7 @@ void TfrmVisualizadorRelatorio::CriaComponentes()
         b->setObjectName(QString::fromLatin1(nome));
         b->setText(texto);
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(texto.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         return b;
     };
@@ -296,7 +299,8 @@ void TfrmVisualizadorRelatorio::PadronizaPaginacao()
     for (QWidget* w : {static_cast<QWidget*>(edtPagina), static_cast<QWidget*>(lblTotalPaginas)})
         w->setFont(FonteVerdana(16, true));
     edtPagina->setStyleSheet(QStringLiteral("color: black;"));
-    lblTotalPaginas->setStyleSheet(QStringLiteral("color: black;"));
+    // On the dark tool bar the total is written in white to be read.
+    lblTotalPaginas->setStyleSheet(QStringLiteral("color: white;"));
 }
 
 void TfrmVisualizadorRelatorio::ExibeMenuExportacao()

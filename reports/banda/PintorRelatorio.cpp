@@ -13,21 +13,39 @@ void PintorRelatorio::DesenhaPagina(QPainter& painter, int pagina, double s) con
     const int total = m_preparado.QuantidadePaginas();
     auto px = [s](const QRectF& r) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); };
     int fonteAtual = -1;
-    QColor corAtual;
+    // Pen and brush are set only when they change: every change is written to a PDF.
+    QColor corAtual = Qt::black;
+    double espessuraAtual = 0;
+    bool semCaneta = false;
+    QColor fundoAtual;
     painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    auto caneta = [&](const QColor& cor, double espessura) {
+        if (semCaneta || cor != corAtual || espessura != espessuraAtual) {
+            painter.setPen(espessura > 0 ? QPen(cor, espessura * s) : QPen(cor));
+            corAtual = cor;
+            espessuraAtual = espessura;
+            semCaneta = false;
+        }
+    };
     for (const ItemPagina& item : m_preparado.paginas[static_cast<size_t>(pagina)].itens) {
         switch (item.tipo) {
         case ItemPagina::Tipo::Retangulo:
-            painter.setPen(item.espessura > 0 ? QPen(item.cor, item.espessura * s) : QPen(Qt::NoPen));
-            painter.setBrush(item.fundo.isValid() ? QBrush(item.fundo) : QBrush(Qt::NoBrush));
+            if (item.espessura > 0) {
+                caneta(item.cor, item.espessura);
+            } else if (!semCaneta) {
+                painter.setPen(Qt::NoPen);
+                semCaneta = true;
+            }
+            if (item.fundo != fundoAtual) {
+                painter.setBrush(item.fundo.isValid() ? QBrush(item.fundo) : QBrush(Qt::NoBrush));
+                fundoAtual = item.fundo;
+            }
             painter.drawRect(px(item.retangulo));
-            painter.setBrush(Qt::NoBrush);
-            corAtual = QColor();
             break;
         case ItemPagina::Tipo::Linha:
-            painter.setPen(QPen(item.cor, item.espessura * s));
+            caneta(item.cor, item.espessura);
             painter.drawLine(item.retangulo.topLeft() * s, item.retangulo.bottomRight() * s);
-            corAtual = QColor();
             break;
         case ItemPagina::Tipo::Imagem:
             painter.drawImage(px(item.retangulo), item.imagem);
@@ -38,9 +56,11 @@ void PintorRelatorio::DesenhaPagina(QPainter& painter, int pagina, double s) con
                 painter.setFont(m_preparado.fontes[static_cast<size_t>(item.fonte)]);
                 fonteAtual = item.fonte;
             }
-            if (item.cor != corAtual) {
-                painter.setPen(item.cor);
+            // Text takes the pen's colour only; its width does not matter.
+            if (semCaneta || item.cor != corAtual) {
+                painter.setPen(QPen(item.cor, espessuraAtual > 0 ? espessuraAtual * s : 0));
                 corAtual = item.cor;
+                semCaneta = false;
             }
             if (item.tipo == ItemPagina::Tipo::Texto) {
                 for (const LinhaPreparada& linha : item.linhas)
