@@ -104,7 +104,7 @@ void TFrameGridFiltro::PreparaGridFiltro()
 
     m_checkList = std::make_unique<TCheckList>(CampoChave);
     ConfiguraEventosGrid(gridFiltravel, true, m_checkList.get(), campoMarcacao);
-    if (ConjuntoDados* conjunto = modelo ? modelo->Conjunto() : nullptr; conjunto && conjunto->Ativo())
+    if (ConjuntoDados* conjunto = modelo ? modelo->Conjunto() : nullptr; conjunto && conjunto->Ativo() && conjunto->ProcuraCampo(CampoChave))
         m_checkList->PreencheLista(*conjunto);
 
     if (cbbCampo->count() > 0)
