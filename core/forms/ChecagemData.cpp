@@ -49,6 +49,9 @@ QCalendarWidget* CriaCalendarioFrame(QWidget* pai)
     auto* calendario = new QCalendarWidget(pai);
     calendario->setObjectName(QStringLiteral("Calendario"));
     calendario->setFixedSize(202, 180);
+    calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendario->setFirstDayOfWeek(Qt::Sunday);
+    calendario->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendario->setGridVisible(false);
     calendario->setAutoFillBackground(true);

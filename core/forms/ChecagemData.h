@@ -19,7 +19,7 @@ bool ChecaDataDigitada(QLineEdit* edit);
 // The edit's event as the date frames treat it: Tab, Shift+Tab, Enter and Return over a
 // refused text are swallowed (true); the focus leaving checks the text too.
 bool TrataEventoEditData(QLineEdit* edit, QEvent* evento);
-// A hidden drop-down calendar of 202 x 180, light grey, on today's date.
+// A hidden drop-down calendar of 202 x 180, light grey, in Portuguese, on today's date.
 QCalendarWidget* CriaCalendarioFrame(QWidget* pai);
 // The edit takes the date as the program writes it (dd/MM/yyyy); its bindings hear it.
 void EscreveDataNoEdit(QLineEdit* edit, const QDate& data);
