@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QPointer>
 
 class QCalendarWidget;
 class QEvent;
