@@ -214,10 +214,16 @@ void PreparaFormulario(QWidget* formulario)
     if (!formulario)
         return;
     TraduzComponentes(formulario);
+    // The frames are listed first: preparing one may replace controls inside it (a grid's
+    // header), which a list of every child would still hold.
+    QList<QPointer<QWidget>> filtraveis;
     for (QWidget* filho : formulario->findChildren<QWidget*>()) {
         if (EhFrame(filho) && filho->metaObject()->indexOfMethod("PreparaGridFiltro()") >= 0)
-            QMetaObject::invokeMethod(filho, "PreparaGridFiltro", Qt::DirectConnection);
+            filtraveis << filho;
     }
+    for (const QPointer<QWidget>& frame : filtraveis)
+        if (frame)
+            QMetaObject::invokeMethod(frame, "PreparaGridFiltro", Qt::DirectConnection);
 }
 
 void RestauraFormulario(QWidget* formulario)

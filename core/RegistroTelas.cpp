@@ -47,6 +47,12 @@ bool RegistraClasseTela(const QString& classe, FabricaTela fabrica)
     return true;
 }
 
+void RegistraClasseTelaTeste(const QString& classe, FabricaTela fabrica)
+{
+    if (fabrica)
+        Classes().insert(classe, std::move(fabrica));
+}
+
 bool ClasseTelaRegistrada(const QString& classe) { return Classes().contains(classe); }
 
 QWidget* CriaTelaPorNome(const QString& classe)

@@ -14,6 +14,8 @@ using FabricaTela = std::function<QWidget*()>;
 const QStringList& ClassesTelaPorNome();
 // Registers a class of that list; false (nothing registered) for any other name.
 bool RegistraClasseTela(const QString& classe, FabricaTela fabrica);
+// Registers a class outside that list: for the test screens of the frames' tests only.
+void RegistraClasseTelaTeste(const QString& classe, FabricaTela fabrica);
 bool ClasseTelaRegistrada(const QString& classe);
 // A new screen of a registered class; null for a class that is not registered.
 QWidget* CriaTelaPorNome(const QString& classe);
