@@ -1,6 +1,6 @@
 #include "TComboBoxDigitavel.h"
 
-#include "core/FormatosEntrada.h"
+#include "core/dominio/FormatosEntrada.h"
 #include "core/dataset/LigacaoCampo.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 // A breed composition that another one repeats, breed for breed and percentage for percentage.
 
-#include "FazendaTeste.h"
-#include "core/FormatosEntrada.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/FormatosEntrada.h"
 
 #include <QtTest>
 

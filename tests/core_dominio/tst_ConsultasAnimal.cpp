@@ -1,5 +1,5 @@
-#include "FazendaTeste.h"
-#include "core/ConsultasAnimal.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/ConsultasAnimal.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "FazendaTeste.h"
-#include "core/CamposPorManejo.h"
-#include "core/ConsultasFase.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/ConsultasFase.h"
 #include "core/db/Excecoes.h"
 #include "support/ServicoMensagensRoteirizado.h"
 

@@ -1,5 +1,5 @@
-#include "FazendaTeste.h"
-#include "core/ConsultasHistorico.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/ConsultasHistorico.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "core/FuncoesDominio.h"
-#include "core/TDiagnostico.h"
-#include "core/Traducoes.h"
+#include "core/dominio/FuncoesDominio.h"
+#include "core/dominio/TDiagnostico.h"
+#include "core/mensagens/Traducoes.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "FazendaTeste.h"
-#include "core/FazendaAtiva.h"
-#include "core/FuncoesDominio.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/dominio/FuncoesDominio.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "ServicoMensagensRoteirizado.h"
 
-#include "core/Mensagens.h"
+#include "core/mensagens/Mensagens.h"
 
 ServicoMensagensRoteirizado::ServicoMensagensRoteirizado() : m_anterior(DefineServicoMensagens(this)) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IServicoMensagens.h"
+#include "core/mensagens/IServicoMensagens.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,0 +1,4 @@
+#include "ConexoesAtuais.h"
+
+Conexao* ConexaoFazenda = nullptr;
+Conexao* ConexaoGeral = nullptr;
