@@ -11,6 +11,7 @@
 #include "core/inicio/InstanciaUnica.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/forms/ServicoMensagensQt.h"
+#include "core/forms/FechamentoTelas.h"
 #include "core/forms/RegistroTelas.h"
 #include "TAplicacao.h"
 #include "core/inicio/TdtmPrincipal.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
         ExibeAviso(TextoProgramaJaAberto());
         return 1;
     }
+    DefineFechamentoTelas(&FechaTodasAsTelas);
     InstalaEncerramentoPorSinal();
 
     RegistraTelasDoPrograma();

@@ -142,13 +142,13 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
     }
     if (manejos.Contem(M::tmIatf) && !manejos.Contem(M::tmRetirada)
         && !PossuiManejoRegistrado({M::tmRetirada}, cdLoteAnimais)) {
-        const QMessageBox::StandardButton resposta = ExibeMensagem(
+        const TBotaoMensagem resposta = ExibeMensagem(
             LinhasJuntas(variasLinhas ? "Existem animais selecionados que não possuem o manejo \"Retirada\" realizado."
                                       : "O animal selecionado não possui o manejo \"Retirada\" realizado.",
                          variasLinhas ? "Deseja executar a IATF para estes animais mesmo assim?"
                                       : "Deseja executar a IATF para este animal mesmo assim?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (resposta != QMessageBox::Yes)
+            TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Sim);
+        if (resposta != TBotaoMensagem::Sim)
             return false;
     }
     if (manejos.Contem(M::tmImplantePrecoce) && !manejos.Contem(M::tmIatf)

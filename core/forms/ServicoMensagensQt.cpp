@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -16,11 +17,48 @@ QWidget* JanelaAtiva()
     return QApplication::activeWindow();
 }
 
+struct ParBotao {
+    TBotaoMensagem nosso;
+    QMessageBox::StandardButton qt;
+};
+constexpr ParBotao Pares[] = {
+    {TBotaoMensagem::Ok, QMessageBox::Ok},         {TBotaoMensagem::Sim, QMessageBox::Yes},
+    {TBotaoMensagem::Nao, QMessageBox::No},        {TBotaoMensagem::Cancelar, QMessageBox::Cancel},
+    {TBotaoMensagem::Abortar, QMessageBox::Abort},
+};
+
+QMessageBox::StandardButton BotaoQt(TBotaoMensagem botao)
+{
+    for (const ParBotao& par : Pares)
+        if (par.nosso == botao)
+            return par.qt;
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons BotoesQt(TBotoesMensagem botoes)
+{
+    QMessageBox::StandardButtons qt;
+    for (const ParBotao& par : Pares)
+        if (botoes.testFlag(par.nosso))
+            qt |= par.qt;
+    return qt;
+}
+
+TBotaoMensagem BotaoNosso(QMessageBox::StandardButton botao)
+{
+    for (const ParBotao& par : Pares)
+        if (par.qt == botao)
+            return par.nosso;
+    return TBotaoMensagem::Nenhum;
+}
+
 } // namespace
 
-QMessageBox::StandardButton ServicoMensagensQt::ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                                              QMessageBox::StandardButton botaoPadrao)
+TBotaoMensagem ServicoMensagensQt::ExibeMensagem(const QString& texto, TBotoesMensagem botoesPedidos,
+                                                 TBotaoMensagem botaoPedido)
 {
+    const QMessageBox::StandardButtons botoes = BotoesQt(botoesPedidos);
+    const QMessageBox::StandardButton botaoPadrao = BotaoQt(botaoPedido);
     QMessageBox caixa(JanelaAtiva());
     caixa.setObjectName(QStringLiteral("caixaMensagem"));
     caixa.setTextFormat(Qt::PlainText);
@@ -34,7 +72,7 @@ QMessageBox::StandardButton ServicoMensagensQt::ExibeMensagem(const QString& tex
         caixa.setIcon(QMessageBox::Question);
         caixa.setWindowTitle(QStringLiteral("Confirmação"));
         caixa.setStandardButtons(botoes);
-        if (botoes.testFlag(botaoPadrao))
+        if (botaoPadrao != QMessageBox::NoButton && botoes.testFlag(botaoPadrao))
             caixa.setDefaultButton(botaoPadrao);
         if (botoes.testFlag(QMessageBox::Yes) && botoes.testFlag(QMessageBox::No))
             caixa.setEscapeButton(QMessageBox::No);
@@ -43,8 +81,8 @@ QMessageBox::StandardButton ServicoMensagensQt::ExibeMensagem(const QString& tex
     QAbstractButton* clicado = caixa.clickedButton();
     const QMessageBox::StandardButton resposta = clicado ? caixa.standardButton(clicado) : QMessageBox::NoButton;
     if (resposta == QMessageBox::NoButton && botoes.testFlag(QMessageBox::Yes) && botoes.testFlag(QMessageBox::No))
-        return QMessageBox::No;
-    return resposta;
+        return TBotaoMensagem::Nao;
+    return BotaoNosso(resposta);
 }
 
 void ServicoMensagensQt::ExibeAviso(const QString& texto)

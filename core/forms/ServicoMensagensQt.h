@@ -6,8 +6,8 @@
 // TfrmMensagens for ExibeMensagemBotoes.
 class ServicoMensagensQt : public IServicoMensagens {
 public:
-    QMessageBox::StandardButton ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                              QMessageBox::StandardButton botaoPadrao) override;
+    TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                              TBotaoMensagem botaoPadrao) override;
     void ExibeAviso(const QString& texto) override;
     TEnumOpcoesBotaoCustomizado ExibeMensagemBotoes(const QString& texto, const TOpcoesBotaoCustomizado& opcoes,
                                                     const QStringList& titulos) override;

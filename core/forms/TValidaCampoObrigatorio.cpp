@@ -276,7 +276,7 @@ bool TValidaCampoObrigatorio::Validar(int Grupo)
         if (FAgruparMensagens)
             texto.chop(2);
         const QString chave = texto.contains(QLatin1String(", ")) ? QStringLiteral("MSG13") : QStringLiteral("MSG12");
-        ExibeMensagem(Formata(RetornaMensagem(chave), texto), QMessageBox::Ok, QMessageBox::Ok);
+        ExibeMensagem(Formata(RetornaMensagem(chave), texto), TBotaoMensagem::Ok, TBotaoMensagem::Ok);
     }
     return resultado;
 }

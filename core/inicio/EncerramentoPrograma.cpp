@@ -1,12 +1,10 @@
 #include "EncerramentoPrograma.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
+#include <QCoreApplication>
 #include <QTimer>
-#include <QWidget>
+#include <functional>
 
 #include <atomic>
 #include <chrono>
@@ -56,33 +54,27 @@ int ConfirmaEncerramentoMotor(const int motivo, const int mascara, void*)
     return 0;
 }
 
-// On the user-interface thread: every modal screen is rejected (a screen that is
-// rejected commits nothing), every window closed and every event loop ended. It runs
-// again until main has left the loops, so that a box opened in between goes too.
+std::function<void()>& FechamentoTelas()
+{
+    static std::function<void()> fechamento;
+    return fechamento;
+}
+
+// On the user-interface thread: the screens are closed (DefineFechamentoTelas) and every
+// event loop ended. It runs again until main has left the loops, so that a box opened in
+// between goes too.
 void FechaTudo()
 {
-    for (int i = 0; i < 64; ++i) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            break;
-        if (auto* dialogo = qobject_cast<QDialog*>(modal))
-            dialogo->reject();
-        else
-            modal->close();
-        if (modal == QApplication::activeModalWidget())
-            modal->hide();
-    }
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->isVisible())
-            janela->close();
+    if (FechamentoTelas())
+        FechamentoTelas()();
     QCoreApplication::exit(0);
 }
 
 void IniciaFechamentoNaInterface()
 {
-    auto* repeticao = new QTimer(qApp);
+    auto* repeticao = new QTimer(QCoreApplication::instance());
     repeticao->setInterval(50);
-    QObject::connect(repeticao, &QTimer::timeout, qApp, &FechaTudo);
+    QObject::connect(repeticao, &QTimer::timeout, QCoreApplication::instance(), &FechaTudo);
     repeticao->start();
     FechaTudo();
 }
@@ -124,6 +116,11 @@ bool PastaPropria(const QString& caminho)
 }
 
 } // namespace
+
+void DefineFechamentoTelas(std::function<void()> fechamento)
+{
+    FechamentoTelas() = std::move(fechamento);
+}
 
 void InstalaEncerramentoPorSinal()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // How the program ends when the desktop asks it to (logout, `systemctl stop`, Ctrl+C):
 // SIGTERM, SIGINT and SIGHUP write one byte to a pipe; a watcher thread hands the request
@@ -18,6 +19,10 @@ void InstalaEncerramentoPorSinal();
 // True once a signal asked the program to end: screens discard their unsaved edits
 // without asking, and no new modal screen is started.
 bool EncerramentoSolicitado();
+// What closes the screens when the end is asked for, on the user-interface thread; the
+// program sets the closing of every window (core/forms/FechamentoTelas.h). Without one
+// only the event loops end.
+void DefineFechamentoTelas(std::function<void()> fechamento);
 // Asks for the end as a signal would (tests; the watcher thread calls the same).
 void SolicitaEncerramento();
 // Shuts the embedded engine down after the connections are closed; stops the watcher.

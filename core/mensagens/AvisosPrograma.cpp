@@ -25,8 +25,8 @@ QString FormataMensagem(const QString& texto, const QStringList& argumentos)
 void LigaAvisosConjuntoDados()
 {
     AvisosConjuntoDados::DefinePergunta([](const QString& chave) {
-        return ExibeMensagem(RetornaMensagem(chave), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-               == QMessageBox::Yes;
+        return ExibeMensagem(RetornaMensagem(chave), TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Sim)
+               == TBotaoMensagem::Sim;
     });
     AvisosConjuntoDados::DefineAviso([](const QString& chave, const QStringList& argumentos) {
         ExibeAviso(FormataMensagem(RetornaMensagem(chave), argumentos));

@@ -1,9 +1,21 @@
 #pragma once
 
-#include <QMessageBox>
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+
+// The standard buttons that ExibeMensagem may offer, and its answer (Nenhum: none chosen).
+enum class TBotaoMensagem : unsigned {
+    Nenhum = 0,
+    Ok = 1u << 0,
+    Sim = 1u << 1,
+    Nao = 1u << 2,
+    Cancelar = 1u << 3,
+    Abortar = 1u << 4,
+};
+using TBotoesMensagem = QFlags<TBotaoMensagem>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(TBotoesMensagem)
 
 // The buttons that ExibeMensagemBotoes may offer; the answer is the value of the button
 // chosen, obcNenhum when the box is left without a choice.
@@ -42,8 +54,8 @@ public:
     virtual ~IServicoMensagens() = default;
 
     // Information (OK alone) or question (any other set) box; the button of the answer.
-    virtual QMessageBox::StandardButton ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                                      QMessageBox::StandardButton botaoPadrao) = 0;
+    virtual TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                                      TBotaoMensagem botaoPadrao) = 0;
     // Error box with a single Abort button.
     virtual void ExibeAviso(const QString& texto) = 0;
     // A question with one button per option of the set, in ordinal order, captioned in

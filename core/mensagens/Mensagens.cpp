@@ -10,14 +10,14 @@ IServicoMensagens* g_servico = nullptr;
 // to the log and a question is taken as left without an answer.
 class ServicoMensagensSemTela : public IServicoMensagens {
 public:
-    QMessageBox::StandardButton ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                              QMessageBox::StandardButton botaoPadrao) override
+    TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                              TBotaoMensagem botaoPadrao) override
     {
         qWarning("%s", qUtf8Printable(TextoParaExibicao(texto)));
-        if (botoes == QMessageBox::Ok)
-            return QMessageBox::Ok;
-        if (botoes.testFlag(QMessageBox::No))
-            return QMessageBox::No;
+        if (botoes == TBotaoMensagem::Ok)
+            return TBotaoMensagem::Ok;
+        if (botoes.testFlag(TBotaoMensagem::Nao))
+            return TBotaoMensagem::Nao;
         return botaoPadrao;
     }
     void ExibeAviso(const QString& texto) override { qWarning("%s", qUtf8Printable(TextoParaExibicao(texto))); }
@@ -44,8 +44,8 @@ IServicoMensagens* DefineServicoMensagens(IServicoMensagens* servico)
     return anterior;
 }
 
-QMessageBox::StandardButton ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                          QMessageBox::StandardButton botaoPadrao)
+TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                          TBotaoMensagem botaoPadrao)
 {
     return ServicoMensagens().ExibeMensagem(texto, botoes, botaoPadrao);
 }

@@ -8,9 +8,9 @@
 
 // Information box with OK alone (the default); with any other button set a question
 // whose answer is returned. Yes and No closed without an answer answer No.
-QMessageBox::StandardButton ExibeMensagem(const QString& texto,
-                                          QMessageBox::StandardButtons botoes = QMessageBox::Ok,
-                                          QMessageBox::StandardButton botaoPadrao = QMessageBox::Ok);
+TBotaoMensagem ExibeMensagem(const QString& texto,
+                                          TBotoesMensagem botoes = TBotaoMensagem::Ok,
+                                          TBotaoMensagem botaoPadrao = TBotaoMensagem::Ok);
 // Error box with a single Abort button.
 void ExibeAviso(const QString& texto);
 // Question whose buttons carry the captions given; obcNenhum when left with Escape.

@@ -206,14 +206,14 @@ void tst_ConsultasFase::verificaManejos()
         chaves.append(m_banco->Linha(f, 0, valores));
     }
     ServicoMensagensRoteirizado mensagens;
-    mensagens.RespondeMensagem(QMessageBox::No);
+    mensagens.RespondeMensagem(TBotaoMensagem::Nao);
     QCOMPARE(VerificaManejosRealizados(manejos, chaves), resultado);
     if (mensagem.isEmpty()) {
         QVERIFY(mensagens.Exibidas().isEmpty());
     } else {
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
-        const QMessageBox::StandardButtons botoes = mensagens.Exibidas().first().botoes;
-        QCOMPARE(botoes, pergunta ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::StandardButtons(QMessageBox::Ok));
+        const TBotoesMensagem botoes = mensagens.Exibidas().first().botoes;
+        QCOMPARE(botoes, pergunta ? (TBotaoMensagem::Sim | TBotaoMensagem::Nao) : TBotoesMensagem(TBotaoMensagem::Ok));
     }
 }
 
@@ -222,12 +222,12 @@ void tst_ConsultasFase::verificaManejosRespostaSim()
     const int f = m_banco->Fase(m_banco->Lote(m_estacao), 1, QDate(2024, 1, 1));
     const int linha = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
     ServicoMensagensRoteirizado mensagens;
-    mensagens.RespondeMensagem(QMessageBox::Yes);
+    mensagens.RespondeMensagem(TBotaoMensagem::Sim);
     QVERIFY(VerificaManejosRealizados({M::tmIatf}, QString::number(linha)));
     QCOMPARE(mensagens.Exibidas().size(), 1);
     // Yes goes on to the next rule.
     mensagens.Limpa();
-    mensagens.RespondeMensagem(QMessageBox::Yes);
+    mensagens.RespondeMensagem(TBotaoMensagem::Sim);
     QVERIFY(VerificaManejosRealizados({M::tmIatf, M::tmImplantePrecoce}, TListaChaves{linha}));
     QCOMPARE(mensagens.Exibidas().size(), 1);
 }

@@ -118,7 +118,7 @@ void tst_FuncoesDominio::validaEscore()
         QVERIFY(mensagens.Exibidas().isEmpty());
     } else {
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
-        QCOMPARE(mensagens.Exibidas().first().botoes, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(mensagens.Exibidas().first().botoes, TBotoesMensagem(TBotaoMensagem::Ok));
     }
 }
 

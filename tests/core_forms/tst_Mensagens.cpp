@@ -44,8 +44,8 @@ QPushButton* BotaoComTexto(QWidget* janela, const QString& texto)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QMessageBox::StandardButton)
-Q_DECLARE_METATYPE(QMessageBox::StandardButtons)
+Q_DECLARE_METATYPE(TBotaoMensagem)
+Q_DECLARE_METATYPE(TBotoesMensagem)
 
 class tst_Mensagens : public QObject {
     Q_OBJECT
@@ -58,24 +58,24 @@ private slots:
 
     void exibeMensagem_data()
     {
-        QTest::addColumn<QMessageBox::StandardButtons>("botoes");
-        QTest::addColumn<QMessageBox::StandardButton>("padrao");
+        QTest::addColumn<TBotoesMensagem>("botoes");
+        QTest::addColumn<TBotaoMensagem>("padrao");
         QTest::addColumn<QString>("acao"); // a key or the text of the button to click
-        QTest::addColumn<QMessageBox::StandardButton>("resposta");
-        const QMessageBox::StandardButtons simNao = QMessageBox::Yes | QMessageBox::No;
-        QTest::newRow("informação, Escape") << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok
-                                            << "Escape" << QMessageBox::Ok;
-        QTest::newRow("pergunta, Escape responde Não") << simNao << QMessageBox::Ok << "Escape" << QMessageBox::No;
-        QTest::newRow("pergunta, fechar responde Não") << simNao << QMessageBox::Ok << "close" << QMessageBox::No;
-        QTest::newRow("pergunta, Sim") << simNao << QMessageBox::Ok << "&Yes" << QMessageBox::Yes;
-        QTest::newRow("pergunta com Não padrão, Enter") << simNao << QMessageBox::No << "Enter" << QMessageBox::No;
+        QTest::addColumn<TBotaoMensagem>("resposta");
+        const TBotoesMensagem simNao = TBotaoMensagem::Sim | TBotaoMensagem::Nao;
+        QTest::newRow("informação, Escape") << TBotoesMensagem(TBotaoMensagem::Ok) << TBotaoMensagem::Ok
+                                            << "Escape" << TBotaoMensagem::Ok;
+        QTest::newRow("pergunta, Escape responde Não") << simNao << TBotaoMensagem::Ok << "Escape" << TBotaoMensagem::Nao;
+        QTest::newRow("pergunta, fechar responde Não") << simNao << TBotaoMensagem::Ok << "close" << TBotaoMensagem::Nao;
+        QTest::newRow("pergunta, Sim") << simNao << TBotaoMensagem::Ok << "&Yes" << TBotaoMensagem::Sim;
+        QTest::newRow("pergunta com Não padrão, Enter") << simNao << TBotaoMensagem::Nao << "Enter" << TBotaoMensagem::Nao;
     }
     void exibeMensagem()
     {
-        QFETCH(QMessageBox::StandardButtons, botoes);
-        QFETCH(QMessageBox::StandardButton, padrao);
+        QFETCH(TBotoesMensagem, botoes);
+        QFETCH(TBotaoMensagem, padrao);
         QFETCH(QString, acao);
-        QFETCH(QMessageBox::StandardButton, resposta);
+        QFETCH(TBotaoMensagem, resposta);
         QString textoMostrado;
         QuandoAbrirModal([&](QWidget* janela) {
             auto* caixa = qobject_cast<QMessageBox*>(janela);
@@ -168,10 +168,10 @@ private slots:
     {
         {
             ServicoMensagensRoteirizado roteiro;
-            roteiro.RespondeMensagem(QMessageBox::Yes);
+            roteiro.RespondeMensagem(TBotaoMensagem::Sim);
             roteiro.RespondeBotoes(obcOpcao2);
-            QCOMPARE(ExibeMensagem("P?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Ok), QMessageBox::Yes);
-            QCOMPARE(ExibeMensagem("P2?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Ok), QMessageBox::No);
+            QCOMPARE(ExibeMensagem("P?", TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Ok), TBotaoMensagem::Sim);
+            QCOMPARE(ExibeMensagem("P2?", TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Ok), TBotaoMensagem::Nao);
             ExibeAviso("Erro");
             QCOMPARE(ExibeMensagemBotoes("B?", {obcOpcao1, obcOpcao2}, {"x", "y"}), obcOpcao2);
             QCOMPARE(roteiro.Textos(), (QStringList{"P?", "P2?", "Erro", "B?"}));
@@ -184,8 +184,8 @@ private slots:
     void semServicoNenhumaCaixa()
     {
         IServicoMensagens* anterior = DefineServicoMensagens(nullptr);
-        QCOMPARE(ExibeMensagem("P?", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes), QMessageBox::No);
-        QCOMPARE(ExibeMensagem("OK?"), QMessageBox::Ok);
+        QCOMPARE(ExibeMensagem("P?", TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Sim), TBotaoMensagem::Nao);
+        QCOMPARE(ExibeMensagem("OK?"), TBotaoMensagem::Ok);
         QCOMPARE(ExibeMensagemBotoes("B?", {obcOpcao1, obcOpcao2}, {"x", "y"}), obcNenhum);
         DefineServicoMensagens(anterior);
     }

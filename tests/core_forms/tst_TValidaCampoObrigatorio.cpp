@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(validador.Validar(4), valido);
         QCOMPARE(roteiro.Textos(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
         if (!mensagem.isEmpty()) {
-            QCOMPARE(roteiro.Exibidas().first().botoes, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(roteiro.Exibidas().first().botoes, TBotoesMensagem(TBotaoMensagem::Ok));
         }
         QCOMPARE(tela.ComBordaVermelha(), vermelhos);
         // Every checked edit got the grey border first.

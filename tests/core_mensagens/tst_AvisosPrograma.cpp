@@ -33,8 +33,8 @@ private slots:
     {
         QTest::addColumn<int>("resposta");
         QTest::addColumn<bool>("resultado");
-        QTest::newRow("sim") << int(QMessageBox::Yes) << true;
-        QTest::newRow("não") << int(QMessageBox::No) << false;
+        QTest::newRow("sim") << int(TBotaoMensagem::Sim) << true;
+        QTest::newRow("não") << int(TBotaoMensagem::Nao) << false;
     }
     void perguntaDoConjuntoChegaAoServico()
     {
@@ -42,7 +42,7 @@ private slots:
         QFETCH(bool, resultado);
         LigaAvisosConjuntoDados();
         ServicoMensagensRoteirizado servico;
-        servico.RespondeMensagem(static_cast<QMessageBox::StandardButton>(resposta));
+        servico.RespondeMensagem(static_cast<TBotaoMensagem>(resposta));
         ConjuntoDados ds;
         ds.AdicionaCampo(QStringLiteral("CDSETOR"), TipoDado::Inteiro);
         ds.Abre();
@@ -50,8 +50,8 @@ private slots:
         ds.CampoPorNome(QStringLiteral("CDSETOR")).DefineValor(1);
         QCOMPARE(ConfirmaAlteracoesPendentes(ds), resultado);
         QCOMPARE(servico.Exibidas().size(), 1);
-        QVERIFY(servico.Exibidas().first().botoes.testFlag(QMessageBox::Yes));
-        QVERIFY(servico.Exibidas().first().botoes.testFlag(QMessageBox::No));
+        QVERIFY(servico.Exibidas().first().botoes.testFlag(TBotaoMensagem::Sim));
+        QVERIFY(servico.Exibidas().first().botoes.testFlag(TBotaoMensagem::Nao));
     }
 };
 

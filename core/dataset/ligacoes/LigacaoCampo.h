@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LigacaoDados.h"
+#include "core/dataset/LigacaoDados.h"
 
 #include <QObject>
 #include <QPointer>

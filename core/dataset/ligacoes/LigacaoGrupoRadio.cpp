@@ -1,6 +1,6 @@
 #include "LigacaoGrupoRadio.h"
 
-#include "Campo.h"
+#include "core/dataset/Campo.h"
 
 #include <QRadioButton>
 

@@ -1,7 +1,7 @@
 #include "LigacaoData.h"
 
-#include "Campo.h"
-#include "FormatoBR.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/FormatoBR.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "LigacaoComboChave.h"
 
-#include "Campo.h"
+#include "core/dataset/Campo.h"
 
 #include <QComboBox>
 

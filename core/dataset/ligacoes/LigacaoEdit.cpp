@@ -1,6 +1,6 @@
 #include "LigacaoEdit.h"
 
-#include "Campo.h"
+#include "core/dataset/Campo.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "LigacaoCampo.h"
 
-#include "AvisosConjuntoDados.h"
-#include "Campo.h"
-#include "ConjuntoDados.h"
+#include "core/dataset/AvisosConjuntoDados.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/ConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
 LigacaoCampo::LigacaoCampo(ConjuntoDados* conjunto, const QString& campo, QWidget* controle)

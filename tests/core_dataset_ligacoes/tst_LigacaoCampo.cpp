@@ -1,10 +1,10 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
-#include "core/dataset/LigacaoCheckBox.h"
-#include "core/dataset/LigacaoComboChave.h"
-#include "core/dataset/LigacaoData.h"
-#include "core/dataset/LigacaoEdit.h"
-#include "core/dataset/LigacaoGrupoRadio.h"
+#include "core/dataset/ligacoes/LigacaoCheckBox.h"
+#include "core/dataset/ligacoes/LigacaoComboChave.h"
+#include "core/dataset/ligacoes/LigacaoData.h"
+#include "core/dataset/ligacoes/LigacaoEdit.h"
+#include "core/dataset/ligacoes/LigacaoGrupoRadio.h"
 #include "core/db/Excecoes.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "LigacaoCheckBox.h"
 
-#include "Campo.h"
+#include "core/dataset/Campo.h"
 
 #include <QCheckBox>
 
