@@ -8,6 +8,7 @@
 #include "core/forms/TraducaoTelas.h"
 #include "core/mensagens/TrataExcecao.h"
 #include "core/inicio/UrlsServico.h"
+#include "core/inicio/CargaSistema.h"
 #include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/ManutencaoBanco.h"
@@ -407,8 +408,6 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         EstiloTelas = CarregaEstiloTelas();
     if (styleSheet() != EstiloTelas)
         setStyleSheet(EstiloTelas);
-    ConexaoGeral = &dtmPrincipal->SQLConnectionGeral;
-
     fraAguarde->PausaAnimacao();
     fraAguarde->show();
     fraAguarde->raise();
@@ -421,44 +420,13 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
     // What is being done, so that a failure says which step and which file failed.
     QString etapa;
     try {
-        etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
-        PreparaPastaDados();
-        etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
-        AbreBancoGeral(*ConexaoGeral);
-        // The texts come before the farm list, whose messages (a farm file that cannot be
-        // read) are shown while it loads.
-        etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
-        // The reads of the general database share one transaction (one commit).
-        TransacaoGuard leituraGeral(*ConexaoGeral);
-        CarregaTraducoes();
-        CarregaIdiomaAtual();
-        etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
-        if (!m_verificouTouros) {
-            // At the first load the template and the bull library are checked beside the
-            // farm list, on a thread of their own; what they found is shown after it.
-            m_verificouTouros = true;
-            const std::function<void()> mostraVerificacoes = IniciaVerificacoesDeFundo();
-            try {
-                CarregaFazendas(false);
-            } catch (...) {
-                mostraVerificacoes();
-                throw;
-            }
-            mostraVerificacoes();
-        } else {
-            CarregaFazendas();
-        }
-        leituraGeral.Confirma();
-        etapa = QStringLiteral("preparar a janela principal");
-        CarregaMapaDescricoes();
-        AplicaMapaDescricoes();
-        TraduzComponentes(this);
-        ImagensSistema = &m_listaImagens;
-        CarregaListaFazendas();
-        if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
-            etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
-            ExecutaManutencaoBanco();
-        }
+        CarregaSistema(m_verificouTouros, [this] {
+            CarregaMapaDescricoes();
+            AplicaMapaDescricoes();
+            TraduzComponentes(this);
+            ImagensSistema = &m_listaImagens;
+            CarregaListaFazendas();
+        }, etapa);
         m_falhaCarga.clear();
     } catch (const std::exception& falha) {
         m_falhaCarga = QStringLiteral("Não foi possível %1: %2").arg(etapa, QString::fromUtf8(falha.what()));

@@ -4,12 +4,20 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/ListaChaves.h"
 #include "core/dominio/ConsultasHistorico.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/VersoesAte40.h"
+#include "core/dominio/TListaFazendas.h"
+#include "core/inicio/CargaSistema.h"
+#include "core/inicio/Diretorios.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TLeitorLinhasBastao.h"
+#include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_RegrasSemWidgets : public QObject {
@@ -37,6 +45,32 @@ private slots:
         QCOMPARE(ExibeMensagem(QStringLiteral("?"), TBotaoMensagem::Sim | TBotaoMensagem::Nao), TBotaoMensagem::Nao);
         QCOMPARE(RetornaMensagem(QStringLiteral("MSG1")), QStringLiteral("MSG1"));
         QCOMPARE(LimpaIdentificacao(" 982000123456789\r\n"), QStringLiteral("982000123456789"));
+    }
+
+    // The loading sequence without a window: a first start on an empty data folder builds
+    // the general database, the template and the bull library, and lists no farm.
+    void cargaDoSistemaSemJanela()
+    {
+        QTemporaryDir instalacao;
+        PastaDadosTemporaria pasta;
+        DefineDiretorioPrograma(instalacao.filePath(QStringLiteral("bin")));
+        TdtmPrincipal dtm(pasta.Caminho());
+        dtmPrincipal = &dtm;
+        bool verificouTouros = false;
+        QString etapa;
+        bool preparouTela = false;
+        CarregaSistema(verificouTouros, [&] { preparouTela = true; }, etapa);
+        QVERIFY(verificouTouros);
+        QVERIFY(preparouTela);
+        for (const char* nome : {"BOVITRAK_GERAL.FDB", "BOVITRAK.FDB", "REPRODUTOR.fdb"})
+            QVERIFY2(QFile::exists(pasta.Arquivo(QLatin1String(nome))), nome);
+        QCOMPARE(LeVersaoBanco(dtm.SQLConnectionGeral), VersaoAtualBanco);
+        QVERIFY(ListaFazendas && ListaFazendas->Vazia());
+        QVERIFY(!ConexaoFazenda);
+        DescartaListaFazendas();
+        ConexaoGeral = nullptr;
+        dtmPrincipal = nullptr;
+        DefineDiretorioPrograma(QString());
     }
 };
 
