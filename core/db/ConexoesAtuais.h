@@ -7,3 +7,8 @@ class Conexao;
 // connection (Conexao::Clona()) and never uses these.
 extern Conexao* ConexaoFazenda;       // the current farm's connection, null before a farm is opened
 extern Conexao* ConexaoGeral;         // the general database's connection
+
+// The farm connection in use; throws ExcecaoSistema when no farm database is open.
+Conexao& ConexaoFazendaAtual();
+// The general database's connection; throws ExcecaoSistema before it is set.
+Conexao& ConexaoGeralAtual();

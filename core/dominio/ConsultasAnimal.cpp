@@ -55,7 +55,7 @@ std::unique_ptr<TAnimal> AnimalDoDataSet(const QSqlQuery& consulta)
     return animal;
 }
 
-std::unique_ptr<TAnimal> RetornaAnimal(const QString& valor, TEnumTipoBuscaAnimal tipoBusca, int cdEstacao)
+std::unique_ptr<TAnimal> RetornaAnimal(Conexao& conexao, const QString& valor, TEnumTipoBuscaAnimal tipoBusca, int cdEstacao)
 {
     QString condicao;
     QVariant parametro;
@@ -78,7 +78,7 @@ std::unique_ptr<TAnimal> RetornaAnimal(const QString& valor, TEnumTipoBuscaAnima
         break;
     }
     }
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         SelecaoAnimal(true) + QStringLiteral("WHERE A.DTBAIXA IS NULL AND ") + condicao
             + QStringLiteral(" ORDER BY A.CDANIMAL"),
         {{QStringLiteral("CDESTACAO"), cdEstacao}, {QStringLiteral("VALOR"), parametro}});
@@ -87,9 +87,9 @@ std::unique_ptr<TAnimal> RetornaAnimal(const QString& valor, TEnumTipoBuscaAnima
     return AnimalDoDataSet(q);
 }
 
-std::unique_ptr<TAnimal> RetornaAnimalPorCodigo(int cdAnimal, int cdEstacao)
+std::unique_ptr<TAnimal> RetornaAnimalPorCodigo(Conexao& conexao, int cdAnimal, int cdEstacao)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         SelecaoAnimal(false) + QStringLiteral("WHERE A.CDANIMAL = :CDANIMAL"),
         {{QStringLiteral("CDESTACAO"), cdEstacao}, {QStringLiteral("CDANIMAL"), cdAnimal}});
     if (!q.next())
@@ -97,9 +97,9 @@ std::unique_ptr<TAnimal> RetornaAnimalPorCodigo(int cdAnimal, int cdEstacao)
     return AnimalDoDataSet(q);
 }
 
-int LocalizaAnimalPorNumero(const QString& numero)
+int LocalizaAnimalPorNumero(Conexao& conexao, const QString& numero)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE DTBAIXA IS NULL "
                        "AND UPPER(NUMERO) = UPPER(CAST(:NUMERO AS VARCHAR(100))) ORDER BY CDANIMAL"),
         {{QStringLiteral("NUMERO"), numero}});
@@ -112,7 +112,7 @@ TAnimal& LimpaAnimal(TAnimal& animal)
     return animal;
 }
 
-bool AnimalEmLoteDaEstacao(int cdAnimal, int cdEstacao, int cdLoteAnimalIgnorado)
+bool AnimalEmLoteDaEstacao(Conexao& conexao, int cdAnimal, int cdEstacao, int cdLoteAnimalIgnorado)
 {
     QString sql = QStringLiteral(
         "SELECT FIRST 1 1 FROM LOTEANIMAL LA "
@@ -124,17 +124,17 @@ bool AnimalEmLoteDaEstacao(int cdAnimal, int cdEstacao, int cdLoteAnimalIgnorado
         sql += QStringLiteral(" AND LA.CDLOTEANIMAL <> :IGNORADO");
         parametros.insert(QStringLiteral("IGNORADO"), cdLoteAnimalIgnorado);
     }
-    return ConexaoFazendaAtual().Consulta(sql, parametros).next();
+    return conexao.Consulta(sql, parametros).next();
 }
 
-bool AnimalEmOutroLote(int cdAnimal, int cdEstacao)
+bool AnimalEmOutroLote(Conexao& conexao, int cdAnimal, int cdEstacao)
 {
-    return AnimalEmLoteDaEstacao(cdAnimal, cdEstacao, 0);
+    return AnimalEmLoteDaEstacao(conexao, cdAnimal, cdEstacao, 0);
 }
 
-bool AnimalNoLote(int cdAnimal, int cdLote)
+bool AnimalNoLote(Conexao& conexao, int cdAnimal, int cdLote)
 {
-    return ConexaoFazendaAtual()
+    return conexao
         .Consulta(QStringLiteral("SELECT FIRST 1 1 FROM LOTEANIMAL LA "
                                  "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
                                  "WHERE LA.CDANIMAL = :CDANIMAL AND LI.CDLOTE = :CDLOTE"),
@@ -142,9 +142,9 @@ bool AnimalNoLote(int cdAnimal, int cdLote)
         .next();
 }
 
-void DesvinculaAnimalLote(int /*cdAnimal*/, int cdLoteAnimal)
+void DesvinculaAnimalLote(Conexao& conexao, int /*cdAnimal*/, int cdLoteAnimal)
 {
-    ConexaoFazendaAtual().Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDANIMAL = NULL WHERE CDLOTEANIMAL = :CD"),
+    conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDANIMAL = NULL WHERE CDLOTEANIMAL = :CD"),
                                   {{QStringLiteral("CD"), cdLoteAnimal}});
 }
 
@@ -153,14 +153,14 @@ TMapOrdemCronologicaCategAnimal MapaOrdemCronologicaCategAnimal()
     return {{1, 2}, {2, 3}, {3, 4}, {4, 4}, {7, 7}, {8, 2}, {9, 3}};
 }
 
-bool AvancaCategoriaAnimal(int cdAnimal, int cdEstacao, const QDate& data)
+bool AvancaCategoriaAnimal(Conexao& conexao, int cdAnimal, int cdEstacao, const QDate& data)
 {
-    const std::unique_ptr<TAnimal> animal = RetornaAnimalPorCodigo(cdAnimal, 0);
+    const std::unique_ptr<TAnimal> animal = RetornaAnimalPorCodigo(conexao, cdAnimal, 0);
     if (!animal)
         return false;
     const TMapOrdemCronologicaCategAnimal mapa = MapaOrdemCronologicaCategAnimal();
-    const TRecDiagnostico ultimo = RetornaDGAnterior(cdAnimal, 0, 0, data, 0);
-    if (AnimalEmOutroLote(cdAnimal, cdEstacao))
+    const TRecDiagnostico ultimo = RetornaDGAnterior(conexao, cdAnimal, 0, 0, data, 0);
+    if (AnimalEmOutroLote(conexao, cdAnimal, cdEstacao))
         return false;
     const auto it = mapa.constFind(animal->CdTipoAnimal);
     return it != mapa.constEnd() && it.value() != animal->CdTipoAnimal && DiagnosticoPositivo(ultimo.CdDiagnostico);

@@ -44,10 +44,10 @@ QString LinhasJuntas(const char* primeira, const char* segunda)
     return QString::fromUtf8(primeira) + QLatin1Char('\r') + QString::fromUtf8(segunda);
 }
 
-bool ConflitoDeDatas(int cdLoteItem, int cdEstacao, const char* colunaOutraFase, const QDate& inferior,
+bool ConflitoDeDatas(Conexao& conexao, int cdLoteItem, int cdEstacao, const char* colunaOutraFase, const QDate& inferior,
                      const QDate& superior, const char* mensagem)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT FIRST 1 A.NUMERO, L.NOME FROM LOTEANIMAL LA "
                        "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
                        "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
@@ -64,17 +64,17 @@ bool ConflitoDeDatas(int cdLoteItem, int cdEstacao, const char* colunaOutraFase,
     return true;
 }
 
-int Contagem(const QString& sql, const QVariantMap& parametros)
+int Contagem(Conexao& conexao, const QString& sql, const QVariantMap& parametros)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(sql, parametros);
+    QSqlQuery q = conexao.Consulta(sql, parametros);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 } // namespace
 
-TTipoManejoSet RetornaManejosLoteItem(int cdLoteItem)
+TTipoManejoSet RetornaManejosLoteItem(Conexao& conexao, int cdLoteItem)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT CDPRODUTOIMPLANTE, DTIMPLANTE, CDPRODUTOLUTEOLISE1, DTLUTEOLISE1, "
                        "CDPRODUTOLUTEOLISE2, DTLUTEOLISE2, CDPRODUTOESTIMULODES, DTESTIMULODESENVOLVIMENTO, "
                        "CDPRODUTOESTIMULOOVULATORIO, DTESTIMULOOVULATORIO, STATUSIMPLANTERETIRADA, DTRETIRADA, "
@@ -103,7 +103,7 @@ TTipoManejoSet RetornaManejosLoteItem(int cdLoteItem)
     return manejos;
 }
 
-bool PossuiManejoRegistrado(TTipoManejoSet manejos, const TListaChaves& cdLoteAnimais)
+bool PossuiManejoRegistrado(Conexao& conexao, TTipoManejoSet manejos, const TListaChaves& cdLoteAnimais)
 {
     QStringList condicoes;
     for (int i = 0; i <= static_cast<int>(M::tmImplantePrecoce); ++i) {
@@ -113,26 +113,26 @@ bool PossuiManejoRegistrado(TTipoManejoSet manejos, const TListaChaves& cdLoteAn
     }
     if (condicoes.isEmpty() || cdLoteAnimais.isEmpty())
         return false;
-    return ExisteLinhaParaChaves(ConexaoFazendaAtual(),
+    return ExisteLinhaParaChaves(conexao,
                                  QStringLiteral("SELECT FIRST 1 1 FROM LOTEANIMAL WHERE CDLOTEANIMAL IN (%CHAVES%) "
                                                 "AND (")
                                      + condicoes.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
                                  cdLoteAnimais);
 }
 
-bool PossuiManejoRegistrado(TTipoManejoSet manejos, const QString& cdLoteAnimais)
+bool PossuiManejoRegistrado(Conexao& conexao, TTipoManejoSet manejos, const QString& cdLoteAnimais)
 {
-    return PossuiManejoRegistrado(manejos, ExigeListaChaves(cdLoteAnimais));
+    return PossuiManejoRegistrado(conexao, manejos, ExigeListaChaves(cdLoteAnimais));
 }
 
-bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLoteAnimais)
+bool VerificaManejosRealizados(Conexao& conexao, TTipoManejoSet manejos, const TListaChaves& cdLoteAnimais)
 {
     if (manejos.Vazio())
         return true;
     const bool variasLinhas = cdLoteAnimais.size() > 1;
     const bool variosManejos = QuantidadeManejos(manejos) > 1;
 
-    if (!manejos.Contem(M::tmImplante) && !PossuiManejoRegistrado({M::tmImplante}, cdLoteAnimais)) {
+    if (!manejos.Contem(M::tmImplante) && !PossuiManejoRegistrado(conexao, {M::tmImplante}, cdLoteAnimais)) {
         ExibeMensagem(LinhasJuntas(
             variasLinhas ? "Os animais selecionados não possuem o manejo \"Implante\" realizado."
                          : "O animal selecionado não possui o manejo \"Implante\" realizado.",
@@ -141,7 +141,7 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
         return false;
     }
     if (manejos.Contem(M::tmIatf) && !manejos.Contem(M::tmRetirada)
-        && !PossuiManejoRegistrado({M::tmRetirada}, cdLoteAnimais)) {
+        && !PossuiManejoRegistrado(conexao, {M::tmRetirada}, cdLoteAnimais)) {
         const TBotaoMensagem resposta = ExibeMensagem(
             LinhasJuntas(variasLinhas ? "Existem animais selecionados que não possuem o manejo \"Retirada\" realizado."
                                       : "O animal selecionado não possui o manejo \"Retirada\" realizado.",
@@ -152,7 +152,7 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
             return false;
     }
     if (manejos.Contem(M::tmImplantePrecoce) && !manejos.Contem(M::tmIatf)
-        && !PossuiManejoRegistrado({M::tmIatf}, cdLoteAnimais)) {
+        && !PossuiManejoRegistrado(conexao, {M::tmIatf}, cdLoteAnimais)) {
         ExibeMensagem(LinhasJuntas(
             variasLinhas ? "Os animais selecionados não possuem o manejo \"Iatf\" realizado."
                          : "O animal selecionado não possui o manejo \"Iatf\" realizado.",
@@ -163,28 +163,27 @@ bool VerificaManejosRealizados(TTipoManejoSet manejos, const TListaChaves& cdLot
     return true;
 }
 
-bool VerificaManejosRealizados(TTipoManejoSet manejos, const QString& cdLoteAnimais)
+bool VerificaManejosRealizados(Conexao& conexao, TTipoManejoSet manejos, const QString& cdLoteAnimais)
 {
-    return VerificaManejosRealizados(manejos, ExigeListaChaves(cdLoteAnimais));
+    return VerificaManejosRealizados(conexao, manejos, ExigeListaChaves(cdLoteAnimais));
 }
 
-bool PossuiInseminados(int cdLoteItem)
+bool PossuiInseminados(Conexao& conexao, int cdLoteItem)
 {
-    return Contagem(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
+    return Contagem(conexao, QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
                                    "AND COALESCE(CDREPRODUTORIATF, 0) > 0"),
                     {{QStringLiteral("F"), cdLoteItem}}) > 0;
 }
 
-bool PossuiImplantePrecoce(int cdLoteItem)
+bool PossuiImplantePrecoce(Conexao& conexao, int cdLoteItem)
 {
-    return Contagem(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
+    return Contagem(conexao, QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
                                    "AND DTIMPLANTEPRECOCE IS NOT NULL"),
                     {{QStringLiteral("F"), cdLoteItem}}) > 0;
 }
 
-std::unique_ptr<TFaseLote> RetornaFaseLote(int cdLoteItem)
+std::unique_ptr<TFaseLote> RetornaFaseLote(Conexao& conexao, int cdLoteItem)
 {
-    Conexao& conexao = ConexaoFazendaAtual();
     QSqlQuery fase = conexao.Consulta(QStringLiteral("SELECT CDLOTE, ORDEM FROM LOTEITEM WHERE CDLOTEITEM = :F"),
                                       {{QStringLiteral("F"), cdLoteItem}});
     if (!fase.next())
@@ -210,7 +209,7 @@ std::unique_ptr<TFaseLote> RetornaFaseLote(int cdLoteItem)
     resultado->NomeLote = q.value(3).toString();
     resultado->NomeEstacao = q.value(4).toString();
 
-    const int cabecalhos = Contagem(
+    const int cabecalhos = Contagem(conexao, 
         QStringLiteral("SELECT COUNT(*) FROM LOTEITEMDIAGNOSTICO LID JOIN LOTEITEM LI ON LI.CDLOTEITEM = LID.CDLOTEITEM "
                        "WHERE LI.CDLOTE = :CDLOTE AND (LID.DTDIAGNOSTICODGI IS NOT NULL "
                        "OR LID.DTDIAGNOSTICODGII IS NOT NULL OR LID.DTDIAGNOSTICODGIII IS NOT NULL)"),
@@ -225,9 +224,9 @@ std::unique_ptr<TFaseLote> RetornaFaseLote(int cdLoteItem)
     return resultado;
 }
 
-TRecDadosLoteItem RetornaLoteItemPorOrdem(const TIatf& iatf, bool proximaFase)
+TRecDadosLoteItem RetornaLoteItemPorOrdem(Conexao& conexao, const TIatf& iatf, bool proximaFase)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT FIRST 1 CDLOTE, CDLOTEITEM, CDCOMPOSICAORACIAL, CDTIPOANIMAL, CDSITUACAOANIMAL, "
                        "CDPRODUTOIMPLANTE, DTIMPLANTE, DTNASCIMENTO, DTRETIRADA, DTIATF, TIPONASCIMENTO "
                        "FROM LOTEITEM WHERE CDLOTE = :CDLOTE AND ORDEM = :ORDEM ORDER BY CDLOTEITEM"),
@@ -249,9 +248,8 @@ TRecDadosLoteItem RetornaLoteItemPorOrdem(const TIatf& iatf, bool proximaFase)
     return r;
 }
 
-TListaDadosIATFListagem CarregaListagemIATF(int cdLote)
+TListaDadosIATFListagem CarregaListagemIATF(Conexao& conexao, int cdLote)
 {
-    Conexao& conexao = ConexaoFazendaAtual();
     TListaDadosIATFListagem lista;
     QSqlQuery fases = conexao.Consulta(
         QStringLiteral("SELECT CDLOTEITEM, DTIATF, DTLIBERACAOTOUROIATF FROM LOTEITEM WHERE CDLOTE = :CDLOTE "
@@ -275,7 +273,7 @@ TListaDadosIATFListagem CarregaListagemIATF(int cdLote)
             item.QtdeAnimais = contagem.value(0).toInt();
             item.QtdeMatrizesComIATF = contagem.value(1).toInt();
         }
-        item.QtdeMatrizesOriundasOutrosLotes = Contagem(
+        item.QtdeMatrizesOriundasOutrosLotes = Contagem(conexao, 
             QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL LA JOIN LOTEITEM ESTA ON ESTA.CDLOTEITEM = LA.CDLOTEITEM "
                            "JOIN LOTEITEM ORIGEM ON ORIGEM.CDLOTEITEM = LA.CDLOTEITEMORIGEM "
                            "WHERE LA.CDLOTEITEM = :F AND COALESCE(LA.CADASTRADOPELODG, 0) = 0 "
@@ -296,7 +294,7 @@ TListaDadosIATFListagem CarregaListagemIATF(int cdLote)
              &item.QtdeOriundoOutrosLotesDGIII},
         };
         for (const Rodada& rodada : rodadas) {
-            if (const std::unique_ptr<TTotalizacaoDG> total = TotalizaDG(item.CdLoteItem, rodada.ordem)) {
+            if (const std::unique_ptr<TTotalizacaoDG> total = TotalizaDG(conexao, item.CdLoteItem, rodada.ordem)) {
                 *rodada.data = total->DataDG;
                 *rodada.diagnosticadas = total->QtdeMaztrizesDiagnosticadas;
                 *rodada.semOrigem = total->QtdeMatrizesSemOrigem;
@@ -307,9 +305,8 @@ TListaDadosIATFListagem CarregaListagemIATF(int cdLote)
     return lista;
 }
 
-std::unique_ptr<TTotalizacaoDG> TotalizaDG(int cdLoteItem, TEnumOrdemDiagnostico ordem)
+std::unique_ptr<TTotalizacaoDG> TotalizaDG(Conexao& conexao, int cdLoteItem, TEnumOrdemDiagnostico ordem)
 {
-    Conexao& conexao = ConexaoFazendaAtual();
     const QVariantMap p{{QStringLiteral("F"), cdLoteItem}, {QStringLiteral("N"), static_cast<int>(ordem) + 1}};
     // A diagnosis under the phase's headers that also originates from it counts once.
     QSqlQuery q = conexao.Consulta(
@@ -326,14 +323,14 @@ std::unique_ptr<TTotalizacaoDG> TotalizaDG(int cdLoteItem, TEnumOrdemDiagnostico
     auto resultado = std::make_unique<TTotalizacaoDG>();
     resultado->DataDG = q.value(1).toDate();
 
-    resultado->QtdeMatrizesSemOrigem = Contagem(
+    resultado->QtdeMatrizesSemOrigem = Contagem(conexao, 
         QStringLiteral("SELECT COUNT(*) FROM DIAGNOSTICOANIMAL DA "
                        "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA "
                        "ON LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = DA.CDLOTEITEMDIAGNOSTICOANIMAL "
                        "JOIN LOTEITEMDIAGNOSTICO LID ON LID.CDLOTEITEMDIAGNOSTICO = LIDA.CDLOTEITEMDIAGNOSTICO "
                        "WHERE LID.CDLOTEITEM = :F AND DA.NUMERODG = :N AND DA.ANIMALSEMORIGEM = 1"),
         p);
-    resultado->QtdeMatrizesOriundasOutrosLotes = Contagem(
+    resultado->QtdeMatrizesOriundasOutrosLotes = Contagem(conexao, 
         QStringLiteral("SELECT COUNT(*) FROM LOTEITEMDIAGNOSTICOANIMAL LIDA "
                        "JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = LIDA.CDLOTEANIMAL "
                        "JOIN DIAGNOSTICOANIMAL DA ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL "
@@ -345,16 +342,16 @@ std::unique_ptr<TTotalizacaoDG> TotalizaDG(int cdLoteItem, TEnumOrdemDiagnostico
     return resultado;
 }
 
-bool ValidaDataIATFLote(int cdLoteItem, int cdEstacao, const QDate& novaData, const QDate& dataAntiga)
+bool ValidaDataIATFLote(Conexao& conexao, int cdLoteItem, int cdEstacao, const QDate& novaData, const QDate& dataAntiga)
 {
-    return ConflitoDeDatas(cdLoteItem, cdEstacao, "DTIMPLANTE", dataAntiga, novaData,
+    return ConflitoDeDatas(conexao, cdLoteItem, cdEstacao, "DTIMPLANTE", dataAntiga, novaData,
                            "O animal %s foi lançado no lote %s com data do implante anterior a data de iatf "
                            "informada, portanto a data não poderá ser alterada.");
 }
 
-bool ValidaDataImplanteLote(int cdLoteItem, int cdEstacao, const QDate& novaData, const QDate& dataAntiga)
+bool ValidaDataImplanteLote(Conexao& conexao, int cdLoteItem, int cdEstacao, const QDate& novaData, const QDate& dataAntiga)
 {
-    return ConflitoDeDatas(cdLoteItem, cdEstacao, "DTIATF", novaData, dataAntiga,
+    return ConflitoDeDatas(conexao, cdLoteItem, cdEstacao, "DTIATF", novaData, dataAntiga,
                            "O animal %s foi lançado no lote %s com data da iatf posterior a data de implante "
                            "informada, portanto a data não poderá ser alterada.");
 }

@@ -89,7 +89,7 @@ const QString ColunasDiagnostico = QStringLiteral(
 
 } // namespace
 
-std::unique_ptr<TDadoMovimento> RetornaUltimoMovimento(int cdAnimal, int cdEstacao, const QDate& data)
+std::unique_ptr<TDadoMovimento> RetornaUltimoMovimento(Conexao& conexao, int cdAnimal, int cdEstacao, const QDate& data)
 {
     const QString sql = QStringLiteral(
         "SELECT FIRST 1 M.DATA, M.CDANIMAL, M.ESCORE, M.TIPO, M.OBS FROM ("
@@ -109,7 +109,7 @@ std::unique_ptr<TDadoMovimento> RetornaUltimoMovimento(int cdAnimal, int cdEstac
         " JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE"
         " WHERE LA.CDANIMAL = :CDANIMAL AND L.CDESTACAO = :CDESTACAO AND DA.DTDIAGNOSTICO <= :DATA"
         ") M ORDER BY M.DATA DESC, M.ORDEM ASC, M.CHAVE DESC").arg(LinhaPropria);
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         sql, {{QStringLiteral("CDANIMAL"), cdAnimal}, {QStringLiteral("CDESTACAO"), cdEstacao},
               {QStringLiteral("DATA"), data}});
     if (!q.next())
@@ -126,7 +126,7 @@ std::unique_ptr<TDadoMovimento> RetornaUltimoMovimento(int cdAnimal, int cdEstac
     return movimento;
 }
 
-std::unique_ptr<TIatf> RetornaUltimaIatfAnimal(int cdAnimal, int cdEstacao, int maiorQtdeDG, const QDate& data,
+std::unique_ptr<TIatf> RetornaUltimaIatfAnimal(Conexao& conexao, int cdAnimal, int cdEstacao, int maiorQtdeDG, const QDate& data,
                                                int cdLoteItem)
 {
     QString sql = QStringLiteral("SELECT FIRST 1 ") + ColunasIatf + QStringLiteral(
@@ -144,15 +144,15 @@ std::unique_ptr<TIatf> RetornaUltimaIatfAnimal(int cdAnimal, int cdEstacao, int 
     }
     sql += QStringLiteral(" ORDER BY LI.DTIATF DESC, CASE WHEN LA.CDLOTEITEM = :CDLOTEITEM THEN 0 ELSE 1 END, "
                           "LA.CDLOTEANIMAL DESC");
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(sql, parametros);
+    QSqlQuery q = conexao.Consulta(sql, parametros);
     if (!q.next())
         return nullptr;
     return IatfDaLinha(q, false);
 }
 
-std::unique_ptr<TIatf> RetornaIatfAnimal(int cdLoteItem, int cdAnimal)
+std::unique_ptr<TIatf> RetornaIatfAnimal(Conexao& conexao, int cdLoteItem, int cdAnimal)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT FIRST 1 ") + ColunasIatf
             + QStringLiteral("FROM LOTEANIMAL LA JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
                              "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
@@ -164,10 +164,10 @@ std::unique_ptr<TIatf> RetornaIatfAnimal(int cdLoteItem, int cdAnimal)
     return IatfDaLinha(q, true);
 }
 
-std::unique_ptr<TIatf> RetornaUltimaInseminacao(int cdEstacao, int cdAnimal, int cdLoteItemPreferido,
+std::unique_ptr<TIatf> RetornaUltimaInseminacao(Conexao& conexao, int cdEstacao, int cdAnimal, int cdLoteItemPreferido,
                                                 const QDate& data)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT * FROM SP_ULTIMA_INSEMINACAO(:CDANIMAL, :CDESTACAO, :DATA, :CDLOTEITEM)"),
         {{QStringLiteral("CDANIMAL"), cdAnimal}, {QStringLiteral("CDESTACAO"), cdEstacao},
          {QStringLiteral("DATA"), data}, {QStringLiteral("CDLOTEITEM"), cdLoteItemPreferido}});
@@ -196,7 +196,7 @@ std::unique_ptr<TIatf> RetornaUltimaInseminacao(int cdEstacao, int cdAnimal, int
     return iatf;
 }
 
-std::unique_ptr<TIaConvencional> RetornaIAConvencional(int cdAnimal, int cdEstacao, const QDate& dataReferencia,
+std::unique_ptr<TIaConvencional> RetornaIAConvencional(Conexao& conexao, int cdAnimal, int cdEstacao, const QDate& dataReferencia,
                                                        const QDate& dataInferior)
 {
     QString sql = QStringLiteral("SELECT FIRST 1 IA.* FROM IACONVENCIONAL IA WHERE IA.CDANIMAL = :CDANIMAL "
@@ -208,7 +208,7 @@ std::unique_ptr<TIaConvencional> RetornaIAConvencional(int cdAnimal, int cdEstac
         parametros.insert(QStringLiteral("INFERIOR"), dataInferior);
     }
     sql += QStringLiteral(" ORDER BY IA.DTIA DESC, IA.CDIACONVENCIONAL DESC");
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(sql, parametros);
+    QSqlQuery q = conexao.Consulta(sql, parametros);
     if (!q.next())
         return nullptr;
     const Linha l(q);
@@ -228,14 +228,13 @@ std::unique_ptr<TIaConvencional> RetornaIAConvencional(int cdAnimal, int cdEstac
     return ia;
 }
 
-TRecDiagnostico RetornaDGAnterior(int cdAnimal, int cdEstacao, int maiorCdLoteItemDiagnosticoAnimal,
+TRecDiagnostico RetornaDGAnterior(Conexao& conexao, int cdAnimal, int cdEstacao, int maiorCdLoteItemDiagnosticoAnimal,
                                   const QDate& data, int cdLoteItem)
 {
-    Conexao& conexao = ConexaoFazendaAtual();
     // A diagnosis that lies before the cow's last insemination is not the previous one:
     // with season, cow, date and phase, one that belongs to that insemination must exist.
     if (cdEstacao >= 1 && cdAnimal > 0 && data.isValid() && cdLoteItem > 0) {
-        if (const std::unique_ptr<TIatf> ultima = RetornaUltimaInseminacao(cdEstacao, cdAnimal, cdLoteItem, data)) {
+        if (const std::unique_ptr<TIatf> ultima = RetornaUltimaInseminacao(conexao, cdEstacao, cdAnimal, cdLoteItem, data)) {
             const bool pertence = conexao.Consulta(
                 QStringLiteral("SELECT FIRST 1 1 ") + JuncoesDiagnostico
                     + QStringLiteral("WHERE LA.CDANIMAL = :CDANIMAL AND DA.DTDIAGNOSTICO < :DATA "
@@ -281,7 +280,7 @@ TRecDiagnostico RetornaDGAnterior(int cdAnimal, int cdEstacao, int maiorCdLoteIt
     return r;
 }
 
-TRecDiagnostico RetornaProximoDG(int cdAnimal, int cdEstacao, int menorCdDiagnosticoAnimal, const QDate& data)
+TRecDiagnostico RetornaProximoDG(Conexao& conexao, int cdAnimal, int cdEstacao, int menorCdDiagnosticoAnimal, const QDate& data)
 {
     QString sql = ColunasDiagnostico + JuncoesDiagnostico
                   + QStringLiteral("WHERE LA.CDANIMAL = :CDANIMAL AND L.CDESTACAO = :CDESTACAO");
@@ -295,7 +294,7 @@ TRecDiagnostico RetornaProximoDG(int cdAnimal, int cdEstacao, int menorCdDiagnos
         parametros.insert(QStringLiteral("MENOR"), menorCdDiagnosticoAnimal);
     }
     sql += QStringLiteral(" ORDER BY DA.DTDIAGNOSTICO ASC, DA.CDDIAGNOSTICOANIMAL ASC");
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(sql, parametros);
+    QSqlQuery q = conexao.Consulta(sql, parametros);
     TRecDiagnostico r;
     if (!q.next())
         return r;
@@ -311,9 +310,9 @@ TRecDiagnostico RetornaProximoDG(int cdAnimal, int cdEstacao, int menorCdDiagnos
     return r;
 }
 
-int RetornaUltimoNumeroDG(int cdAnimal, int cdLoteItemOrigem)
+int RetornaUltimoNumeroDG(Conexao& conexao, int cdAnimal, int cdLoteItemOrigem)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT MAX(CASE WHEN DA.CDLOTEITEMORIGEM = :FASE THEN DA.NUMERODGORIGINAL END), "
                        "MAX(CASE WHEN LA.CDLOTEITEM = :FASE THEN DA.NUMERODG END) ")
             + JuncoesDiagnostico + QStringLiteral("WHERE LA.CDANIMAL = :CDANIMAL"),
@@ -323,9 +322,9 @@ int RetornaUltimoNumeroDG(int cdAnimal, int cdLoteItemOrigem)
     return std::max({0, q.value(0).toInt(), q.value(1).toInt()});
 }
 
-bool PossuiDGNaData(int cdAnimal, const QDate& data)
+bool PossuiDGNaData(Conexao& conexao, int cdAnimal, const QDate& data)
 {
-    return ConexaoFazendaAtual()
+    return conexao
         .Consulta(QStringLiteral("SELECT FIRST 1 1 FROM DIAGNOSTICOANIMAL DA "
                                  "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA "
                                  "ON LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = DA.CDLOTEITEMDIAGNOSTICOANIMAL "
@@ -335,9 +334,9 @@ bool PossuiDGNaData(int cdAnimal, const QDate& data)
         .next();
 }
 
-QString RetornaOrdemMatrizNaEstacao(int cdAnimal, int cdEstacao, const QDate& dataIatf)
+QString RetornaOrdemMatrizNaEstacao(Conexao& conexao, int cdAnimal, int cdEstacao, const QDate& dataIatf)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL LA JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
                        "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
                        "WHERE LA.CDANIMAL = :CDANIMAL AND L.CDESTACAO = :CDESTACAO AND LA.CDREPRODUTORIATF > 0 "
@@ -349,9 +348,9 @@ QString RetornaOrdemMatrizNaEstacao(int cdAnimal, int cdEstacao, const QDate& da
     return quantidade > 0 ? QString::number(quantidade) : QString();
 }
 
-QString RetornaOrdemMatrizLoteItem(int cdAnimal, int cdEstacao, int cdLoteItem)
+QString RetornaOrdemMatrizLoteItem(Conexao& conexao, int cdAnimal, int cdEstacao, int cdLoteItem)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT DTIATF FROM LOTEITEM WHERE CDLOTEITEM = :CDLOTEITEM"),
         {{QStringLiteral("CDLOTEITEM"), cdLoteItem}});
     if (!q.next())
@@ -359,5 +358,5 @@ QString RetornaOrdemMatrizLoteItem(int cdAnimal, int cdEstacao, int cdLoteItem)
     const QDate data = q.value(0).toDate();
     if (!data.isValid())
         return QString();
-    return RetornaOrdemMatrizNaEstacao(cdAnimal, cdEstacao, data.addDays(1));
+    return RetornaOrdemMatrizNaEstacao(conexao, cdAnimal, cdEstacao, data.addDays(1));
 }

@@ -360,7 +360,7 @@ bool ValidaPeriodo(const IPeriodo& periodo)
     return true;
 }
 
-bool ComposicaoRacialDuplicada(const TArrayRacaPercentual& pares, Conexao& conexao, int cdExcluir)
+bool ComposicaoRacialDuplicada(Conexao& conexao, const TArrayRacaPercentual& pares, int cdExcluir)
 {
     if (pares.isEmpty())
         return false;

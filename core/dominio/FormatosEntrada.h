@@ -91,4 +91,4 @@ bool ValidaPeriodo(const IPeriodo& periodo);
 
 // True when another breed composition (not `cdExcluir`, 0 for none) has exactly the
 // same breeds with the same percentages (compared with two decimals).
-bool ComposicaoRacialDuplicada(const TArrayRacaPercentual& pares, Conexao& conexao, int cdExcluir = 0);
+bool ComposicaoRacialDuplicada(Conexao& conexao, const TArrayRacaPercentual& pares, int cdExcluir = 0);

@@ -43,13 +43,6 @@ void ExigeIdentificador(const QString& nome)
 
 } // namespace
 
-Conexao& ConexaoFazendaAtual()
-{
-    if (!ConexaoFazenda)
-        throw ExcecaoSistema(QStringLiteral("No farm database is open."));
-    return *ConexaoFazenda;
-}
-
 int DiferencaDias(const QDateTime& a, const QDateTime& b)
 {
     // Integer division truncates toward zero, as the whole-days rule asks.
@@ -139,14 +132,8 @@ bool ValidaEscore(double escore)
     return true;
 }
 
-int RetornaMaiorCodigo(const QString& tabela, const QString& coluna, const QString& condicao,
+int RetornaMaiorCodigo(Conexao& conexao, const QString& tabela, const QString& coluna, const QString& condicao,
                        const QVariantMap& parametros)
-{
-    return RetornaMaiorCodigoConexao(tabela, coluna, condicao, ConexaoFazendaAtual(), parametros);
-}
-
-int RetornaMaiorCodigoConexao(const QString& tabela, const QString& coluna, const QString& condicao,
-                              Conexao& conexao, const QVariantMap& parametros)
 {
     ExigeIdentificador(tabela);
     ExigeIdentificador(coluna);
@@ -159,9 +146,9 @@ int RetornaMaiorCodigoConexao(const QString& tabela, const QString& coluna, cons
     return q.value(0).toInt();
 }
 
-int RetornaEstacaoPadrao()
+int RetornaEstacaoPadrao(Conexao& conexao)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT CDESTACAOPADRAO FROM PARAMETRO WHERE CDFAZENDA = :CDFAZENDA"),
         {{QStringLiteral("CDFAZENDA"), CodigoFazendaAtiva()}});
     return q.next() ? q.value(0).toInt() : 0;
@@ -181,9 +168,9 @@ QVariant RetornaValorParametro(Conexao& conexao, const QString& coluna)
     return ConsultaValor(conexao, QStringLiteral("PARAMETRO"), nome);
 }
 
-bool PartidaSemenEmUso(int cdPartidaSemen)
+bool PartidaSemenEmUso(Conexao& conexao, int cdPartidaSemen)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
+    QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE "
                        "EXISTS (SELECT 1 FROM LOTEITEM WHERE CDPARTIDASEMENIATF = :P) OR "
                        "EXISTS (SELECT 1 FROM LOTEANIMAL WHERE CDPARTIDASEMENIATF = :P) OR "

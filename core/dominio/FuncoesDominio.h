@@ -11,10 +11,6 @@
 class Conexao;
 class ConjuntoDados;
 
-// The farm connection in use (ConexaoFazenda); throws ExcecaoSistema when no farm
-// database is open.
-Conexao& ConexaoFazendaAtual();
-
 // --- Dates -------------------------------------------------------------------------------
 // Whole days of A - B, the fraction (time of day) cut toward zero. A null date counts as
 // day 0 (30/12/1899).
@@ -46,17 +42,15 @@ bool ValidaEscore(double escore);
 // The integer maximum of a column over the rows that meet `condicao` (all rows when
 // empty), 0 with no row or only NULLs. Table and column are the program's own names;
 // the condition may carry ":NOME" placeholders bound from `parametros`.
-int RetornaMaiorCodigo(const QString& tabela, const QString& coluna, const QString& condicao = {},
+int RetornaMaiorCodigo(Conexao& conexao, const QString& tabela, const QString& coluna, const QString& condicao = {},
                        const QVariantMap& parametros = {});
-int RetornaMaiorCodigoConexao(const QString& tabela, const QString& coluna, const QString& condicao,
-                              Conexao& conexao, const QVariantMap& parametros = {});
 // PARAMETRO.CDESTACAOPADRAO of the active farm's row; 0 when not set.
-int RetornaEstacaoPadrao();
+int RetornaEstacaoPadrao(Conexao& conexao);
 // The value of a column of the first PARAMETRO row; NULL when the table has no such
 // column; the empty value of the column's type with no row or a NULL value.
 QVariant RetornaValorParametro(Conexao& conexao, const QString& coluna);
 // True when a phase, a cow row or a conventional insemination refers to the semen batch.
-bool PartidaSemenEmUso(int cdPartidaSemen);
+bool PartidaSemenEmUso(Conexao& conexao, int cdPartidaSemen);
 
 // --- Texts -----------------------------------------------------------------------------------
 // The month's name (1 to 12) in the current language; "" for any other number.

@@ -1,8 +1,6 @@
 #include "TMapaCampoObrigatorio.h"
 
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
-#include "core/db/Excecoes.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -13,12 +11,9 @@ std::unique_ptr<TMapaCampoObrigatorio> g_mapa;
 
 } // namespace
 
-void CarregaMapaCamposObrigatorios(Conexao* conexao)
+void CarregaMapaCamposObrigatorios(Conexao& conexao)
 {
-    Conexao* banco = conexao ? conexao : ConexaoFazenda;
-    if (!banco)
-        throw ExcecaoSistema(QStringLiteral("No farm database is open"));
-    QSqlQuery q = banco->Consulta(QStringLiteral(
+    QSqlQuery q = conexao.Consulta(QStringLiteral(
         "SELECT DISTINCT C.GRUPO, T.NOMEFORM, C.NOME, C.TEXTO FROM TELACAMPOCONFIGURAVEL T, CAMPO C, "
         "CAMPOCONFIGURAVELITEM CCI WHERE T.CDTELACAMPOCONFIGURAVEL=C.CDTELACAMPOCONFIGURAVEL AND "
         "C.CDCAMPO=CCI.CDCAMPO AND CCI.OBRIGATORIO=1 ORDER BY T.NOMEFORM"));

@@ -11,8 +11,8 @@ using TMapaCamposTela = QHash<QString, QString>;
 using TMapaCampoObrigatorio = QHash<int, QHash<QString, TMapaCamposTela>>;
 
 // Builds the map of the program from the configurable-field catalogue of the farm
-// database (`conexao`, or ConexaoFazenda when none is given), replacing the one before.
-void CarregaMapaCamposObrigatorios(Conexao* conexao = nullptr);
+// database, replacing the one before.
+void CarregaMapaCamposObrigatorios(Conexao& conexao);
 // The map of the program; null before it is loaded. User-interface thread only.
 const TMapaCampoObrigatorio* MapaCamposObrigatorios();
 void DefineMapaCamposObrigatorios(TMapaCampoObrigatorio mapa);

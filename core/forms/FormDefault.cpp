@@ -2,6 +2,7 @@
 
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/FuncoesDominio.h"
+#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"

@@ -274,8 +274,10 @@ QString RetornaIdentificadorMaquina()
     return id.left(100);
 }
 
-void AplicaConfiguracaoConexao(Conexao& conexao)
+void AplicaConfiguracaoConexao(Conexao& conexao, const QString& caminho)
 {
+    if (!caminho.isEmpty())
+        conexao.DefineBanco(caminho);
     conexao.DefineUsuario(RetornaUsuarioBanco());
     conexao.DefineSenha(RetornaSenhaBanco());
     conexao.DefineServidor(RetornaServidorBanco());

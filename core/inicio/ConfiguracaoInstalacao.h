@@ -53,6 +53,7 @@ int RetornaTempoLimiteConexao();
 // A text of at most 100 characters that stays the same for this installation.
 QString RetornaIdentificadorMaquina();
 
-// Points a connection at the installation's database user, password and server.
+// Points a connection at the installation's database user, password, server and time-out
+// and, when one is given, at the database file `caminho`.
 class Conexao;
-void AplicaConfiguracaoConexao(Conexao& conexao);
+void AplicaConfiguracaoConexao(Conexao& conexao, const QString& caminho = QString());

@@ -39,9 +39,8 @@ QString Formata(const QString& texto, const QString& argumento)
 
 std::unique_ptr<Conexao> ConexaoAuxiliar(const QString& caminho)
 {
-    auto conexao = ClonaConexao(dtmPrincipal->SQLConnection);
-    AplicaConfiguracaoConexao(*conexao);
-    conexao->DefineBanco(caminho);
+    auto conexao = dtmPrincipal->SQLConnection.Clona();
+    AplicaConfiguracaoConexao(*conexao, caminho);
     return conexao;
 }
 
@@ -131,8 +130,7 @@ QString LocalizaArquivoFazenda(int codigo)
 void AbreConexaoFazenda(Conexao& conexao, const QString& caminho)
 {
     conexao.Fecha();
-    AplicaConfiguracaoConexao(conexao);
-    conexao.DefineBanco(caminho);
+    AplicaConfiguracaoConexao(conexao, caminho);
     conexao.Abre();
 }
 

@@ -311,7 +311,7 @@ void ExecutaManutencaoBanco()
         CriaTriggersLog(&conexao);
         CriaTriggers(&conexao);
         CriaProcedures(&conexao);
-        CarregaMapaCamposObrigatorios(&conexao);
+        CarregaMapaCamposObrigatorios(conexao);
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));

@@ -307,9 +307,24 @@ void AbreBancoGeral(Conexao& geral)
     Mostra({aviso, false});
 }
 
+namespace {
+
+// A connection for the template's check: the farm connection's settings without its
+// database, user and password (the template is checked, and rebuilt, under no user name).
+std::unique_ptr<Conexao> ConexaoParaModelo()
+{
+    auto conexao = dtmPrincipal->SQLConnection.Clona();
+    conexao->DefineBanco(QString());
+    conexao->DefineUsuario(QString());
+    conexao->DefineSenha(QString());
+    return conexao;
+}
+
+} // namespace
+
 void VerificaTemplate(const QString& caminho)
 {
-    auto conexao = ClonaConexao(dtmPrincipal->SQLConnection);
+    auto conexao = ConexaoParaModelo();
     Mostra(VerificaTemplateEm(*conexao, caminho));
 }
 
@@ -326,7 +341,7 @@ std::function<void()> IniciaVerificacoesDeFundo()
 {
     // Settings are read here, on the user-interface thread; the job makes its own
     // connections and touches nothing of the screens.
-    std::shared_ptr<Conexao> modelo(ClonaConexao(dtmPrincipal->SQLConnection).release());
+    std::shared_ptr<Conexao> modelo(ConexaoParaModelo().release());
     std::shared_ptr<Conexao> touros(dtmPrincipal->SQLConnectionTouros.Clona().release());
     const QString caminhoModelo =
         LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"));

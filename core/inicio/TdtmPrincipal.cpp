@@ -17,12 +17,9 @@ TdtmPrincipal::TdtmPrincipal(const QString& diretorioDados, QObject* parent)
 void TdtmPrincipal::DataModuleCreate()
 {
     const QString pasta = QDir::fromNativeSeparators(m_diretorioDados) + u'/';
-    SQLConnection.DefineBanco(pasta + QStringLiteral("BOVITRAK.FDB"));
-    SQLConnectionGeral.DefineBanco(pasta + QStringLiteral("BOVITRAK_GERAL.FDB"));
-    SQLConnectionTouros.DefineBanco(pasta + QStringLiteral("REPRODUTOR.fdb"));
-
-    for (Conexao* c : {&SQLConnection, &SQLConnectionGeral, &SQLConnectionTouros})
-        AplicaConfiguracaoConexao(*c);
+    AplicaConfiguracaoConexao(SQLConnection, pasta + QStringLiteral("BOVITRAK.FDB"));
+    AplicaConfiguracaoConexao(SQLConnectionGeral, pasta + QStringLiteral("BOVITRAK_GERAL.FDB"));
+    AplicaConfiguracaoConexao(SQLConnectionTouros, pasta + QStringLiteral("REPRODUTOR.fdb"));
     SQLConnection.DefineAposConectar(&TdtmPrincipal::SQLConnectionAfterConnect);
 }
 

@@ -102,13 +102,6 @@ QString TextoDaColuna(const QVariant& valor)
     return valor.toString();
 }
 
-Conexao& ConexaoGeralAberta()
-{
-    if (!ConexaoGeral)
-        throw ExcecaoSistema(QStringLiteral("The general database is not set"));
-    return *ConexaoGeral;
-}
-
 } // namespace
 
 // --- TMapTraducoes ------------------------------------------------------------------
@@ -178,7 +171,7 @@ TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta)
 
 void CarregaTraducoes()
 {
-    QSqlQuery consulta = ConexaoGeralAberta().Consulta(
+    QSqlQuery consulta = ConexaoGeralAtual().Consulta(
         QStringLiteral("SELECT T.TEXTOTRADUZIDO, I.IDENTIFICADORTEXTO, T.LINGUAGEM FROM TRADUCAO T "
                        "JOIN IDENTIFICADORTRADUCAO I ON I.CDIDENTIFICADORTRADUCAO = T.CDIDENTIFICADORTRADUCAO"));
     DefineMapaTraducoes(CarregaMapaTraducoes(consulta));
@@ -307,7 +300,7 @@ void DefineIdiomaAtual(TEnumLinguagem idioma)
 void CarregaIdiomaAtual()
 {
     const QString valor =
-        ConsultaValor(ConexaoGeralAberta(), QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMAATUAL")).toString().trimmed();
+        ConsultaValor(ConexaoGeralAtual(), QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMAATUAL")).toString().trimmed();
     if (valor.isEmpty()) {
         DefineIdiomaAtual(TEnumLinguagem::Portugues);
         return;
@@ -321,7 +314,7 @@ void CarregaIdiomaAtual()
 
 void AlteraIdiomaAtual(TEnumLinguagem idioma)
 {
-    GravaParametro(ConexaoGeralAberta(), QStringLiteral("IDIOMAATUAL"), static_cast<int>(idioma));
+    GravaParametro(ConexaoGeralAtual(), QStringLiteral("IDIOMAATUAL"), static_cast<int>(idioma));
 }
 
 int RetornaIndiceImagemIdioma()

@@ -56,7 +56,7 @@ private slots:
         QFETCH(TArrayRacaPercentual, pares);
         QFETCH(int, excluir);
         QFETCH(bool, duplicada);
-        QCOMPARE(ComposicaoRacialDuplicada(pares, m_banco->C(), excluir), duplicada);
+        QCOMPARE(ComposicaoRacialDuplicada(m_banco->C(), pares, excluir), duplicada);
     }
 };
 

@@ -480,7 +480,7 @@ private slots:
              })
             fazenda->ExecutaDireto(dml);
 
-        CarregaMapaCamposObrigatorios(fazenda.get());
+        CarregaMapaCamposObrigatorios(*fazenda);
         const TMapaCampoObrigatorio* mapa = MapaCamposObrigatorios();
         QVERIFY(mapa);
         QCOMPARE(mapa->keys().size(), 2);

@@ -37,7 +37,7 @@ private slots:
         FazendaTeste::Banco banco;
         const int estacao = banco.Estacao();
         const int animal = banco.Animal(QStringLiteral("101"));
-        QCOMPARE(RetornaUltimoMovimento(animal, estacao, QDate(2025, 1, 10)).get(), nullptr);
+        QCOMPARE(RetornaUltimoMovimento(ConexaoFazendaAtual(), animal, estacao, QDate(2025, 1, 10)).get(), nullptr);
         QVERIFY(ExisteLinhaParaChaves(banco.C(), QStringLiteral("SELECT 1 FROM ANIMAL WHERE CDANIMAL IN (%CHAVES%)"),
                                       TListaChaves{animal}));
         QCOMPARE(FormatoBR::Data(QDate(2025, 3, 4)), QStringLiteral("04/03/2025"));
