@@ -98,6 +98,9 @@ public:
     QSqlDatabase Database() const;
 
     static ErroBanco CriaErro(const QSqlError& erro, const QString& comando);
+    // Grows at every opening and closing: what was read of the database's structure is
+    // good while it stays the same.
+    quint64 Aberturas() const { return m_aberturas; }
 
 private:
     // Only the settings of Clona, without the database.

@@ -14,12 +14,10 @@
 #include <initializer_list>
 
 // Ordinals of the enumerations below are stored or computed with: keep the order.
-// Three more belong to the vocabulary and live with the code that owns them:
-// TEnumOpcoesBotaoCustomizado (core/IServicoMensagens.h), TEnumLinguagem
-// (core/Traducoes.h) and TEnumIdentificadorBanco (core/db/IdentificadorBanco.h).
-
-// Kind of a column's value when statements are generated from a data set's changes.
-enum class TEnumTipoCampoSincronizacao { TipoString, TipoInteiro, TipoFlutuante, TipoData, TipoHora };
+// Four more belong to the vocabulary and live with the code that owns them:
+// TEnumOpcoesBotaoCustomizado (core/mensagens/IServicoMensagens.h), TEnumLinguagem
+// (core/mensagens/Traducoes.h), TEnumIdentificadorBanco (core/db/IdentificadorBanco.h)
+// and TEnumTipoCampoSincronizacao (core/dataset/TCampoTabela.h).
 
 // What a save does with a row.
 enum class TEnumTipoAcaoCrud { Inclusao, Alteracao, Exclusao, Nenhuma };
