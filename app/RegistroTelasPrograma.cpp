@@ -1,6 +1,6 @@
 #include "RegistroTelasPrograma.h"
 
-#include "core/RegistroTelas.h"
+#include "core/forms/RegistroTelas.h"
 
 #include <QWidget>
 

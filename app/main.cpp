@@ -1,20 +1,22 @@
 #include "RegistroTelasPrograma.h"
 
-#include "core/AberturaTelas.h"
-#include "core/AvisosPrograma.h"
-#include "core/CamposPorManejo.h"
-#include "core/ConfiguracaoInstalacao.h"
-#include "core/ConfiguracaoPortaSerial.h"
-#include "core/Diretorios.h"
-#include "core/EncerramentoPrograma.h"
-#include "core/EstadoPrograma.h"
-#include "core/InstanciaUnica.h"
-#include "core/Mensagens.h"
-#include "core/RegistroTelas.h"
-#include "core/TAplicacao.h"
-#include "core/TdtmPrincipal.h"
-#include "core/TfrmPrincipal.h"
-#include "core/Traducoes.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/mensagens/AvisosPrograma.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/inicio/ConfiguracaoInstalacao.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/Diretorios.h"
+#include "core/inicio/EncerramentoPrograma.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/InstanciaUnica.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/forms/ServicoMensagensQt.h"
+#include "core/forms/FechamentoTelas.h"
+#include "core/forms/RegistroTelas.h"
+#include "TAplicacao.h"
+#include "core/inicio/TdtmPrincipal.h"
+#include "TfrmPrincipal.h"
+#include "core/mensagens/Traducoes.h"
 #include "core/db/FusoHorario.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ int main(int argc, char* argv[])
 {
     FixaFusoHorarioDoSistema();
     TAplicacao app(argc, argv);
+    ServicoMensagensQt caixasNaTela;
+    DefineServicoMensagens(&caixasNaTela);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
     if (!InstalaTraducaoQt())
@@ -38,6 +42,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     PreparaAmbienteMotor(RetornaDiretorioDados());
+    DefineFechamentoTelas(&FechaTodasAsTelas);
     InstalaEncerramentoPorSinal();
     TInstanciaUnica instancia(RetornaDiretorioDados());
     if (!instancia.Adquire()) {

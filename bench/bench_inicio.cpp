@@ -12,9 +12,9 @@
 //
 //     bench_inicio [animals] [rounds]     defaults 5000 and 5; e.g. bench_inicio 100000
 
-#include "BancosTeste.h"
-#include "PastaDadosTemporaria.h"
-#include "core/ManutencaoBanco.h"
+#include "support/BancosTeste.h"
+#include "support/PastaDadosTemporaria.h"
+#include "core/inicio/ManutencaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/FusoHorario.h"

@@ -3,7 +3,7 @@
 // An argument names a file to write the report's PDF to, for looking at it.
 #include "support/BancosTeste.h"
 
-#include "core/FazendaAtiva.h"
+#include "core/dominio/FazendaAtiva.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "reports/RelatorioDemonstracao.h"

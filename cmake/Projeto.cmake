@@ -9,7 +9,9 @@ function(bovitrak_biblioteca nome)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   add_library(${nome} STATIC ${fontes})
-  target_include_directories(${nome} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # Includes across folders are rooted at the source root ("core/db/Conexao.h"); bare names
+  # reach only the library's own folder.
+  target_include_directories(${nome} PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${nome} PUBLIC ${ARG_DEPENDE})
 endfunction()
 

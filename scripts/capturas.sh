@@ -8,5 +8,5 @@ bash "$raiz/scripts/setup.sh"
 bash "$raiz/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/docs"
-BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/core_inicio/core_inicio_tst_Capturas"
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/app/app_tst_Capturas"
 ls "$raiz/docs"

@@ -2,13 +2,10 @@
 
 #include "AvisosConjuntoDados.h"
 #include "ConjuntoDados.h"
-#include "ModeloConjuntoDados.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 
-#include <QAbstractItemView>
 #include <QDebug>
-#include <QWidget>
 
 std::unique_ptr<TQueryDataSet> CriaQueryDataSet(Conexao& conexao)
 {
@@ -89,31 +86,4 @@ bool ConfirmaAlteracoesPendentes(const ConjuntoDados& conjunto)
     if (conjunto.AlteracoesPendentes() || conjunto.EmEdicao())
         return AvisosConjuntoDados::PerguntaSimNao(QStringLiteral("MSG1"));
     return true;
-}
-
-void VerificaAlteracoesPendentes(QWidget* formulario, ConjuntoDados* principal)
-{
-    QWidget* foco = formulario ? formulario->focusWidget() : nullptr;
-    const QAbstractItemView* grade = nullptr;
-    for (QWidget* w = foco; w && w != formulario; w = w->parentWidget()) {
-        if (auto* visao = qobject_cast<QAbstractItemView*>(w)) {
-            grade = visao;
-            break;
-        }
-    }
-    ConjuntoDados* conjunto = principal;
-    if (grade) {
-        conjunto = ModeloConjuntoDados::ConjuntoDaVisao(grade);
-        if (!conjunto)
-            return;
-    }
-    if (!conjunto || !conjunto->EmEdicao())
-        return;
-    if (!grade && !AvisosConjuntoDados::PerguntaSimNao(QStringLiteral("MSG1")))
-        throw AbortoSilencioso();
-    conjunto->Cancela();
-    if (foco) {
-        foco->clearFocus();
-        foco->setFocus();
-    }
 }

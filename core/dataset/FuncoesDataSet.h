@@ -6,7 +6,6 @@
 
 class Conexao;
 class ConjuntoDados;
-class QWidget;
 
 // A query data set on the connection with no command text: the caller sets the text,
 // opens it and gives it back through LiberaQueryDataSet.
@@ -34,10 +33,3 @@ bool RegistroFoiAlterado(const ConjuntoDados& conjunto);
 // With unapplied changes or a row being edited or inserted, asks "MSG1" (Yes/No) and
 // gives false unless the answer is Yes; otherwise true without asking.
 bool ConfirmaAlteracoesPendentes(const ConjuntoDados& conjunto);
-
-// The Escape action of a register screen. The data set is the one behind the focused
-// grid when a grid has the focus (a grid without one ends the action), else the main
-// data set. Nothing happens unless it is being edited or inserted. Outside a grid
-// "MSG1" is asked and anything but Yes ends the action with a silent abort. The change
-// is cancelled and the focus is given again, so that bound controls show the values.
-void VerificaAlteracoesPendentes(QWidget* formulario, ConjuntoDados* principal);

@@ -5,7 +5,6 @@
 #include "ConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
-#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 
 ModeloConjuntoDados::ModeloConjuntoDados(ConjuntoDados* conjunto, QObject* pai) : QAbstractTableModel(pai)
@@ -114,9 +113,8 @@ void ModeloConjuntoDados::AtualizaMarcacao()
         emit dataChanged(index(0, m_colunaMarcacao), index(m_linhas - 1, m_colunaMarcacao), {Qt::CheckStateRole});
 }
 
-ConjuntoDados* ModeloConjuntoDados::ConjuntoDaVisao(const QAbstractItemView* visao)
+ConjuntoDados* ModeloConjuntoDados::ConjuntoDoModelo(const QAbstractItemModel* modelo)
 {
-    const QAbstractItemModel* modelo = visao ? visao->model() : nullptr;
     while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(modelo))
         modelo = proxy->sourceModel();
     const auto* proprio = qobject_cast<const ModeloConjuntoDados*>(modelo);

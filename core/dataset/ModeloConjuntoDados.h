@@ -10,7 +10,6 @@
 
 class Campo;
 class ConjuntoDados;
-class QAbstractItemView;
 
 // A table model over a data set for QTableView: one column per field (every visible
 // field, or the fields named), one row per row the data set shows (the row being
@@ -54,8 +53,9 @@ public:
     // The check list changed by other means: the check column is drawn again.
     void AtualizaMarcacao();
 
-    // The data set behind a view's model (through proxy models); null when none.
-    static ConjuntoDados* ConjuntoDaVisao(const QAbstractItemView* visao);
+    // The data set behind a model (through proxy models); null when none. A view's is
+    // ConjuntoDaVisao (core/dataset/ligacoes/VisaoConjuntoDados.h).
+    static ConjuntoDados* ConjuntoDoModelo(const QAbstractItemModel* modelo);
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComandosTabela.h"
 #include "TQueryDataSet.h"
 #include "core/db/Conexao.h"
 
@@ -16,7 +17,8 @@ class ConjuntoDados;
 // from that table when the query says where they come from). An UPDATE sets only the
 // columns whose value changed. UPDATE and DELETE find their row by the old values of
 // every primary-key column (or of every written column); a statement that affects no
-// row fails with "Record not found or changed by another user".
+// row fails with "Record not found or changed by another user". The table's columns and
+// keys come from DescricaoTabela, the statements from MontadorComando (as GeraSQL's).
 //
 // Everything runs inside a TransacaoGuard; inside a transaction the caller opened, a
 // savepoint takes its place. On any failure what was written is undone, the change log
@@ -35,13 +37,10 @@ private:
     struct ColunaEscrita {
         QString coluna;
         const Campo* campo;
-        QString nomeSql; // the column quoted, as the statements write it
     };
 
     void LeTabela();
-    void Executa(Conexao::ComandosPreparados& comandos, const QString& sql, const QVariantMap& parametros,
-                 bool exigeLinha);
-    QString Onde(const std::vector<ColunaEscrita>& colunas, QVariantMap& parametros, int& numero) const;
+    void Executa(Conexao::ComandosPreparados& comandos, const ComandoGerado& comando, bool exigeLinha);
 
     Conexao& m_conexao;
     QString m_tabela;
@@ -49,7 +48,4 @@ private:
     QStringList m_colunas;
     QStringList m_chaves;
     QString m_ultimoComando;
-    // "P1", "P2"... and ":P1", ":P2"...: made once an apply, not once a row.
-    std::vector<QString> m_nomesParametros;
-    std::vector<QString> m_marcadores;
 };

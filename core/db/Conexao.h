@@ -90,16 +90,21 @@ public:
         std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
     };
 
-    // A new connection to the same database with the same settings and its own name.
+    // A new connection to the same database with the same settings (server, user,
+    // password, time-out; the after-connect handler excluded) and its own name. The one
+    // way to copy a connection: a background job makes its own with it.
     std::unique_ptr<Conexao> Clona() const;
-    // Only the settings (server, user, password, handler excluded): the caller points it.
-    std::unique_ptr<Conexao> ClonaConfiguracao() const;
 
     QSqlDatabase Database() const;
 
     static ErroBanco CriaErro(const QSqlError& erro, const QString& comando);
+    // Grows at every opening and closing: what was read of the database's structure is
+    // good while it stays the same.
+    quint64 Aberturas() const { return m_aberturas; }
 
 private:
+    // Only the settings of Clona, without the database.
+    std::unique_ptr<Conexao> ClonaConfiguracao() const;
     using Vinculos = QList<QPair<QString, QVariant>>;
     // The statement as it goes to the engine (null values written in as NULL) and the
     // values to bind to the placeholders left in it.

@@ -128,10 +128,3 @@ void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& val
                     {{QStringLiteral("VALOR"), valor}});
 }
 
-std::unique_ptr<Conexao> ClonaConexao(const Conexao& origem)
-{
-    auto copia = origem.ClonaConfiguracao();
-    copia->DefineUsuario(QString());
-    copia->DefineSenha(QString());
-    return copia;
-}

@@ -36,9 +36,5 @@ QString ExtraiTabelaDoSQL(const QString& comando);
 // must be a plain identifier; the value is bound.
 void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& valor);
 
-// A new, unconnected connection with the settings of `origem` and a name of its own;
-// database, user and password are left for the caller.
-std::unique_ptr<Conexao> ClonaConexao(const Conexao& origem);
-
 // True for a plain SQL identifier (letters, digits, '_' and '$', starting with a letter).
 bool IdentificadorValido(const QString& nome);

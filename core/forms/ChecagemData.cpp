@@ -1,9 +1,9 @@
 #include "ChecagemData.h"
 
-#include "core/AberturaTelas.h"
-#include "core/FormatosEntrada.h"
-#include "core/Mensagens.h"
-#include "core/Traducoes.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
 #include "core/dataset/FormatoBR.h"
 
 #include <QCalendarWidget>

@@ -1,11 +1,11 @@
 #include "FormataComponentes.h"
 
-#include "core/AberturaTelas.h"
-#include "core/Frame.h"
-#include "core/FormatosEntrada.h"
-#include "core/ListaComponentes.h"
-#include "core/Mensagens.h"
-#include "core/Traducoes.h"
+#include "AberturaTelas.h"
+#include "Frame.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "ListaComponentes.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
 
 #include <QComboBox>
 #include <QEvent>

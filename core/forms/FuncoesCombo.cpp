@@ -1,7 +1,7 @@
 #include "FuncoesCombo.h"
 
-#include "core/AberturaTelas.h"
-#include "core/Traducoes.h"
+#include "AberturaTelas.h"
+#include "core/mensagens/Traducoes.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TiposDominio.h"
+#include "core/dominio/TiposDominio.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TiposDominio.h"
+#include "core/dominio/TiposDominio.h"
 
 // What a register screen offers so that the inclusion frames can open it in popup mode:
 // AbrePopup shows the screen modally for one new record. Its argument carries the NAMES

@@ -1,7 +1,7 @@
 #include "TComboBoxDigitavel.h"
 
-#include "core/FormatosEntrada.h"
-#include "core/dataset/LigacaoCampo.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/dataset/ligacoes/LigacaoCampo.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

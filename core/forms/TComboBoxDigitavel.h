@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 
-#include "core/dataset/LigacaoCampo.h"
+#include "core/dataset/ligacoes/LigacaoCampo.h"
 #include <QString>
 
 class QTimer;

@@ -2,10 +2,10 @@
 
 #include "InclusaoPopup.h"
 #include "TComboBoxDigitavel.h"
-#include "core/AberturaTelas.h"
-#include "core/TImagemBotao.h"
-#include "core/TListaImagens.h"
-#include "core/dataset/LigacaoCampo.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
+#include "core/dataset/ligacoes/LigacaoCampo.h"
 
 #include <QLabel>
 #include <QToolButton>

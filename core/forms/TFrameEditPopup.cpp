@@ -1,8 +1,8 @@
 #include "TFrameEditPopup.h"
 
 #include "InclusaoPopup.h"
-#include "core/TImagemBotao.h"
-#include "core/TListaImagens.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "TframeData.h"
 
 #include "ChecagemData.h"
-#include "core/AberturaTelas.h"
-#include "core/FormatosEntrada.h"
-#include "core/TImagemBotao.h"
-#include "core/TListaImagens.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Frame.h"
-#include "core/TiposDominio.h"
+#include "core/forms/Frame.h"
+#include "core/dominio/TiposDominio.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
 #include "TframePeriodo.h"
 
 #include "ChecagemData.h"
-#include "core/AberturaTelas.h"
-#include "core/TImagemBotao.h"
-#include "core/TListaImagens.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

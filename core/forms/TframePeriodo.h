@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FormatosEntrada.h"
-#include "core/Frame.h"
-#include "core/TiposDominio.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/Frame.h"
+#include "core/dominio/TiposDominio.h"
 
 #include <QDate>
 

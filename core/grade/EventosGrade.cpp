@@ -1,9 +1,9 @@
 #include "EventosGrade.h"
 
-#include "core/AberturaTelas.h"
-#include "core/EstadoPrograma.h"
-#include "core/TCheckList.h"
-#include "core/TMapaCampoObrigatorio.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/forms/TCheckList.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"

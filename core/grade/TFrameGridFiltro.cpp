@@ -1,8 +1,8 @@
 #include "TFrameGridFiltro.h"
 
 #include "EventosGrade.h"
-#include "core/FormatosEntrada.h"
-#include "core/TCheckList.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"

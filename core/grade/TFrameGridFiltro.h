@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IGridFiltravel.h"
-#include "core/Frame.h"
+#include "core/forms/Frame.h"
 
 #include <memory>
 

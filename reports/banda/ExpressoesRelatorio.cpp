@@ -1,6 +1,6 @@
 #include "ExpressoesRelatorio.h"
 
-#include "core/Traducoes.h"
+#include "core/mensagens/Traducoes.h"
 
 #include <QRegularExpression>
 

@@ -143,12 +143,12 @@ private slots:
         const auto alteracoes = GeraSQLUpdate(*m_banco, {&ds});
         guarda.Confirma();
 
-        QCOMPARE(Textos(exclusoes), QStringList{"DELETE FROM T WHERE CD = :P1;"});
+        QCOMPARE(Textos(exclusoes), QStringList{R"(DELETE FROM T WHERE "CD" = :P1)"});
         QCOMPARE(exclusoes[0].parametros.value("P1"), QVariant(8));
         // the column not in the data set is left out
-        QCOMPARE(Textos(inclusoes), QStringList{"INSERT INTO T (CD, NOME, PRECO) VALUES ( :P1, :P2, :P3);"});
+        QCOMPARE(Textos(inclusoes), QStringList{R"(INSERT INTO T ("CD", "NOME", "PRECO") VALUES (:P1, :P2, :P3))"});
         QVERIFY(inclusoes[0].parametros.value("P3").isNull());
-        QCOMPARE(Textos(alteracoes), QStringList{"UPDATE T SET CD = :P1, NOME = :P2, PRECO = :P3 WHERE CD = :P4;"});
+        QCOMPARE(Textos(alteracoes), QStringList{R"(UPDATE T SET "CD" = :P1, "NOME" = :P2, "PRECO" = :P3 WHERE "CD" = :P4)"});
         QCOMPARE(alteracoes[0].parametros,
                  (QVariantMap{{"P1", 7}, {"P2", QStringLiteral("Ana D'Ávila")}, {"P3", 12.5}, {"P4", 7}}));
         QCOMPARE(Linhas(QStringLiteral("SELECT CD, NOME, PRECO FROM T ORDER BY CD")),
@@ -207,9 +207,9 @@ private slots:
         textos += Textos(GeraSQLUpdate(*m_banco, {&mestre, &detalhe}));
         guarda.Confirma();
         QCOMPARE(textos.first(),
-                 QStringLiteral("DELETE FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = :P1 AND CDRACA = :P2;"));
-        QCOMPARE(textos.last(), QStringLiteral("UPDATE COMPOSICAORACIALPERCENTUAL SET CDCOMPOSICAORACIAL = :P1, CDRACA = :P2, "
-                                               "PERCENTUAL = :P3 WHERE CDCOMPOSICAORACIAL = :P4 AND CDRACA = :P5;"));
+                 QStringLiteral(R"(DELETE FROM COMPOSICAORACIALPERCENTUAL WHERE "CDCOMPOSICAORACIAL" = :P1 AND "CDRACA" = :P2)"));
+        QCOMPARE(textos.last(), QStringLiteral(R"(UPDATE COMPOSICAORACIALPERCENTUAL SET "CDCOMPOSICAORACIAL" = :P1, "CDRACA" = :P2, )"
+                                               R"("PERCENTUAL" = :P3 WHERE "CDCOMPOSICAORACIAL" = :P4 AND "CDRACA" = :P5)"));
         QCOMPARE(textos.size(), 4);
         QCOMPARE(Linhas(QStringLiteral("SELECT * FROM COMPOSICAORACIALPERCENTUAL ORDER BY 1, 2")),
                  (QStringList{"1|3|100", "2|2|100"}));
@@ -264,6 +264,56 @@ private slots:
         ds.Posta();
         QCOMPARE(GeraSQLInsert(*m_banco, {&ds}).size(), 1);
         QCOMPARE(Linhas(QStringLiteral("SELECT * FROM SEMCHAVE ORDER BY A")), (QStringList{"1|um", "2|null"}));
+    }
+
+    // A row that another user deleted (or changed the key of) after it was read: the
+    // UPDATE or DELETE found by its old key touches no row and is refused, and what the
+    // caller's transaction wrote before it is undone with it.
+    void linhaDeOutroUsuarioRecusada_data()
+    {
+        QTest::addColumn<QString>("outroUsuario");
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("excluída, alteração") << "DELETE FROM T WHERE CD = 7" << false;
+        QTest::newRow("excluída, exclusão") << "DELETE FROM T WHERE CD = 7" << true;
+        QTest::newRow("chave mudada, alteração") << "UPDATE T SET CD = 70 WHERE CD = 7" << false;
+    }
+
+    void linhaDeOutroUsuarioRecusada()
+    {
+        QFETCH(QString, outroUsuario);
+        QFETCH(bool, exclui);
+        TQueryDataSet ds(m_banco.get(), QStringLiteral("SELECT CD, NOME FROM T ORDER BY CD DESC"), true);
+        ds.Edita(); // row 8
+        ds.CampoPorNome(QStringLiteral("NOME")).DefineValor(QStringLiteral("Bia 2"));
+        ds.Posta();
+        ds.Proximo(); // row 7
+        if (exclui) {
+            ds.Exclui();
+        } else {
+            ds.Edita();
+            ds.CampoPorNome(QStringLiteral("NOME")).DefineValor(QStringLiteral("Ana 2"));
+            ds.Posta();
+        }
+        {
+            auto outro = m_banco->Clona();
+            outro->Abre();
+            TransacaoGuard dele(*outro);
+            outro->Executa(outroUsuario);
+            dele.Confirma();
+        }
+        {
+            TransacaoGuard guarda(*m_banco);
+            try {
+                if (exclui)
+                    GeraSQLDelete(*m_banco, {&ds});
+                else
+                    GeraSQLUpdate(*m_banco, {&ds});
+                QFAIL("the change was taken as written");
+            } catch (const ErroBanco& erro) {
+                QVERIFY(QString::fromUtf8(erro.what()).contains(QLatin1String("changed by another user")));
+            }
+        }
+        QCOMPARE(Linhas(QStringLiteral("SELECT NOME FROM T WHERE CD = 8")), QStringList{"Bia"});
     }
 
     void falhaPassaAoChamadorQueDesfaz()

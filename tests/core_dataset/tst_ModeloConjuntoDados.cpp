@@ -1,6 +1,7 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
+#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
 #include <QAbstractItemModelTester>
@@ -249,9 +250,9 @@ private slots:
         proxy.setSourceModel(&modelo);
         QTableView visao;
         visao.setModel(&proxy);
-        QCOMPARE(ModeloConjuntoDados::ConjuntoDaVisao(&visao), ds.get());
+        QCOMPARE(ConjuntoDaVisao(&visao), ds.get());
         QTableView outra;
-        QCOMPARE(ModeloConjuntoDados::ConjuntoDaVisao(&outra), nullptr);
+        QCOMPARE(ConjuntoDaVisao(&outra), nullptr);
 
         QSignalSpy linhas(&modelo, &ModeloConjuntoDados::LinhaAtualMudou);
         ds->Proximo();

@@ -152,19 +152,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroBanco, GravaParametro(*m_banco, QStringLiteral("HOST = 'x', IDIOMA"), 2));
         QCOMPARE(ConsultaValor(*m_banco, QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMA")).toInt(), 1);
     }
-
-    void clonaConexaoTemNomeUnicoESemBanco()
-    {
-        auto a = ClonaConexao(*m_banco);
-        auto b = ClonaConexao(*m_banco);
-        QVERIFY(a->Nome() != b->Nome());
-        QVERIFY(a->Banco().isEmpty());
-        QVERIFY(!a->Conectado());
-        a->DefineBanco(m_banco->Banco());
-        a->DefineUsuario(QStringLiteral("SYSDBA"));
-        a->Abre();
-        QCOMPARE(ConsultaValor(*a, QStringLiteral("TIPOS"), QStringLiteral("COUNT(*)")).toInt(), 2);
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_FuncoesBanco)

@@ -164,7 +164,7 @@ private slots:
 
         const QMap<QString, QString> usadas = ChavesUsadasNoCodigo();
         // The scan reads the program's sources: the farm list's message is among them.
-        QCOMPARE(usadas.value(QStringLiteral("MSG57")), QStringLiteral("core/Fazendas.cpp"));
+        QCOMPARE(usadas.value(QStringLiteral("MSG57")), QStringLiteral("core/inicio/Fazendas.cpp"));
         QStringList semTexto;
         for (auto it = usadas.cbegin(); it != usadas.cend(); ++it)
             if (!comTexto.contains(it.key()))

@@ -1,7 +1,7 @@
 // A breed composition that another one repeats, breed for breed and percentage for percentage.
 
-#include "FazendaTeste.h"
-#include "core/FormatosEntrada.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/FormatosEntrada.h"
 
 #include <QtTest>
 
@@ -56,7 +56,7 @@ private slots:
         QFETCH(TArrayRacaPercentual, pares);
         QFETCH(int, excluir);
         QFETCH(bool, duplicada);
-        QCOMPARE(ComposicaoRacialDuplicada(pares, m_banco->C(), excluir), duplicada);
+        QCOMPARE(ComposicaoRacialDuplicada(m_banco->C(), pares, excluir), duplicada);
     }
 };
 

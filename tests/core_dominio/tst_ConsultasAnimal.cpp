@@ -1,5 +1,5 @@
-#include "FazendaTeste.h"
-#include "core/ConsultasAnimal.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/ConsultasAnimal.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>
@@ -45,23 +45,23 @@ void tst_ConsultasAnimal::buscaSemDistinguirCaixa()
     const int a = m_banco->Animal(QStringLiteral("A12"), 1,
                                   {{QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("982Ab")},
                                    {QStringLiteral("DTNASCIMENTO"), QDate(2020, 5, 1)}});
-    const auto porNumero = RetornaAnimal(QStringLiteral("a12"), TB::tpaBuscaPeloNumero, e);
+    const auto porNumero = RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("a12"), TB::tpaBuscaPeloNumero, e);
     QVERIFY(porNumero);
     QCOMPARE(porNumero->CdAnimal, a);
     QCOMPARE(porNumero->Numero, QStringLiteral("A12"));
     QCOMPARE(porNumero->DtNascimento, QDate(2020, 5, 1));
-    QCOMPARE(LocalizaAnimalPorNumero(QStringLiteral("a12")), a);
+    QCOMPARE(LocalizaAnimalPorNumero(ConexaoFazendaAtual(), QStringLiteral("a12")), a);
 
-    const auto porBrinco = RetornaAnimal(QStringLiteral("982AB"), TB::tpaBuscaPeloIdEletr, e);
+    const auto porBrinco = RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("982AB"), TB::tpaBuscaPeloIdEletr, e);
     QVERIFY(porBrinco);
     QCOMPARE(porBrinco->CdAnimal, a);
-    const auto porChave = RetornaAnimal(QString::number(a), TB::tpaBuscaPeloCdAnimal, e);
+    const auto porChave = RetornaAnimal(ConexaoFazendaAtual(), QString::number(a), TB::tpaBuscaPeloCdAnimal, e);
     QVERIFY(porChave);
     QCOMPARE(porChave->IdentificacaoEletronica, QStringLiteral("982Ab"));
 
-    QVERIFY(!RetornaAnimal(QStringLiteral("A1"), TB::tpaBuscaPeloNumero, e));
-    QVERIFY(!RetornaAnimal(QStringLiteral("A12' OR '1'='1"), TB::tpaBuscaPeloNumero, e));
-    QCOMPARE(LocalizaAnimalPorNumero(QStringLiteral("B7")), 0);
+    QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("A1"), TB::tpaBuscaPeloNumero, e));
+    QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("A12' OR '1'='1"), TB::tpaBuscaPeloNumero, e));
+    QCOMPARE(LocalizaAnimalPorNumero(ConexaoFazendaAtual(), QStringLiteral("B7")), 0);
 }
 
 void tst_ConsultasAnimal::animalBaixadoSoPelaChave()
@@ -69,17 +69,17 @@ void tst_ConsultasAnimal::animalBaixadoSoPelaChave()
     const int e = m_banco->Estacao();
     const int a = m_banco->Animal(QStringLiteral("77"), 3,
                                   {{QStringLiteral("DTBAIXA"), QDateTime(QDate(2024, 2, 1), QTime(10, 30))}});
-    QVERIFY(!RetornaAnimal(QStringLiteral("77"), TB::tpaBuscaPeloNumero, e));
-    QVERIFY(!RetornaAnimal(QString::number(a), TB::tpaBuscaPeloCdAnimal, e));
-    QCOMPARE(LocalizaAnimalPorNumero(QStringLiteral("77")), 0);
+    QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("77"), TB::tpaBuscaPeloNumero, e));
+    QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QString::number(a), TB::tpaBuscaPeloCdAnimal, e));
+    QCOMPARE(LocalizaAnimalPorNumero(ConexaoFazendaAtual(), QStringLiteral("77")), 0);
 
-    const auto animal = RetornaAnimalPorCodigo(a, e);
+    const auto animal = RetornaAnimalPorCodigo(ConexaoFazendaAtual(), a, e);
     QVERIFY(animal);
     QCOMPARE(animal->CdAnimal, a);
     QCOMPARE(animal->DtBaixa, QDate(2024, 2, 1));
     QCOMPARE(animal->CdTipoAnimal, 3);
     QCOMPARE(animal->CdTipoAnimalInicial, 0);
-    QVERIFY(!RetornaAnimalPorCodigo(a + 1000, e));
+    QVERIFY(!RetornaAnimalPorCodigo(ConexaoFazendaAtual(), a + 1000, e));
 }
 
 void tst_ConsultasAnimal::numeroRepetidoEscolheMenorChave()
@@ -88,9 +88,9 @@ void tst_ConsultasAnimal::numeroRepetidoEscolheMenorChave()
     m_banco->Animal(QStringLiteral("X5"), 1, {{QStringLiteral("CDANIMAL"), 50}, {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("T1")}});
     m_banco->Animal(QStringLiteral("x5"), 1, {{QStringLiteral("CDANIMAL"), 20}, {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("t1")}});
     m_banco->Animal(QStringLiteral("X5"), 1, {{QStringLiteral("CDANIMAL"), 35}});
-    QCOMPARE(RetornaAnimal(QStringLiteral("X5"), TB::tpaBuscaPeloNumero, e)->CdAnimal, 20);
-    QCOMPARE(RetornaAnimal(QStringLiteral("T1"), TB::tpaBuscaPeloIdEletr, e)->CdAnimal, 20);
-    QCOMPARE(LocalizaAnimalPorNumero(QStringLiteral("X5")), 20);
+    QCOMPARE(RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("X5"), TB::tpaBuscaPeloNumero, e)->CdAnimal, 20);
+    QCOMPARE(RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("T1"), TB::tpaBuscaPeloIdEletr, e)->CdAnimal, 20);
+    QCOMPARE(LocalizaAnimalPorNumero(ConexaoFazendaAtual(), QStringLiteral("X5")), 20);
 }
 
 void tst_ConsultasAnimal::categoriaDaEstacao()
@@ -105,18 +105,18 @@ void tst_ConsultasAnimal::categoriaDaEstacao()
     m_banco->Linha(f1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 4}});
     m_banco->Linha(f0, vaca, {{QStringLiteral("CDTIPOANIMAL"), 8}, {QStringLiteral("CDSITUACAOANIMAL"), 3}});
 
-    auto a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, esta);
+    auto a = RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("10"), TB::tpaBuscaPeloNumero, esta);
     QCOMPARE(a->CdTipoAnimal, 2);
     QCOMPARE(a->CdSituacaoAnimal, 4);
     QCOMPARE(a->CdTipoAnimalInicial, 1);
-    a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, outra);
+    a = RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("10"), TB::tpaBuscaPeloNumero, outra);
     QCOMPARE(a->CdTipoAnimal, 8);
     // No row in that season: the latest row of any season.
-    a = RetornaAnimal(QStringLiteral("10"), TB::tpaBuscaPeloNumero, vazia);
+    a = RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("10"), TB::tpaBuscaPeloNumero, vazia);
     QCOMPARE(a->CdTipoAnimal, 2);
     QCOMPARE(a->CdSituacaoAnimal, 4);
     // Never in a phase: the register's category, situation 0.
-    a = RetornaAnimal(QString::number(novilha), TB::tpaBuscaPeloCdAnimal, esta);
+    a = RetornaAnimal(ConexaoFazendaAtual(), QString::number(novilha), TB::tpaBuscaPeloCdAnimal, esta);
     QCOMPARE(a->CdTipoAnimal, 1);
     QCOMPARE(a->CdSituacaoAnimal, 0);
     QCOMPARE(a->CdTipoAnimalInicial, 1);
@@ -124,8 +124,8 @@ void tst_ConsultasAnimal::categoriaDaEstacao()
 
 void tst_ConsultasAnimal::chaveQueNaoEInteiro()
 {
-    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaAnimal(QStringLiteral("1 OR 1=1"), TB::tpaBuscaPeloCdAnimal, 1));
-    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaAnimal(QStringLiteral("1.5"), TB::tpaBuscaPeloCdAnimal, 1));
+    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("1 OR 1=1"), TB::tpaBuscaPeloCdAnimal, 1));
+    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("1.5"), TB::tpaBuscaPeloCdAnimal, 1));
 }
 
 void tst_ConsultasAnimal::animalDoDataSetSoComAsColunasQueHa()
@@ -158,17 +158,17 @@ void tst_ConsultasAnimal::lotesDaEstacao()
     const int loteOutra = m_banco->Lote(outra);
     m_banco->Linha(m_banco->Fase(loteOutra, 1, QDate(2023, 1, 1)), vaca);
 
-    QVERIFY(AnimalEmLoteDaEstacao(vaca, e, 0));
-    QVERIFY(!AnimalEmLoteDaEstacao(vaca, e, linha));
-    QVERIFY(AnimalEmOutroLote(vaca, e));
-    QVERIFY(!AnimalEmOutroLote(vaca, m_banco->Estacao()));
-    QVERIFY(AnimalNoLote(vaca, lote));
-    QVERIFY(!AnimalNoLote(vaca, lote + 1000));
+    QVERIFY(AnimalEmLoteDaEstacao(ConexaoFazendaAtual(), vaca, e, 0));
+    QVERIFY(!AnimalEmLoteDaEstacao(ConexaoFazendaAtual(), vaca, e, linha));
+    QVERIFY(AnimalEmOutroLote(ConexaoFazendaAtual(), vaca, e));
+    QVERIFY(!AnimalEmOutroLote(ConexaoFazendaAtual(), vaca, m_banco->Estacao()));
+    QVERIFY(AnimalNoLote(ConexaoFazendaAtual(), vaca, lote));
+    QVERIFY(!AnimalNoLote(ConexaoFazendaAtual(), vaca, lote + 1000));
 
     // A second row in the season is found even when the first is left out.
     const int fase2 = m_banco->Fase(lote, 2, QDate(2024, 2, 1));
     m_banco->Linha(fase2, vaca);
-    QVERIFY(AnimalEmLoteDaEstacao(vaca, e, linha));
+    QVERIFY(AnimalEmLoteDaEstacao(ConexaoFazendaAtual(), vaca, e, linha));
 }
 
 void tst_ConsultasAnimal::desvinculaAnimal()
@@ -178,7 +178,7 @@ void tst_ConsultasAnimal::desvinculaAnimal()
     const int fase = m_banco->Fase(m_banco->Lote(e), 1, QDate(2024, 1, 1));
     const int linha = m_banco->Linha(fase, vaca, {{QStringLiteral("CDPRODUTOIMPLANTE"), 4}});
     const int outraLinha = m_banco->Linha(fase, vaca);
-    DesvinculaAnimalLote(999, linha);
+    DesvinculaAnimalLote(ConexaoFazendaAtual(), 999, linha);
     QSqlQuery q = m_banco->C().Consulta(
         QStringLiteral("SELECT CDLOTEANIMAL, CDANIMAL, CDPRODUTOIMPLANTE FROM LOTEANIMAL ORDER BY CDLOTEANIMAL"));
     QVERIFY(q.next());
@@ -227,13 +227,13 @@ void tst_ConsultasAnimal::avancaCategoria()
     if (loteNaEstacao)
         m_banco->Linha(m_banco->Fase(m_banco->Lote(atual), 1, QDate(2024, 1, 10)), vaca,
                        {{QStringLiteral("CDTIPOANIMAL"), categoria}});
-    QCOMPARE(AvancaCategoriaAnimal(vaca, atual, QDate(2024, 1, 1)), avanca);
+    QCOMPARE(AvancaCategoriaAnimal(ConexaoFazendaAtual(), vaca, atual, QDate(2024, 1, 1)), avanca);
 }
 
 void tst_ConsultasAnimal::avancaCategoriaAnimalInexistente()
 {
     const int e = m_banco->Estacao();
-    QVERIFY(!AvancaCategoriaAnimal(4242, e, QDate(2024, 1, 1)));
+    QVERIFY(!AvancaCategoriaAnimal(ConexaoFazendaAtual(), 4242, e, QDate(2024, 1, 1)));
 }
 
 void tst_ConsultasAnimal::mensagemMatrizExistente()

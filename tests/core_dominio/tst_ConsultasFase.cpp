@@ -1,6 +1,6 @@
-#include "FazendaTeste.h"
-#include "core/CamposPorManejo.h"
-#include "core/ConsultasFase.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/ConsultasFase.h"
 #include "core/db/Excecoes.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -52,7 +52,7 @@ void tst_ConsultasFase::nomeDaFase()
 {
     const int lote = m_banco->Lote(m_estacao, QStringLiteral("Lote Norte"));
     const int f1 = m_banco->Fase(lote, 1, QDate(2024, 1, 1));
-    auto fase = RetornaFaseLote(f1);
+    auto fase = RetornaFaseLote(ConexaoFazendaAtual(), f1);
     QVERIFY(fase);
     QCOMPARE(fase->NomeFase, QStringLiteral("PLS"));
     QCOMPARE(fase->CdLote, lote);
@@ -60,35 +60,35 @@ void tst_ConsultasFase::nomeDaFase()
     QCOMPARE(fase->NomeEstacao, QStringLiteral("2024/2025"));
 
     m_banco->Linha(f1, 0);   // a blank row has no animal
-    QCOMPARE(RetornaFaseLote(f1)->NomeFase, QStringLiteral("PLS"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f1)->NomeFase, QStringLiteral("PLS"));
     const int vaca = m_banco->Animal(QStringLiteral("1"));
     const int linha = m_banco->Linha(f1, vaca);
-    QCOMPARE(RetornaFaseLote(f1)->NomeFase, QStringLiteral("PLC"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f1)->NomeFase, QStringLiteral("PLC"));
     m_banco->C().Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDPARTIDASEMENIATF = 3 WHERE CDLOTEANIMAL = :L"),
                          {{QStringLiteral("L"), linha}});
-    QCOMPARE(RetornaFaseLote(f1)->NomeFase, QStringLiteral("IATF1"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f1)->NomeFase, QStringLiteral("IATF1"));
 
     const int f2 = m_banco->Fase(lote, 2, QDate(2024, 2, 1));
-    QCOMPARE(RetornaFaseLote(f2)->NomeFase, QStringLiteral("IATF2"));
-    QCOMPARE(RetornaFaseLote(f1)->NomeFase, QStringLiteral("IATF1"));   // later phases do not count
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f2)->NomeFase, QStringLiteral("IATF2"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f1)->NomeFase, QStringLiteral("IATF1"));   // later phases do not count
     m_banco->Cabecalho(f1, QDate(2024, 1, 30));
     m_banco->Cabecalho(f1);   // a header without a date does not count
-    QCOMPARE(RetornaFaseLote(f2)->NomeFase, QStringLiteral("IATF2"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f2)->NomeFase, QStringLiteral("IATF2"));
     m_banco->Cabecalho(f2, QDate(2024, 2, 28));
-    QCOMPARE(RetornaFaseLote(f2)->NomeFase, QStringLiteral("DG2"));
-    QCOMPARE(RetornaFaseLote(f1)->NomeFase, QStringLiteral("DG1"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f2)->NomeFase, QStringLiteral("DG2"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), f1)->NomeFase, QStringLiteral("DG1"));
 
     // A second phase without any insemination still counts its phases.
     const int outroLote = m_banco->Lote(m_estacao);
     const int g1 = m_banco->Fase(outroLote, 1, QDate(2024, 1, 1));
     const int g2 = m_banco->Fase(outroLote, 2, QDate(2024, 2, 1));
     m_banco->Linha(g1, vaca);
-    QCOMPARE(RetornaFaseLote(g2)->NomeFase, QStringLiteral("IATF2"));
+    QCOMPARE(RetornaFaseLote(ConexaoFazendaAtual(), g2)->NomeFase, QStringLiteral("IATF2"));
 }
 
 void tst_ConsultasFase::faseInexistente()
 {
-    QVERIFY(!RetornaFaseLote(123456));
+    QVERIFY(!RetornaFaseLote(ConexaoFazendaAtual(), 123456));
 }
 
 void tst_ConsultasFase::manejosDaFase()
@@ -104,10 +104,10 @@ void tst_ConsultasFase::manejosDaFase()
                                  {QStringLiteral("DTRETIRADA"), QDate(2024, 1, 9)},
                                  {QStringLiteral("CDREPRODUTORIATF"), 4},
                                  {QStringLiteral("DTIMPLANTEPRECOCE"), QDate(2024, 2, 1)}});
-    const TTipoManejoSet manejos = RetornaManejosLoteItem(f);
+    const TTipoManejoSet manejos = RetornaManejosLoteItem(ConexaoFazendaAtual(), f);
     QCOMPARE(manejos, (TTipoManejoSet{M::tmImplante, M::tmEOV, M::tmRetirada, M::tmIatf}));
     QCOMPARE(QuantidadeManejos(manejos), 4);
-    QVERIFY(RetornaManejosLoteItem(999999).Vazio());
+    QVERIFY(RetornaManejosLoteItem(ConexaoFazendaAtual(), 999999).Vazio());
 }
 
 void tst_ConsultasFase::manejoRegistrado()
@@ -120,16 +120,16 @@ void tst_ConsultasFase::manejoRegistrado()
     const int zero = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), QVariant()},
                                            {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("")}});
 
-    QVERIFY(!PossuiManejoRegistrado({M::tmImplante}, TListaChaves{nada, retirada, zero}));
-    QVERIFY(PossuiManejoRegistrado({M::tmImplante}, TListaChaves{nada, implante}));
-    QVERIFY(PossuiManejoRegistrado({M::tmLuteolise1, M::tmRetirada}, TListaChaves{retirada}));
-    QVERIFY(!PossuiManejoRegistrado({M::tmRetirada}, TListaChaves{zero}));
-    QVERIFY(PossuiManejoRegistrado({M::tmImplantePrecoce}, TListaChaves{precoce}));
-    QVERIFY(!PossuiManejoRegistrado({}, TListaChaves{implante}));
-    QVERIFY(!PossuiManejoRegistrado({M::tmImplante}, TListaChaves{}));
-    QVERIFY(PossuiManejoRegistrado({M::tmImplante}, QStringLiteral("%1,%2").arg(nada).arg(implante)));
+    QVERIFY(!PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, TListaChaves{nada, retirada, zero}));
+    QVERIFY(PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, TListaChaves{nada, implante}));
+    QVERIFY(PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmLuteolise1, M::tmRetirada}, TListaChaves{retirada}));
+    QVERIFY(!PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmRetirada}, TListaChaves{zero}));
+    QVERIFY(PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplantePrecoce}, TListaChaves{precoce}));
+    QVERIFY(!PossuiManejoRegistrado(ConexaoFazendaAtual(), {}, TListaChaves{implante}));
+    QVERIFY(!PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, TListaChaves{}));
+    QVERIFY(PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, QStringLiteral("%1,%2").arg(nada).arg(implante)));
     QVERIFY_THROWS_EXCEPTION(ExcecaoSistema,
-                             PossuiManejoRegistrado({M::tmImplante}, QStringLiteral("1) OR (1=1")));
+                             PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, QStringLiteral("1) OR (1=1")));
 }
 
 void tst_ConsultasFase::manejoRegistradoEmMuitasLinhas()
@@ -139,9 +139,9 @@ void tst_ConsultasFase::manejoRegistradoEmMuitasLinhas()
     TListaChaves chaves;
     for (int i = 0; i < 3200; ++i)
         chaves.append(900000 + i);
-    QVERIFY(!PossuiManejoRegistrado({M::tmImplante}, chaves));
+    QVERIFY(!PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, chaves));
     chaves.append(implante);   // in the third statement
-    QVERIFY(PossuiManejoRegistrado({M::tmImplante}, chaves));
+    QVERIFY(PossuiManejoRegistrado(ConexaoFazendaAtual(), {M::tmImplante}, chaves));
 }
 
 void tst_ConsultasFase::verificaManejos_data()
@@ -206,14 +206,14 @@ void tst_ConsultasFase::verificaManejos()
         chaves.append(m_banco->Linha(f, 0, valores));
     }
     ServicoMensagensRoteirizado mensagens;
-    mensagens.RespondeMensagem(QMessageBox::No);
-    QCOMPARE(VerificaManejosRealizados(manejos, chaves), resultado);
+    mensagens.RespondeMensagem(TBotaoMensagem::Nao);
+    QCOMPARE(VerificaManejosRealizados(ConexaoFazendaAtual(), manejos, chaves), resultado);
     if (mensagem.isEmpty()) {
         QVERIFY(mensagens.Exibidas().isEmpty());
     } else {
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
-        const QMessageBox::StandardButtons botoes = mensagens.Exibidas().first().botoes;
-        QCOMPARE(botoes, pergunta ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::StandardButtons(QMessageBox::Ok));
+        const TBotoesMensagem botoes = mensagens.Exibidas().first().botoes;
+        QCOMPARE(botoes, pergunta ? (TBotaoMensagem::Sim | TBotaoMensagem::Nao) : TBotoesMensagem(TBotaoMensagem::Ok));
     }
 }
 
@@ -222,13 +222,13 @@ void tst_ConsultasFase::verificaManejosRespostaSim()
     const int f = m_banco->Fase(m_banco->Lote(m_estacao), 1, QDate(2024, 1, 1));
     const int linha = m_banco->Linha(f, 0, {{QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
     ServicoMensagensRoteirizado mensagens;
-    mensagens.RespondeMensagem(QMessageBox::Yes);
-    QVERIFY(VerificaManejosRealizados({M::tmIatf}, QString::number(linha)));
+    mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+    QVERIFY(VerificaManejosRealizados(ConexaoFazendaAtual(), {M::tmIatf}, QString::number(linha)));
     QCOMPARE(mensagens.Exibidas().size(), 1);
     // Yes goes on to the next rule.
     mensagens.Limpa();
-    mensagens.RespondeMensagem(QMessageBox::Yes);
-    QVERIFY(VerificaManejosRealizados({M::tmIatf, M::tmImplantePrecoce}, TListaChaves{linha}));
+    mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+    QVERIFY(VerificaManejosRealizados(ConexaoFazendaAtual(), {M::tmIatf, M::tmImplantePrecoce}, TListaChaves{linha}));
     QCOMPARE(mensagens.Exibidas().size(), 1);
 }
 
@@ -236,12 +236,12 @@ void tst_ConsultasFase::inseminadosEImplantePrecoce()
 {
     const int f = m_banco->Fase(m_banco->Lote(m_estacao), 1, QDate(2024, 1, 1));
     m_banco->Linha(f, 0, {{QStringLiteral("CDREPRODUTORIATF"), QVariant()}});
-    QVERIFY(!PossuiInseminados(f));
-    QVERIFY(!PossuiImplantePrecoce(f));
+    QVERIFY(!PossuiInseminados(ConexaoFazendaAtual(), f));
+    QVERIFY(!PossuiImplantePrecoce(ConexaoFazendaAtual(), f));
     m_banco->Linha(f, 0, {{QStringLiteral("CDREPRODUTORIATF"), 3}});
     m_banco->Linha(f, 0, {{QStringLiteral("DTIMPLANTEPRECOCE"), QDate(2024, 2, 1)}});
-    QVERIFY(PossuiInseminados(f));
-    QVERIFY(PossuiImplantePrecoce(f));
+    QVERIFY(PossuiInseminados(ConexaoFazendaAtual(), f));
+    QVERIFY(PossuiImplantePrecoce(ConexaoFazendaAtual(), f));
 }
 
 void tst_ConsultasFase::totalizaDG()
@@ -253,7 +253,7 @@ void tst_ConsultasFase::totalizaDG()
     const int cab = m_banco->Cabecalho(f, QDate(2024, 2, 1));
     auto vaca = [this](int fase) { return m_banco->Linha(fase, m_banco->Animal(QStringLiteral("v"))); };
 
-    QVERIFY(!TotalizaDG(f, TEnumOrdemDiagnostico::DG1));
+    QVERIFY(!TotalizaDG(ConexaoFazendaAtual(), f, TEnumOrdemDiagnostico::DG1));
     // Two cows of the phase, one without origin, one whose diagnosis originates elsewhere.
     m_banco->Diagnostico(m_banco->Vinculo(cab, vaca(f)), QDate(2024, 2, 3), 1);
     m_banco->Diagnostico(m_banco->Vinculo(cab, vaca(f)), QDate(2024, 2, 1), 4);
@@ -268,18 +268,18 @@ void tst_ConsultasFase::totalizaDG()
                          {{QStringLiteral("NUMERODG"), 2}, {QStringLiteral("NUMERODGORIGINAL"), 1},
                           {QStringLiteral("CDLOTEITEMORIGEM"), f}});
 
-    auto total = TotalizaDG(f, TEnumOrdemDiagnostico::DG1);
+    auto total = TotalizaDG(ConexaoFazendaAtual(), f, TEnumOrdemDiagnostico::DG1);
     QVERIFY(total);
     QCOMPARE(total->DataDG, QDate(2024, 1, 25));
     QCOMPARE(total->QtdeMatrizesSemOrigem, 1);
     QCOMPARE(total->QtdeMatrizesOriundasOutrosLotes, 1);
     QCOMPARE(total->QtdeMaztrizesDiagnosticadas, 5 - 1 - 1);
 
-    total = TotalizaDG(f, TEnumOrdemDiagnostico::DG2);
+    total = TotalizaDG(ConexaoFazendaAtual(), f, TEnumOrdemDiagnostico::DG2);
     QVERIFY(total);
     QCOMPARE(total->DataDG, QDate(2024, 1, 15));
     QCOMPARE(total->QtdeMaztrizesDiagnosticadas, 1);
-    QVERIFY(!TotalizaDG(f, TEnumOrdemDiagnostico::DG3));
+    QVERIFY(!TotalizaDG(ConexaoFazendaAtual(), f, TEnumOrdemDiagnostico::DG3));
 }
 
 void tst_ConsultasFase::totalizaDGSoSemOrigem()
@@ -289,7 +289,7 @@ void tst_ConsultasFase::totalizaDGSoSemOrigem()
     for (int i = 0; i < 2; ++i)
         m_banco->Diagnostico(m_banco->Vinculo(cab, m_banco->Linha(f, m_banco->Animal(QStringLiteral("s")))),
                              QDate(2024, 2, 1), 4, {{QStringLiteral("ANIMALSEMORIGEM"), 1}});
-    const auto total = TotalizaDG(f, TEnumOrdemDiagnostico::DG1);
+    const auto total = TotalizaDG(ConexaoFazendaAtual(), f, TEnumOrdemDiagnostico::DG1);
     QVERIFY(total);
     QCOMPARE(total->QtdeMatrizesSemOrigem, 2);
     QCOMPARE(total->QtdeMaztrizesDiagnosticadas, 0);
@@ -312,7 +312,7 @@ void tst_ConsultasFase::listagemDoLote()
     const int cab = m_banco->Cabecalho(f1, QDate(2024, 1, 30));
     m_banco->Diagnostico(m_banco->Vinculo(cab, m_banco->Linha(f1, animal())), QDate(2024, 1, 30), 1);
 
-    const TListaDadosIATFListagem lista = CarregaListagemIATF(lote);
+    const TListaDadosIATFListagem lista = CarregaListagemIATF(ConexaoFazendaAtual(), lote);
     QCOMPARE(lista.size(), 2);
     QCOMPARE(lista[0].CdLoteItem, f1);
     QCOMPARE(lista[0].DataIATF, QDate(2024, 1, 1));
@@ -326,7 +326,7 @@ void tst_ConsultasFase::listagemDoLote()
     QCOMPARE(lista[1].DataLiberacaoTouro, QDate(2024, 2, 15));
     QCOMPARE(lista[1].QtdeAnimais, 1);
     QCOMPARE(lista[1].QtdeMatrizesOriundasOutrosLotes, 0);
-    QVERIFY(CarregaListagemIATF(999999).isEmpty());
+    QVERIFY(CarregaListagemIATF(ConexaoFazendaAtual(), 999999).isEmpty());
 }
 
 void tst_ConsultasFase::loteItemPorOrdem()
@@ -339,7 +339,7 @@ void tst_ConsultasFase::loteItemPorOrdem()
     TIatf iatf;
     iatf.CdLote = lote;
     iatf.Ordem = 1;
-    TRecDadosLoteItem r = RetornaLoteItemPorOrdem(iatf, true);
+    TRecDadosLoteItem r = RetornaLoteItemPorOrdem(ConexaoFazendaAtual(), iatf, true);
     QCOMPARE(r.cdLoteItem, f2);
     QCOMPARE(r.cdLote, lote);
     QCOMPARE(r.cdTipoAnimal, 3);
@@ -347,8 +347,8 @@ void tst_ConsultasFase::loteItemPorOrdem()
     QCOMPARE(r.DataImplante, QDate(2024, 1, 20));
     QCOMPARE(r.DataIatf, QDate(2024, 2, 1));
     iatf.Ordem = 2;
-    QCOMPARE(RetornaLoteItemPorOrdem(iatf, false).cdLoteItem, f2);
-    r = RetornaLoteItemPorOrdem(iatf, true);   // past the last phase
+    QCOMPARE(RetornaLoteItemPorOrdem(ConexaoFazendaAtual(), iatf, false).cdLoteItem, f2);
+    r = RetornaLoteItemPorOrdem(ConexaoFazendaAtual(), iatf, true);   // past the last phase
     QCOMPARE(r.cdLoteItem, 0);
     QCOMPARE(r.cdLote, 0);
     QVERIFY(!r.DataIatf.isValid());
@@ -369,17 +369,17 @@ void tst_ConsultasFase::validaDataIatf()
     m_banco->Linha(alheia, m_banco->Animal(QStringLiteral("X")));
 
     ServicoMensagensRoteirizado mensagens;
-    QVERIFY(!ValidaDataIATFLote(fase, m_estacao, QDate(2024, 2, 1), QDate(2024, 3, 1)));   // earlier: never
-    QVERIFY(!ValidaDataIATFLote(fase, m_estacao, QDate(2024, 3, 9), QDate(2024, 3, 1)));
+    QVERIFY(!ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 2, 1), QDate(2024, 3, 1)));   // earlier: never
+    QVERIFY(!ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 3, 9), QDate(2024, 3, 1)));
     QVERIFY(mensagens.Exibidas().isEmpty());
-    QVERIFY(ValidaDataIATFLote(fase, m_estacao, QDate(2024, 3, 10), QDate(2024, 3, 1)));
+    QVERIFY(ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 3, 10), QDate(2024, 3, 1)));
     QCOMPARE(mensagens.Textos(),
              QStringList{QStringLiteral("O animal V9 foi lançado no lote Outro com data do implante anterior a data de "
                                         "iatf informada, portanto a data não poderá ser alterada.")});
     // Equal dates clash only when the implant lies on that very date.
-    QVERIFY(ValidaDataIATFLote(fase, m_estacao, QDate(2024, 3, 10), QDate(2024, 3, 10)));
-    QVERIFY(!ValidaDataIATFLote(fase, m_estacao, QDate(2024, 3, 11), QDate(2024, 3, 11)));
-    QVERIFY(!ValidaDataIATFLote(fase, m_banco->Estacao(), QDate(2024, 3, 20), QDate(2024, 3, 1)));
+    QVERIFY(ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 3, 10), QDate(2024, 3, 10)));
+    QVERIFY(!ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 3, 11), QDate(2024, 3, 11)));
+    QVERIFY(!ValidaDataIATFLote(ConexaoFazendaAtual(), fase, m_banco->Estacao(), QDate(2024, 3, 20), QDate(2024, 3, 1)));
 }
 
 void tst_ConsultasFase::validaDataImplante()
@@ -391,9 +391,9 @@ void tst_ConsultasFase::validaDataImplante()
     m_banco->Linha(fase, vaca);
     m_banco->Linha(outra, vaca);
     ServicoMensagensRoteirizado mensagens;
-    QVERIFY(!ValidaDataImplanteLote(fase, m_estacao, QDate(2024, 4, 25), QDate(2024, 4, 20)));   // later: never
-    QVERIFY(!ValidaDataImplanteLote(fase, m_estacao, QDate(2024, 4, 11), QDate(2024, 4, 20)));
-    QVERIFY(ValidaDataImplanteLote(fase, m_estacao, QDate(2024, 4, 10), QDate(2024, 4, 20)));
+    QVERIFY(!ValidaDataImplanteLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 4, 25), QDate(2024, 4, 20)));   // later: never
+    QVERIFY(!ValidaDataImplanteLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 4, 11), QDate(2024, 4, 20)));
+    QVERIFY(ValidaDataImplanteLote(ConexaoFazendaAtual(), fase, m_estacao, QDate(2024, 4, 10), QDate(2024, 4, 20)));
     QCOMPARE(mensagens.Textos(),
              QStringList{QStringLiteral("O animal V8 foi lançado no lote Anterior com data da iatf posterior a data de "
                                         "implante informada, portanto a data não poderá ser alterada.")});

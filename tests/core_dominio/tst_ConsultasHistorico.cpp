@@ -1,5 +1,5 @@
-#include "FazendaTeste.h"
-#include "core/ConsultasHistorico.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/ConsultasHistorico.h"
 
 #include <QTest>
 
@@ -81,7 +81,7 @@ void tst_ConsultasHistorico::ultimoMovimento()
     m_banco->IaConvencional(m_vaca, m_banco->Estacao(), dia);
     m_banco->IaConvencional(m_vaca, m_estacao, dia.addDays(1));
 
-    const auto movimento = RetornaUltimoMovimento(m_vaca, m_estacao, dia);
+    const auto movimento = RetornaUltimoMovimento(ConexaoFazendaAtual(), m_vaca, m_estacao, dia);
     QVERIFY(movimento);
     QCOMPARE(int(movimento->TipoMovimento), tipo);
     QCOMPARE(movimento->Observacao, observacao);
@@ -92,7 +92,7 @@ void tst_ConsultasHistorico::ultimoMovimento()
                           : observacao == QLatin1String("dg")  ? 4.0
                                                                 : 2.5;
     QCOMPARE(movimento->Escore, escore);
-    QVERIFY(!RetornaUltimoMovimento(m_vaca, m_estacao, dia.addDays(-31)));
+    QVERIFY(!RetornaUltimoMovimento(ConexaoFazendaAtual(), m_vaca, m_estacao, dia.addDays(-31)));
 }
 
 void tst_ConsultasHistorico::ultimoMovimentoDiaSeguinte()
@@ -104,13 +104,13 @@ void tst_ConsultasHistorico::ultimoMovimentoDiaSeguinte()
     const int vinculo = m_banco->Vinculo(m_banco->Cabecalho(fase), linha);
     m_banco->Diagnostico(vinculo, dia, 1);
     m_banco->Diagnostico(vinculo, dia.addDays(1), 4);
-    QCOMPARE(RetornaUltimoMovimento(m_vaca, m_estacao, dia)->TipoMovimento, TM::movIatf);
-    QCOMPARE(RetornaUltimoMovimento(m_vaca, m_estacao, dia.addDays(1))->TipoMovimento, TM::movDiagnostico);
+    QCOMPARE(RetornaUltimoMovimento(ConexaoFazendaAtual(), m_vaca, m_estacao, dia)->TipoMovimento, TM::movIatf);
+    QCOMPARE(RetornaUltimoMovimento(ConexaoFazendaAtual(), m_vaca, m_estacao, dia.addDays(1))->TipoMovimento, TM::movDiagnostico);
 
     // A row the diagnosis screen created is not an insemination.
     const int faseDG = m_banco->Fase(lote, 2, dia.addDays(5));
     m_banco->Linha(faseDG, m_vaca, {{QStringLiteral("CADASTRADOPELODG"), 1}});
-    QCOMPARE(RetornaUltimoMovimento(m_vaca, m_estacao, dia.addDays(5))->TipoMovimento, TM::movDiagnostico);
+    QCOMPARE(RetornaUltimoMovimento(ConexaoFazendaAtual(), m_vaca, m_estacao, dia.addDays(5))->TipoMovimento, TM::movDiagnostico);
 }
 
 void tst_ConsultasHistorico::ultimaIatfPulaFasesComDiagnosticos()
@@ -133,7 +133,7 @@ void tst_ConsultasHistorico::ultimaIatfPulaFasesComDiagnosticos()
     for (int i = 0; i < 3; ++i)
         m_banco->Vinculo(cab, l3);
 
-    auto iatf = RetornaUltimaIatfAnimal(m_vaca, m_estacao, 3, QDate(), 0);
+    auto iatf = RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 3, QDate(), 0);
     QVERIFY(iatf);
     QCOMPARE(iatf->CdLoteAnimal, l2);
     QCOMPARE(iatf->CdReprodutor, 8);
@@ -149,11 +149,11 @@ void tst_ConsultasHistorico::ultimaIatfPulaFasesComDiagnosticos()
     QCOMPARE(iatf->Ciclicidade, QStringLiteral("S"));
     QCOMPARE(iatf->TemperaturaRetal, 38.5);
 
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 4, QDate(), 0)->CdLoteAnimal, l3);
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 4, QDate(2024, 2, 15), 0)->CdLoteAnimal, l2);
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 4, QDate(2024, 2, 1), 0)->CdLoteAnimal, l2);
-    QVERIFY(!RetornaUltimaIatfAnimal(m_vaca, m_estacao, 4, QDate(2023, 12, 31), 0));
-    QVERIFY(!RetornaUltimaIatfAnimal(m_vaca, m_banco->Estacao(), 4, QDate(), 0));
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 4, QDate(), 0)->CdLoteAnimal, l3);
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 4, QDate(2024, 2, 15), 0)->CdLoteAnimal, l2);
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 4, QDate(2024, 2, 1), 0)->CdLoteAnimal, l2);
+    QVERIFY(!RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 4, QDate(2023, 12, 31), 0));
+    QVERIFY(!RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_banco->Estacao(), 4, QDate(), 0));
 }
 
 void tst_ConsultasHistorico::ultimaIatfPreferePhaseNaMesmaData()
@@ -165,9 +165,9 @@ void tst_ConsultasHistorico::ultimaIatfPreferePhaseNaMesmaData()
     const int lb = m_banco->Linha(fb, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 2}});
     m_banco->Linha(m_banco->Fase(m_banco->Lote(m_estacao), 1, dia), m_vaca,
                    {{QStringLiteral("CDREPRODUTORIATF"), 3}, {QStringLiteral("CADASTRADOPELODG"), 1}});
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 3, dia, fa)->CdLoteAnimal, la);
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 3, dia, fb)->CdLoteAnimal, lb);
-    QCOMPARE(RetornaUltimaIatfAnimal(m_vaca, m_estacao, 3, dia, 0)->CdLoteAnimal, std::max(la, lb));
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 3, dia, fa)->CdLoteAnimal, la);
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 3, dia, fb)->CdLoteAnimal, lb);
+    QCOMPARE(RetornaUltimaIatfAnimal(ConexaoFazendaAtual(), m_vaca, m_estacao, 3, dia, 0)->CdLoteAnimal, std::max(la, lb));
 }
 
 void tst_ConsultasHistorico::ordemDaMatrizNaEstacao()
@@ -180,12 +180,12 @@ void tst_ConsultasHistorico::ordemDaMatrizNaEstacao()
     m_banco->Linha(f2, m_vaca);   // no bull
     m_banco->Linha(f3, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 5}});
 
-    QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, f1), QStringLiteral("1"));
-    QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, f3), QStringLiteral("2"));
-    QCOMPARE(RetornaOrdemMatrizLoteItem(m_vaca, m_estacao, 999999), QString());   // no such phase
-    QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 1, 1)), QString());
-    QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 3, 1)), QStringLiteral("1"));
-    QCOMPARE(RetornaOrdemMatrizNaEstacao(m_vaca, m_estacao, QDate(2024, 3, 2)), QStringLiteral("2"));
+    QCOMPARE(RetornaOrdemMatrizLoteItem(ConexaoFazendaAtual(), m_vaca, m_estacao, f1), QStringLiteral("1"));
+    QCOMPARE(RetornaOrdemMatrizLoteItem(ConexaoFazendaAtual(), m_vaca, m_estacao, f3), QStringLiteral("2"));
+    QCOMPARE(RetornaOrdemMatrizLoteItem(ConexaoFazendaAtual(), m_vaca, m_estacao, 999999), QString());   // no such phase
+    QCOMPARE(RetornaOrdemMatrizNaEstacao(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 1, 1)), QString());
+    QCOMPARE(RetornaOrdemMatrizNaEstacao(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 3, 1)), QStringLiteral("1"));
+    QCOMPARE(RetornaOrdemMatrizNaEstacao(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 3, 2)), QStringLiteral("2"));
 }
 
 void tst_ConsultasHistorico::iatfDaFaseComImplantePrecoce()
@@ -195,7 +195,7 @@ void tst_ConsultasHistorico::iatfDaFaseComImplantePrecoce()
                                  {QStringLiteral("CDRESPONSAVELIMPLANTEPRECOCE"), 13}});
     m_banco->Linha(f, m_vaca, {{QStringLiteral("DTIMPLANTEPRECOCE"), QDate(2024, 1, 20)},
                                {QStringLiteral("USOIMPLANTEPRECOCE"), QStringLiteral("Monodose")}});
-    auto iatf = RetornaIatfAnimal(f, m_vaca);
+    auto iatf = RetornaIatfAnimal(ConexaoFazendaAtual(), f, m_vaca);
     QVERIFY(iatf);
     QCOMPARE(iatf->CdReprodutor, 0);
     QCOMPARE(iatf->DataImplantePrecoce, QDate(2024, 1, 20));
@@ -205,10 +205,10 @@ void tst_ConsultasHistorico::iatfDaFaseComImplantePrecoce()
 
     const int outra = m_banco->Animal(QStringLiteral("101"));
     m_banco->Linha(f, outra);
-    iatf = RetornaIatfAnimal(f, outra);
+    iatf = RetornaIatfAnimal(ConexaoFazendaAtual(), f, outra);
     QVERIFY(!iatf->DataImplantePrecoce.isValid());
     QCOMPARE(iatf->CdModeloImplantePrecoce, 0);
-    QVERIFY(!RetornaIatfAnimal(f, 99999));
+    QVERIFY(!RetornaIatfAnimal(ConexaoFazendaAtual(), f, 99999));
 }
 
 void tst_ConsultasHistorico::ultimaInseminacao()
@@ -219,7 +219,7 @@ void tst_ConsultasHistorico::ultimaInseminacao()
     m_banco->Linha(f1, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 5}, {QStringLiteral("ESCORE"), 3.0}});
     m_banco->Linha(f2, m_vaca, {{QStringLiteral("CDREPRODUTORIATF"), 6}, {QStringLiteral("ESCORE"), 3.5},
                                 {QStringLiteral("DTIMPLANTEPRECOCE"), QDate(2024, 2, 20)}});
-    auto iatf = RetornaUltimaInseminacao(m_estacao, m_vaca, 0, QDate(2024, 3, 1));
+    auto iatf = RetornaUltimaInseminacao(ConexaoFazendaAtual(), m_estacao, m_vaca, 0, QDate(2024, 3, 1));
     QVERIFY(iatf);
     QCOMPARE(iatf->CdLoteItem, f2);
     QCOMPARE(iatf->CdLote, lote);
@@ -228,8 +228,8 @@ void tst_ConsultasHistorico::ultimaInseminacao()
     QCOMPARE(iatf->DataIA, QDate(2024, 2, 1));
     QCOMPARE(iatf->Escore, 3.5);
     QCOMPARE(iatf->DataImplantePrecoce, QDate(2024, 2, 20));
-    QCOMPARE(RetornaUltimaInseminacao(m_estacao, m_vaca, 0, QDate(2024, 1, 15))->CdLoteItem, f1);
-    QVERIFY(!RetornaUltimaInseminacao(m_estacao, m_vaca, 0, QDate(2023, 1, 15)));
+    QCOMPARE(RetornaUltimaInseminacao(ConexaoFazendaAtual(), m_estacao, m_vaca, 0, QDate(2024, 1, 15))->CdLoteItem, f1);
+    QVERIFY(!RetornaUltimaInseminacao(ConexaoFazendaAtual(), m_estacao, m_vaca, 0, QDate(2023, 1, 15)));
 }
 
 void tst_ConsultasHistorico::iaConvencional()
@@ -239,9 +239,9 @@ void tst_ConsultasHistorico::iaConvencional()
                                            {QStringLiteral("CDREPRODUTOR"), 4}, {QStringLiteral("ESCORE"), 3.0}});
     const int b = m_banco->IaConvencional(m_vaca, m_estacao, QDate(2024, 2, 10));
     const int c = m_banco->IaConvencional(m_vaca, m_estacao, QDate(2024, 2, 10));
-    auto ia = RetornaIAConvencional(m_vaca, m_estacao, QDate(2024, 3, 1), QDate());
+    auto ia = RetornaIAConvencional(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 3, 1), QDate());
     QCOMPARE(ia->CdIAConvencional, std::max(b, c));
-    ia = RetornaIAConvencional(m_vaca, m_estacao, QDate(2024, 2, 9), QDate());
+    ia = RetornaIAConvencional(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 2, 9), QDate());
     QCOMPARE(ia->CdIAConvencional, a);
     QCOMPARE(ia->Hora, QStringLiteral("08:30"));
     QCOMPARE(ia->CdReprodutor, 4);
@@ -249,8 +249,8 @@ void tst_ConsultasHistorico::iaConvencional()
     QCOMPARE(ia->DataIA, QDate(2024, 1, 10));
     QCOMPARE(ia->CdEstacao, m_estacao);
     // The lower date is left out.
-    QVERIFY(!RetornaIAConvencional(m_vaca, m_estacao, QDate(2024, 2, 9), QDate(2024, 1, 10)));
-    QCOMPARE(RetornaIAConvencional(m_vaca, m_estacao, QDate(2024, 2, 9), QDate(2024, 1, 9))->CdIAConvencional, a);
+    QVERIFY(!RetornaIAConvencional(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 2, 9), QDate(2024, 1, 10)));
+    QCOMPARE(RetornaIAConvencional(ConexaoFazendaAtual(), m_vaca, m_estacao, QDate(2024, 2, 9), QDate(2024, 1, 9))->CdIAConvencional, a);
 }
 
 void tst_ConsultasHistorico::diagnosticosNaMesmaData()
@@ -267,14 +267,14 @@ void tst_ConsultasHistorico::diagnosticosNaMesmaData()
     const int d2 = m_banco->Diagnostico(vinculo, dia, 2);
     const int depois = m_banco->Diagnostico(vinculo, dia.addDays(10), 5);
 
-    TRecDiagnostico r = RetornaDGAnterior(m_vaca, m_estacao, 0, dia.addDays(1), 0);
+    TRecDiagnostico r = RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, dia.addDays(1), 0);
     QCOMPARE(r.CdDiagnosticoAnimal, d2);   // equal dates: the higher key
-    r = RetornaDGAnterior(m_vaca, m_estacao, 0, dia, 0);   // strictly before
+    r = RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, dia, 0);   // strictly before
     QCOMPARE(r.CdDiagnosticoAnimal, antes);
     QCOMPARE(r.CdLoteItem, fase);
     QCOMPARE(r.NumeroDG, 1);
 
-    r = RetornaProximoDG(m_vaca, m_estacao, 0, dia.addDays(-1));
+    r = RetornaProximoDG(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, dia.addDays(-1));
     QCOMPARE(r.CdDiagnosticoAnimal, d1);   // equal dates: the lower key
     QCOMPARE(r.DiasGestacao, 60);
     QVERIFY(r.DiagnosticoSemConfirmacao);
@@ -282,10 +282,10 @@ void tst_ConsultasHistorico::diagnosticosNaMesmaData()
     QCOMPARE(r.CdLoteItemDiagnosticoAnimal, vinculo);
     QCOMPARE(r.NumeroDG, 0);
     QCOMPARE(r.CdLoteItem, 0);
-    QCOMPARE(RetornaProximoDG(m_vaca, m_estacao, d1, dia.addDays(-1)).CdDiagnosticoAnimal, d2);
-    QCOMPARE(RetornaProximoDG(m_vaca, m_estacao, 0, dia).CdDiagnosticoAnimal, depois);   // strictly after
-    QCOMPARE(RetornaProximoDG(m_vaca, m_estacao, 0, dia.addDays(10)).CdDiagnosticoAnimal, 0);
-    QCOMPARE(RetornaProximoDG(m_vaca, m_banco->Estacao(), 0, QDate()).CdDiagnostico, 0);
+    QCOMPARE(RetornaProximoDG(ConexaoFazendaAtual(), m_vaca, m_estacao, d1, dia.addDays(-1)).CdDiagnosticoAnimal, d2);
+    QCOMPARE(RetornaProximoDG(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, dia).CdDiagnosticoAnimal, depois);   // strictly after
+    QCOMPARE(RetornaProximoDG(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, dia.addDays(10)).CdDiagnosticoAnimal, 0);
+    QCOMPARE(RetornaProximoDG(ConexaoFazendaAtual(), m_vaca, m_banco->Estacao(), 0, QDate()).CdDiagnostico, 0);
 }
 
 void tst_ConsultasHistorico::diagnosticoAnteriorLigadoAUltimaInseminacao()
@@ -298,29 +298,29 @@ void tst_ConsultasHistorico::diagnosticoAnteriorLigadoAUltimaInseminacao()
     const int dgA = m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fa), la), QDate(2024, 2, 1), 4);
 
     // The last insemination (phase B) has no diagnosis before the date: none counts.
-    TRecDiagnostico r = RetornaDGAnterior(m_vaca, m_estacao, 0, QDate(2024, 4, 1), fb);
+    TRecDiagnostico r = RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, QDate(2024, 4, 1), fb);
     QCOMPARE(r.CdDiagnosticoAnimal, 0);
     QCOMPARE(r.CdDiagnostico, 0);
     // Without a phase, without a season or without a date there is no gate.
-    QCOMPARE(RetornaDGAnterior(m_vaca, m_estacao, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgA);
-    QCOMPARE(RetornaDGAnterior(m_vaca, 0, 0, QDate(2024, 4, 1), fb).CdDiagnosticoAnimal, dgA);
+    QCOMPARE(RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgA);
+    QCOMPARE(RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, 0, 0, QDate(2024, 4, 1), fb).CdDiagnosticoAnimal, dgA);
 
     // A diagnosis originating from phase B opens the gate.
     const int vinculoB = m_banco->Vinculo(m_banco->Cabecalho(fb), lb);
     const int dgB = m_banco->Diagnostico(vinculoB, QDate(2024, 3, 25), 1);
-    r = RetornaDGAnterior(m_vaca, m_estacao, 0, QDate(2024, 4, 1), fb);
+    r = RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, QDate(2024, 4, 1), fb);
     QCOMPARE(r.CdDiagnosticoAnimal, dgB);
     QCOMPARE(r.CdLote, lote);
     // Below the greatest link key only.
-    QCOMPARE(RetornaDGAnterior(m_vaca, m_estacao, vinculoB, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgA);
+    QCOMPARE(RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, vinculoB, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgA);
 
     // Season 0 searches every season.
     const int outra = m_banco->Estacao();
     const int fo = m_banco->Fase(m_banco->Lote(outra), 1, QDate(2024, 3, 20));
     const int lo = m_banco->Linha(fo, m_vaca);
     const int dgO = m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fo), lo), QDate(2024, 3, 28), 2);
-    QCOMPARE(RetornaDGAnterior(m_vaca, 0, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgO);
-    QCOMPARE(RetornaDGAnterior(m_vaca, m_estacao, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgB);
+    QCOMPARE(RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, 0, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgO);
+    QCOMPARE(RetornaDGAnterior(ConexaoFazendaAtual(), m_vaca, m_estacao, 0, QDate(2024, 4, 1), 0).CdDiagnosticoAnimal, dgB);
 }
 
 void tst_ConsultasHistorico::ultimoNumeroDGEDiagnosticoNaData()
@@ -330,20 +330,20 @@ void tst_ConsultasHistorico::ultimoNumeroDGEDiagnosticoNaData()
     const int fb = m_banco->Fase(lote, 2, QDate(2024, 3, 1));
     const int la = m_banco->Linha(fa, m_vaca);
     const int lb = m_banco->Linha(fb, m_vaca);
-    QCOMPARE(RetornaUltimoNumeroDG(m_vaca, fa), 0);
+    QCOMPARE(RetornaUltimoNumeroDG(ConexaoFazendaAtual(), m_vaca, fa), 0);
     const int va = m_banco->Vinculo(m_banco->Cabecalho(fa), la);
     m_banco->Diagnostico(va, QDate(2024, 2, 1), 4, {{QStringLiteral("NUMERODG"), 2}});
-    QCOMPARE(RetornaUltimoNumeroDG(m_vaca, fa), 2);
+    QCOMPARE(RetornaUltimoNumeroDG(ConexaoFazendaAtual(), m_vaca, fa), 2);
     // A diagnosis on phase B's row whose origin is phase A, with a higher original round.
     m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fb), lb), QDate(2024, 3, 20), 1,
                          {{QStringLiteral("NUMERODG"), 1}, {QStringLiteral("NUMERODGORIGINAL"), 3},
                           {QStringLiteral("CDLOTEITEMORIGEM"), fa}});
-    QCOMPARE(RetornaUltimoNumeroDG(m_vaca, fa), 3);
-    QCOMPARE(RetornaUltimoNumeroDG(m_vaca, fb), 1);
+    QCOMPARE(RetornaUltimoNumeroDG(ConexaoFazendaAtual(), m_vaca, fa), 3);
+    QCOMPARE(RetornaUltimoNumeroDG(ConexaoFazendaAtual(), m_vaca, fb), 1);
 
-    QVERIFY(PossuiDGNaData(m_vaca, QDate(2024, 2, 1)));
-    QVERIFY(PossuiDGNaData(m_vaca, QDate(2024, 3, 20)));
-    QVERIFY(!PossuiDGNaData(m_vaca, QDate(2024, 2, 2)));
+    QVERIFY(PossuiDGNaData(ConexaoFazendaAtual(), m_vaca, QDate(2024, 2, 1)));
+    QVERIFY(PossuiDGNaData(ConexaoFazendaAtual(), m_vaca, QDate(2024, 3, 20)));
+    QVERIFY(!PossuiDGNaData(ConexaoFazendaAtual(), m_vaca, QDate(2024, 2, 2)));
 }
 
 QTEST_GUILESS_MAIN(tst_ConsultasHistorico)

@@ -1,5 +1,5 @@
-#include "core/FuncoesDominio.h"
-#include "core/TCheckList.h"
+#include "core/dominio/FuncoesDominio.h"
+#include "core/forms/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/LigacaoDados.h"

@@ -1,6 +1,6 @@
-#include "core/FuncoesDominio.h"
-#include "core/TDiagnostico.h"
-#include "core/Traducoes.h"
+#include "core/dominio/FuncoesDominio.h"
+#include "core/dominio/TDiagnostico.h"
+#include "core/mensagens/Traducoes.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QTest>
@@ -118,7 +118,7 @@ void tst_FuncoesDominio::validaEscore()
         QVERIFY(mensagens.Exibidas().isEmpty());
     } else {
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
-        QCOMPARE(mensagens.Exibidas().first().botoes, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(mensagens.Exibidas().first().botoes, TBotoesMensagem(TBotaoMensagem::Ok));
     }
 }
 

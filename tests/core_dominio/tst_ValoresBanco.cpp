@@ -1,6 +1,6 @@
-#include "FazendaTeste.h"
-#include "core/FazendaAtiva.h"
-#include "core/FuncoesDominio.h"
+#include "support/FazendaTeste.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/dominio/FuncoesDominio.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>
@@ -40,17 +40,17 @@ void tst_ValoresBanco::init()
 
 void tst_ValoresBanco::maiorCodigo()
 {
-    QCOMPARE(RetornaMaiorCodigo(QStringLiteral("LOTE"), QStringLiteral("CDLOTE")), 0);
+    QCOMPARE(RetornaMaiorCodigo(m_banco->C(), QStringLiteral("LOTE"), QStringLiteral("CDLOTE")), 0);
     const int e = m_banco->Estacao();
     m_banco->Lote(e);
     const int maior = m_banco->Lote(e);
     const int outra = m_banco->Estacao();
     m_banco->Lote(outra);
-    QCOMPARE(RetornaMaiorCodigo(QStringLiteral("LOTE"), QStringLiteral("CDLOTE"), QStringLiteral("CDESTACAO = :E"),
+    QCOMPARE(RetornaMaiorCodigo(m_banco->C(), QStringLiteral("LOTE"), QStringLiteral("CDLOTE"), QStringLiteral("CDESTACAO = :E"),
                                 {{QStringLiteral("E"), e}}),
              maior);
-    QCOMPARE(RetornaMaiorCodigoConexao(QStringLiteral("LOTE"), QStringLiteral("CDSETOR"), {}, m_banco->C()), 0);
-    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaMaiorCodigo(QStringLiteral("LOTE; DROP"), QStringLiteral("X")));
+    QCOMPARE(RetornaMaiorCodigo(m_banco->C(), QStringLiteral("LOTE"), QStringLiteral("CDSETOR")), 0);
+    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaMaiorCodigo(m_banco->C(), QStringLiteral("LOTE; DROP"), QStringLiteral("X")));
 }
 
 void tst_ValoresBanco::estacaoPadrao()
@@ -58,11 +58,11 @@ void tst_ValoresBanco::estacaoPadrao()
     // The active farm is 3; the row of farm 2 is not its own.
     m_banco->C().Executa(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA, CDESTACAOPADRAO) "
                                         "VALUES (1, 2, 2) MATCHING (CDPARAMETRO)"));
-    QCOMPARE(RetornaEstacaoPadrao(), 0);
+    QCOMPARE(RetornaEstacaoPadrao(ConexaoFazendaAtual()), 0);
     m_banco->C().Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDA) VALUES (2, 3)"));
-    QCOMPARE(RetornaEstacaoPadrao(), 0);
+    QCOMPARE(RetornaEstacaoPadrao(ConexaoFazendaAtual()), 0);
     m_banco->C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = 3 WHERE CDFAZENDA = 3"));
-    QCOMPARE(RetornaEstacaoPadrao(), 3);
+    QCOMPARE(RetornaEstacaoPadrao(ConexaoFazendaAtual()), 3);
 }
 
 void tst_ValoresBanco::valorParametro()
@@ -96,7 +96,7 @@ void tst_ValoresBanco::partidaEmUso()
     QFETCH(QString, onde);
     const int e = m_banco->Estacao();
     const int fase = m_banco->Fase(m_banco->Lote(e), 1, QDate(2024, 1, 1));
-    QVERIFY(!PartidaSemenEmUso(44));
+    QVERIFY(!PartidaSemenEmUso(ConexaoFazendaAtual(), 44));
     if (onde == QLatin1String("LOTEITEM"))
         m_banco->C().Executa(QStringLiteral("UPDATE LOTEITEM SET CDPARTIDASEMENIATF = 44 WHERE CDLOTEITEM = :F"),
                              {{QStringLiteral("F"), fase}});
@@ -105,15 +105,15 @@ void tst_ValoresBanco::partidaEmUso()
     else
         m_banco->IaConvencional(m_banco->Animal(QStringLiteral("1")), e, QDate(2024, 1, 1),
                                 {{QStringLiteral("CDPARTIDASEMEN"), 44}});
-    QVERIFY(PartidaSemenEmUso(44));
-    QVERIFY(!PartidaSemenEmUso(45));
+    QVERIFY(PartidaSemenEmUso(ConexaoFazendaAtual(), 44));
+    QVERIFY(!PartidaSemenEmUso(ConexaoFazendaAtual(), 45));
 }
 
 void tst_ValoresBanco::semFazendaAberta()
 {
     Conexao* antes = ConexaoFazenda;
     ConexaoFazenda = nullptr;
-    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaEstacaoPadrao());
+    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, RetornaEstacaoPadrao(ConexaoFazendaAtual()));
     ConexaoFazenda = antes;
 }
 

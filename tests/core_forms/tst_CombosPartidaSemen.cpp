@@ -1,5 +1,5 @@
 #include "core/forms/CombosPartidaSemen.h"
-#include "core_dominio/FazendaTeste.h"
+#include "support/FazendaTeste.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/TQueryDataSet.h"
 

@@ -1,9 +1,9 @@
 // Typed edits on a screen: formatted as the user types, checked when left, and no
 // character that the databases cannot store.
 
-#include "core/AberturaTelas.h"
-#include "core/FormatosEntrada.h"
-#include "core/Frame.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/Frame.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Excecoes.h"
 #include "core/forms/FormataComponentes.h"

@@ -2,7 +2,7 @@
 
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
-#include "core/dataset/LigacaoComboChave.h"
+#include "core/dataset/ligacoes/LigacaoComboChave.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TComboBoxDigitavel.h"
 

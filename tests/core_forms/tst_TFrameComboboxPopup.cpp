@@ -6,16 +6,16 @@
 #include "core/db/Excecoes.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
-#include "core/dataset/LigacaoComboChave.h"
+#include "core/dataset/ligacoes/LigacaoComboChave.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TFrameEditPopup.h"
-#include "core/TImagemBotao.h"
+#include "core/forms/TImagemBotao.h"
 #include "support/BancosTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
-#include "support/TelaCadastroTeste.h"
+#include "TelaCadastroTeste.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,9 +3,9 @@
 
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
-#include "core/dataset/LigacaoData.h"
+#include "core/dataset/ligacoes/LigacaoData.h"
 #include "core/forms/TframeData.h"
-#include "core/TImagemBotao.h"
+#include "core/forms/TImagemBotao.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 // The period frame: the period check of a screen through its contract, and the one
 // calendar that both edits share.
 
-#include "core/Traducoes.h"
+#include "core/mensagens/Traducoes.h"
 #include "core/forms/FormataComponentes.h"
 #include "core/forms/TframePeriodo.h"
 #include "support/ServicoMensagensRoteirizado.h"

@@ -1,14 +1,14 @@
 // The check column, the header's tick-all and sorting, and the mandatory shading of the
 // list grids, on a data-set model.
 
-#include "core/TCheckList.h"
-#include "core/TMapaCampoObrigatorio.h"
+#include "core/forms/TCheckList.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/grade/EventosGrade.h"
-#include "core_dominio/FazendaTeste.h"
+#include "support/FazendaTeste.h"
 
 #include <QHeaderView>
 #include <QTableView>

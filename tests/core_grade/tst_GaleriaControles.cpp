@@ -1,10 +1,10 @@
 // A gallery of the controls as a screen shows them, saved as pictures in the build folder
 // (galeria_controles.png, galeria_dica.png) to be looked at.
 
-#include "core/AberturaTelas.h"
-#include "core/FormatosEntrada.h"
-#include "core/TCheckList.h"
-#include "core/TMapaCampoObrigatorio.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/TCheckList.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"

@@ -2,10 +2,10 @@
 // (galeria_quadros.png) to be looked at: the date frame with its calendar open, a period,
 // the inclusion frames and the filterable grid.
 
-#include "core/AberturaTelas.h"
-#include "core/TCheckList.h"
-#include "core/TImagemBotao.h"
-#include "core/TListaImagens.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/TCheckList.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"

@@ -2,8 +2,8 @@
 // searchable columns, ticks rows through the grid's check list, and jumps to the first
 // row whose value begins with what is typed.
 
-#include "core/AberturaTelas.h"
-#include "core/TCheckList.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"

@@ -1,12 +1,12 @@
 // The real program as a process: how it ends on the desktop's signals, how it comes back
 // after being killed in the middle of its first start, and that it runs once per data
 // folder.
-#include "BancosTeste.h"
-#include "InstalacaoTeste.h"
-#include "ServicoMensagensRoteirizado.h"
-#include "core/InstanciaUnica.h"
-#include "core/PreparacaoPastaDados.h"
-#include "core/TfrmPrincipal.h"
+#include "support/BancosTeste.h"
+#include "support/InstalacaoTeste.h"
+#include "support/ServicoMensagensRoteirizado.h"
+#include "core/inicio/InstanciaUnica.h"
+#include "core/inicio/PreparacaoPastaDados.h"
+#include "app/TfrmPrincipal.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 

@@ -1,6 +1,6 @@
-#include "core/ConfiguracaoPortaSerial.h"
-#include "core/TComunicaComPortaSerial.h"
-#include "core/TfrmTesteBastao.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
+#include "app/TfrmTesteBastao.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>

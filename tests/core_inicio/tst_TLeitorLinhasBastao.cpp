@@ -1,4 +1,4 @@
-#include "core/TLeitorLinhasBastao.h"
+#include "core/inicio/TLeitorLinhasBastao.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "core/Fazendas.h"
-#include "core/TListaFazendas.h"
+#include "core/inicio/Fazendas.h"
+#include "core/dominio/TListaFazendas.h"
 
 #include <QtTest>
 

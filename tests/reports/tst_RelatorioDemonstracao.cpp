@@ -3,7 +3,7 @@
 #include "support/BancosTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
-#include "core/FazendaAtiva.h"
+#include "core/dominio/FazendaAtiva.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "reports/RelatorioDemonstracao.h"
 #include "reports/TfrmVisualizadorRelatorio.h"

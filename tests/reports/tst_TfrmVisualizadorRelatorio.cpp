@@ -2,8 +2,8 @@
 // report variables.
 #include "SuporteRelatorios.h"
 
-#include "core/Diretorios.h"
-#include "core/FazendaAtiva.h"
+#include "core/inicio/Diretorios.h"
+#include "core/dominio/FazendaAtiva.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "reports/RelatorioDemonstracao.h"
 #include "reports/TfrmVisualizadorRelatorio.h"

@@ -1,6 +1,6 @@
 #include "ServicoMensagensRoteirizado.h"
 
-#include "core/Mensagens.h"
+#include "core/mensagens/Mensagens.h"
 
 ServicoMensagensRoteirizado::ServicoMensagensRoteirizado() : m_anterior(DefineServicoMensagens(this)) {}
 
@@ -26,9 +26,9 @@ QStringList ServicoMensagensRoteirizado::Avisos() const
     return textos;
 }
 
-QMessageBox::StandardButton ServicoMensagensRoteirizado::ExibeMensagem(const QString& texto,
-                                                                       QMessageBox::StandardButtons botoes,
-                                                                       QMessageBox::StandardButton botaoPadrao)
+TBotaoMensagem ServicoMensagensRoteirizado::ExibeMensagem(const QString& texto,
+                                                                       TBotoesMensagem botoes,
+                                                                       TBotaoMensagem botaoPadrao)
 {
     Exibicao exibicao;
     exibicao.tipo = Tipo::Mensagem;
@@ -38,9 +38,9 @@ QMessageBox::StandardButton ServicoMensagensRoteirizado::ExibeMensagem(const QSt
     m_exibidas << exibicao;
     if (!m_respostasMensagem.isEmpty())
         return m_respostasMensagem.dequeue();
-    if (botoes.testFlag(QMessageBox::Yes) && botoes.testFlag(QMessageBox::No))
-        return QMessageBox::No;
-    return botoes.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+    if (botoes.testFlag(TBotaoMensagem::Sim) && botoes.testFlag(TBotaoMensagem::Nao))
+        return TBotaoMensagem::Nao;
+    return botoes.testFlag(TBotaoMensagem::Ok) ? TBotaoMensagem::Ok : TBotaoMensagem::Nenhum;
 }
 
 void ServicoMensagensRoteirizado::ExibeAviso(const QString& texto)
@@ -48,7 +48,7 @@ void ServicoMensagensRoteirizado::ExibeAviso(const QString& texto)
     Exibicao exibicao;
     exibicao.tipo = Tipo::Aviso;
     exibicao.texto = texto;
-    exibicao.botoes = QMessageBox::Abort;
+    exibicao.botoes = TBotaoMensagem::Abortar;
     m_exibidas << exibicao;
 }
 

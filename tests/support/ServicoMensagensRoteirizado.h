@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IServicoMensagens.h"
+#include "core/mensagens/IServicoMensagens.h"
 
 #include <QList>
 #include <QQueue>
@@ -17,8 +17,8 @@ public:
     struct Exibicao {
         Tipo tipo = Tipo::Mensagem;
         QString texto;
-        QMessageBox::StandardButtons botoes;
-        QMessageBox::StandardButton botaoPadrao = QMessageBox::NoButton;
+        TBotoesMensagem botoes;
+        TBotaoMensagem botaoPadrao = TBotaoMensagem::Nenhum;
         TOpcoesBotaoCustomizado opcoes;
         QStringList titulos;
     };
@@ -29,7 +29,7 @@ public:
     ServicoMensagensRoteirizado& operator=(const ServicoMensagensRoteirizado&) = delete;
 
     // The next answers of ExibeMensagem and of ExibeMensagemBotoes, in order.
-    void RespondeMensagem(QMessageBox::StandardButton resposta) { m_respostasMensagem.enqueue(resposta); }
+    void RespondeMensagem(TBotaoMensagem resposta) { m_respostasMensagem.enqueue(resposta); }
     void RespondeBotoes(TEnumOpcoesBotaoCustomizado resposta) { m_respostasBotoes.enqueue(resposta); }
 
     const QList<Exibicao>& Exibidas() const { return m_exibidas; }
@@ -39,8 +39,8 @@ public:
     QStringList Avisos() const;
     void Limpa() { m_exibidas.clear(); }
 
-    QMessageBox::StandardButton ExibeMensagem(const QString& texto, QMessageBox::StandardButtons botoes,
-                                              QMessageBox::StandardButton botaoPadrao) override;
+    TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                              TBotaoMensagem botaoPadrao) override;
     void ExibeAviso(const QString& texto) override;
     TEnumOpcoesBotaoCustomizado ExibeMensagemBotoes(const QString& texto, const TOpcoesBotaoCustomizado& opcoes,
                                                     const QStringList& titulos) override;
@@ -48,6 +48,6 @@ public:
 private:
     IServicoMensagens* m_anterior = nullptr;
     QList<Exibicao> m_exibidas;
-    QQueue<QMessageBox::StandardButton> m_respostasMensagem;
+    QQueue<TBotaoMensagem> m_respostasMensagem;
     QQueue<TEnumOpcoesBotaoCustomizado> m_respostasBotoes;
 };

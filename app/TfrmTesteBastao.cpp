@@ -1,0 +1,115 @@
+#include "TfrmTesteBastao.h"
+
+#include "core/forms/AberturaTelas.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/forms/TCabecalhoPadrao.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
+#include "core/mensagens/Traducoes.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TfrmTesteBastao::TfrmTesteBastao(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("frmTesteBastao"));
+    setWindowTitle(QStringLiteral("Teste de comunicação com bastão via bluetooth"));
+    setFixedSize(1015, 680);
+    setStyleSheet(EstiloTelas);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    StatusBar1 = new TCabecalhoPadrao(this);
+    layout->addWidget(StatusBar1);
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(16, 10, 16, 0);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    memTesteBluetoothPortaCOM = new QPlainTextEdit(this);
+    memTesteBluetoothPortaCOM->setObjectName(QStringLiteral("memTesteBluetoothPortaCOM"));
+    memTesteBluetoothPortaCOM->setReadOnly(true);
+    corpo->addWidget(Label1);
+    corpo->addWidget(memTesteBluetoothPortaCOM, 1);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    btnVoltar->setAutoDefault(false);
+    rodape->addWidget(btnVoltar);
+    corpo->addLayout(rodape);
+    layout->addLayout(corpo, 1);
+
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmTesteBastao::~TfrmTesteBastao() { DesligaPorta(); }
+
+void TfrmTesteBastao::DefinePorta(TComunicaComPortaSerial* ComPort)
+{
+    DesligaPorta();
+    ObjComPort = ComPort;
+    if (ObjComPort)
+        connect(ObjComPort, &TComunicaComPortaSerial::DadosRecebidos, this, &TfrmTesteBastao::MostraDadosRecebidos);
+}
+
+void TfrmTesteBastao::ExecutaTesteComunicacaoComBastao(TComunicaComPortaSerial* ComPort)
+{
+    DefinePorta(ComPort);
+    exec();
+}
+
+void TfrmTesteBastao::DesligaPorta()
+{
+    if (ObjComPort)
+        disconnect(ObjComPort, nullptr, this, nullptr);
+}
+
+void TfrmTesteBastao::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    PosicionaTela(this);
+    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    StatusBar1->ConfiguraStatusBar(windowTitle(), 80);
+    PadronizaFontes(this);
+    Label1->setText(RetornaMensagem(QStringLiteral("MSG176")));
+    btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
+    btnVoltar->setIconSize(QSize(24, 24));
+}
+
+void TfrmTesteBastao::MostraDadosRecebidos()
+{
+    if (!ObjComPort)
+        return;
+    const QString texto = ObjComPort->LeTexto();
+    if (texto.isEmpty())
+        return;
+    QTextCursor cursor = memTesteBluetoothPortaCOM->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(texto);
+    memTesteBluetoothPortaCOM->setTextCursor(cursor);
+}
+
+void TfrmTesteBastao::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TfrmTesteBastao::done(int resultado)
+{
+    DesligaPorta();
+    QDialog::done(resultado);
+}

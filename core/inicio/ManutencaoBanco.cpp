@@ -1,0 +1,330 @@
+#include "ManutencaoBanco.h"
+
+#include "ConfiguracaoPortaSerial.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
+#include "EstadoPrograma.h"
+#include "TdtmPrincipal.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/ProcedimentosBanco.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/db/VerificacoesBanco.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const char* const TriggerParametroAU0 = R"SQL(CREATE OR ALTER TRIGGER PARAMETRO_AU0 FOR PARAMETRO
+ACTIVE AFTER UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.TIPOORDENACAOANIMAL IS DISTINCT FROM OLD.TIPOORDENACAOANIMAL) THEN
+    UPDATE ANIMAL SET NUMERO = NUMERO;
+END)SQL";
+
+const char* const TriggerAnimalBI1 = R"SQL(CREATE OR ALTER TRIGGER ANIMAL_BI1 FOR ANIMAL
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+DECLARE VARIABLE TIPO VARCHAR(1);
+BEGIN
+  TIPO = NULL;
+  SELECT FIRST 1 TIPOORDENACAOANIMAL FROM PARAMETRO INTO :TIPO;
+  IF (TIPO IS NULL) THEN
+    TIPO = 'N';
+  EXECUTE PROCEDURE SP_NUMEROORDENADO :TIPO, NEW.NUMERO RETURNING_VALUES NEW.NUMEROORDENADO;
+END)SQL";
+
+const QString TextoErroTriggers = QStringLiteral("Ocorreu o seguinte erro ao tentar criar as triggers de log:");
+
+// Runs the statements in one transaction (the open one, when there is one); a failure
+// rolls back what was begun here and is reported with the triggers' message.
+void ExecutaComandosDeTriggers(Conexao& conexao, const QStringList& comandos)
+{
+    TransacaoGuard transacao(conexao);
+    try {
+        for (const QString& comando : comandos)
+            conexao.ExecutaDireto(comando);
+        transacao.Confirma();
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const ExcecaoSistema& falha) {
+        transacao.Desfaz();
+        throw ExcecaoSistema(TextoErroTriggers + u'\r' + falha.Mensagem());
+    }
+}
+
+// The stored text of a definition is compared with what CREATE OR ALTER would store, so
+// that an object already current is not altered again (altering costs a metadata change
+// and a commit at every start). Anything not understood here counts as different.
+
+// Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
+bool TriggerIgual(Conexao& conexao, const QString& definicao)
+{
+    static const QRegularExpression cabecalho(QStringLiteral(
+        "^CREATE OR ALTER TRIGGER (\\w+) FOR (\\w+)\\s+ACTIVE ((?:BEFORE|AFTER) [A-Z ]+?) POSITION (\\d+)\\s+(?=AS\\s)"));
+    static const QHash<QString, int> tipos{{QStringLiteral("BEFORE INSERT"), 1}, {QStringLiteral("AFTER INSERT"), 2},
+                                           {QStringLiteral("BEFORE UPDATE"), 3}, {QStringLiteral("AFTER UPDATE"), 4},
+                                           {QStringLiteral("BEFORE DELETE"), 5}, {QStringLiteral("AFTER DELETE"), 6},
+                                           {QStringLiteral("BEFORE INSERT OR UPDATE"), 17},
+                                           {QStringLiteral("AFTER INSERT OR UPDATE"), 18}};
+    const QRegularExpressionMatch m = cabecalho.match(definicao);
+    if (!m.hasMatch() || !tipos.contains(m.captured(3)))
+        return false;
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                       "WHERE RDB$TRIGGER_NAME = :NOME"),
+        {{QStringLiteral("NOME"), m.captured(1)}});
+    if (!q.next())
+        return false;
+    return q.value(0).toString() == m.captured(2) && q.value(1).toInt() == tipos.value(m.captured(3))
+        && q.value(2).toInt() == m.captured(4).toInt() && q.value(3).toInt() == 0
+        && q.value(4).toString() == definicao.mid(m.capturedEnd()).trimmed();
+}
+
+// The type of a parameter as our definitions write it; empty when not one of these.
+QString TipoParametro(int tipo, int subtipo, int escala, int precisao, int caracteres)
+{
+    switch (tipo) {
+    case 7: return subtipo == 0 && escala == 0 ? QStringLiteral("SMALLINT") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 8: return subtipo == 0 && escala == 0 ? QStringLiteral("INTEGER") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 16: return subtipo == 0 && escala == 0 ? QStringLiteral("BIGINT") : QStringLiteral("NUMERIC(%1,%2)").arg(precisao).arg(-escala);
+    case 12: return QStringLiteral("DATE");
+    case 35: return QStringLiteral("TIMESTAMP");
+    case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 37: return QStringLiteral("VARCHAR(%1)").arg(caracteres);
+    case 14: return QStringLiteral("CHAR(%1)").arg(caracteres);
+    default: return {};
+    }
+}
+
+// Firebird keeps of a procedure its parameters and the text after "AS"; the header is
+// rebuilt from the parameters and compared with the definition's, spaces aside.
+bool ProcedureIgual(Conexao& conexao, const QString& definicao)
+{
+    static const QRegularExpression partes(QStringLiteral("^(CREATE OR ALTER PROCEDURE (\\w+).*?)\\sAS\\s+"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = partes.match(definicao);
+    if (!m.hasMatch())
+        return false;
+    const QString nome = m.captured(2);
+    const QVariantMap params{{QStringLiteral("NOME"), nome}};
+    QString fonte;
+    {
+        QSqlQuery q = conexao.Consulta(
+            QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"), params);
+        if (!q.next())
+            return false;
+        fonte = q.value(0).toString();
+    }
+    if (fonte != definicao.mid(m.capturedEnd()).trimmed())
+        return false;
+    QStringList entradas, saidas;
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, F.RDB$FIELD_TYPE, "
+                       "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
+                       "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                       "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                       "WHERE P.RDB$PROCEDURE_NAME = :NOME ORDER BY P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER"),
+        params);
+    while (q.next()) {
+        const QString tipo = TipoParametro(q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                                           q.value(5).toInt(), q.value(6).toInt());
+        if (tipo.isEmpty())
+            return false;
+        (q.value(1).toInt() == 0 ? entradas : saidas) << q.value(0).toString() + u' ' + tipo;
+    }
+    QString cabecalho = QStringLiteral("CREATE OR ALTER PROCEDURE ") + nome;
+    if (!entradas.isEmpty())
+        cabecalho += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + u')';
+    if (!saidas.isEmpty())
+        cabecalho += QStringLiteral(" RETURNS (") + saidas.join(QStringLiteral(", ")) + u')';
+    auto normaliza = [](QString texto) {
+        static const QRegularExpression espacos(QStringLiteral("\\s*([(),])\\s*"));
+        return texto.simplified().replace(espacos, QStringLiteral("\\1"));
+    };
+    return normaliza(cabecalho) == normaliza(m.captured(1));
+}
+
+Conexao& ConexaoOuFazenda(Conexao* conexao)
+{
+    if (conexao)
+        return *conexao;
+    if (!ConexaoFazenda)
+        throw ExcecaoSistema(QStringLiteral("Nenhuma fazenda aberta"));
+    return *ConexaoFazenda;
+}
+
+} // namespace
+
+QStringList DefinicoesTriggers()
+{
+    return {QString::fromUtf8(TriggerParametroAU0), QString::fromUtf8(TriggerAnimalBI1),
+            DefinicaoTriggerLoteAnimalAD1(), DefinicaoTriggerLoteAnimalAI1()};
+}
+
+void CriaTriggersLog(Conexao* conexao)
+{
+    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao),
+                              {QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS"),
+                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS"),
+                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS"),
+                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA")});
+}
+
+void CriaTriggers(Conexao* conexao)
+{
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    QStringList comandos;
+    for (const QString& definicao : DefinicoesTriggers())
+        if (!TriggerIgual(alvo, definicao))
+            comandos << definicao;
+    if (!comandos.isEmpty())
+        ExecutaComandosDeTriggers(alvo, comandos);
+}
+
+void CriaProcedures(Conexao* conexao)
+{
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    const QString listagem = DefinicaoSpListagemDG();
+    if (!ProcedureIgual(alvo, listagem))
+        alvo.ExecutaDireto(listagem);
+    const QString anterior = DefinicaoSpDiagnosticoAnterior();
+    if (!ProcedureIgual(alvo, anterior))
+        alvo.ExecutaDireto(anterior);
+}
+
+namespace {
+// Some bull of the library has no centre correlated yet.
+bool CentraisTourosPendentes(Conexao& conexao)
+{
+    return ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
+                         QStringLiteral("IDSEMEN IS NOT NULL AND CDCENTRALBASE IS NULL"))
+               .toInt()
+           != 0;
+}
+} // namespace
+
+bool AtualizaCentralTouros(Conexao& conexao)
+{
+    if (!CentraisTourosPendentes(conexao))
+        return false;
+
+    constexpr int CentralOutras = 13;
+    struct Animal { qint64 cdanimal; qint64 idsemen; };
+    QList<Animal> animais;
+    {
+        QSqlQuery consulta =
+            conexao.Consulta(QStringLiteral("SELECT CDANIMAL, IDSEMEN FROM ANIMAL WHERE IDSEMEN IS NOT NULL"));
+        while (consulta.next())
+            animais.append({consulta.value(0).toLongLong(), consulta.value(1).toLongLong()});
+    }
+
+    // The centre of every animal, read from the bull library before anything is written:
+    // a library that cannot be read leaves the farm as it was.
+    QHash<qint64, int> centralDoAnimal;
+    try {
+        Conexao& touros = dtmPrincipal->SQLConnectionTouros;
+        touros.Abre();
+        QHash<QString, int> correlacao; // centre name -> CDCENTRAL (0: none)
+        for (const Animal& animal : animais) {
+            QString central;
+            {
+                QSqlQuery touro = touros.Consulta(
+                    QStringLiteral("SELECT BULL_ID, CENTRAL FROM BASETOUROS WHERE BULL_ID = :IDSEMEN"),
+                    {{QStringLiteral("IDSEMEN"), animal.idsemen}});
+                if (touro.next())
+                    central = touro.value(1).toString();
+            }
+            int codigo = CentralOutras;
+            if (!central.isEmpty()) {
+                auto it = correlacao.constFind(central);
+                if (it == correlacao.constEnd()) {
+                    const int cd = ConsultaValor(conexao, QStringLiteral("CENTRALCORRELACAOBASE"),
+                                                 QStringLiteral("CDCENTRAL"), QStringLiteral("DESCRICAOBASE = :DESCRICAO"),
+                                                 {{QStringLiteral("DESCRICAO"), central}})
+                                       .toInt();
+                    it = correlacao.insert(central, cd);
+                }
+                codigo = it.value() > 0 ? it.value() : CentralOutras;
+            }
+            centralDoAnimal.insert(animal.cdanimal, codigo);
+        }
+    } catch (const ExcecaoSistema& falha) {
+        qWarning().noquote() << "Centrais de sêmen não atualizadas:" << falha.Mensagem();
+        return false;
+    }
+
+    TransacaoGuard transacao(conexao);
+    for (auto it = centralDoAnimal.cbegin(); it != centralDoAnimal.cend(); ++it)
+        conexao.Executa(QStringLiteral("UPDATE ANIMAL SET CDCENTRALBASE = :CENTRAL WHERE CDANIMAL = :CDANIMAL "
+                                       "AND CDCENTRALBASE IS DISTINCT FROM :CENTRAL"),
+                        {{QStringLiteral("CENTRAL"), it.value()}, {QStringLiteral("CDANIMAL"), it.key()}});
+    transacao.Confirma();
+    return true;
+}
+
+void MarcaAnimaisDuplicados(Conexao& conexao)
+{
+    if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
+        return;
+    {
+        // The inner look-up goes by the number index alone ("+ 0" keeps the key's index out
+        // of the plan): with both, the engine would build a bitmap of every key above the
+        // outer row's, half the table on average, for each animal of the herd.
+        TransacaoGuard transacao(conexao);
+        conexao.ExecutaDireto(QStringLiteral(
+            "UPDATE ANIMAL A SET A.DTBAIXA = CURRENT_DATE "
+            "WHERE COALESCE(A.CDTIPOANIMAL, 0) <> 6 AND A.DTBAIXA IS NULL "
+            "AND EXISTS (SELECT 1 FROM ANIMAL B WHERE COALESCE(B.CDTIPOANIMAL, 0) <> 6 "
+            "AND B.DTBAIXA IS NULL AND B.NUMERO = A.NUMERO AND B.CDANIMAL + 0 > A.CDANIMAL)"));
+        transacao.Confirma();
+    }
+    TransacaoGuard transacao(conexao);
+    conexao.ExecutaDireto(QStringLiteral("create or alter procedure MARCADOR_DUPLICIDADE_ANIMAIS as begin end "));
+    transacao.Confirma();
+}
+
+void ExecutaManutencaoBanco()
+{
+    Conexao& conexao = ConexaoOuFazenda(nullptr);
+    // The checks (and the rare re-creation) share one transaction: a farm whose
+    // definitions are current costs one commit, not one per statement.
+    bool marcarDuplicados = false;
+    bool centraisPendentes = false;
+    {
+        TransacaoGuard versao(conexao);
+        const bool atual = LeVersaoBanco(conexao) == VersaoAtualBanco;
+        versao.Confirma();
+        if (!atual)
+            AtualizaBanco(conexao, eibBancoFazenda);
+    }
+    {
+        TransacaoGuard transacao(conexao);
+        CriaTriggersLog(&conexao);
+        CriaTriggers(&conexao);
+        CriaProcedures(&conexao);
+        CarregaMapaCamposObrigatorios(conexao);
+        CarregaCamposPorManejo();
+        ConfiguraPortaSerial(&conexao);
+        marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
+        centraisPendentes = CentraisTourosPendentes(conexao);
+        transacao.Confirma();
+    }
+    if (centraisPendentes) {
+        try {
+            AtualizaCentralTouros(conexao);
+        } catch (const ExcecaoSistema& falha) {
+            qWarning().noquote() << "Centrais de sêmen não atualizadas:" << falha.Mensagem();
+        }
+    }
+    if (marcarDuplicados)
+        MarcaAnimaisDuplicados(conexao);
+}

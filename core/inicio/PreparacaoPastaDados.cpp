@@ -1,0 +1,376 @@
+#include "PreparacaoPastaDados.h"
+
+#include "ConfiguracaoInstalacao.h"
+#include "EstadoPrograma.h"
+#include "core/mensagens/Mensagens.h"
+#include "TdtmPrincipal.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/CriacaoBanco.h"
+#include "core/db/EsquemaBase.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TextosPrograma.h"
+#include "core/db/VerificacoesBanco.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <future>
+#include <vector>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The file of the folder with that name in any case (the exact name first); the name as
+// given when there is none.
+QString LocalizaArquivo(const QString& pasta, const QString& nome)
+{
+    const QDir dir(pasta);
+    if (QFileInfo::exists(dir.filePath(nome)))
+        return dir.filePath(nome);
+    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return dir.filePath(nome);
+}
+
+// Writes what the system still holds of a file (or folder) to the disk.
+void Sincroniza(const QString& caminho, bool pasta = false)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        throw ErroArquivo(QStringLiteral("Não foi possível abrir %1").arg(caminho));
+    const int resultado = ::fsync(fd);
+    ::close(fd);
+    if (resultado != 0 && !pasta)
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1 no disco").arg(caminho));
+}
+
+QString NomeDoTipo(TEnumIdentificadorBanco tipo)
+{
+    switch (tipo) {
+    case eibBancoGeral:
+        return QStringLiteral("O banco geral (configurações e textos do programa)");
+    case eibBancoVazio:
+        return QStringLiteral("O modelo das fazendas novas");
+    default:
+        return QStringLiteral("O banco");
+    }
+}
+
+// The version of an open database, or why it is not one of the program's: no VERSAO
+// table, or no row in it.
+struct TEstadoBanco {
+    bool valido = false;
+    int versao = 0;
+};
+
+TEstadoBanco LeEstado(Conexao& conexao)
+{
+    if (!ExisteTabela(conexao, QStringLiteral("VERSAO")))
+        return {};
+    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT FIRST 1 ULTIMOSCRIPT FROM VERSAO"));
+    if (!q.next())
+        return {};
+    return {true, q.value(0).toInt()};
+}
+
+// Renames a damaged database aside and makes it again; the text tells the user so.
+QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                             const QString& senha)
+{
+    const QString destino =
+        caminho + QStringLiteral(".danificado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    if (!QFile::rename(caminho, destino))
+        throw ErroParaUsuario(QStringLiteral("%1 (%2) está danificado e não pôde ser guardado à parte para ser "
+                                             "criado de novo. Verifique as permissões da pasta %3.")
+                                  .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(),
+                                       QFileInfo(caminho).absolutePath()));
+    CriaBancoAtomico(caminho, tipo, usuario, senha);
+    return QStringLiteral("%1 (%2) estava danificado e foi criado de novo; o arquivo danificado foi "
+                          "guardado como %3. Os bancos das fazendas não foram afetados.")
+        .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName());
+}
+
+// Opens `conexao` on its database and checks that it is one of the program's; a damaged
+// one (local files only) is made again, and `aviso` says so. Returns the version found,
+// the connection open.
+int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso)
+{
+    const bool local = conexao.Servidor().isEmpty();
+    try {
+        conexao.Abre();
+    } catch (const ErroBanco& falha) {
+        if (!local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+            throw;
+        conexao.Fecha();
+        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        conexao.Abre();
+    }
+    TransacaoGuard leitura(conexao);
+    TEstadoBanco estado = LeEstado(conexao);
+    leitura.Confirma();
+    if (!estado.valido && local) {
+        conexao.Fecha();
+        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        conexao.Abre();
+        estado = LeEstado(conexao);
+    }
+    return estado.versao;
+}
+
+// The template brought to the current version; the text of what the user should know
+// (empty when all is well). Runs on any thread: the connection is its own.
+TAvisoInicio VerificaTemplateEm(Conexao& conexao, const QString& caminho)
+{
+    try {
+        conexao.DefineBanco(caminho);
+        QString aviso;
+        const int versao = AbreVerificando(conexao, eibBancoVazio, aviso);
+        RecusaVersaoMaisNova(conexao, versao);
+        if (versao < VersaoAtualBanco)
+            AtualizaBanco(conexao, eibBancoVazio);
+        conexao.Fecha();
+        return {aviso, false};
+    } catch (const std::exception& falha) {
+        conexao.Fecha();
+        return {QStringLiteral("O modelo das fazendas novas (%1) não pôde ser preparado; as fazendas existentes "
+                               "abrem normalmente, mas nenhuma fazenda nova pode ser recebida até que ele seja "
+                               "corrigido.\n%2")
+                    .arg(QFileInfo(caminho).fileName(), QString::fromUtf8(falha.what())),
+                true};
+    }
+}
+
+TAvisoInicio VerificaBibliotecaEm(Conexao& touros)
+{
+    const QString nome = QFileInfo(touros.Banco()).fileName();
+    QString motivo;
+    if (touros.Servidor().isEmpty() && !QFileInfo::exists(touros.Banco())) {
+        motivo = QStringLiteral("o arquivo não existe na pasta de dados");
+    } else {
+        try {
+            touros.Abre();
+            if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
+                motivo = QStringLiteral("o arquivo não tem a tabela de touros");
+        } catch (const std::exception& falha) {
+            motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
+                         ? QStringLiteral("o arquivo está danificado")
+                         : QString::fromUtf8(falha.what());
+        }
+        touros.Fecha();
+    }
+    if (motivo.isEmpty())
+        return {};
+    return {QStringLiteral("A biblioteca de touros (%1) não pôde ser aberta: %2. A pesquisa na base de touros não "
+                           "estará disponível; o restante do programa funciona normalmente.")
+                .arg(nome, motivo),
+            true};
+}
+
+void Mostra(const TAvisoInicio& aviso)
+{
+    if (aviso.texto.isEmpty())
+        return;
+    if (aviso.erro)
+        ExibeAviso(aviso.texto);
+    else
+        ExibeMensagem(aviso.texto);
+}
+
+} // namespace
+
+QString SufixoBancoEmCriacao() { return QStringLiteral(".criando"); }
+
+bool FalhaDeBancoDanificado(const QString& textoBanco)
+{
+    return textoBanco.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("appears corrupt"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("wrong page type"), Qt::CaseInsensitive)
+           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
+}
+
+void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                      const QString& senha)
+{
+    const QString temporario = caminho + SufixoBancoEmCriacao();
+    QFile::remove(temporario);
+    try {
+        CriaArquivoBanco(temporario, QString(), usuario, senha, false);
+        {
+            Conexao conexao(QStringLiteral("Criacao"));
+            conexao.DefineBanco(temporario);
+            conexao.DefineUsuario(usuario);
+            conexao.DefineSenha(senha);
+            conexao.Abre();
+            CriaEsquemaBase(conexao, tipo);
+            AtualizaBanco(conexao, tipo);
+            if (tipo == eibBancoGeral)
+                CarregaTextosProgramaNoBanco(conexao);
+            conexao.Fecha();
+        }
+        DefineEscritaForcada(temporario, true, usuario, senha);
+        Sincroniza(temporario);
+        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0)
+            throw ErroArquivo(QStringLiteral("Não foi possível criar %1").arg(caminho));
+        Sincroniza(QFileInfo(caminho).absolutePath(), true);
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+}
+
+void PreparaPastaDados()
+{
+    const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
+    if (!QDir().mkpath(pasta))
+        throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
+    // A server installation keeps its databases on the server.
+    if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
+        return;
+
+    // Only one program runs on the folder: what is being built here is left from a crash.
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(nome));
+
+    const struct {
+        Conexao& conexao;
+        const char* nome;
+        TEnumIdentificadorBanco tipo;
+    } bancos[] = {
+        {dtmPrincipal->SQLConnectionGeral, "BOVITRAK_GERAL.FDB", eibBancoGeral},
+        {dtmPrincipal->SQLConnection, "BOVITRAK.FDB", eibBancoVazio},
+        {dtmPrincipal->SQLConnectionTouros, "REPRODUTOR.fdb", eibBancoTouros},
+    };
+    QList<std::pair<QString, TEnumIdentificadorBanco>> faltando;
+    for (const auto& banco : bancos) {
+        const QString caminho = LocalizaArquivo(pasta, QLatin1String(banco.nome));
+        // The farm connection points at the template until a farm is opened.
+        if (!banco.conexao.Conectado())
+            banco.conexao.DefineBanco(caminho);
+        if (!QFileInfo::exists(caminho))
+            faltando.append({caminho, banco.tipo});
+    }
+    // The files are independent of one another: they are built side by side, each on a
+    // thread of its own with its own connection.
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    std::vector<std::future<void>> criacoes;
+    for (qsizetype i = 1; i < faltando.size(); ++i)
+        criacoes.push_back(std::async(std::launch::async, [=, item = faltando.at(i)] {
+            CriaBancoAtomico(item.first, item.second, usuario, senha);
+        }));
+    std::exception_ptr falha;
+    try {
+        if (!faltando.isEmpty())
+            CriaBancoAtomico(faltando.constFirst().first, faltando.constFirst().second, usuario, senha);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    for (auto& criacao : criacoes) {
+        try {
+            criacao.get();
+        } catch (...) {
+            if (!falha)
+                falha = std::current_exception();
+        }
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+void AbreBancoGeral(Conexao& geral)
+{
+    if (geral.Conectado())
+        return;
+    QString aviso;
+    const int versao = AbreVerificando(geral, eibBancoGeral, aviso);
+    RecusaVersaoMaisNova(geral, versao);
+    if (versao < VersaoAtualBanco)
+        AtualizaBanco(geral, eibBancoGeral);
+    TransacaoGuard transacao(geral);
+    CarregaTextosProgramaNoBanco(geral);
+    QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
+    if (q.next() && q.value(0).toInt() == 0)
+        geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
+                                     "VALUES (1, NULL, 0)"));
+    transacao.Confirma();
+    Mostra({aviso, false});
+}
+
+namespace {
+
+// A connection for the template's check: the farm connection's settings without its
+// database, user and password (the template is checked, and rebuilt, under no user name).
+std::unique_ptr<Conexao> ConexaoParaModelo()
+{
+    auto conexao = dtmPrincipal->SQLConnection.Clona();
+    conexao->DefineBanco(QString());
+    conexao->DefineUsuario(QString());
+    conexao->DefineSenha(QString());
+    return conexao;
+}
+
+} // namespace
+
+void VerificaTemplate(const QString& caminho)
+{
+    auto conexao = ConexaoParaModelo();
+    Mostra(VerificaTemplateEm(*conexao, caminho));
+}
+
+void VerificaBibliotecaTouros(Conexao& touros)
+{
+    const bool conectada = touros.Conectado();
+    auto copia = touros.Clona();
+    Mostra(VerificaBibliotecaEm(*copia));
+    if (conectada)
+        touros.Abre();
+}
+
+std::function<void()> IniciaVerificacoesDeFundo()
+{
+    // Settings are read here, on the user-interface thread; each job makes its own
+    // connection on its own thread and touches nothing of the screens.
+    struct TAcesso {
+        QString usuario, senha, servidor, banco;
+        void Aplica(Conexao& conexao) const
+        {
+            conexao.DefineUsuario(usuario);
+            conexao.DefineSenha(senha);
+            conexao.DefineServidor(servidor);
+            conexao.DefineBanco(banco);
+        }
+    };
+    const Conexao& fazenda = dtmPrincipal->SQLConnection;
+    const Conexao& touros = dtmPrincipal->SQLConnectionTouros;
+    const TAcesso modelo{fazenda.Usuario(), fazenda.Senha(), fazenda.Servidor(),
+                         LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
+    const TAcesso biblioteca{touros.Usuario(), touros.Senha(), touros.Servidor(), touros.Banco()};
+    auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
+        if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
+            return TAvisoInicio{};
+        Conexao conexao(QStringLiteral("VerificaModelo"));
+        modelo.Aplica(conexao);
+        return VerificaTemplateEm(conexao, modelo.banco);
+    }));
+    auto verificaTouros = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+        Conexao conexao(QStringLiteral("VerificaTouros"));
+        biblioteca.Aplica(conexao);
+        return VerificaBibliotecaEm(conexao);
+    }));
+    return [verificaModelo, verificaTouros] {
+        for (const auto& verificacao : {verificaModelo, verificaTouros})
+            if (verificacao->valid())
+                Mostra(verificacao->get());
+    };
+}

@@ -1,0 +1,43 @@
+#include "TdtmPrincipal.h"
+
+#include "ConfiguracaoInstalacao.h"
+#include "Diretorios.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/TransacaoGuard.h"
+
+#include <QDir>
+
+TdtmPrincipal::TdtmPrincipal(const QString& diretorioDados, QObject* parent)
+    : QObject(parent), m_diretorioDados(diretorioDados.isEmpty() ? RetornaDiretorioDados() : diretorioDados)
+{
+    setObjectName(QStringLiteral("dtmPrincipal"));
+    DataModuleCreate();
+}
+
+void TdtmPrincipal::DataModuleCreate()
+{
+    const QString pasta = QDir::fromNativeSeparators(m_diretorioDados) + u'/';
+    AplicaConfiguracaoConexao(SQLConnection, pasta + QStringLiteral("BOVITRAK.FDB"));
+    AplicaConfiguracaoConexao(SQLConnectionGeral, pasta + QStringLiteral("BOVITRAK_GERAL.FDB"));
+    AplicaConfiguracaoConexao(SQLConnectionTouros, pasta + QStringLiteral("REPRODUTOR.fdb"));
+    SQLConnection.DefineAposConectar(&TdtmPrincipal::SQLConnectionAfterConnect);
+}
+
+void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
+{
+    // A farm already at the current version costs one transaction here: every commit is
+    // a synchronous write.
+    const QString maquina = RetornaIdentificadorMaquina();
+    TransacaoGuard transacao(conexao);
+    const int versao = LeVersaoBanco(conexao);
+    RecusaVersaoMaisNova(conexao, versao);
+    if (versao < VersaoAtualBanco) {
+        transacao.Confirma();
+        AtualizaBanco(conexao, eibBancoFazenda);
+    }
+    TransacaoGuard gravacao(conexao);
+    conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID WHERE IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+                    {{QStringLiteral("ID"), maquina}});
+    gravacao.Confirma();
+    transacao.Confirma();
+}

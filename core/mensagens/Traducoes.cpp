@@ -1,0 +1,339 @@
+#include "Traducoes.h"
+
+#include "core/db/ConexoesAtuais.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QMutex>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTranslator>
+#include <atomic>
+#include <functional>
+
+namespace {
+
+constexpr TEnumLinguagem TodosIdiomas[] = {TEnumLinguagem::Portugues, TEnumLinguagem::Ingles,
+                                           TEnumLinguagem::Espanhol};
+
+// The map is read from background threads (RetornaMensagem) while the user-interface
+// thread may add keys to it.
+QReadWriteLock g_travaMapa;
+std::unique_ptr<TMapTraducoes> g_mapa;
+std::atomic<int> g_idiomaAtual{static_cast<int>(TEnumLinguagem::Portugues)};
+
+// Keys met by background threads, waiting for the user-interface thread to record them.
+QMutex g_travaPendentes;
+QSet<QString> g_pendentes;
+
+bool IdiomaValido(int ordinal)
+{
+    return ordinal >= 0 && ordinal <= 2;
+}
+
+bool NaThreadDaInterface()
+{
+    const QCoreApplication* aplicacao = QCoreApplication::instance();
+    return !aplicacao || QThread::currentThread() == aplicacao->thread();
+}
+
+QString ChaveDoMapa(const QString& chave)
+{
+    return NormalizaIdentificador(chave).toUpper();
+}
+
+void AgendaRegistro(const QString& chave)
+{
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (!aplicacao)
+        return;
+    const QString chaveMapa = ChaveDoMapa(chave);
+    {
+        QMutexLocker trava(&g_travaPendentes);
+        if (g_pendentes.contains(chaveMapa))
+            return;
+        g_pendentes.insert(chaveMapa);
+    }
+    QMetaObject::invokeMethod(
+        aplicacao,
+        [chave, chaveMapa] {
+            {
+                QMutexLocker trava(&g_travaPendentes);
+                g_pendentes.remove(chaveMapa);
+            }
+            {
+                QReadLocker trava(&g_travaMapa);
+                if (!g_mapa || g_mapa->Contem(IdiomaAtual(), chaveMapa))
+                    return;
+            }
+            RegistraIdentificador(chave);
+        },
+        Qt::QueuedConnection);
+}
+
+void InsereTraducaoVazia(Conexao& conexao, int codigo, TEnumLinguagem idioma)
+{
+    conexao.Executa(QStringLiteral("INSERT INTO TRADUCAO (CDTRADUCAO, CDIDENTIFICADORTRADUCAO, LINGUAGEM, "
+                                   "TEXTOTRADUZIDO) VALUES (GEN_ID(GEN_TRADUCAO, 1), :CDIDENTIFICADOR, "
+                                   ":LINGUAGEM, '')"),
+                    {{QStringLiteral("CDIDENTIFICADOR"), codigo},
+                     {QStringLiteral("LINGUAGEM"), static_cast<int>(idioma)}});
+}
+
+bool ExisteTraducao(Conexao& conexao, int codigo, TEnumLinguagem idioma)
+{
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT CDTRADUCAO FROM TRADUCAO WHERE CDIDENTIFICADORTRADUCAO = :CDIDENTIFICADOR "
+                       "AND LINGUAGEM = :LINGUAGEM"),
+        {{QStringLiteral("CDIDENTIFICADOR"), codigo}, {QStringLiteral("LINGUAGEM"), static_cast<int>(idioma)}});
+    return q.next();
+}
+
+QString TextoDaColuna(const QVariant& valor)
+{
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+}
+
+} // namespace
+
+// --- TMapTraducoes ------------------------------------------------------------------
+
+TMapTraducoes::TMapTraducoes()
+{
+    for (TEnumLinguagem idioma : TodosIdiomas)
+        m_textos.insert(static_cast<int>(idioma), {});
+}
+
+bool TMapTraducoes::PossuiIdioma(TEnumLinguagem idioma) const
+{
+    return m_textos.contains(static_cast<int>(idioma));
+}
+
+std::optional<QString> TMapTraducoes::Texto(TEnumLinguagem idioma, const QString& chave) const
+{
+    const auto mapa = m_textos.constFind(static_cast<int>(idioma));
+    if (mapa == m_textos.cend())
+        return std::nullopt;
+    const auto texto = mapa->constFind(chave);
+    if (texto == mapa->cend())
+        return std::nullopt;
+    return *texto;
+}
+
+bool TMapTraducoes::Contem(TEnumLinguagem idioma, const QString& chave) const
+{
+    const auto mapa = m_textos.constFind(static_cast<int>(idioma));
+    return mapa != m_textos.cend() && mapa->contains(chave);
+}
+
+bool TMapTraducoes::Adiciona(TEnumLinguagem idioma, const QString& chave, const QString& texto)
+{
+    auto& mapa = m_textos[static_cast<int>(idioma)];
+    if (mapa.contains(chave))
+        return false;
+    mapa.insert(chave, texto);
+    return true;
+}
+
+void TMapTraducoes::Define(TEnumLinguagem idioma, const QString& chave, const QString& texto)
+{
+    m_textos[static_cast<int>(idioma)].insert(chave, texto);
+}
+
+int TMapTraducoes::Quantidade(TEnumLinguagem idioma) const
+{
+    return static_cast<int>(m_textos.value(static_cast<int>(idioma)).size());
+}
+
+// --- loading ------------------------------------------------------------------------
+
+TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta)
+{
+    TMapTraducoes mapa;
+    while (consulta.next()) {
+        bool ok = false;
+        const int idioma = consulta.value(2).toInt(&ok);
+        if (!ok || !IdiomaValido(idioma))
+            continue;
+        mapa.Adiciona(static_cast<TEnumLinguagem>(idioma), TextoDaColuna(consulta.value(1)).toUpper(),
+                      TextoDaColuna(consulta.value(0)));
+    }
+    return mapa;
+}
+
+void CarregaTraducoes()
+{
+    QSqlQuery consulta = ConexaoGeralAtual().Consulta(
+        QStringLiteral("SELECT T.TEXTOTRADUZIDO, I.IDENTIFICADORTEXTO, T.LINGUAGEM FROM TRADUCAO T "
+                       "JOIN IDENTIFICADORTRADUCAO I ON I.CDIDENTIFICADORTRADUCAO = T.CDIDENTIFICADORTRADUCAO"));
+    DefineMapaTraducoes(CarregaMapaTraducoes(consulta));
+}
+
+void DefineMapaTraducoes(TMapTraducoes mapa)
+{
+    auto novo = std::make_unique<TMapTraducoes>(std::move(mapa));
+    QWriteLocker trava(&g_travaMapa);
+    g_mapa = std::move(novo);
+}
+
+void LiberaTraducoes()
+{
+    QWriteLocker trava(&g_travaMapa);
+    g_mapa.reset();
+}
+
+bool TraducoesCarregadas()
+{
+    QReadLocker trava(&g_travaMapa);
+    return g_mapa != nullptr;
+}
+
+// --- look-up ------------------------------------------------------------------------
+
+QString NormalizaIdentificador(const QString& chave)
+{
+    QString resultado = chave;
+    resultado.replace(u' ', u'_');
+    resultado.replace(QStringLiteral(":"), QStringLiteral("\\:"));
+    resultado.remove(QChar(0x00BA));
+    return resultado;
+}
+
+QString RetornaMensagem(const QString& chave)
+{
+    QString resultado = chave;
+    if (chave.trimmed().isEmpty())
+        return resultado;
+    const QString busca = ChaveDoMapa(chave);
+    const TEnumLinguagem idioma = IdiomaAtual();
+    bool conhecida = false;
+    {
+        QReadLocker trava(&g_travaMapa);
+        if (!g_mapa)
+            return resultado;
+        const auto texto = g_mapa->Texto(idioma, busca);
+        conhecida = texto.has_value();
+        // Where the current language has no text, the Portuguese one is shown.
+        std::optional<QString> mostrado;
+        if (texto && !texto->trimmed().isEmpty())
+            mostrado = texto;
+        else if (idioma != TEnumLinguagem::Portugues)
+            if (const auto portugues = g_mapa->Texto(TEnumLinguagem::Portugues, busca);
+                portugues && !portugues->trimmed().isEmpty())
+                mostrado = portugues;
+        if (mostrado) {
+            resultado = *mostrado;
+            resultado.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
+        }
+    }
+    if (conhecida)
+        return resultado;
+    if (NaThreadDaInterface())
+        RegistraIdentificador(chave);
+    else
+        AgendaRegistro(chave);
+    return resultado;
+}
+
+void RegistraIdentificador(const QString& chave)
+{
+    if (!ConexaoGeral)
+        return;
+    Conexao& conexao = *ConexaoGeral;
+    const QString identificador = NormalizaIdentificador(chave);
+    const QString chaveMapa = identificador.toUpper();
+    const TEnumLinguagem idioma = IdiomaAtual();
+    QList<TEnumLinguagem> registrados;
+    try {
+        TransacaoGuard transacao(conexao);
+        int codigo = ConsultaValor(conexao, QStringLiteral("IDENTIFICADORTRADUCAO"),
+                                   QStringLiteral("CDIDENTIFICADORTRADUCAO"),
+                                   QStringLiteral("UPPER(IDENTIFICADORTEXTO) = UPPER(:IDENTIFICADOR)"),
+                                   {{QStringLiteral("IDENTIFICADOR"), identificador}})
+                         .toInt();
+        if (codigo == 0) {
+            codigo = RetornaProximoCodigo(conexao, QStringLiteral("GEN_IDENTIFICADORTRADUCAO"));
+            conexao.Executa(QStringLiteral("INSERT INTO IDENTIFICADORTRADUCAO (CDIDENTIFICADORTRADUCAO, "
+                                           "IDENTIFICADORTEXTO) VALUES (:CODIGO, :IDENTIFICADOR)"),
+                            {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("IDENTIFICADOR"), identificador}});
+        }
+        InsereTraducaoVazia(conexao, codigo, idioma);
+        registrados << idioma;
+        for (TEnumLinguagem outro : TodosIdiomas) {
+            if (outro == idioma || ExisteTraducao(conexao, codigo, outro))
+                continue;
+            InsereTraducaoVazia(conexao, codigo, outro);
+            registrados << outro;
+        }
+        transacao.Confirma();
+    } catch (const ErroBanco& erro) {
+        throw ExcecaoSistema(erro.Mensagem());
+    }
+    // The map learns the key only once the database holds it.
+    QWriteLocker trava(&g_travaMapa);
+    if (!g_mapa)
+        return;
+    for (TEnumLinguagem registrado : registrados)
+        g_mapa->Define(registrado, chaveMapa, QString());
+}
+
+// --- current language ---------------------------------------------------------------
+
+TEnumLinguagem IdiomaAtual()
+{
+    return static_cast<TEnumLinguagem>(g_idiomaAtual.load());
+}
+
+void DefineIdiomaAtual(TEnumLinguagem idioma)
+{
+    g_idiomaAtual.store(static_cast<int>(idioma));
+}
+
+void CarregaIdiomaAtual()
+{
+    const QString valor =
+        ConsultaValor(ConexaoGeralAtual(), QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMAATUAL")).toString().trimmed();
+    if (valor.isEmpty()) {
+        DefineIdiomaAtual(TEnumLinguagem::Portugues);
+        return;
+    }
+    bool ok = false;
+    const int ordinal = valor.toInt(&ok);
+    if (!ok || !IdiomaValido(ordinal))
+        throw ErroConversao(QStringLiteral("'%1' is not a valid language").arg(valor));
+    DefineIdiomaAtual(static_cast<TEnumLinguagem>(ordinal));
+}
+
+void AlteraIdiomaAtual(TEnumLinguagem idioma)
+{
+    GravaParametro(ConexaoGeralAtual(), QStringLiteral("IDIOMAATUAL"), static_cast<int>(idioma));
+}
+
+int RetornaIndiceImagemIdioma()
+{
+    return IdiomaAtual() == TEnumLinguagem::Portugues ? 12 : -1;
+}
+
+bool InstalaTraducaoQt()
+{
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+    if (!aplicacao)
+        return false;
+    static QPointer<QTranslator> instalada;
+    if (instalada)
+        return true;
+    auto traducao = std::make_unique<QTranslator>(aplicacao);
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traducao.get()))
+        return false;
+    instalada = traducao.release();
+    return true;
+}
