@@ -3,6 +3,7 @@
 
 #include "core/AvisosPrograma.h"
 #include "core/EstadoPrograma.h"
+#include "core/TListaImagens.h"
 #include "core/TMapaCampoObrigatorio.h"
 #include "core/Traducoes.h"
 #include "core/dataset/Campo.h"
@@ -387,6 +388,8 @@ private slots:
 
     void retratos()
     {
+        InicializaRecursosInterface();
+        qApp->setStyleSheet(CarregaEstiloTelas());
         tela->show();
         Filtra();
         Marca(1);
@@ -395,6 +398,7 @@ private slots:
         QVERIFY(tela->grab().save(pastaDocs + "/cadastro_lista.png"));
         AbreLinha(0);
         QVERIFY(tela->grab().save(pastaDocs + "/cadastro_registro.png"));
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -39,6 +39,7 @@ QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
     botao->setText(texto);
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botao->setAutoRaise(true);
+    botao->setMinimumSize(88, 60);
     return botao;
 }
 
@@ -105,6 +106,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget
     btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
     btnGerarCSV->setText(QStringLiteral("CSV"));
     btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnGerarCSV->setMinimumWidth(72);
     lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), panTotalRegistros);
     lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
     total->addWidget(btnGerarCSV);
@@ -671,6 +673,7 @@ void TfrmPadraoCadastroCompleto::CarregaImagens()
 void TfrmPadraoCadastroCompleto::ConfiguraStatusBar()
 {
     StatusBar1->ConfiguraStatusBar(windowTitle());
+    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
 }
 
 std::unique_ptr<TValidaCampoObrigatorio> TfrmPadraoCadastroCompleto::CriaValidaCampoObrigatorio()
