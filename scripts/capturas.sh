@@ -9,4 +9,5 @@ bash "$raiz/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/docs"
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/app/app_tst_Capturas"
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/core_forms/core_forms_tst_TfrmPadraoCadastroCompleto" retratos
 ls "$raiz/docs"

@@ -1,0 +1,756 @@
+#include "TfrmPadraoCadastroCompleto.h"
+
+#include "TVisualizadorRelatorioPadraoCompleto.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/db/ConexoesAtuais.h"
+#include "core/dominio/FuncoesDominio.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/forms/TCabecalhoPadrao.h"
+#include "core/forms/TImagemBotao.h"
+#include "core/forms/TListaImagens.h"
+#include "core/mensagens/Traducoes.h"
+#include "core/dataset/AvisosConjuntoDados.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/FuncoesDataSet.h"
+#include "ChaveTabelaCadastro.h"
+#include "core/dataset/ModeloConjuntoDados.h"
+#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/forms/FormataComponentes.h"
+#include "core/grade/EventosGrade.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* botao = new QToolButton(pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setText(texto);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setAutoRaise(true);
+    botao->setMinimumSize(88, 60);
+    return botao;
+}
+
+QString TituloSelecao()
+{
+    return u' ' + RetornaMensagem(QStringLiteral("Seleção de dados"));
+}
+
+} // namespace
+
+TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+{
+    cdsEntrada = CriaQueryDataSet(*m_conexao);
+    cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
+        .DefineRotulo(QStringLiteral(" "));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(4);
+    StatusBar1 = new TCabecalhoPadrao(this);
+    principal->addWidget(StatusBar1);
+
+    tabControl = new QTabWidget(this);
+    tabControl->setObjectName(QStringLiteral("tabControl"));
+    tabListagem = new QWidget;
+    tabListagem->setObjectName(QStringLiteral("tabListagem"));
+    tabCadastro = new QWidget;
+    tabCadastro->setObjectName(QStringLiteral("tabCadastro"));
+    tabControl->addTab(tabListagem, QStringLiteral("Listagem"));
+    tabControl->addTab(tabCadastro, QStringLiteral("Cadastro"));
+    principal->addWidget(tabControl, 1);
+
+    auto* listagem = new QVBoxLayout(tabListagem);
+    gb1 = new QGroupBox(QStringLiteral(" Seleção de dados"), tabListagem);
+    gb1->setObjectName(QStringLiteral("gb1"));
+    auto* filtro = new QHBoxLayout(gb1);
+    m_layoutFiltro = new QVBoxLayout;
+    filtro->addLayout(m_layoutFiltro, 1);
+    btnFiltrar = Botao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
+    filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+    listagem->addWidget(gb1);
+
+    gb2 = new QGroupBox(QStringLiteral("Dados"), tabListagem);
+    gb2->setObjectName(QStringLiteral("gb2"));
+    auto* dados = new QVBoxLayout(gb2);
+    gridListagem = new QTableView(gb2);
+    gridListagem->setObjectName(QStringLiteral("gridListagem"));
+    gridListagem->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridListagem->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridListagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridListagem->setAlternatingRowColors(true);
+    gridListagem->verticalHeader()->setDefaultSectionSize(24);
+    gridListagem->verticalHeader()->hide();
+    modeloListagem = new ModeloConjuntoDados(cdsEntrada.get(), this);
+    modeloListagem->DefineSomenteLeitura(true);
+    gridListagem->setModel(modeloListagem);
+    dados->addWidget(gridListagem, 1);
+    panTotalRegistros = new QFrame(gb2);
+    panTotalRegistros->setObjectName(QStringLiteral("panTotalRegistros"));
+    auto* total = new QHBoxLayout(panTotalRegistros);
+    total->setContentsMargins(0, 0, 0, 0);
+    btnGerarCSV = new QToolButton(panTotalRegistros);
+    btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
+    btnGerarCSV->setText(QStringLiteral("CSV"));
+    btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnGerarCSV->setMinimumWidth(72);
+    lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), panTotalRegistros);
+    lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
+    total->addWidget(btnGerarCSV);
+    total->addStretch(1);
+    total->addWidget(lblTotalRegistros);
+    dados->addWidget(panTotalRegistros);
+    listagem->addWidget(gb2, 1);
+
+    auto* cadastro = new QVBoxLayout(tabCadastro);
+    m_layoutCadastro = new QVBoxLayout;
+    cadastro->addLayout(m_layoutCadastro);
+    cadastro->addStretch(1);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* barra = new QHBoxLayout(Panel2);
+    btnVoltar = Botao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
+    btnIncluir = Botao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
+    btnGravar = Botao(Panel2, "btnGravar", QStringLiteral("Gravar"));
+    btnExcluir = Botao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
+    btnAnterior = Botao(Panel2, "btnAnterior", QString());
+    btnProximo = Botao(Panel2, "btnProximo", QString());
+    btnCancelar = Botao(Panel2, "btnCancelar", QStringLiteral("Cancelar"));
+    barra->addWidget(btnVoltar);
+    barra->addStretch(1);
+    for (QToolButton* b : {btnIncluir, btnGravar, btnExcluir, btnAnterior, btnProximo, btnCancelar})
+        barra->addWidget(b);
+    principal->addWidget(Panel2);
+
+    pnlAguarde = new QLabel(this);
+    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
+    pnlAguarde->setAlignment(Qt::AlignCenter);
+    pnlAguarde->hide();
+    tmAguarde = new QTimer(this);
+    tmAguarde->setObjectName(QStringLiteral("tmAguarde"));
+    tmAguarde->setInterval(1000);
+    tmAguarde->setSingleShot(true);
+
+    LigaEventos();
+    resize(1000, 680);
+}
+
+TfrmPadraoCadastroCompleto::~TfrmPadraoCadastroCompleto()
+{
+    // The grid's model goes before the data set it shows.
+    gridListagem->setModel(nullptr);
+    delete modeloListagem;
+    modeloListagem = nullptr;
+}
+
+void TfrmPadraoCadastroCompleto::LigaEventos()
+{
+    connect(btnFiltrar, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnFiltrarClick);
+    connect(btnIncluir, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnIncluirClick);
+    connect(btnGravar, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnGravarClick);
+    connect(btnCancelar, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnCancelarClick);
+    connect(btnExcluir, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnExcluirClick);
+    connect(btnAnterior, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnAnteriorClick);
+    connect(btnProximo, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnProximoClick);
+    connect(btnVoltar, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnVoltarClick);
+    connect(btnGerarCSV, &QToolButton::clicked, this, [this] { GerarCSV(); });
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmPadraoCadastroCompleto::btnVoltarClick);
+    connect(gridListagem, &QTableView::doubleClicked, this, [this] { gridListagemDblClick(); });
+    connect(tabControl, &QTabWidget::currentChanged, this, &TfrmPadraoCadastroCompleto::MudouAba);
+    connect(tmAguarde, &QTimer::timeout, this, [this] {
+        pnlAguarde->show();
+        QCoreApplication::processEvents();
+    });
+    // The grid's selection and the data set's cursor follow each other.
+    connect(gridListagem->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && cdsEntrada->Ativo() && !cdsEntrada->EmEdicao()
+                    && atual.row() != cdsEntrada->PosicaoAtual())
+                    cdsEntrada->MoveParaPosicao(atual.row());
+            });
+    connect(modeloListagem, &ModeloConjuntoDados::LinhaAtualMudou, this, [this](int linha) {
+        if (linha >= 0 && gridListagem->currentIndex().row() != linha)
+            gridListagem->setCurrentIndex(modeloListagem->index(linha, std::max(0, gridListagem->currentIndex().column())));
+    });
+
+    TQueryDataSet& cds = *cdsEntrada;
+    cds.AposInserir = [this](ConjuntoDados&) {
+        CheckList.InsereItem(QString());
+        MarcaListagemAlteradaNoTitulo();
+        Inserindo = true;
+    };
+    cds.AntesDeEditar = [this](ConjuntoDados&) {
+        // A popup adds one row; the rows that exist are not for editing there.
+        if (ChamadaPopup())
+            throw AbortoSilencioso();
+    };
+    cds.AntesDePostar = [this](ConjuntoDados& conjunto) {
+        if (conjunto.EmEdicao() && ValidaCampoObrigatorio && !ValidaCampoObrigatorio->Validar(4))
+            throw AbortoSilencioso();
+        MarcaListagemAlteradaNoTitulo();
+    };
+    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) {
+        if (conjunto.Estado() == EstadoConjunto::Insercao && CheckList.Count() > 0)
+            CheckList.Delete(CheckList.Count());
+    };
+    cds.AposCancelar = [this](ConjuntoDados& conjunto) {
+        Inserindo = false;
+        if (conjunto.Vazio())
+            conjunto.Fecha();
+        if (tabControl->currentWidget() == tabCadastro)
+            CarregaCadastro();
+    };
+    cds.AposAbrir = [this](ConjuntoDados&) {
+        tabControl->setTabVisible(tabControl->indexOf(tabCadastro), !ChamadaPopup() || true);
+        tabControl->setTabVisible(tabControl->indexOf(tabListagem), !ChamadaPopup());
+    };
+    cds.AposFechar = [this](ConjuntoDados&) {
+        if (!ChamadaPopup()) {
+            m_mudandoAba = true;
+            tabControl->setCurrentWidget(tabListagem);
+            tabControl->setTabVisible(tabControl->indexOf(tabCadastro), false);
+            m_mudandoAba = false;
+        }
+        RestauraTituloSelecao();
+        lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
+    };
+    cds.AoMudarEstado = [this](ConjuntoDados&) { AoMudarEstado(); };
+}
+
+void TfrmPadraoCadastroCompleto::AoMudarEstado()
+{
+    AtualizaBotoes(*cdsEntrada);
+    if (tabControl->currentWidget() == tabCadastro)
+        Acessar(true);
+    AtualizaTotalRegistros();
+}
+
+void TfrmPadraoCadastroCompleto::Inicializa()
+{
+    m_inicializado = true;
+    CheckList.SetCampoChave(RetornaCampoChave());
+    ConfiguraEventosGrid(gridListagem, true, &CheckList, QLatin1String(CampoMarcacao));
+}
+
+void TfrmPadraoCadastroCompleto::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    if (!m_inicializado)
+        Inicializa();
+    PosicionaTela(this);
+    pnlAguarde->setGeometry(rect());
+    DefineTag(StatusBar1->lblNomeTela, -1);
+    DefineTag(StatusBar1->lblNomeFazenda, -1);
+    FormataComponentes(this);
+    PadronizaFontes(this);
+    ValidaCampoObrigatorio = CriaValidaCampoObrigatorio();
+    AbreDados();
+    if (ChamadaPopup()) {
+        tabControl->setTabVisible(tabControl->indexOf(tabCadastro), true);
+        tabControl->setCurrentWidget(tabCadastro);
+        tabControl->setTabVisible(tabControl->indexOf(tabListagem), false);
+        IniciaInclusao();
+    } else {
+        AtualizaBotoes(*cdsEntrada);
+        tabControl->setCurrentWidget(tabListagem);
+    }
+    pnlAguarde->hide();
+    CarregaImagens();
+    ConfiguraStatusBar();
+    for (int grupo = 0; grupo <= 17; ++grupo)
+        ValidaCampoObrigatorio->AlterarCorComponentes(grupo);
+}
+
+void TfrmPadraoCadastroCompleto::AbreDados()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (cds.ComandoTexto().isEmpty())
+        MontaFiltro(cds);
+    cds.LimpaIndices();
+    cds.Abre();
+    if (CampoChave.isEmpty())
+        CampoChave = PrimeiraChavePrimaria(*m_conexao, cds.TabelaAtualizacao());
+    if (cds.Vazio())
+        cds.Fecha();
+    else
+        CheckList.PreencheLista(cds);
+}
+
+void TfrmPadraoCadastroCompleto::GuardaRegistro()
+{
+    if (cdsEntrada->Estado() != EstadoConjunto::Navegacao)
+        cdsEntrada->Fecha();
+}
+
+void TfrmPadraoCadastroCompleto::EditaRegistro(ConjuntoDados& dataSet)
+{
+    if (!dataSet.Ativo()) {
+        dataSet.Abre();
+        dataSet.Insere();
+    } else if (dataSet.Estado() == EstadoConjunto::Navegacao) {
+        dataSet.Edita();
+    }
+}
+
+void TfrmPadraoCadastroCompleto::AdicionaRegistro(ConjuntoDados& dataSet)
+{
+    CheckList.LimpaCheckBox();
+    if (!dataSet.Ativo()) {
+        if (&dataSet == cdsEntrada.get() && cdsEntrada->ComandoTexto().isEmpty())
+            MontaFiltro(*cdsEntrada);
+        dataSet.Abre();
+        if (&dataSet == cdsEntrada.get())
+            CheckList.PreencheLista(dataSet);
+    } else if (dataSet.EmEdicao()) {
+        dataSet.Posta();
+    }
+    dataSet.Adiciona();
+}
+
+void TfrmPadraoCadastroCompleto::IniciaInclusao()
+{
+    m_mudandoAba = true;
+    tabControl->setTabVisible(tabControl->indexOf(tabCadastro), true);
+    tabControl->setCurrentWidget(tabCadastro);
+    m_mudandoAba = false;
+    AdicionaRegistro(*cdsEntrada);
+    CarregaCadastro();
+}
+
+void TfrmPadraoCadastroCompleto::MarcaListagemAlteradaNoTitulo()
+{
+    if (!gb1->title().contains(QLatin1String(MarcaListagemAlterada)))
+        gb1->setTitle(gb1->title() + u' ' + QLatin1String(MarcaListagemAlterada));
+}
+
+void TfrmPadraoCadastroCompleto::RestauraTituloSelecao()
+{
+    gb1->setTitle(TituloSelecao());
+}
+
+void TfrmPadraoCadastroCompleto::AtualizaTotalRegistros()
+{
+    const int total = cdsEntrada->Ativo() ? cdsEntrada->QuantidadeRegistros() : 0;
+    lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": ")
+                               + QString::number(total));
+}
+
+void TfrmPadraoCadastroCompleto::SelecionaPrimeiraLinha(QTableView* grade)
+{
+    if (!grade->model() || grade->model()->rowCount() == 0)
+        return;
+    const int coluna = grade->currentIndex().column() <= 0 ? 1 : 0;
+    grade->setCurrentIndex(grade->model()->index(0, std::min(coluna, grade->model()->columnCount() - 1)));
+}
+
+void TfrmPadraoCadastroCompleto::btnFiltrarClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    RestauraTituloSelecao();
+    tabControl->setCurrentWidget(tabListagem);
+    cds.Fecha();
+    if (ValidaCampoObrigatorio && !ValidaCampoObrigatorio->Validar(1))
+        return;
+    if (!ValidaPeriodosFormulario(this))
+        return;
+    MontaFiltro(cds);
+    if (!ValidaFiltro(cds))
+        return;
+    CheckList.LimpaLista();
+    tmAguarde->start();
+    struct Parada {
+        QTimer* timer;
+        QLabel* painel;
+        ~Parada() { timer->stop(); painel->hide(); }
+    } parada{tmAguarde, pnlAguarde};
+    cds.LimpaIndices();
+    cds.Abre();
+    SelecionaPrimeiraLinha(gridListagem);
+    AtualizaTotalRegistros();
+    tmAguarde->stop();
+    if (!cds.Vazio()) {
+        CheckList.PreencheLista(cds);
+        gridListagem->viewport()->update();
+    } else {
+        cds.Fecha();
+    }
+}
+
+void TfrmPadraoCadastroCompleto::btnIncluirClick()
+{
+    IniciaInclusao();
+}
+
+void TfrmPadraoCadastroCompleto::btnGravarClick()
+{
+    // Inserindo is cleared only after the descendants' ConfirmaGravacao saw it, and only
+    // when the row was saved: a failed save keeps the new row on the screen as a new row.
+    if (ConfirmaGravacao())
+        Inserindo = false;
+}
+
+bool TfrmPadraoCadastroCompleto::ConfirmaGravacao()
+{
+    if (!ValidaGravacao())
+        return false;
+    if (!GravaRegistro())
+        return false;
+    AposGravar();
+    return true;
+}
+
+bool TfrmPadraoCadastroCompleto::GravaRegistro()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo())
+        return false;
+    if (cds.EmEdicao()) {
+        try {
+            cds.Posta();
+        } catch (const AbortoSilencioso&) {
+            return false;  // the validator named the missing fields
+        }
+    }
+    AtualizaTotalRegistros();
+    if (!AplicaAlteracoes(cds))
+        return false;  // shown; the change log and the typed values stay
+    // The key is read once the row is in the table (a trigger or the apply may give it).
+    const QVariant chave = cds.CampoPorNome(RetornaCampoChave()).Valor();
+    CheckList.PreencheLista(cds);
+    if (!chave.isNull())
+        cds.Localiza(RetornaCampoChave(), chave);
+    AtualizaBotoes(cds);
+    return true;
+}
+
+void TfrmPadraoCadastroCompleto::AposGravar()
+{
+    if (ChamadaPopup())
+        accept();
+    else
+        AtualizaBotoes(*cdsEntrada);
+}
+
+void TfrmPadraoCadastroCompleto::btnCancelarClick()
+{
+    if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao)
+        != TBotaoMensagem::Sim)
+        return;
+    if (cdsEntrada->EmEdicao())
+        cdsEntrada->Cancela();
+    if (ChamadaPopup())
+        EncerraPopupCancelado();
+}
+
+void TfrmPadraoCadastroCompleto::btnExcluirClick()
+{
+    ExcluiRegistros(*cdsEntrada);
+    AtualizaTotalRegistros();
+    Inserindo = false;
+}
+
+void TfrmPadraoCadastroCompleto::ExcluiRegistros(TQueryDataSet& dataSet)
+{
+    if (!dataSet.Ativo() || dataSet.Vazio())
+        return;
+    const QString campoChave = RetornaCampoChave();
+    auto pergunta = [](const char* chave) {
+        return ExibeMensagem(RetornaMensagem(QLatin1String(chave)), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                             TBotaoMensagem::Nao) == TBotaoMensagem::Sim;
+    };
+    auto valorChave = [&](const QString& texto) -> QVariant {
+        bool ok = false;
+        const qint64 numero = texto.toLongLong(&ok);
+        return ok ? QVariant(numero) : QVariant(texto);
+    };
+    Conexao* conexao = RetornaConexaoDataSet(dataSet);
+    dataSet.DesabilitaControles();
+    struct Retoma {
+        ConjuntoDados& conjunto;
+        ~Retoma() { conjunto.HabilitaControles(); }
+    };
+    {
+        Retoma retoma{dataSet};
+        try {
+            if (tabControl->currentWidget() == tabListagem) {
+                if (CheckList.Selecionados() == 0) {
+                    ExibeMensagem(RetornaMensagem(QStringLiteral("MSG3")));
+                    return;
+                }
+                if (!pergunta("MSG2") || !PodeExcluir())
+                    return;
+                TransacaoGuard transacao(*conexao);
+                for (int i = CheckList.Count(); i >= 1; --i) {
+                    TCheck* item = CheckList.Itens(i);
+                    if (!item || !item->Checked() || item->Chave().isEmpty())
+                        continue;
+                    if (!dataSet.Localiza(campoChave, valorChave(item->Chave())))
+                        continue;
+                    if (Campo* padrao = dataSet.ProcuraCampo(QStringLiteral("PADRAO")); padrao && !padrao->EhNulo()) {
+                        item->SetChecked(false);
+                        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG4")));
+                        continue;
+                    }
+                    AntesExcluir();
+                    dataSet.Exclui();
+                    dataSet.AplicaAtualizacoes();
+                }
+                transacao.Confirma();
+                CheckList.LimpaSelecionados();
+            } else {
+                if (!pergunta("MSG5") || !PodeExcluir())
+                    return;
+                if (dataSet.Estado() == EstadoConjunto::Insercao) {
+                    dataSet.Cancela();
+                } else {
+                    if (dataSet.EmEdicao())
+                        dataSet.Cancela();
+                    TransacaoGuard transacao(*conexao);
+                    AntesExcluir();
+                    CheckList.Delete(dataSet.CampoPorNome(campoChave).Texto());
+                    dataSet.Exclui();
+                    dataSet.AplicaAtualizacoes();
+                    transacao.Confirma();
+                    CheckList.LimpaSelecionados();
+                }
+                if (dataSet.Ativo())
+                    tabControl->setCurrentWidget(tabListagem);
+            }
+        } catch (const AbortoSilencioso&) {
+            // rolled back by the guard; nothing to say
+        } catch (const std::exception& falha) {
+            // Rolled back by the guard; the user learns why the rows are still there.
+            AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {QString::fromUtf8(falha.what())});
+        }
+    }
+    if (dataSet.Ativo() && !dataSet.EmEdicao()) {
+        CheckList.LimpaLista();
+        RecarregaListagem(dataSet);
+    }
+}
+
+void TfrmPadraoCadastroCompleto::RecarregaListagem(TQueryDataSet& dataSet)
+{
+    dataSet.Fecha();
+    dataSet.DefineIndice(QString());
+    dataSet.Abre();
+    if (dataSet.Vazio())
+        dataSet.Fecha();
+    else
+        CheckList.PreencheLista(dataSet);
+}
+
+void TfrmPadraoCadastroCompleto::GerarCSV()
+{
+    if (!cdsEntrada->Ativo() || cdsEntrada->Vazio()) {
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG170")));
+        return;
+    }
+    const QStringList colunas = ListaColunasCSV();
+    TVisualizadorRelatorioPadraoCompleto visualizador;
+    visualizador.BoDestruirFormAoFechar = false;
+    visualizador.DefineDBDataSet(cdsEntrada.get());
+    visualizador.GerarCsv(windowTitle(), windowTitle(), colunas.isEmpty() ? nullptr : &colunas);
+}
+
+void TfrmPadraoCadastroCompleto::AtualizaBotoes(ConjuntoDados& dataSet)
+{
+    const bool ativo = dataSet.Ativo();
+    const bool navegando = dataSet.Estado() == EstadoConjunto::Navegacao;
+    const bool editando = dataSet.EmEdicao();
+    const int registros = ativo ? dataSet.QuantidadeRegistros() : 0;
+    const int numero = ativo ? dataSet.NumeroRegistro() : -1;
+    btnIncluir->setVisible(!ativo || navegando);
+    btnCancelar->setVisible(editando);
+    btnExcluir->setEnabled(ativo && !dataSet.Vazio() && navegando && !ChamadaPopup());
+    btnGravar->setEnabled(ativo && (dataSet.AlteracoesPendentes() || editando));
+    btnAnterior->setEnabled(ativo && navegando && numero > 1 && registros > 1);
+    btnProximo->setEnabled(ativo && navegando && numero < registros && registros > 1);
+}
+
+void TfrmPadraoCadastroCompleto::Acessar(bool abaCadastro)
+{
+    if (abaCadastro)
+        AtualizaBotoes(*cdsEntrada);
+    else
+        m_podeEditarAuto = true;
+}
+
+void TfrmPadraoCadastroCompleto::btnAnteriorClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo() || cds.QuantidadeRegistros() < 2 || btnGravar->isEnabled())
+        return;
+    cds.Anterior();
+    if (tabControl->currentWidget() == tabCadastro && !cds.Bof())
+        CarregaCadastro();
+    AtualizaBotoes(cds);
+}
+
+void TfrmPadraoCadastroCompleto::btnProximoClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo() || cds.QuantidadeRegistros() < 2 || btnGravar->isEnabled())
+        return;
+    cds.Proximo();
+    if (tabControl->currentWidget() == tabCadastro && !cds.Eof())
+        CarregaCadastro();
+    AtualizaBotoes(cds);
+}
+
+void TfrmPadraoCadastroCompleto::gridListagemDblClick()
+{
+    if (!cdsEntrada->Ativo() || !tabControl->isTabVisible(tabControl->indexOf(tabCadastro)))
+        return;
+    tabControl->setCurrentWidget(tabCadastro);
+    QCoreApplication::processEvents();
+}
+
+void TfrmPadraoCadastroCompleto::MudouAba(int indice)
+{
+    if (m_mudandoAba) {
+        m_abaAnterior = indice;
+        return;
+    }
+    QWidget* pagina = tabControl->widget(indice);
+    if (pagina == tabListagem && btnGravar->isEnabled() && cdsEntrada->EmEdicao()) {
+        if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                          TBotaoMensagem::Nao) != TBotaoMensagem::Sim) {
+            m_mudandoAba = true;
+            tabControl->setCurrentWidget(tabCadastro);
+            m_mudandoAba = false;
+            return;
+        }
+        cdsEntrada->Cancela();
+        btnGravar->setEnabled(false);
+    }
+    if (pagina == tabCadastro && isActiveWindow()) {
+        if (!cdsEntrada->Ativo())
+            AbreDados();
+        CarregaCadastro();
+        Acessar(true);
+    } else if (pagina == tabCadastro) {
+        CarregaCadastro();
+        Acessar(true);
+    } else {
+        Acessar(false);
+    }
+    m_abaAnterior = indice;
+}
+
+void TfrmPadraoCadastroCompleto::CarregaImagens()
+{
+    TListaImagens& imagens = ListaImagensSistema();
+    const QSize grande(32, 32);
+    const QList<QPair<QToolButton*, int>> botoes{{btnFiltrar, 4}, {btnVoltar, 5},   {btnIncluir, 6},
+                                                 {btnGravar, 7},  {btnExcluir, 8},  {btnAnterior, 9},
+                                                 {btnProximo, 10}, {btnCancelar, 18}};
+    for (const auto& [botao, indice] : botoes) {
+        botao->setIcon(imagens.Bitmap(indice, grande));
+        botao->setIconSize(grande);
+    }
+    btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
+    pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
+}
+
+void TfrmPadraoCadastroCompleto::ConfiguraStatusBar()
+{
+    StatusBar1->ConfiguraStatusBar(windowTitle());
+    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
+}
+
+std::unique_ptr<TValidaCampoObrigatorio> TfrmPadraoCadastroCompleto::CriaValidaCampoObrigatorio()
+{
+    return std::make_unique<TValidaCampoObrigatorio>(this);
+}
+
+void TfrmPadraoCadastroCompleto::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        auto* grade = qobject_cast<QTableView*>(focusWidget());
+        ConjuntoDados* alvo = grade ? ConjuntoDaVisao(grade) : cdsEntrada.get();
+        const bool pendente = alvo && alvo->EmEdicao();
+        try {
+            VerificaAlteracoesPendentes(this, cdsEntrada.get());
+        } catch (const AbortoSilencioso&) {
+            return;
+        }
+        if (pendente && ChamadaPopup())
+            EncerraPopupCancelado();
+        else if (!grade && cdsEntrada->Ativo())
+            CarregaCadastro();
+        return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TfrmPadraoCadastroCompleto::btnVoltarClick()
+{
+    reject();
+}
+
+bool TfrmPadraoCadastroCompleto::PodeFechar()
+{
+    if (Fechando)
+        return true;
+    Fechando = true;
+    if (!isActiveWindow())
+        activateWindow();
+    const bool pode = ConfirmaAlteracoesPendentes(*cdsEntrada);
+    Fechando = false;
+    return pode;
+}
+
+void TfrmPadraoCadastroCompleto::reject()
+{
+    if (!PodeFechar())
+        return;
+    GuardaRegistro();
+    QDialog::reject();
+}
+
+void TfrmPadraoCadastroCompleto::closeEvent(QCloseEvent* evento)
+{
+    QDialog::closeEvent(evento);
+}
+
+void TfrmPadraoCadastroCompleto::EncerraPopupCancelado()
+{
+    GuardaRegistro();
+    QDialog::done(QDialog::Rejected);
+}
+
+TPopupInclusao TfrmPadraoCadastroCompleto::AbrePopup(const TPopupInclusao& popupInclusao)
+{
+    TipoChamadaTela = TEnumTipoChamadaTela::tctPopup;
+    TPopupInclusao resultado;
+    resultado.ListaParams = popupInclusao.ListaParams;
+    if (exec() == QDialog::Accepted && cdsEntrada->Ativo()) {
+        resultado.ChaveValor.Chave = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Chave).Texto();
+        resultado.ChaveValor.Valor = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Valor).Texto();
+    }
+    return resultado;
+}
