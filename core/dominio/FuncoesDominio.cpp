@@ -11,8 +11,6 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/FuncoesBanco.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -192,89 +190,4 @@ QString RetornaCaracteresDecimais()
 {
     // The program's number format has the decimal comma (FormatoBR).
     return QStringLiteral("0123456789") + FormatoBR::Numero(0.5).at(1);
-}
-
-QString PreencheArgumentos(QString texto, const QStringList& argumentos)
-{
-    qsizetype posicao = 0;
-    for (const QString& argumento : argumentos) {
-        posicao = texto.indexOf(QLatin1String("%s"), posicao);
-        if (posicao < 0)
-            break;
-        texto.replace(posicao, 2, argumento);
-        posicao += argumento.size();
-    }
-    return texto;
-}
-
-void AlteraCursor(Qt::CursorShape cursor)
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
-    if (cursor == Qt::ArrowCursor) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    } else if (QGuiApplication::overrideCursor()) {
-        QGuiApplication::changeOverrideCursor(QCursor(cursor));
-    } else {
-        QGuiApplication::setOverrideCursor(QCursor(cursor));
-    }
-}
-
-QStringList DataSetParaTexto(ConjuntoDados& conjunto)
-{
-    std::vector<Campo*> campos;
-    QString cabecalho;
-    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i) {
-        Campo& campo = conjunto.CampoEm(i);
-        if (!campo.Visivel() || campo.Rotulo().trimmed().isEmpty())
-            continue;
-        campos.push_back(&campo);
-        cabecalho += TextoParaCsv(campo.Rotulo()) + QLatin1Char(';');
-    }
-    QStringList linhas{cabecalho};
-    if (!conjunto.Ativo())
-        return linhas;
-
-    conjunto.DesabilitaControles();
-    try {
-        conjunto.Primeiro();
-        while (!conjunto.Eof()) {
-            QString linha;
-            for (const Campo* campo : campos) {
-                QString valor = campo->TextoEdicao();
-                valor.remove(QStringLiteral("\r\n"));
-                linha += TextoParaCsv(valor) + QLatin1Char(';');
-            }
-            linhas.append(linha);
-            conjunto.Proximo();
-        }
-        conjunto.Primeiro();
-    } catch (...) {
-        conjunto.HabilitaControles();
-        throw;
-    }
-    conjunto.HabilitaControles();
-    return linhas;
-}
-
-QString TextoParaCsv(QString valor)
-{
-    // A line break left inside a value would start a new row of the file.
-    valor.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    valor.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // A ";" would start a new column: such a value (or one with quotes) is quoted, with
-    // its quotes doubled, as spreadsheets read it.
-    if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('"')))
-        valor = QLatin1Char('"') + valor.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return valor;
-}
-
-void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto)
-{
-    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i)
-        conjunto.CampoEm(i).DefineRequerido(false);
-    // Fields made again when the data set reopens take the NOT NULL mark of their
-    // columns; with the check off the data set does not enforce it either.
-    conjunto.DefineChecaRequeridos(false);
 }

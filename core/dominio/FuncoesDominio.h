@@ -9,7 +9,6 @@
 #include <Qt>
 
 class Conexao;
-class ConjuntoDados;
 
 // --- Dates -------------------------------------------------------------------------------
 // Whole days of A - B, the fraction (time of day) cut toward zero. A null date counts as
@@ -57,21 +56,3 @@ bool PartidaSemenEmUso(Conexao& conexao, int cdPartidaSemen);
 QString RetornaNomeMes(int mes);
 // "0123456789" and the decimal separator of the program's number format.
 QString RetornaCaracteresDecimais();
-// Fills each "%s" of a message text, in order, with the next argument.
-QString PreencheArgumentos(QString texto, const QStringList& argumentos);
-
-// The data set as lines of text: a header line with the label of every visible field
-// that has one, then one line per row with the fields' texts, each value followed by
-// ";". CR LF pairs inside a value are removed. The data set's controls are suspended
-// meanwhile and it is left on its first row.
-QStringList DataSetParaTexto(ConjuntoDados& conjunto);
-// A value as one cell of such a line: other line breaks become blanks, and a value with
-// ";" or quotes is quoted (quotes doubled), so that it keeps to its column and row.
-QString TextoParaCsv(QString valor);
-// Clears the required mark of every field, so that the database's NOT NULL columns are
-// not enforced by the data set itself.
-void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto);
-
-// --- Screen helpers ----------------------------------------------------------------------------
-// Sets the mouse cursor (the wait cursor or the default arrow) when there is a GUI.
-void AlteraCursor(Qt::CursorShape cursor);

@@ -1,5 +1,6 @@
 #include "UrlsServico.h"
 
+#include "core/mensagens/Mensagens.h"
 #include "ConfiguracaoInstalacao.h"
 #include "core/dominio/FuncoesDominio.h"
 

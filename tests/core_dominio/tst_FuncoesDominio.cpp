@@ -1,4 +1,5 @@
 #include "core/dominio/FuncoesDominio.h"
+#include "core/mensagens/Mensagens.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/ServicoMensagensRoteirizado.h"
