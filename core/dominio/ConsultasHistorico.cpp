@@ -1,6 +1,5 @@
 #include "ConsultasHistorico.h"
 
-#include "FuncoesDominio.h"
 #include "core/db/Conexao.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,6 @@
 
 #include "core/mensagens/Mensagens.h"
 #include "ConfiguracaoInstalacao.h"
-#include "core/dominio/FuncoesDominio.h"
 
 #include <QUrl>
 

@@ -1,3 +1,4 @@
+#include "core/dominio/DatasDominio.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/dominio/TDiagnostico.h"
