@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
+#include "core/dataset/ControlesDesabilitados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include <QTableView>
 #include <QVBoxLayout>
@@ -137,26 +138,28 @@ TfrmSelecaoFazenda::~TfrmSelecaoFazenda()
 
 void TfrmSelecaoFazenda::CarregaFazendas()
 {
-    cdsFazendas->DesabilitaControles();
-    cdsFazendas->DefineFiltrado(false);
-    while (!cdsFazendas->Vazio()) {
-        cdsFazendas->Primeiro();
-        cdsFazendas->Exclui();
-    }
-    if (ListaFazendas) {
-        for (int i = 0; i < ListaFazendas->Count(); ++i) {
-            const TFazenda* fazenda = ListaFazendas->Items(i);
-            cdsFazendas->Adiciona();
-            cdsFazendas->CampoPorNome(QStringLiteral("CDFAZENDA")).DefineValor(fazenda->cdfazenda());
-            cdsFazendas->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(fazenda->numero());
-            cdsFazendas->CampoPorNome(QStringLiteral("NOME")).DefineValor(fazenda->nome().left(100));
-            cdsFazendas->CampoPorNome(QStringLiteral("PROPRIETARIO")).DefineValor(fazenda->proprietario().left(100));
-            cdsFazendas->Posta();
+    {
+        // The table shows the rows once all are in.
+        ControlesDesabilitados desabilitados(*cdsFazendas);
+        cdsFazendas->DefineFiltrado(false);
+        while (!cdsFazendas->Vazio()) {
+            cdsFazendas->Primeiro();
+            cdsFazendas->Exclui();
         }
+        if (ListaFazendas) {
+            for (int i = 0; i < ListaFazendas->Count(); ++i) {
+                const TFazenda* fazenda = ListaFazendas->Items(i);
+                cdsFazendas->Adiciona();
+                cdsFazendas->CampoPorNome(QStringLiteral("CDFAZENDA")).DefineValor(fazenda->cdfazenda());
+                cdsFazendas->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(fazenda->numero());
+                cdsFazendas->CampoPorNome(QStringLiteral("NOME")).DefineValor(fazenda->nome().left(100));
+                cdsFazendas->CampoPorNome(QStringLiteral("PROPRIETARIO")).DefineValor(fazenda->proprietario().left(100));
+                cdsFazendas->Posta();
+            }
+        }
+        cdsFazendas->DefineFiltrado(true);
+        cdsFazendas->Primeiro();
     }
-    cdsFazendas->DefineFiltrado(true);
-    cdsFazendas->Primeiro();
-    cdsFazendas->HabilitaControles();
     if (modeloFazendas->rowCount() > 0)
         Grid1->setCurrentIndex(modeloFazendas->index(0, ColNome));
 }

@@ -87,3 +87,12 @@ bool ConfirmaAlteracoesPendentes(const ConjuntoDados& conjunto)
         return AvisosConjuntoDados::PerguntaSimNao(QStringLiteral("MSG1"));
     return true;
 }
+
+void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto)
+{
+    for (int i = 0; i < conjunto.QuantidadeCampos(); ++i)
+        conjunto.CampoEm(i).DefineRequerido(false);
+    // Fields made again when the data set reopens take the NOT NULL mark of their
+    // columns; with the check off the data set does not enforce it either.
+    conjunto.DefineChecaRequeridos(false);
+}

@@ -27,6 +27,10 @@ Conexao* RetornaConexaoDataSet(const ConjuntoDados& conjunto);
 // the change log as it was, shows "MSG6" with the command text and gives false.
 bool AplicaAlteracoes(ConjuntoDados& conjunto);
 
+// Clears the required mark of every field, so that the database's NOT NULL columns are
+// not enforced by the data set itself.
+void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto);
+
 // True when a data field of the current row differs from its old value.
 bool RegistroFoiAlterado(const ConjuntoDados& conjunto);
 

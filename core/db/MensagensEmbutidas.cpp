@@ -1,5 +1,8 @@
 #include "MensagensEmbutidas.h"
 
+#include "DadosEsquema.h"
+#include "TVersao.h"
+
 const TMensagemEmbutida* ProcuraMensagemEmbutida(const QString& chave)
 {
     for (auto lista : {MensagensVersoes01a16(), MensagensVersoes17a40()}) {
@@ -9,4 +12,12 @@ const TMensagemEmbutida* ProcuraMensagemEmbutida(const QString& chave)
         }
     }
     return nullptr;
+}
+
+void AdicionaMensagensDaVersao(TVersao& v, int versao)
+{
+    for (const TMensagemEmbutida& mensagem : MensagensEmbutidasCompletas()) {
+        if (mensagem.versao == versao)
+            v.AdicionaMensagemBancoGeral(QString::fromUtf8(mensagem.chave));
+    }
 }

@@ -21,5 +21,10 @@ std::span<const TMensagemEmbutida> MensagensVersoes01a16();
 // Texts stored by versions 17 to 40 (MensagensVersoes17a40.cpp).
 std::span<const TMensagemEmbutida> MensagensVersoes17a40();
 
+// Adds to the version the storing of every text whose version field is `versao`, in the
+// order of the texts file: a version lists no key by hand.
+class TVersao;
+void AdicionaMensagensDaVersao(TVersao& v, int versao);
+
 // The text of `chave` (exact key), or nullptr when there is none.
 const TMensagemEmbutida* ProcuraMensagemEmbutida(const QString& chave);

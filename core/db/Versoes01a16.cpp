@@ -5,6 +5,7 @@
 #include "CatalogoCampos.h"
 #include "Conexao.h"
 #include "Excecoes.h"
+#include "MensagensEmbutidas.h"
 #include "ProcedimentosBanco.h"
 #include "VerificacoesBanco.h"
 
@@ -23,12 +24,6 @@ QString Literal(const QString& texto)
     QString t = texto;
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
-}
-
-void Mensagens(TVersao& v, std::initializer_list<const char*> chaves)
-{
-    for (const char* chave : chaves)
-        v.AdicionaMensagemBancoGeral(QString::fromLatin1(chave));
 }
 
 void ExecutaProceduresDeLog(TVersao& v)
@@ -226,7 +221,7 @@ void Versao5(TVersao& v)
         v.AdicionaScriptFazendaEVazio(QStringLiteral("ALTER TABLE LOTE DROP CDMODELO;"));
     }
     ExecutaProceduresDeLog(v);
-    Mensagens(v, {"msg157"});
+    AdicionaMensagensDaVersao(v, 5);
 }
 
 void Versao6(TVersao& v)
@@ -282,12 +277,12 @@ void Versao8(TVersao& v)
     // The engine refuses updates of its system tables; the column loses its NOT NULL
     // through DDL.
     v.AdicionaScriptFazendaEVazio(QStringLiteral("ALTER TABLE LOTEITEM ALTER STATUSIMPLANTERETIRADA DROP NOT NULL;"));
-    Mensagens(v, {"msg216", "msg217"});
+    AdicionaMensagensDaVersao(v, 8);
 }
 
 void Versao9(TVersao& v)
 {
-    Mensagens(v, {"msg177"});
+    AdicionaMensagensDaVersao(v, 9);
 }
 
 void Versao10(TVersao& v)
@@ -296,11 +291,7 @@ void Versao10(TVersao& v)
         v.AdicionaScriptFazendaEVazio(QStringLiteral("ALTER TABLE FAZENDA ADD CDULTSINCRONIZACAOSEMSUCESSO INTEGER;"));
     if (!v.CampoExiste(QStringLiteral("NOMELOTEDESTINOSUGESTAO"), QStringLiteral("LOTEITEM")))
         v.AdicionaScriptFazendaEVazio(QStringLiteral("ALTER TABLE LOTEITEM ADD NOMELOTEDESTINOSUGESTAO STRING100;"));
-    Mensagens(v, {"msg178", "msg179", "msg180", "msg181", "msg182", "msg183", "msg184", "msg185",
-                  "msg186", "msg187", "msg188", "msg189", "msg190", "msg191", "msg192", "msg193",
-                  "msg194", "msg195", "msg196", "msg197", "msg198", "msg199", "msg200", "msg201",
-                  "msg202", "msg203", "msg204", "msg205", "msg206", "msg207", "msg208", "msg209",
-                  "msg210", "msg211", "msg212", "msg213", "msg214", "msg215"});
+    AdicionaMensagensDaVersao(v, 10);
 }
 
 void Versao11(TVersao& v)
@@ -348,7 +339,7 @@ END^)");
 
 void Versao13(TVersao& v)
 {
-    Mensagens(v, {"msg218", "msg219", "msg220"});
+    AdicionaMensagensDaVersao(v, 13);
     // The unique key below would fail at commit on repeated batch names; name them instead.
     if (v.IdentificadorTipoBanco() == eibBancoFazenda || v.IdentificadorTipoBanco() == eibBancoVazio) {
         QSqlQuery q = v.Banco().Consulta(QStringLiteral(
@@ -432,7 +423,7 @@ END^)");
 
 void Versao16(TVersao& v)
 {
-    Mensagens(v, {"msg221", "msg222", "msg223", "msg224"});
+    AdicionaMensagensDaVersao(v, 16);
     // NOT NULL with the default gives the batches that already exist the value 1 (active);
     // a plain nullable column would leave them out of every list of active batches.
     if (!v.CampoExiste(QStringLiteral("ATIVA"), QStringLiteral("PARTIDASEMEN")))

@@ -44,14 +44,6 @@ void AdicionaPsql(TVersao& v, const QString& definicao, Adiciona adiciona = &TVe
     (v.*adiciona)(QStringLiteral("SET TERM ; ^"));
 }
 
-void AdicionaMensagensDaVersao(TVersao& v, int versao)
-{
-    for (const TMensagemEmbutida& mensagem : MensagensVersoes17a40()) {
-        if (mensagem.versao == versao)
-            v.AdicionaMensagemBancoGeral(QString::fromUtf8(mensagem.chave));
-    }
-}
-
 // SELECT on the tables it reads to a procedure of the insemination look-ups, and EXECUTE
 // on it to SYSDBA.
 void AdicionaPermissoesInseminacao(TVersao& v, const QString& procedimento)

@@ -3,7 +3,6 @@
 #include "CamposPorManejo.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "FuncoesDominio.h"
 #include "core/db/Conexao.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,5 @@
 #include "ConsultasHistorico.h"
 
-#include "FuncoesDominio.h"
 #include "core/db/Conexao.h"
 
 #include <QSqlQuery>
@@ -86,6 +85,27 @@ const QString ColunasDiagnostico = QStringLiteral(
     "SELECT FIRST 1 DA.CDDIAGNOSTICO, DA.DTDIAGNOSTICO, DA.ESCOREATUAL, DA.CDDIAGNOSTICOANIMAL, DA.DIASGESTACAO, "
     "LA.CDLOTEITEM, LI.CDLOTE, DA.ORIGEMPRENHEZ, DA.CDLOTEITEMDIAGNOSTICOANIMAL, DA.NUMERODG, "
     "DA.DIAGNOSTICOSEMCONFIRMACAO ");
+
+// The diagnosis of a row of ColunasDiagnostico; without `comFase` its phase (CdLoteItem,
+// CdLote, NumeroDG) is left at 0, as the next diagnosis has always been answered.
+TRecDiagnostico DiagnosticoDaLinha(const Linha& l, bool comFase)
+{
+    TRecDiagnostico r;
+    r.CdDiagnostico = l.I("CDDIAGNOSTICO");
+    r.DtDiagnostico = l.Dt("DTDIAGNOSTICO");
+    r.EscoreAtual = l.D("ESCOREATUAL");
+    r.CdDiagnosticoAnimal = l.I("CDDIAGNOSTICOANIMAL");
+    r.DiasGestacao = l.I("DIASGESTACAO");
+    if (comFase) {
+        r.CdLoteItem = l.I("CDLOTEITEM");
+        r.CdLote = l.I("CDLOTE");
+        r.NumeroDG = l.I("NUMERODG");
+    }
+    r.OrigemPrenhez = l.I("ORIGEMPRENHEZ");
+    r.CdLoteItemDiagnosticoAnimal = l.I("CDLOTEITEMDIAGNOSTICOANIMAL");
+    r.DiagnosticoSemConfirmacao = l.Flag("DIAGNOSTICOSEMCONFIRMACAO");
+    return r;
+}
 
 } // namespace
 
@@ -262,22 +282,7 @@ TRecDiagnostico RetornaDGAnterior(Conexao& conexao, int cdAnimal, int cdEstacao,
     }
     sql += QStringLiteral(" ORDER BY DA.DTDIAGNOSTICO DESC, DA.CDDIAGNOSTICOANIMAL DESC");
     QSqlQuery q = conexao.Consulta(sql, parametros);
-    TRecDiagnostico r;
-    if (!q.next())
-        return r;
-    const Linha l(q);
-    r.CdDiagnostico = l.I("CDDIAGNOSTICO");
-    r.DtDiagnostico = l.Dt("DTDIAGNOSTICO");
-    r.EscoreAtual = l.D("ESCOREATUAL");
-    r.CdDiagnosticoAnimal = l.I("CDDIAGNOSTICOANIMAL");
-    r.DiasGestacao = l.I("DIASGESTACAO");
-    r.CdLoteItem = l.I("CDLOTEITEM");
-    r.CdLote = l.I("CDLOTE");
-    r.OrigemPrenhez = l.I("ORIGEMPRENHEZ");
-    r.CdLoteItemDiagnosticoAnimal = l.I("CDLOTEITEMDIAGNOSTICOANIMAL");
-    r.NumeroDG = l.I("NUMERODG");
-    r.DiagnosticoSemConfirmacao = l.Flag("DIAGNOSTICOSEMCONFIRMACAO");
-    return r;
+    return q.next() ? DiagnosticoDaLinha(Linha(q), true) : TRecDiagnostico();
 }
 
 TRecDiagnostico RetornaProximoDG(Conexao& conexao, int cdAnimal, int cdEstacao, int menorCdDiagnosticoAnimal, const QDate& data)
@@ -295,19 +300,7 @@ TRecDiagnostico RetornaProximoDG(Conexao& conexao, int cdAnimal, int cdEstacao, 
     }
     sql += QStringLiteral(" ORDER BY DA.DTDIAGNOSTICO ASC, DA.CDDIAGNOSTICOANIMAL ASC");
     QSqlQuery q = conexao.Consulta(sql, parametros);
-    TRecDiagnostico r;
-    if (!q.next())
-        return r;
-    const Linha l(q);
-    r.CdDiagnostico = l.I("CDDIAGNOSTICO");
-    r.DtDiagnostico = l.Dt("DTDIAGNOSTICO");
-    r.EscoreAtual = l.D("ESCOREATUAL");
-    r.CdDiagnosticoAnimal = l.I("CDDIAGNOSTICOANIMAL");
-    r.DiasGestacao = l.I("DIASGESTACAO");
-    r.OrigemPrenhez = l.I("ORIGEMPRENHEZ");
-    r.CdLoteItemDiagnosticoAnimal = l.I("CDLOTEITEMDIAGNOSTICOANIMAL");
-    r.DiagnosticoSemConfirmacao = l.Flag("DIAGNOSTICOSEMCONFIRMACAO");
-    return r;
+    return q.next() ? DiagnosticoDaLinha(Linha(q), false) : TRecDiagnostico();
 }
 
 int RetornaUltimoNumeroDG(Conexao& conexao, int cdAnimal, int cdLoteItemOrigem)

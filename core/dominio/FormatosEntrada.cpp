@@ -1,6 +1,5 @@
 #include "FormatosEntrada.h"
 
-#include "FuncoesDominio.h"
 #include "core/db/ListaChaves.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"

@@ -1,31 +1,10 @@
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
+// The domain's small helpers: yes/no codes, body scores, month names. Dates are in
+// DatasDominio.h, database values in ValoresBanco.h.
+
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <QVariantMap>
-#include <Qt>
-
-class Conexao;
-class ConjuntoDados;
-
-// --- Dates -------------------------------------------------------------------------------
-// Whole days of A - B, the fraction (time of day) cut toward zero. A null date counts as
-// day 0 (30/12/1899).
-int DiferencaDias(const QDateTime& a, const QDateTime& b);
-int DiferencaDias(const QDate& a, const QDate& b);
-int DiferencaDiasInversa(const QDateTime& a, const QDateTime& b);
-int DiferencaDiasInversa(const QDate& a, const QDate& b);
-// Whole days of the larger minus the smaller, never negative.
-int DiferencaDiasAbsoluta(const QDateTime& a, const QDateTime& b);
-int DiferencaDiasAbsoluta(const QDate& a, const QDate& b);
-// The date in the program's format (FormatoBR), with a format text in the letters d, m,
-// y, h, n (minutes) and s ("dd/mm/yyyy hh:nn").
-QString FormataData(const QString& formato, const QDateTime& data);
-QString FormataData(const QString& formato, const QDate& data);
-QString FormataDataHora(const QString& formato, const QDateTime& data);
 
 // --- Yes / no / not informed ---------------------------------------------------------------
 // 0 -> "S", 1 -> "N", 2 -> "NI", any other -> "".
@@ -38,40 +17,8 @@ int RetornaCodigoSimNao(const QString& texto);
 // shows why ("MSG163" above 5, "MSG186" off the steps) and answers false.
 bool ValidaEscore(double escore);
 
-// --- Database values -------------------------------------------------------------------------
-// The integer maximum of a column over the rows that meet `condicao` (all rows when
-// empty), 0 with no row or only NULLs. Table and column are the program's own names;
-// the condition may carry ":NOME" placeholders bound from `parametros`.
-int RetornaMaiorCodigo(Conexao& conexao, const QString& tabela, const QString& coluna, const QString& condicao = {},
-                       const QVariantMap& parametros = {});
-// PARAMETRO.CDESTACAOPADRAO of the active farm's row; 0 when not set.
-int RetornaEstacaoPadrao(Conexao& conexao);
-// The value of a column of the first PARAMETRO row; NULL when the table has no such
-// column; the empty value of the column's type with no row or a NULL value.
-QVariant RetornaValorParametro(Conexao& conexao, const QString& coluna);
-// True when a phase, a cow row or a conventional insemination refers to the semen batch.
-bool PartidaSemenEmUso(Conexao& conexao, int cdPartidaSemen);
-
 // --- Texts -----------------------------------------------------------------------------------
 // The month's name (1 to 12) in the current language; "" for any other number.
 QString RetornaNomeMes(int mes);
 // "0123456789" and the decimal separator of the program's number format.
 QString RetornaCaracteresDecimais();
-// Fills each "%s" of a message text, in order, with the next argument.
-QString PreencheArgumentos(QString texto, const QStringList& argumentos);
-
-// The data set as lines of text: a header line with the label of every visible field
-// that has one, then one line per row with the fields' texts, each value followed by
-// ";". CR LF pairs inside a value are removed. The data set's controls are suspended
-// meanwhile and it is left on its first row.
-QStringList DataSetParaTexto(ConjuntoDados& conjunto);
-// A value as one cell of such a line: other line breaks become blanks, and a value with
-// ";" or quotes is quoted (quotes doubled), so that it keeps to its column and row.
-QString TextoParaCsv(QString valor);
-// Clears the required mark of every field, so that the database's NOT NULL columns are
-// not enforced by the data set itself.
-void DesmarcaCamposObrigatorios(ConjuntoDados& conjunto);
-
-// --- Screen helpers ----------------------------------------------------------------------------
-// Sets the mouse cursor (the wait cursor or the default arrow) when there is a GUI.
-void AlteraCursor(Qt::CursorShape cursor);

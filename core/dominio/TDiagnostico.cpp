@@ -1,6 +1,6 @@
 #include "TDiagnostico.h"
 
-#include "FuncoesDominio.h"
+#include "DatasDominio.h"
 
 int TDiagnostico::DiasDiferencaEntreIATFXDG() const
 {

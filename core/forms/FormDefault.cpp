@@ -1,7 +1,6 @@
 #include "FormDefault.h"
 
 #include "core/dominio/FazendaAtiva.h"
-#include "core/dominio/FuncoesDominio.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

@@ -2,6 +2,7 @@
 
 #include "AberturaTelas.h"
 #include "core/mensagens/Traducoes.h"
+#include "core/dataset/ControlesDesabilitados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -19,22 +20,16 @@ void PreencheComboCampos(QComboBox& combo, ConjuntoDados& conjunto, const QStrin
     const Campo& chave = conjunto.CampoPorNome(campoChave);
     const Campo& texto = conjunto.CampoPorNome(campoTexto);
     const ConjuntoDados::Marcador onde = conjunto.MarcadorAtual();
-    conjunto.DesabilitaControles();
-    try {
-        conjunto.Primeiro();
-        while (!conjunto.Eof()) {
-            PreencheComboLista(combo, TChaveValor{chave.Texto(), texto.Texto()}, traduz);
-            conjunto.Proximo();
-        }
-        if (conjunto.MarcadorValido(onde))
-            conjunto.IrParaMarcador(onde);
-        else
-            conjunto.Primeiro();
-    } catch (...) {
-        conjunto.HabilitaControles();
-        throw;
+    ControlesDesabilitados desabilitados(conjunto);
+    conjunto.Primeiro();
+    while (!conjunto.Eof()) {
+        PreencheComboLista(combo, TChaveValor{chave.Texto(), texto.Texto()}, traduz);
+        conjunto.Proximo();
     }
-    conjunto.HabilitaControles();
+    if (conjunto.MarcadorValido(onde))
+        conjunto.IrParaMarcador(onde);
+    else
+        conjunto.Primeiro();
 }
 
 void PreencheComboDataSet(QComboBox& combo, ConjuntoDados& conjunto, const QString& campoChave,

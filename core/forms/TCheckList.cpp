@@ -2,6 +2,7 @@
 
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
+#include "core/dataset/ControlesDesabilitados.h"
 
 #include <algorithm>
 
@@ -118,18 +119,12 @@ void TCheckList::PreencheLista(ConjuntoDados& conjunto)
     LimpaLista();
     if (!conjunto.Ativo())
         return;
-    conjunto.DesabilitaControles();
-    try {
-        conjunto.Primeiro();
-        const Campo& chave = conjunto.CampoPorNome(m_campoChave);
-        while (!conjunto.Eof()) {
-            InsereItem(chave.Texto());
-            conjunto.Proximo();
-        }
-        conjunto.Primeiro();
-    } catch (...) {
-        conjunto.HabilitaControles();
-        throw;
+    ControlesDesabilitados desabilitados(conjunto);
+    conjunto.Primeiro();
+    const Campo& chave = conjunto.CampoPorNome(m_campoChave);
+    while (!conjunto.Eof()) {
+        InsereItem(chave.Texto());
+        conjunto.Proximo();
     }
-    conjunto.HabilitaControles();
+    conjunto.Primeiro();
 }

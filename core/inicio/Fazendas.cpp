@@ -34,7 +34,7 @@ QString PastaDados()
 // is missing) gets the argument after it, so that the file is named all the same.
 QString Formata(const QString& texto, const QString& argumento)
 {
-    return FormataMensagem(texto, {argumento});
+    return PreencheArgumentos(texto, {argumento}, true);
 }
 
 std::unique_ptr<Conexao> ConexaoAuxiliar(const QString& caminho)

@@ -1,7 +1,7 @@
 #include "UrlsServico.h"
 
+#include "core/mensagens/Mensagens.h"
 #include "ConfiguracaoInstalacao.h"
-#include "core/dominio/FuncoesDominio.h"
 
 #include <QUrl>
 

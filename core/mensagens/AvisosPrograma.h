@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-// A message text with its "%s" markers replaced by the arguments, in order; arguments
-// left over (a key whose text has no marker, or none at all) follow it after ": ".
-QString FormataMensagem(const QString& texto, const QStringList& argumentos);
-
 // Connects the data-set layer's questions, notices and failures to the program's message
 // boxes and failure handler: a question is a Yes/No box of the key's text, a notice an
 // error box of the formatted text, a failure goes to the failure handler.

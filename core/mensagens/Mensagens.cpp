@@ -61,6 +61,22 @@ TEnumOpcoesBotaoCustomizado ExibeMensagemBotoes(const QString& texto, const TOpc
     return ServicoMensagens().ExibeMensagemBotoes(texto, opcoes, titulos);
 }
 
+QString PreencheArgumentos(QString texto, const QStringList& argumentos, bool acrescentaSobras)
+{
+    qsizetype posicao = 0;
+    qsizetype usados = 0;
+    for (; usados < argumentos.size(); ++usados) {
+        posicao = texto.indexOf(QLatin1String("%s"), posicao);
+        if (posicao < 0)
+            break;
+        texto.replace(posicao, 2, argumentos.at(usados));
+        posicao += argumentos.at(usados).size();
+    }
+    if (acrescentaSobras && usados < argumentos.size())
+        texto += QStringLiteral(": ") + argumentos.mid(usados).join(QStringLiteral(", "));
+    return texto;
+}
+
 QString TextoParaExibicao(const QString& texto)
 {
     QString resultado = texto;

@@ -2,6 +2,9 @@
 
 #include "IServicoMensagens.h"
 
+#include <QString>
+#include <QStringList>
+
 // The message boxes of the program, shown by the message service in use. Texts are
 // shown as given (callers look them up with RetornaMensagem); a carriage return, alone
 // or before a line feed, is a line break.
@@ -23,6 +26,12 @@ IServicoMensagens& ServicoMensagens();
 // Sets the service that shows every box (not owned) and returns the one it replaces;
 // null gives the service without a screen back.
 IServicoMensagens* DefineServicoMensagens(IServicoMensagens* servico);
+
+// A message text with its "%s" markers replaced by the arguments, in order. Arguments
+// left over (a key whose text has fewer markers, or none) are dropped, or, with
+// `acrescentaSobras`, follow the text after ": " (a notice that must not lose what it was
+// told).
+QString PreencheArgumentos(QString texto, const QStringList& argumentos, bool acrescentaSobras = false);
 
 // The text as a box shows it: CR LF and CR become line feeds.
 QString TextoParaExibicao(const QString& texto);

@@ -3,6 +3,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
+#include "support/LinhasBanco.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QSqlQuery>
@@ -15,18 +16,7 @@ class tst_GeraSQL : public QObject {
     std::unique_ptr<PastaDadosTemporaria> m_pasta;
     std::unique_ptr<Conexao> m_banco;
 
-    QStringList Linhas(const QString& sql)
-    {
-        QStringList linhas;
-        QSqlQuery q = m_banco->Consulta(sql);
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
-            linhas << valores.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList Linhas(const QString& sql) { return LinhasDaConsulta(*m_banco, sql); }
 
     static QStringList Textos(const QList<ComandoGerado>& comandos)
     {

@@ -4,6 +4,7 @@
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
+#include "support/LinhasBanco.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QSqlQuery>
@@ -24,18 +25,7 @@ class tst_Resolvedor : public QObject {
     std::unique_ptr<Conexao> m_outroUsuario;
 
     // The rows of a table as "column=value" texts, in key order, read on another connection.
-    QStringList Linhas(const QString& sql)
-    {
-        QStringList linhas;
-        QSqlQuery q = m_outroUsuario->Consulta(sql);
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
-            linhas << valores.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList Linhas(const QString& sql) { return LinhasDaConsulta(*m_outroUsuario, sql); }
 
     QStringList Produtos() { return Linhas(QStringLiteral("SELECT CDPRODUTO, NOME, PRECO, DATA, ATIVO FROM PRODUTO ORDER BY 1")); }
 

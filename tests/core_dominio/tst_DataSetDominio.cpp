@@ -1,4 +1,5 @@
-#include "core/dominio/FuncoesDominio.h"
+#include "core/dataset/FuncoesDataSet.h"
+#include "core/dataset/TextoCsv.h"
 #include "core/forms/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"

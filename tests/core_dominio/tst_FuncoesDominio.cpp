@@ -1,4 +1,6 @@
+#include "core/dominio/DatasDominio.h"
 #include "core/dominio/FuncoesDominio.h"
+#include "core/mensagens/Mensagens.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/ServicoMensagensRoteirizado.h"

@@ -1,6 +1,6 @@
 #include "support/FazendaTeste.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/dominio/FuncoesDominio.h"
+#include "core/dominio/ValoresBanco.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>

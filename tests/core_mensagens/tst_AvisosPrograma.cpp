@@ -1,4 +1,5 @@
 #include "core/mensagens/AvisosPrograma.h"
+#include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/FuncoesDataSet.h"
@@ -25,7 +26,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QStringList, argumentos);
         QFETCH(QString, esperado);
-        QCOMPARE(FormataMensagem(texto, argumentos), esperado);
+        QCOMPARE(PreencheArgumentos(texto, argumentos, true), esperado);
     }
 
     // The data set's question about pending changes reaches the program's boxes.
