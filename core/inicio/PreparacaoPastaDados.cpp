@@ -311,12 +311,11 @@ namespace {
 
 // A connection for the template's check: the farm connection's settings without its
 // database, user and password (the template is checked, and rebuilt, under no user name).
+// A connection of its own with the installation's user, password and server.
 std::unique_ptr<Conexao> ConexaoParaModelo()
 {
-    auto conexao = dtmPrincipal->SQLConnection.Clona();
-    conexao->DefineBanco(QString());
-    conexao->DefineUsuario(QString());
-    conexao->DefineSenha(QString());
+    auto conexao = std::make_unique<Conexao>(QStringLiteral("Modelo"));
+    AplicaConfiguracaoConexao(*conexao);
     return conexao;
 }
 
