@@ -1,6 +1,8 @@
 #include "RegistroTelasPrograma.h"
 
 #include "core/RegistroTelas.h"
+#include "core/forms/TfrmBackupFazenda.h"
+#include "core/forms/TfrmRestaureFazenda.h"
 
 #include <QWidget>
 
