@@ -156,6 +156,10 @@ bool ExecutaBackupBanco(const TParametroBackup& parametros)
     acao.Numero(isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
     for (const QString& arquivo : parametros.backupFile)
         QFile::remove(arquivo);
+    // The embedded service reports a missing database only by writing nothing.
+    if (parametros.serverName.isEmpty() && !QFileInfo::exists(parametros.dataBaseName))
+        throw ErroBanco(QStringLiteral("O arquivo do banco de dados %1 não foi encontrado.").arg(parametros.dataBaseName),
+                        QStringLiteral("The service failed"));
 
     const QString descricao = QStringLiteral("backup of %1").arg(parametros.dataBaseName);
     ExecutaServico(parametros, acao, 18, descricao);

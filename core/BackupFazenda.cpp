@@ -221,6 +221,11 @@ void RealizaRestoreFazenda(const QString& arquivoZip, ProgressoServico* barra)
         throw ErroParaUsuario(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(alvo));
     }
     limpeza.banco.clear();
+    if (!MesmoArquivo(aberta, alvo) && !guardado.isEmpty()) {
+        // The restored farm is not the one to reopen: its place is taken for good.
+        QFile::remove(guardado);
+        guardado.clear();
+    }
     try {
         ReabreConexaoFazenda(aberta);
     } catch (...) {

@@ -124,6 +124,24 @@ private slots:
         QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
     }
 
+    void backupDeBancoAusente()
+    {
+        TfrmBackupFazenda tela;
+        tela.show();
+        tela.Grid1->setCurrentIndex(tela.modeloFazenda->index(1, 0));
+        QVERIFY(QFile::remove(LocalizaArquivoFazenda(7)));
+        m_mensagens->RespondeMensagem(QMessageBox::No);
+        tela.btnBackup->click();
+        QCOMPARE(m_mensagens->Avisos().size(), 1);
+        QVERIFY(!m_mensagens->Textos().contains(RetornaMensagem("MSG36")));
+        QVERIFY(QDir(PastaBackup()).entryList({"*.zip"}).isEmpty());
+        QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(tela.BarraProgresso->value(), 0);
+        QVERIFY(tela.btnBackup->isEnabled());
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("José"));
+    }
+
     void copiaParaOutraPasta_data()
     {
         QTest::addColumn<bool>("escolhePasta");
