@@ -2,6 +2,7 @@
 
 #include "core/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
+#include "core/forms/TfrmConfiguracoes.h"
 #include "core/forms/TfrmRestaureFazenda.h"
 
 #include <QWidget>
