@@ -18,6 +18,10 @@
 #include "core/dataset/LigacaoEdit.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/forms/FormataComponentes.h"
+#include "core/forms/TfrmConfiguracaoPorta.h"
+#include "core/UrlsServico.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/VersoesAte40.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -169,14 +173,28 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     auto* bastao = new QGridLayout(grbBastao);
     cbbPortasCOM = new QComboBox(grbBastao);
     cbbPortasCOM->setObjectName(QStringLiteral("cbbPortasCOM"));
+    btnConfigPortaCOM = new QPushButton(QStringLiteral("Configurar"), grbBastao);
+    btnConfigPortaCOM->setObjectName(QStringLiteral("btnConfigPortaCOM"));
+    btnConfigPortaCOM->setToolTip(QStringLiteral("Configurações da porta"));
+    btnConfigPortaCOM->setAutoDefault(false);
     btnTesteBluetooth = new QPushButton(QStringLiteral("Testar comunicação com bluetooth"), grbBastao);
     btnTesteBluetooth->setObjectName(QStringLiteral("btnTesteBluetooth"));
     btnTesteBluetooth->setAutoDefault(false);
     bastao->addWidget(new QLabel(QStringLiteral("Porta COM"), grbBastao), 0, 0);
     bastao->addWidget(cbbPortasCOM, 0, 1);
-    bastao->addWidget(btnTesteBluetooth, 1, 0, 1, 2);
+    bastao->addWidget(btnConfigPortaCOM, 0, 2);
+    bastao->addWidget(btnTesteBluetooth, 1, 0, 1, 3);
     direita->addWidget(grbBastao);
     direita->addStretch(1);
+    lbIdVersao = new QLabel(this);
+    lbIdVersao->setObjectName(QStringLiteral("lbIdVersao"));
+    lbIdVersao->setWordWrap(true);
+    lbIdVersao->installEventFilter(this);
+    edtHost = new QLineEdit(this);
+    edtHost->setObjectName(QStringLiteral("edtHost"));
+    edtHost->hide();
+    direita->addWidget(lbIdVersao);
+    direita->addWidget(edtHost);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -247,6 +265,12 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelaAlteracoes(); });
     connect(btnVoltar, &QPushButton::clicked, this, &TfrmConfiguracoes::btnVoltarClick);
     connect(btnTesteBluetooth, &QPushButton::clicked, this, &TfrmConfiguracoes::btnTesteBluetoothClick);
+    connect(btnConfigPortaCOM, &QPushButton::clicked, this, &TfrmConfiguracoes::btnConfigPortaCOMClick);
+    connect(edtHost, &QLineEdit::editingFinished, this, &TfrmConfiguracoes::edtHostExit);
+    AbreConfiguracaoPorta = [this](TComunicaComPortaSerial& porta) {
+        TfrmConfiguracaoPorta dialogo(porta, this);
+        return dialogo.Executa();
+    };
 
     // The stored port, as the device list names it.
     const QString porta = cdsConfiguracao->CampoPorNome(QStringLiteral("PORTACOMUNICACAO")).Valor().toString();
@@ -290,7 +314,9 @@ void TfrmConfiguracoes::showEvent(QShowEvent* evento)
     FormataComponentes(this);
     PadronizaFontes(this);
     const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    MostraVersao();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 57);
+    btnConfigPortaCOM->setIcon(QIcon(imagens.Bitmap(81, 16, 16)));
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
@@ -432,4 +458,67 @@ void TfrmConfiguracoes::btnTesteBluetoothClick()
         return;
     TfrmTesteBastao teste(this);
     teste.ExecutaTesteComunicacaoComBastao(PortaTeste.get());
+}
+
+void TfrmConfiguracoes::btnConfigPortaCOMClick()
+{
+    // The dialog works on the screen's own port: the program's port changes only when the
+    // settings are saved.
+    if (!AbreConfiguracaoPorta || !AbreConfiguracaoPorta(*PortaTeste))
+        return;
+    if (!EmEdicao())
+        cdsConfiguracao->Edita();
+    cdsConfiguracao->CampoPorNome(QStringLiteral("BITSPORSEGUNDO")).DefineValor(PortaTeste->BaudRate());
+    cdsConfiguracao->CampoPorNome(QStringLiteral("BITSDEPARADA")).DefineValor(int(PortaTeste->StopBits()));
+    cdsConfiguracao->CampoPorNome(QStringLiteral("BITSDEDADOS")).DefineValor(int(PortaTeste->DataBits()));
+    cdsConfiguracao->CampoPorNome(QStringLiteral("PARIDADE")).DefineValor(int(PortaTeste->Parity()));
+    cdsConfiguracao->CampoPorNome(QStringLiteral("PORTACOMUNICACAO")).DefineValor(PortaTeste->DeviceName());
+    HabilitaBotoesGravacao();
+}
+
+namespace {
+
+QString HostAtual()
+{
+    const QString host = ConexaoGeral
+                             ? ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString()
+                             : QString();
+    return host.trimmed().isEmpty() ? HostServicoPadrao() : host;
+}
+
+} // namespace
+
+void TfrmConfiguracoes::MostraVersao()
+{
+    lbIdVersao->setText(FormataMensagem(QStringLiteral("Endereço do Bovitrak WEB: %s  -  Versão do banco: %s"),
+                                        {HostAtual(), QString::number(VersaoAtualBanco)}));
+}
+
+void TfrmConfiguracoes::lbIdVersaoDblClick()
+{
+    edtHost->setText(HostAtual());
+    edtHost->show();
+    edtHost->setFocus();
+}
+
+void TfrmConfiguracoes::edtHostExit()
+{
+    if (!edtHost->isVisible() || m_gravandoHost || !ConexaoGeral)
+        return;
+    m_gravandoHost = true;
+    const QString texto = edtHost->text();
+    ExecutaSQL(*ConexaoGeral, QStringLiteral("UPDATE PARAMETRO SET HOST = :HOST"), {{QStringLiteral("HOST"), texto}});
+    MontaUrlsServico(texto.trimmed().isEmpty() ? HostServicoPadrao() : texto);
+    edtHost->hide();
+    m_gravandoHost = false;
+    MostraVersao();
+}
+
+bool TfrmConfiguracoes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == lbIdVersao && evento->type() == QEvent::MouseButtonDblClick) {
+        lbIdVersaoDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }

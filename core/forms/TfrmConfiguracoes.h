@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -44,7 +45,10 @@ public:
     QRadioButton* rdbAlfaNumerica = nullptr;
     QCheckBox* ckbDesconsiderar = nullptr;
     QComboBox* cbbPortasCOM = nullptr;
+    QPushButton* btnConfigPortaCOM = nullptr;
     QPushButton* btnTesteBluetooth = nullptr;
+    QLabel* lbIdVersao = nullptr;
+    QLineEdit* edtHost = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnCancelar = nullptr;
     QPushButton* btnVoltar = nullptr;
@@ -62,14 +66,22 @@ public:
     void btnGravarClick();
     void btnVoltarClick();
     void btnTesteBluetoothClick();
+    void btnConfigPortaCOMClick();
+    void MostraVersao();
+    void lbIdVersaoDblClick();
+    void edtHostExit();
+    // The settings dialog of the port; a test answers it.
+    std::function<bool(TComunicaComPortaSerial& porta)> AbreConfiguracaoPorta;
 
 protected:
     void showEvent(QShowEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     bool EmEdicao() const;
     void ChangeCamposSemBinding();
     bool m_carregando = true;
+    bool m_gravandoHost = false;
 };

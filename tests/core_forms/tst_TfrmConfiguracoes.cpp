@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,20 @@ private slots:
         QCOMPARE(m_mensagens->Textos().size(), 1);
     }
 
+    void enderecoWeb()
+    {
+        TfrmConfiguracoes tela;
+        tela.show();
+        QVERIFY(tela.lbIdVersao->text().contains("Versão do banco: 40"));
+        QTest::mouseDClick(tela.lbIdVersao, Qt::LeftButton);
+        QVERIFY(tela.edtHost->isVisible());
+        tela.edtHost->setText("https://exemplo.test");
+        emit tela.edtHost->editingFinished();
+        QVERIFY(!tela.edtHost->isVisible());
+        QCOMPARE(ConsultaValor(*ConexaoGeral, "PARAMETRO", "HOST").toString(), QStringLiteral("https://exemplo.test"));
+        QVERIFY(tela.lbIdVersao->text().startsWith("Endereço do Bovitrak WEB: https://exemplo.test  -  "));
+    }
+
     void portaSoMudaAoGravar()
     {
         const QString anterior = PortaSerial->DeviceName();
@@ -205,15 +220,45 @@ private slots:
         QCOMPARE(PortaSerial->DeviceName(), anterior);
         QCOMPARE(Parametro("PORTACOMUNICACAO").toString(), anterior);
 
+        // The port's settings dialog, confirmed and then cancelled away.
+        {
+            const int velocidade = PortaSerial->BaudRate();
+            TfrmConfiguracoes tela;
+            tela.show();
+            tela.AbreConfiguracaoPorta = [](TComunicaComPortaSerial& porta) {
+                porta.SetBaudRate(115200);
+                porta.SetParity(ptPar);
+                return true;
+            };
+            tela.btnConfigPortaCOM->click();
+            QVERIFY(tela.btnGravar->isEnabled());
+            QCOMPARE(PortaSerial->BaudRate(), velocidade);
+            m_mensagens->Limpa();
+            m_mensagens->RespondeMensagem(QMessageBox::Yes);
+            tela.btnCancelar->click();
+            QVERIFY(!tela.btnGravar->isEnabled());
+            QCOMPARE(PortaSerial->BaudRate(), velocidade);
+            QVERIFY(Parametro("BITSPORSEGUNDO").toInt() != 115200);
+        }
+
         m_mensagens->Limpa();
         TfrmConfiguracoes tela;
         tela.show();
+        tela.AbreConfiguracaoPorta = [](TComunicaComPortaSerial& porta) {
+            porta.SetBaudRate(115200);
+            porta.SetParity(ptPar);
+            return true;
+        };
+        tela.btnConfigPortaCOM->click();
         tela.cbbPortasCOM->addItem("/dev/bovitrak-novo");
         tela.cbbPortasCOM->setCurrentIndex(tela.cbbPortasCOM->count() - 1);
         QCOMPARE(PortaSerial->DeviceName(), anterior);
         tela.btnGravar->click();
         QCOMPARE(m_mensagens->Textos(), QStringList{RetornaMensagem("MSG130")});
         QCOMPARE(PortaSerial->DeviceName(), QStringLiteral("/dev/bovitrak-novo"));
+        QCOMPARE(PortaSerial->BaudRate(), 115200);
+        QCOMPARE(PortaSerial->Parity(), ptPar);
+        QCOMPARE(Parametro("PARIDADE").toInt(), int(ptPar));
         QCOMPARE(Parametro("PORTACOMUNICACAO").toString(), QStringLiteral("/dev/bovitrak-novo"));
     }
 };
