@@ -1,6 +1,6 @@
 #include "TfrmBackupFazenda.h"
 
-#include "DialogosEscolha.h"
+#include "core/forms/DialogosEscolha.h"
 #include "core/AberturaTelas.h"
 #include "core/BackupBanco.h"
 #include "core/BackupFazenda.h"

@@ -1,6 +1,6 @@
 #include "TfrmRestaureFazenda.h"
 
-#include "DialogosEscolha.h"
+#include "core/forms/DialogosEscolha.h"
 #include "core/AberturaTelas.h"
 #include "core/AvisosPrograma.h"
 #include "core/BackupBanco.h"
