@@ -1,6 +1,9 @@
 #include "RegistroTelasPrograma.h"
 
+#include "TfrmConfiguracoes.h"
 #include "core/forms/RegistroTelas.h"
+#include "core/forms/TfrmBackupFazenda.h"
+#include "core/forms/TfrmRestaureFazenda.h"
 
 #include <QWidget>
 
