@@ -89,16 +89,8 @@ const QLocale& LocalBR()
 
 TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName(QStringLiteral("frmConfiguracoes"));
-    setWindowTitle(QStringLiteral("Configurações"));
-    setFixedSize(1015, 680);
-    setStyleSheet(EstiloTelas);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-    StatusBar1 = new TCabecalhoPadrao(this);
-    layout->addWidget(StatusBar1);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmConfiguracoes"), QStringLiteral("Configurações"));
+    QVBoxLayout* layout = ColunaDaTela(*this);
 
     auto* corpo = new QHBoxLayout;
     corpo->setContentsMargins(16, 8, 16, 0);

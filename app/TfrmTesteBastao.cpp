@@ -18,16 +18,8 @@
 
 TfrmTesteBastao::TfrmTesteBastao(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName(QStringLiteral("frmTesteBastao"));
-    setWindowTitle(QStringLiteral("Teste de comunicação com bastão via bluetooth"));
-    setFixedSize(1015, 680);
-    setStyleSheet(EstiloTelas);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-    StatusBar1 = new TCabecalhoPadrao(this);
-    layout->addWidget(StatusBar1);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmTesteBastao"), QStringLiteral("Teste de comunicação com bastão via bluetooth"));
+    QVBoxLayout* layout = ColunaDaTela(*this);
 
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(16, 10, 16, 0);

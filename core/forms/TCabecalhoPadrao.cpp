@@ -5,7 +5,11 @@
 #include "core/dominio/TListaFazendas.h"
 #include "TListaImagens.h"
 
+#include "core/inicio/EstadoPrograma.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 TCabecalhoPadrao::TCabecalhoPadrao(QWidget* parent) : QFrame(parent)
@@ -50,4 +54,23 @@ void TCabecalhoPadrao::ConfiguraStatusBar(const QString& caption, int indiceImag
     imgTela->setVisible(indiceImagemTela >= 0);
     lblNomeTela->setText(caption);
     lblNomeFazenda->setText(DescricaoFazendaAtiva());
+}
+
+TCabecalhoPadrao* MontaTelaComCabecalho(QDialog& tela, const QString& nome, const QString& titulo)
+{
+    tela.setObjectName(nome);
+    tela.setWindowTitle(titulo);
+    tela.setFixedSize(1015, 680);
+    tela.setStyleSheet(EstiloTelas);
+    auto* coluna = new QVBoxLayout(&tela);
+    coluna->setContentsMargins(0, 0, 0, 12);
+    auto* cabecalho = new TCabecalhoPadrao(&tela);
+    coluna->addWidget(cabecalho);
+    QObject::connect(cabecalho, &TCabecalhoPadrao::voltar, &tela, &QDialog::reject);
+    return cabecalho;
+}
+
+QVBoxLayout* ColunaDaTela(QDialog& tela)
+{
+    return qobject_cast<QVBoxLayout*>(tela.layout());
 }

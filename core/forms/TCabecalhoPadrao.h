@@ -27,3 +27,14 @@ public:
 signals:
     void voltar();
 };
+
+class QDialog;
+class QVBoxLayout;
+
+// The frame that the program's full-size dialogs share: the object name, the title, the
+// fixed size of the main window's panel area (1015 by 680), the program's style sheet,
+// and a column whose top is the standard header (its back picture rejects the dialog).
+// Returns the header; the column is the dialog's layout, for the screen's body below it.
+TCabecalhoPadrao* MontaTelaComCabecalho(QDialog& tela, const QString& nome, const QString& titulo);
+// The column of a dialog made by MontaTelaComCabecalho.
+QVBoxLayout* ColunaDaTela(QDialog& tela);

@@ -28,17 +28,9 @@
 
 TfrmBackupFazenda::TfrmBackupFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName(QStringLiteral("frmBackupFazenda"));
-    setWindowTitle(QStringLiteral("Fazer Backup"));
-    setFixedSize(1015, 680);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setStyleSheet(EstiloTelas);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-    StatusBar1 = new TCabecalhoPadrao(this);
-    layout->addWidget(StatusBar1);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmBackupFazenda"), QStringLiteral("Fazer Backup"));
+    QVBoxLayout* layout = ColunaDaTela(*this);
 
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(16, 8, 16, 0);

@@ -34,16 +34,8 @@
 
 TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
-    setObjectName(QStringLiteral("frmRestaureFazenda"));
-    setWindowTitle(QStringLiteral("Fazer Restauração"));
-    setFixedSize(1015, 680);
-    setStyleSheet(EstiloTelas);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-    StatusBar1 = new TCabecalhoPadrao(this);
-    layout->addWidget(StatusBar1);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmRestaureFazenda"), QStringLiteral("Fazer Restauração"));
+    QVBoxLayout* layout = ColunaDaTela(*this);
 
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(16, 8, 16, 0);
