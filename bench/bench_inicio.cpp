@@ -5,7 +5,7 @@
 // anchors take turns:
 //   - the first open of a farm of N animals (the one-time fixes run): a fresh copy of a
 //     data folder the program has never opened;
-//   - a later start on that folder, next to a bare window (bench/janela_nua) that opens
+//   - a later start on that folder, next to a bare window (bench/ancoras/janela_nua) that opens
 //     the same farm database;
 //   - the first start on an empty installation (the data folder is created), next to a
 //     gbak backup and restore of a farm of 5,000 animals.
