@@ -1177,6 +1177,49 @@ void ConjuntoDados::ConfirmaAlteracoes()
     a.NotificaAlteracao(this);
 }
 
+void ConjuntoDados::ConfirmaExclusoes()
+{
+    VerificaAtivo();
+    VerificaModoNavegacao();
+    ArmazemDados& a = *m_armazem;
+    for (auto it = a.Log().begin(); it != a.Log().end();) {
+        const quint32 linha = it.key();
+        if (a.Status(linha) != Status::Excluida) {
+            ++it;
+            continue;
+        }
+        a.DefineStatus(linha, Status::Livre);
+        if (it->original != SemLinha)
+            a.DefineStatus(it->original, Status::Livre);
+        it = a.Log().erase(it);
+    }
+    AlteraVisao();
+    a.NotificaAlteracao(this);
+}
+
+void ConjuntoDados::DesfazExclusoes()
+{
+    VerificaAtivo();
+    VerificaModoNavegacao();
+    ArmazemDados& a = *m_armazem;
+    for (auto it = a.Log().begin(); it != a.Log().end();) {
+        const quint32 linha = it.key();
+        if (a.Status(linha) != Status::Excluida) {
+            ++it;
+            continue;
+        }
+        if (it->original != SemLinha) {
+            a.DefineStatus(linha, Status::Modificada);
+            ++it;
+        } else {
+            a.DefineStatus(linha, Status::Inalterada);
+            it = a.Log().erase(it);
+        }
+    }
+    AlteraVisao();
+    a.NotificaAlteracao(this);
+}
+
 StatusAtualizacao ConjuntoDados::StatusRegistro() const
 {
     if (!Ativo())

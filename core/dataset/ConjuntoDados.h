@@ -113,6 +113,12 @@ public:
     void CancelaAlteracoes();
     // Takes the logged changes as the rows' values (after they were applied).
     void ConfirmaAlteracoes();
+    // The same for the deleted rows only (their deletion was applied); every other
+    // change stays logged.
+    void ConfirmaExclusoes();
+    // The deleted rows back as they were before the deletion (a changed row keeps its
+    // logged change); every other change stays logged.
+    void DesfazExclusoes();
     StatusAtualizacao StatusRegistro() const;
     // The rows of the change log, in the order they first changed.
     struct Alteracao {

@@ -84,8 +84,11 @@ void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* list
     }
     grade->setItemDelegate(new DelegadoGrade(grade));
     if (comCabecalho) {
+        // A header made after the grid was shown starts hidden, as every new child does.
+        const bool visivel = !grade->horizontalHeader()->isHidden();
         auto* cabecalho = new CabecalhoGrade(grade);
         grade->setHorizontalHeader(cabecalho);
+        cabecalho->setVisible(visivel);
     }
 }
 

@@ -42,6 +42,7 @@ QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botao->setAutoRaise(true);
     botao->setMinimumSize(88, 60);
+    botao->setProperty("botaoCadastro", true);
     return botao;
 }
 
@@ -109,6 +110,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget
     btnGerarCSV->setText(QStringLiteral("CSV"));
     btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnGerarCSV->setMinimumWidth(72);
+    btnGerarCSV->setProperty("botaoCadastro", true);
     lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), panTotalRegistros);
     lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
     total->addWidget(btnGerarCSV);
@@ -124,6 +126,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setProperty("barraCadastro", true);
     auto* barra = new QHBoxLayout(Panel2);
     btnVoltar = Botao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
     btnIncluir = Botao(Panel2, "btnIncluir", QStringLiteral("Incluir"));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TfrmPadraoCadastroCompleto.h"
+
+class QGroupBox;
+class QTableView;
+
+// The complete register with a detail grid on the record page: the master row in the
+// record controls (gb3, layoutMestre), its detail rows in gridDetalhe (cdsItem, opened by
+// the descendant in CarregaDetalhe). "Gravar" writes both change logs in one
+// transaction, detail deletions first, master inserts before detail inserts; after a
+// save both logs are merged, so a second save writes nothing again.
+class TfrmPadraoCadastroCompletoMestreDetalhe : public TfrmPadraoCadastroCompleto {
+    Q_OBJECT
+public:
+    explicit TfrmPadraoCadastroCompletoMestreDetalhe(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    ~TfrmPadraoCadastroCompletoMestreDetalhe() override;
+
+    QGroupBox* gb3 = nullptr;
+    QGroupBox* gb4 = nullptr;
+    QTableView* gridDetalhe = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* btnIncluirDetalhe = nullptr;
+    QToolButton* btnExcluirDetalhe = nullptr;
+    ModeloConjuntoDados* modeloDetalhe = nullptr;
+
+    std::unique_ptr<TQueryDataSet> cdsItem;
+    TCheckList CheckListItem;
+
+    void btnIncluirDetalheClick();
+    void btnExcluirDetalheClick();
+
+protected:
+    QVBoxLayout* layoutMestre() const { return m_layoutMestre; }
+
+    virtual void CarregaDetalhe() {}
+    // True when both change logs were written.
+    virtual bool GravaMestreDetalhe();
+    virtual QString RetornaCampoChaveDetalhe() = 0;
+
+    void CarregaCadastro() override;
+    void GuardaRegistro() override;
+    bool ConfirmaGravacao() override;
+    void AtualizaBotoes(ConjuntoDados& dataSet) override;
+    bool PodeFechar() override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QVBoxLayout* m_layoutMestre = nullptr;
+    bool m_inicializadoDetalhe = false;
+};

@@ -1,0 +1,520 @@
+#include "TfrmPadraoCadastroSimples.h"
+
+#include "ChaveTabelaCadastro.h"
+#include "core/dataset/AvisosConjuntoDados.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/FuncoesDataSet.h"
+#include "core/dataset/GeraSQL.h"
+#include "core/dataset/ModeloConjuntoDados.h"
+#include "core/db/ConexoesAtuais.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/FormataComponentes.h"
+#include "core/forms/TCabecalhoPadrao.h"
+#include "core/forms/TListaImagens.h"
+#include "core/grade/EventosGrade.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
+#include "reports/TfrmVisualizadorRelatorio.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* botao = new QToolButton(pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setText(texto);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setAutoRaise(true);
+    botao->setMinimumSize(88, 60);
+    botao->setProperty("botaoCadastro", true);
+    return botao;
+}
+
+bool Pergunta(const char* chave)
+{
+    return ExibeMensagem(RetornaMensagem(QLatin1String(chave)), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                         TBotaoMensagem::Nao)
+           == TBotaoMensagem::Sim;
+}
+
+QVariant ValorChave(const QString& texto)
+{
+    bool ok = false;
+    const qint64 numero = texto.toLongLong(&ok);
+    return ok ? QVariant(numero) : QVariant(texto);
+}
+
+} // namespace
+
+TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+{
+    cdsEntrada = CriaQueryDataSet(*m_conexao);
+    // Rows edited in the grid are found by every column they had, not by the key only.
+    cdsEntrada->DefineLocalizacao(TQueryDataSet::LocalizacaoAtualizacao::PorTodasColunas);
+    cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
+        .DefineRotulo(QStringLiteral(" "));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(4);
+    StatusBar1 = new TCabecalhoPadrao(this);
+    principal->addWidget(StatusBar1);
+
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(8, 4, 8, 4);
+    gb1 = new QGroupBox(QStringLiteral(" Seleção de dados"), this);
+    gb1->setObjectName(QStringLiteral("gb1"));
+    auto* filtro = new QHBoxLayout(gb1);
+    m_layoutFiltro = new QVBoxLayout;
+    filtro->addLayout(m_layoutFiltro, 1);
+    btnFiltrar = Botao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
+    filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+    corpo->addWidget(gb1);
+
+    gb2 = new QGroupBox(QStringLiteral("Dados"), this);
+    gb2->setObjectName(QStringLiteral("gb2"));
+    auto* dados = new QVBoxLayout(gb2);
+    gridEntrada = new QTableView(gb2);
+    gridEntrada->setObjectName(QStringLiteral("gridEntrada"));
+    gridEntrada->setAlternatingRowColors(true);
+    gridEntrada->setShowGrid(true);
+    gridEntrada->verticalHeader()->setDefaultSectionSize(24);
+    gridEntrada->verticalHeader()->hide();
+    modeloEntrada = new ModeloConjuntoDados(cdsEntrada.get(), this);
+    gridEntrada->setModel(modeloEntrada);
+    dados->addWidget(gridEntrada, 1);
+
+    Panel1 = new QFrame(gb2);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* total = new QHBoxLayout(Panel1);
+    total->setContentsMargins(0, 0, 0, 0);
+    btnGerarCSV = new QToolButton(Panel1);
+    btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
+    btnGerarCSV->setText(QStringLiteral("CSV"));
+    btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnGerarCSV->setMinimumWidth(72);
+    btnGerarCSV->setProperty("botaoCadastro", true);
+    lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), Panel1);
+    lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
+    total->addWidget(btnGerarCSV);
+    total->addStretch(1);
+    total->addWidget(lblTotalRegistros);
+    dados->addWidget(Panel1);
+
+    Panel2 = new QFrame(gb2);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setProperty("barraCadastro", true);
+    auto* barra = new QHBoxLayout(Panel2);
+    btnVoltar = Botao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
+    btnIncluir = Botao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
+    btnExcluir = Botao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
+    btnGravar = Botao(Panel2, "btnGravar", QStringLiteral("Gravar"));
+    barra->addWidget(btnVoltar);
+    barra->addStretch(1);
+    for (QToolButton* b : {btnIncluir, btnExcluir, btnGravar})
+        barra->addWidget(b);
+    dados->addWidget(Panel2);
+    corpo->addWidget(gb2, 1);
+    principal->addLayout(corpo, 1);
+
+    pnlAguarde = new QLabel(this);
+    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
+    pnlAguarde->setAlignment(Qt::AlignCenter);
+    pnlAguarde->hide();
+
+    LigaEventos();
+    resize(900, 620);
+}
+
+TfrmPadraoCadastroSimples::~TfrmPadraoCadastroSimples()
+{
+    gridEntrada->setModel(nullptr);
+    delete modeloEntrada;
+    modeloEntrada = nullptr;
+}
+
+void TfrmPadraoCadastroSimples::LigaEventos()
+{
+    connect(btnFiltrar, &QToolButton::clicked, this, &TfrmPadraoCadastroSimples::btnFiltrarClick);
+    connect(btnIncluir, &QToolButton::clicked, this, &TfrmPadraoCadastroSimples::btnIncluirClick);
+    connect(btnGravar, &QToolButton::clicked, this, &TfrmPadraoCadastroSimples::btnGravarClick);
+    connect(btnExcluir, &QToolButton::clicked, this, &TfrmPadraoCadastroSimples::btnExcluirClick);
+    connect(btnVoltar, &QToolButton::clicked, this, &TfrmPadraoCadastroSimples::btnVoltarClick);
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmPadraoCadastroSimples::btnVoltarClick);
+    connect(btnGerarCSV, &QToolButton::clicked, this, [this] {
+        if (!cdsEntrada->Ativo() || cdsEntrada->Vazio()) {
+            ExibeMensagem(RetornaMensagem(QStringLiteral("MSG170")));
+            return;
+        }
+        TfrmVisualizadorRelatorio visualizador;
+        visualizador.BoDestruirFormAoFechar = false;
+        visualizador.DefineDBDataSet(cdsEntrada.get());
+        visualizador.GerarCsv(windowTitle(), windowTitle(), nullptr);
+    });
+    // The grid's current cell and the data set's cursor follow each other.
+    connect(gridEntrada->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && cdsEntrada->Ativo() && atual.row() != cdsEntrada->PosicaoAtual())
+                    cdsEntrada->MoveParaPosicao(atual.row());
+            });
+    connect(modeloEntrada, &ModeloConjuntoDados::LinhaAtualMudou, this, [this](int linha) {
+        if (linha >= 0 && gridEntrada->currentIndex().row() != linha)
+            gridEntrada->setCurrentIndex(
+                modeloEntrada->index(linha, std::max(0, gridEntrada->currentIndex().column())));
+    });
+
+    TQueryDataSet& cds = *cdsEntrada;
+    cds.AposInserir = [this](ConjuntoDados&) {
+        CheckList.InsereItem(QString());
+        MarcaListagemAlteradaNoTitulo();
+    };
+    cds.AposPostar = [this](ConjuntoDados&) {
+        // Checked after the post: the row stays posted but unsaved, and the action that
+        // posted it stops.
+        if (ValidaCampoObrigatorio && !ValidaCampoObrigatorio->Validar(5))
+            throw AbortoSilencioso();
+        MarcaListagemAlteradaNoTitulo();
+        AtualizaTotalRegistros();
+    };
+    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) {
+        if (conjunto.Estado() == EstadoConjunto::Insercao && CheckList.Count() > 0)
+            CheckList.Delete(CheckList.Count());
+    };
+    cds.AposCancelar = [this](ConjuntoDados& conjunto) {
+        if (conjunto.Vazio()) {
+            CheckList.LimpaLista();
+            conjunto.Fecha();
+        } else if (conjunto.QuantidadeRegistros() != CheckList.Count()) {
+            CheckList.PreencheLista(conjunto);
+        }
+    };
+    cds.AposFechar = [this](ConjuntoDados&) {
+        gb1->setTitle(u' ' + RetornaMensagem(QStringLiteral("Seleção de dados")));
+        lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
+    };
+    cds.AoMudarEstado = [this](ConjuntoDados& conjunto) { AtualizaBotoes(conjunto); };
+}
+
+void TfrmPadraoCadastroSimples::Inicializa()
+{
+    m_inicializado = true;
+    CheckList.SetCampoChave(RetornaCampoChave());
+    ConfiguraEventosGrid(gridEntrada, true, &CheckList, QLatin1String(CampoMarcacao));
+}
+
+void TfrmPadraoCadastroSimples::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    if (!m_inicializado)
+        Inicializa();
+    PosicionaTela(this);
+    pnlAguarde->setGeometry(rect());
+    pnlAguarde->hide();
+    DefineTag(StatusBar1->lblNomeTela, -1);
+    DefineTag(StatusBar1->lblNomeFazenda, -1);
+    FormataComponentes(this);
+    PadronizaFontes(this);
+    AbreDados();
+    if (cdsEntrada->Ativo() && !cdsEntrada->Vazio())
+        AtualizaTotalRegistros();
+    else
+        cdsEntrada->Fecha();
+    CarregaImagens();
+    ConfiguraStatusBar();
+    ValidaCampoObrigatorio = std::make_unique<TValidaCampoObrigatorio>(this);
+    if (ChamadaPopup())
+        IniciaInclusao();
+    AtualizaBotoes(*cdsEntrada);
+    for (int grupo = 0; grupo <= 17; ++grupo)
+        ValidaCampoObrigatorio->AlterarCorComponentes(grupo);
+}
+
+void TfrmPadraoCadastroSimples::AbreDados()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (cds.ComandoTexto().isEmpty())
+        MontaFiltro(cds);
+    cds.LimpaIndices();
+    cds.Abre();
+    if (CampoChave.isEmpty())
+        CampoChave = PrimeiraChavePrimaria(*m_conexao, cds.TabelaAtualizacao());
+    if (cds.Vazio())
+        cds.Fecha();
+    else
+        CheckList.PreencheLista(cds);
+}
+
+void TfrmPadraoCadastroSimples::GuardaRegistro()
+{
+    if (cdsEntrada->Estado() != EstadoConjunto::Navegacao)
+        cdsEntrada->Fecha();
+}
+
+void TfrmPadraoCadastroSimples::AdicionaRegistro(ConjuntoDados& dataSet)
+{
+    CheckList.LimpaCheckBox();
+    if (!dataSet.Ativo())
+        dataSet.Abre();
+    else if (dataSet.EmEdicao())
+        dataSet.Posta();
+    dataSet.Adiciona();
+}
+
+void TfrmPadraoCadastroSimples::IniciaInclusao()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo()) {
+        if (cds.ComandoTexto().isEmpty())
+            MontaFiltro(cds);
+        CheckList.LimpaLista();
+        cds.Abre();
+        CheckList.PreencheLista(cds);
+        AtualizaTotalRegistros();
+    }
+    try {
+        AdicionaRegistro(cds);
+    } catch (const AbortoSilencioso&) {
+        return;  // the row before it misses a mandatory field: named, and it stays
+    }
+    gridEntrada->setFocus();
+    const int coluna = std::max(0, gridEntrada->currentIndex().column());
+    gridEntrada->setCurrentIndex(modeloEntrada->index(cds.PosicaoAtual(), coluna));
+}
+
+void TfrmPadraoCadastroSimples::MarcaListagemAlteradaNoTitulo()
+{
+    if (!gb1->title().contains(QLatin1String(MarcaListagemAlterada)))
+        gb1->setTitle(gb1->title() + u' ' + QLatin1String(MarcaListagemAlterada));
+}
+
+void TfrmPadraoCadastroSimples::AtualizaTotalRegistros()
+{
+    const int total = cdsEntrada->Ativo() ? cdsEntrada->QuantidadeRegistros() : 0;
+    lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": ")
+                               + QString::number(total));
+}
+
+void TfrmPadraoCadastroSimples::SelecionaPrimeiraLinha()
+{
+    if (modeloEntrada->rowCount() == 0)
+        return;
+    const int coluna = gridEntrada->currentIndex().column() <= 0 ? 1 : 0;
+    gridEntrada->setCurrentIndex(modeloEntrada->index(0, std::min(coluna, modeloEntrada->columnCount() - 1)));
+}
+
+void TfrmPadraoCadastroSimples::ReabreDados()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    CheckList.LimpaLista();
+    cds.Fecha();
+    cds.LimpaIndices();
+    cds.Abre();
+    if (cds.Vazio()) {
+        cds.Fecha();
+    } else {
+        CheckList.PreencheLista(cds);
+        SelecionaPrimeiraLinha();
+    }
+    AtualizaTotalRegistros();
+}
+
+void TfrmPadraoCadastroSimples::btnFiltrarClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (btnGravar->isEnabled() && cds.Ativo() && !Pergunta("MSG1"))
+        return;
+    if (ValidaCampoObrigatorio && !ValidaCampoObrigatorio->Validar(1))
+        return;
+    if (cds.EmEdicao())
+        cds.Cancela();
+    cds.Fecha();
+    if (!ValidaPeriodosFormulario(this))
+        return;
+    MontaFiltro(cds);
+    if (!ValidaFiltro(cds))
+        return;
+    pnlAguarde->show();
+    QCoreApplication::processEvents();
+    struct Esconde {
+        QLabel* painel;
+        ~Esconde() { painel->hide(); }
+    } esconde{pnlAguarde};
+    ReabreDados();
+}
+
+void TfrmPadraoCadastroSimples::btnIncluirClick()
+{
+    IniciaInclusao();
+}
+
+void TfrmPadraoCadastroSimples::btnGravarClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo() || !ValidaGravacao())
+        return;
+    // A failed post or write leaves the change log and every typed value as they are.
+    if (!AplicaAlteracoes(cds))
+        return;
+    if (ChamadaPopup()) {
+        accept();
+        return;
+    }
+    ReabreDados();
+    AtualizaBotoes(cds);
+}
+
+void TfrmPadraoCadastroSimples::btnExcluirClick()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo())
+        return;
+    if (cds.EmEdicao()) {
+        try {
+            cds.Posta();
+        } catch (const AbortoSilencioso&) {
+            return;  // the validator named the missing fields
+        }
+    }
+    cds.DesabilitaControles();
+    struct Retoma {
+        ConjuntoDados& conjunto;
+        ~Retoma() { conjunto.HabilitaControles(); }
+    };
+    {
+        Retoma retoma{cds};
+        ExcluiMarcados(cds);
+    }
+    AtualizaTotalRegistros();
+    AtualizaBotoes(cds);
+}
+
+void TfrmPadraoCadastroSimples::ExcluiMarcados(TQueryDataSet& dataSet)
+{
+    // Nothing ticked or the question declined: nothing is read again, so the pending
+    // changes stay on the screen.
+    if (CheckList.Selecionados() == 0) {
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG3")));
+        return;
+    }
+    if (!Pergunta("MSG2"))
+        return;
+    const QString campoChave = RetornaCampoChave();
+    bool excluiu = false;
+    for (int i = CheckList.Count(); i >= 1; --i) {
+        TCheck* item = CheckList.Itens(i);
+        if (!item || !item->Checked() || item->Chave().isEmpty())
+            continue;
+        if (!dataSet.Localiza(campoChave, ValorChave(item->Chave())))
+            continue;
+        if (Campo* padrao = dataSet.ProcuraCampo(QStringLiteral("PADRAO")); padrao && !padrao->EhNulo()) {
+            item->SetChecked(false);
+            continue;
+        }
+        dataSet.Exclui();
+        excluiu = true;
+    }
+    if (!excluiu) {
+        modeloEntrada->AtualizaMarcacao();
+        return;
+    }
+    // Only the deletions are written; other pending changes wait for "Gravar".
+    Conexao* conexao = RetornaConexaoDataSet(dataSet);
+    try {
+        TransacaoGuard transacao(*conexao);
+        GeraSQLDelete(*conexao, {&dataSet});
+        transacao.Confirma();
+    } catch (const std::exception& falha) {
+        dataSet.DesfazExclusoes();
+        CheckList.PreencheLista(dataSet);
+        if (!dynamic_cast<const AbortoSilencioso*>(&falha))
+            AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {QString::fromUtf8(falha.what())});
+        return;
+    }
+    dataSet.ConfirmaExclusoes();
+    if (dataSet.AlteracoesPendentes()) {
+        CheckList.PreencheLista(dataSet);
+    } else {
+        ReabreDados();
+    }
+    if (dataSet.Ativo() && dataSet.Vazio())
+        dataSet.Fecha();
+}
+
+void TfrmPadraoCadastroSimples::AtualizaBotoes(ConjuntoDados& dataSet)
+{
+    const bool ativo = dataSet.Ativo();
+    btnIncluir->setEnabled(!ChamadaPopup());
+    btnGravar->setEnabled(ativo && (dataSet.AlteracoesPendentes() || dataSet.EmEdicao()));
+    btnExcluir->setEnabled(ativo && !ChamadaPopup());
+}
+
+void TfrmPadraoCadastroSimples::CarregaImagens()
+{
+    TListaImagens& imagens = ListaImagensSistema();
+    const QSize grande(32, 32);
+    const QList<QPair<QToolButton*, int>> botoes{
+        {btnFiltrar, 4}, {btnVoltar, 5}, {btnIncluir, 6}, {btnGravar, 7}, {btnExcluir, 8}};
+    for (const auto& [botao, indice] : botoes) {
+        botao->setIcon(imagens.Bitmap(indice, grande));
+        botao->setIconSize(grande);
+    }
+    btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
+    pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
+}
+
+void TfrmPadraoCadastroSimples::ConfiguraStatusBar()
+{
+    StatusBar1->ConfiguraStatusBar(windowTitle());
+    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
+}
+
+void TfrmPadraoCadastroSimples::btnVoltarClick()
+{
+    if (ChamadaPopup()) {
+        GuardaRegistro();
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
+    reject();
+}
+
+bool TfrmPadraoCadastroSimples::PodeFechar()
+{
+    // Unsaved rows are not dropped without asking.
+    return ConfirmaAlteracoesPendentes(*cdsEntrada);
+}
+
+void TfrmPadraoCadastroSimples::reject()
+{
+    if (!ChamadaPopup() && !PodeFechar())
+        return;
+    GuardaRegistro();
+    QDialog::reject();
+}
+
+TPopupInclusao TfrmPadraoCadastroSimples::AbrePopup(const TPopupInclusao& popupInclusao)
+{
+    TipoChamadaTela = TEnumTipoChamadaTela::tctPopup;
+    TPopupInclusao resultado;
+    resultado.ListaParams = popupInclusao.ListaParams;
+    if (exec() == QDialog::Accepted && cdsEntrada->Ativo()) {
+        resultado.ChaveValor.Chave = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Chave).Texto();
+        resultado.ChaveValor.Valor = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Valor).Texto();
+    }
+    return resultado;
+}
