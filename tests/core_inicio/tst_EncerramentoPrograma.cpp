@@ -30,9 +30,10 @@ private slots:
         {
             QFile proprio(QStringLiteral("/proc/thread-self/status"));
             QVERIFY(proprio.open(QIODevice::ReadOnly));
-            QByteArray linha;
-            while (!proprio.atEnd() && !linha.startsWith("SigBlk"))
-                linha = proprio.readLine();
+            const QByteArray status = proprio.readAll();
+            const qsizetype inicio = status.indexOf("SigBlk");
+            QVERIFY(inicio >= 0);
+            const QByteArray linha = status.mid(inicio, status.indexOf('\n', inicio) - inicio);
             QCOMPARE(Mascara(linha) & SinaisEncerramento, SinaisEncerramento);
         }
         const QString comando = QStringLiteral("grep SigBlk /proc/self/status");
