@@ -6,6 +6,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/forms/TCabecalhoPadrao.h"
+#include "core/forms/TComboBoxDigitavel.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/forms/TListaImagens.h"
@@ -131,7 +132,7 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     edtMinDiasEntreDtNascEManejos = criaEdit(this, QStringLiteral("edtMinDiasEntreDtNascEManejos"));
     edtDuracaoGestacao = criaEdit(this, QStringLiteral("edtDuracaoGestacao"));
     lblDuracaoGestacao = rotulo(QStringLiteral("Duração de gestação"));
-    cbbEstacaoDG = new QComboBox(this);
+    cbbEstacaoDG = new TComboBoxDigitavel(this);
     cbbEstacaoDG->setObjectName(QStringLiteral("cbbEstacaoDG"));
     gerais->addWidget(rotulo(QStringLiteral("Nº máximo de IATF's por lote")), 0, 0);
     gerais->addWidget(NumberBox1, 0, 1);
@@ -163,7 +164,7 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     auto* grbBastao = new QGroupBox(QStringLiteral("Configurações de conectividade do bastão"), this);
     grbBastao->setObjectName(QStringLiteral("grbBastao"));
     auto* bastao = new QGridLayout(grbBastao);
-    cbbPortasCOM = new QComboBox(grbBastao);
+    cbbPortasCOM = new TComboBoxDigitavel(grbBastao);
     cbbPortasCOM->setObjectName(QStringLiteral("cbbPortasCOM"));
     btnConfigPortaCOM = new QPushButton(QStringLiteral("Configurar"), grbBastao);
     btnConfigPortaCOM->setObjectName(QStringLiteral("btnConfigPortaCOM"));
@@ -227,7 +228,7 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     new LigacaoEdit(cdsConfiguracao.get(), QStringLiteral("MAXIMOIATFSPORLOTE"), NumberBox1);
     new LigacaoEdit(cdsConfiguracao.get(), QStringLiteral("MINDIASENTRENASCIMENTOEMANEJO"), edtMinDiasEntreDtNascEManejos);
     new LigacaoEdit(cdsConfiguracao.get(), QStringLiteral("DURACAOGESTACAO"), edtDuracaoGestacao);
-    new LigacaoComboChave(cdsConfiguracao.get(), QStringLiteral("CDESTACAOPADRAO"), cbbEstacaoDG);
+    cbbEstacaoDG->DefineLigacao(new LigacaoComboChave(cdsConfiguracao.get(), QStringLiteral("CDESTACAOPADRAO"), cbbEstacaoDG));
     new LigacaoCheckBox(cdsConfiguracao.get(), QStringLiteral("INDESCONSIDERAR"), ckbDesconsiderar);
 
     const QString ordenacao = cdsConfiguracao->CampoPorNome(QStringLiteral("TIPOORDENACAOANIMAL")).Valor().toString().toUpper();

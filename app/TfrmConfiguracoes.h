@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
+class TComboBoxDigitavel;
 class TComunicaComPortaSerial;
 class TQueryDataSet;
 
@@ -39,12 +40,12 @@ public:
     QLineEdit* edtMinDiasEntreDtNascEManejos = nullptr;
     QLineEdit* edtDuracaoGestacao = nullptr;
     QLabel* lblDuracaoGestacao = nullptr;
-    QComboBox* cbbEstacaoDG = nullptr;
+    TComboBoxDigitavel* cbbEstacaoDG = nullptr;
     QGroupBox* grbTipoOrdenacao = nullptr;
     QRadioButton* rdbNumerica = nullptr;
     QRadioButton* rdbAlfaNumerica = nullptr;
     QCheckBox* ckbDesconsiderar = nullptr;
-    QComboBox* cbbPortasCOM = nullptr;
+    TComboBoxDigitavel* cbbPortasCOM = nullptr;
     QPushButton* btnConfigPortaCOM = nullptr;
     QPushButton* btnTesteBluetooth = nullptr;
     QLabel* lbIdVersao = nullptr;

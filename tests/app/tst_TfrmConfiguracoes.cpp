@@ -11,8 +11,10 @@
 #include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "app/TfrmConfiguracoes.h"
+#include "core/forms/TComboBoxDigitavel.h"
 #include "support/InstalacaoTeste.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -184,6 +186,53 @@ private slots:
         QCOMPARE(m_mensagens->Textos().size(), 1);
     }
 
+    // Enter moves on as Tab does, but on a combo box with no item chosen it opens the list
+    // and the focus stays.
+    void enterAvancaComoTab_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<bool>("comEscolha");
+        QTest::addColumn<bool>("avanca");
+        QTest::newRow("nº de IATFs") << "NumberBox1" << true << true;
+        QTest::newRow("limite") << "edtMinIMPLANTEELUT1" << true << true;
+        QTest::newRow("ordenação") << "rdbNumerica" << true << true;
+        QTest::newRow("estação escolhida") << "cbbEstacaoDG" << true << true;
+        QTest::newRow("estação sem escolha") << "cbbEstacaoDG" << false << false;
+        QTest::newRow("porta escolhida") << "cbbPortasCOM" << true << true;
+        QTest::newRow("porta sem escolha") << "cbbPortasCOM" << false << false;
+    }
+    void enterAvancaComoTab()
+    {
+        QFETCH(QString, controle);
+        QFETCH(bool, comEscolha);
+        QFETCH(bool, avanca);
+        TfrmConfiguracoes tela;
+        tela.show();
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QWidget* inicio = tela.findChild<QWidget*>(controle);
+        QVERIFY(inicio);
+        if (auto* combo = qobject_cast<TComboBoxDigitavel*>(inicio)) {
+            if (combo->count() == 0)
+                combo->addItem("Estação 2026", 1);
+            combo->setCurrentIndex(comEscolha ? 0 : -1);
+        }
+        inicio->setFocus();
+        QTest::keyClick(inicio, Qt::Key_Tab);
+        QWidget* depoisDoTab = QApplication::focusWidget();
+        QVERIFY(depoisDoTab && depoisDoTab != inicio);
+
+        inicio->setFocus();
+        QTest::keyClick(inicio, Qt::Key_Return);
+        if (avanca) {
+            QCOMPARE(QApplication::focusWidget(), depoisDoTab);
+        } else {
+            auto* combo = qobject_cast<TComboBoxDigitavel*>(inicio);
+            QVERIFY(combo->view()->isVisible());
+            combo->hidePopup();
+            QCOMPARE(QApplication::focusWidget(), inicio);
+        }
+    }
     void enderecoWeb()
     {
         TfrmConfiguracoes tela;
