@@ -1,7 +1,7 @@
 #include "TfrmVisualizadorRelatorio.h"
 
 #include "ModeloBaseRelatorio.h"
-#include "SeletorArquivo.h"
+#include "core/forms/DialogosEscolha.h"
 #include "core/forms/AberturaTelas.h"
 #include "core/inicio/Diretorios.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -369,7 +369,7 @@ void TfrmVisualizadorRelatorio::AtualizaPaginacao()
 
 bool TfrmVisualizadorRelatorio::ExportaPdf()
 {
-    const QString caminho = SeletorArquivo().ArquivoParaSalvar(
+    const QString caminho = DialogosEscolha().ArquivoParaSalvar(
         this, ComExtensao(RetornaNomeArquivo(), QStringLiteral("pdf")), QStringLiteral("Arquivos PDF (*.pdf)"),
         QStringLiteral("pdf"));
     if (caminho.isEmpty())
@@ -425,7 +425,7 @@ bool TfrmVisualizadorRelatorio::GerarCsv(const QString& tituloRel, const QString
 bool TfrmVisualizadorRelatorio::GerarCSV(const QString& tituloRel, const QString& nomeArquivoSalvar,
                                          ConjuntoDados& aDataSet)
 {
-    const QString caminho = SeletorArquivo().ArquivoParaSalvar(
+    const QString caminho = DialogosEscolha().ArquivoParaSalvar(
         this, ComExtensao(nomeArquivoSalvar, QStringLiteral("csv")), QStringLiteral("Arquivos CSV (*.csv)"),
         QStringLiteral("csv"));
     if (caminho.isEmpty())

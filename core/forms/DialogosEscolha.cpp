@@ -11,6 +11,19 @@ public:
     {
         return QFileDialog::getExistingDirectory(pai, titulo, pastaInicial, QFileDialog::ShowDirsOnly);
     }
+    QString ArquivoParaSalvar(QWidget* pai, const QString& nomeProposto, const QString& filtro,
+                              const QString& extensaoPadrao) override
+    {
+        QFileDialog dialogo(pai);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setNameFilter(filtro);
+        dialogo.setDefaultSuffix(extensaoPadrao);
+        dialogo.setOption(QFileDialog::DontConfirmOverwrite, false);
+        dialogo.selectFile(nomeProposto);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return {};
+        return dialogo.selectedFiles().constFirst();
+    }
     QString PedeTexto(QWidget* pai, const QString& titulo, const QString& rotulo, const QString& padrao) override
     {
         bool ok = false;

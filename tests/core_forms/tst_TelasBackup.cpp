@@ -9,7 +9,7 @@
 #include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/forms/DialogosEscolha.h"
+#include "support/DialogosRoteirizados.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
 #include "support/InstalacaoTeste.h"
@@ -26,29 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers the folder chooser and the input box from a script; an unscripted one is left
-// without an answer.
-class DialogosRoteirizados : public IDialogosEscolha {
-public:
-    DialogosRoteirizados() { m_anterior = DefineDialogosEscolha(this); }
-    ~DialogosRoteirizados() override { DefineDialogosEscolha(m_anterior); }
-    QQueue<QString> pastas, textos;
-    QStringList titulos;
-    QString EscolhePasta(QWidget*, const QString& titulo, const QString&) override
-    {
-        titulos << titulo;
-        return pastas.isEmpty() ? QString() : pastas.dequeue();
-    }
-    QString PedeTexto(QWidget*, const QString& titulo, const QString&, const QString&) override
-    {
-        titulos << titulo;
-        return textos.isEmpty() ? QString() : textos.dequeue();
-    }
-
-private:
-    IDialogosEscolha* m_anterior = nullptr;
-};
 
 QString PastaCapturas()
 {

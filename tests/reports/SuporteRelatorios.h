@@ -1,33 +1,12 @@
 #pragma once
 
-#include "reports/ISeletorArquivo.h"
-#include "reports/SeletorArquivo.h"
+#include "support/DialogosRoteirizados.h"
 #include "core/db/Conexao.h"
 
 #include <QProcess>
 #include <QQueue>
 #include <QStringList>
 #include <QtTest>
-
-// The save dialog for tests: installed while it lives, it answers from a script (an
-// empty answer is a cancelled dialog) and records the names it was offered.
-class SeletorArquivoRoteirizado : public ISeletorArquivo {
-public:
-    SeletorArquivoRoteirizado() : m_anterior(DefineSeletorArquivo(this)) {}
-    ~SeletorArquivoRoteirizado() override { DefineSeletorArquivo(m_anterior); }
-    void Responde(const QString& caminho) { m_respostas.enqueue(caminho); }
-    QStringList propostos, filtros;
-    QString ArquivoParaSalvar(QWidget*, const QString& nomeProposto, const QString& filtro, const QString&) override
-    {
-        propostos << nomeProposto;
-        filtros << filtro;
-        return m_respostas.isEmpty() ? QString() : m_respostas.dequeue();
-    }
-
-private:
-    ISeletorArquivo* m_anterior;
-    QQueue<QString> m_respostas;
-};
 
 // `quantidade` animals in the farm database: numbers 00001..., the category cycling
 // through TIPOANIMAL 1, 2 and 3 (MOD(i, 3) + 1), a birth date for each.

@@ -61,7 +61,7 @@ private slots:
     {
         TfrmVisualizadorRelatorio viewer;
         viewer.BoDestruirFormAoFechar = false;
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
         const QString arquivo = m_pasta.filePath(QStringLiteral("animais.csv"));
         seletor.Responde(arquivo);
@@ -90,7 +90,7 @@ private slots:
     {
         VisualizadorComTotal viewer;
         viewer.BoDestruirFormAoFechar = false;
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
         const QString arquivo = m_pasta.filePath(QStringLiteral("ganchos.csv"));
         seletor.Responde(arquivo);
@@ -109,7 +109,7 @@ private slots:
     {
         TfrmVisualizadorRelatorio viewer;
         viewer.BoDestruirFormAoFechar = false;
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
         QVERIFY(!viewer.GerarCSV(QStringLiteral("T"), QStringLiteral("x"), m_dados));
         QVERIFY(mensagens.Exibidas().isEmpty());
@@ -151,7 +151,7 @@ private slots:
 
         TfrmVisualizadorRelatorio viewer;
         viewer.BoDestruirFormAoFechar = false;
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
         seletor.Responde(arquivo);
         QVERIFY(!viewer.GerarCSV(QStringLiteral("T"), QStringLiteral("animais"), m_dados));

@@ -29,7 +29,7 @@ class TestRelatorioDemonstracao : public QObject {
         viewer->PreparaRelatorio(QStringLiteral("animais"), QStringLiteral("Animais por categoria"), nullptr,
                                  &relatorio);
         *paginasPreparadas = viewer->Preparado().QuantidadePaginas();
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         const QString arquivo = m_pasta.Arquivo(QStringLiteral("animais_%1.pdf").arg(int(orientacao)));
         seletor.Responde(arquivo);
         ServicoMensagensRoteirizado mensagens;
@@ -100,7 +100,7 @@ private slots:
         const Relatorio relatorio = RelatorioDemonstracao(vazio);
         viewer->PreparaRelatorio(QStringLiteral("vazio"), QStringLiteral("Sem animais"), nullptr, &relatorio);
         QCOMPARE(viewer->Preparado().QuantidadePaginas(), 1);
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         seletor.Responde(m_pasta.Arquivo(QStringLiteral("vazio.pdf")));
         QVERIFY(viewer->ExportaPdf());
         delete viewer;
