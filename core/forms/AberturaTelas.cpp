@@ -186,6 +186,24 @@ void MostraModal(QWidget* tela)
 
 } // namespace
 
+namespace {
+bool g_cursorAlterado = false;  // AlteraCursor put a cursor over the application's
+}
+
+void AlteraCursor(Qt::CursorShape cursor)
+{
+    if (cursor == Qt::ArrowCursor) {
+        if (g_cursorAlterado)
+            QApplication::restoreOverrideCursor();
+        g_cursorAlterado = false;
+    } else if (g_cursorAlterado) {
+        QApplication::changeOverrideCursor(cursor);
+    } else {
+        QApplication::setOverrideCursor(cursor);
+        g_cursorAlterado = true;
+    }
+}
+
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 

@@ -83,6 +83,12 @@ qreal OpacidadeDe(const QWidget* controle);
 void ReduzOpacidadeControle(QWidget* controle);
 void RestauraOpacidadeControle(QWidget* controle);
 
+// The application's mouse cursor: the wait cursor (Qt::WaitCursor, or any other shape)
+// or, with Qt::ArrowCursor, the default one back. Calls do not pile up: one call with
+// the default cursor undoes any number of calls before it. For work held within one
+// block use CursorEspera instead, which stacks.
+void AlteraCursor(Qt::CursorShape cursor);
+
 // The wait cursor for the lifetime of the object.
 class CursorEspera {
 public:

@@ -1,4 +1,5 @@
 #include "FormataComponentes.h"
+#include "TframeData.h"
 
 #include "AberturaTelas.h"
 #include "Frame.h"
@@ -138,6 +139,12 @@ void FormataDecimal(QLineEdit* edit)
 bool ValidaDataEdit(const QLineEdit* edit)
 {
     return edit->text().isEmpty() || ValidaTextoData(edit->text());
+}
+
+bool ValidaDataFrame(const TframeData* frame)
+{
+    const QString texto = frame->edtData->text().trimmed();
+    return texto.isEmpty() || ValidaTextoData(texto);
 }
 
 bool ValidaPeriodosFormulario(QWidget* formulario)

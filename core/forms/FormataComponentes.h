@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QWidget;
+class TframeData;
 
 // Typed edit fields: an edit whose tag (TagDe) is one of the kinds of TEnumTipoEdit
 // (core/FormatosEntrada.h) is reformatted at every key release, so that its separators
@@ -33,6 +34,8 @@ void ProtegeCaracteres(QLineEdit* edit);
 void FormataDecimal(QLineEdit* edit);
 // True when the edit is empty or holds a valid date (ValidaTextoData).
 bool ValidaDataEdit(const QLineEdit* edit);
+// True when the date frame's edit is empty or holds a valid date (ValidaTextoData).
+bool ValidaDataFrame(const TframeData* frame);
 // ValidaPeriodo for every component of the form that offers the period contract
 // (IPeriodo), in order; false at the first failure, which alone is shown.
 bool ValidaPeriodosFormulario(QWidget* formulario);

@@ -1,4 +1,5 @@
 #include "EventosGrade.h"
+#include "core/forms/IFormDisableable.h"
 
 #include "core/forms/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -221,11 +222,37 @@ CabecalhoGrade::CabecalhoGrade(QTableView* grade) : QHeaderView(Qt::Horizontal, 
     connect(this, &QHeaderView::sectionClicked, this, &CabecalhoGrade::ClicaColuna);
 }
 
+namespace {
+
+// disableForm of the grid's screen, when it offers the contract, and enableForm when the
+// block is left, however it is left.
+class TelaDesabilitada {
+public:
+    explicit TelaDesabilitada(QWidget* controle) : m_tela(dynamic_cast<IFormDisableable*>(controle->window()))
+    {
+        if (m_tela)
+            m_tela->disableForm();
+    }
+    ~TelaDesabilitada()
+    {
+        if (m_tela)
+            m_tela->enableForm();
+    }
+    TelaDesabilitada(const TelaDesabilitada&) = delete;
+    TelaDesabilitada& operator=(const TelaDesabilitada&) = delete;
+
+private:
+    IFormDisableable* m_tela;
+};
+
+} // namespace
+
 void CabecalhoGrade::ClicaColuna(int coluna)
 {
     ModeloConjuntoDados* modelo = ModeloDoGrid(m_grade);
     if (!modelo)
         return;
+    TelaDesabilitada desabilitada(m_grade);
     if (modelo->EhColunaMarcacao(coluna)) {
         TCheckList* lista = CheckListDoGrid(m_grade);
         if (lista && lista->Count() > 0) {

@@ -15,7 +15,8 @@ class TCheckList;
 //   the others; a click on a cell of the column ticks or unticks that row;
 // - with the header: a click on the check column's header ticks every row, or unticks
 //   them all when all were ticked; its header shows a ticked box when every row is;
-//   a click on another header sorts the grid by that column (OrdenaGrid);
+//   a click on another header sorts the grid by that column (OrdenaGrid); a screen that
+//   offers IFormDisableable is disabled while a header click runs;
 // - the mandatory columns of the simple register grids (field group 5) shaded light red.
 
 // Sets the grid up. With a check list, `campoMarcacao` names the field of the check

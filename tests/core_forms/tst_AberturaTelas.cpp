@@ -188,6 +188,27 @@ private slots:
         QCOMPARE(LarguraItensCombo(combo), larguraItens);
     }
 
+    // Wait cursors set one after another are taken away by one call with the default one,
+    // which leaves a cursor held by CursorEspera alone.
+    void alteraCursor()
+    {
+        QVERIFY(!QApplication::overrideCursor());
+        AlteraCursor(Qt::WaitCursor);
+        AlteraCursor(Qt::WaitCursor);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        AlteraCursor(Qt::BusyCursor);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        AlteraCursor(Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        AlteraCursor(Qt::ArrowCursor);
+        {
+            CursorEspera espera;
+            AlteraCursor(Qt::ArrowCursor);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void opacidadeDoHover()
     {
         QLabel imagem;

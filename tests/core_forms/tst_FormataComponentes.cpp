@@ -7,6 +7,7 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Excecoes.h"
 #include "core/forms/FormataComponentes.h"
+#include "core/forms/TframeData.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
@@ -240,6 +241,25 @@ private slots:
         QVERIFY(!ValidaDataEdit(&edit));
         edit.setText(QStringLiteral("01/01/1900"));
         QVERIFY(ValidaDataEdit(&edit));
+    }
+
+    void validaDataFrame_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("vazio") << "" << true;
+        QTest::newRow("só brancos") << "  " << true;
+        QTest::newRow("antes de 1900") << "31/12/1899" << false;
+        QTest::newRow("1900") << "01/01/1900" << true;
+        QTest::newRow("não é data") << "31/02/2024" << false;
+    }
+    void validaDataFrame()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valida);
+        TframeData frame;
+        frame.edtData->setText(texto);
+        QCOMPARE(ValidaDataFrame(&frame), valida);
     }
 
     // Only the first failing period of the screen is shown.

@@ -1,6 +1,7 @@
 // The check column, the header's tick-all and sorting, and the mandatory shading of the
 // list grids, on a data-set model.
 
+#include "core/forms/IFormDisableable.h"
 #include "core/forms/TCheckList.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
@@ -13,14 +14,25 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
+#include <functional>
 
 namespace {
+
+// A screen with the disable contract that records its calls and, at enableForm, what the
+// header click had done by then.
+class JanelaDesabilitavel : public QWidget, public IFormDisableable {
+public:
+    QStringList chamadas;
+    std::function<QString()> estado;
+    void disableForm() override { chamadas << QStringLiteral("disable"); }
+    void enableForm() override { chamadas << QStringLiteral("enable ") + (estado ? estado() : QString()); }
+};
 
 struct Grade {
     ConjuntoDados vacas;
     TCheckList lista{QStringLiteral("CDANIMAL")};
     ModeloConjuntoDados modelo;
-    QWidget janela;
+    JanelaDesabilitavel janela;
     QTableView* grade;
 
     Grade()
@@ -119,6 +131,30 @@ private slots:
         QCOMPARE(g.lista.Selecionados(), 0);
         QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, QPoint(x, cabecalho->height() / 2));
         QVERIFY(g.lista.TodosSelecionados());
+    }
+
+    // A header click runs between disableForm and enableForm of the grid's screen.
+    void cabecalhoDesabilitaATela_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("marcação") << "SELECIONADO" << "enable 4 marcadas";
+        QTest::newRow("ordenação") << "CDANIMAL" << "enable CDANIMAL__IdxA";
+    }
+    void cabecalhoDesabilitaATela()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, depois);
+        Grade g;
+        g.janela.estado = [&g] {
+            return g.vacas.Indice().isEmpty() ? QStringLiteral("%1 marcadas").arg(g.lista.Selecionados())
+                                              : g.vacas.Indice();
+        };
+        auto* cabecalho = qobject_cast<CabecalhoGrade*>(g.grade->horizontalHeader());
+        const int coluna = g.modelo.ColunaDoCampo(campo);
+        const int x = cabecalho->sectionViewportPosition(coluna) + cabecalho->sectionSize(coluna) / 2;
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, QPoint(x, cabecalho->height() / 2));
+        QCOMPARE(g.janela.chamadas, (QStringList{QStringLiteral("disable"), depois}));
     }
 
     // A grid without a check list keeps the model's own behaviour.
