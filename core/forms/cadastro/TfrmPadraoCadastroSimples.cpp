@@ -60,6 +60,7 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* 
     gridEntrada->verticalHeader()->hide();
     modeloEntrada = new ModeloConjuntoDados(cdsEntrada.get(), this);
     gridEntrada->setModel(modeloEntrada);
+    AlternaEdicaoColunaBooleana(gridEntrada);
     dados->addWidget(gridEntrada, 1);
 
     Panel1 = new QFrame(gb2);
