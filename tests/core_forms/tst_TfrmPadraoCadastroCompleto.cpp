@@ -12,7 +12,8 @@
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
-#include "support/BancosTeste.h"
+#include "support/CadastroTeste.h"
+#include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QDir>
@@ -26,6 +27,9 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace CadastroTeste;
+using GradeTeste::Clica;
 
 namespace {
 
@@ -68,19 +72,6 @@ protected:
     }
 };
 
-QString NomeNoBanco(Conexao& conexao, int chave)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT NOME FROM TESTE_CADASTRO WHERE CDTESTE = :C"), {{"C", chave}});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-int Quantidade(Conexao& conexao)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT COUNT(*) FROM TESTE_CADASTRO"));
-    q.next();
-    return q.value(0).toInt();
-}
-
 } // namespace
 
 class tst_TfrmPadraoCadastroCompleto : public QObject {
@@ -90,28 +81,14 @@ class tst_TfrmPadraoCadastroCompleto : public QObject {
     std::unique_ptr<Conexao> conexao;
     std::unique_ptr<TfrmCadastroTesteCompleto> tela;
 
-    void Clica(QToolButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
-
     void Filtra(const QString& nome = {})
     {
         tela->edtFiltroNome->setText(nome);
         Clica(tela->btnFiltrar);
     }
 
-    // Ticks the row through its check cell.
-    void Marca(int linha)
-    {
-        const int coluna = tela->modeloListagem->ColunaDoCampo(QLatin1String(TfrmPadraoCadastroCompleto::CampoMarcacao));
-        const QRect celula = tela->gridListagem->visualRect(tela->modeloListagem->index(linha, coluna));
-        QTest::mouseClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-    }
-
-    void AbreLinha(int linha)
-    {
-        const QRect celula = tela->gridListagem->visualRect(tela->modeloListagem->index(linha, 1));
-        QTest::mouseClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-        QTest::mouseDClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-    }
+    void Marca(int linha) { GradeTeste::Marca(tela->gridListagem, linha); }
+    void AbreLinha(int linha) { GradeTeste::AbreLinha(tela->gridListagem, linha); }
 
     void Digita(QLineEdit* edit, const QString& texto)
     {
@@ -135,21 +112,7 @@ private slots:
     void init()
     {
         pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = BancosTeste::CriaBanco(*pasta, eibBancoFazenda);
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_CADASTRO (CDTESTE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) NOT NULL, "
-            "ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER)"));
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_FILHO (CDFILHO INTEGER NOT NULL PRIMARY KEY, CDTESTE INTEGER NOT NULL "
-            "REFERENCES TESTE_CADASTRO (CDTESTE))"));
-        conexao->ExecutaDireto(QStringLiteral("CREATE SEQUENCE GEN_TESTE_CADASTRO"));
-        conexao->ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_TESTE_CADASTRO RESTART WITH 9"));
-        conexao->ExecutaDireto(QStringLiteral(
-            "INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (1, 'Alfa', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (2, 'Beta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (3, 'Gama', 1)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (4, 'Delta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_FILHO (CDFILHO, CDTESTE) VALUES (1, 4)"));
+        conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
         tela = std::make_unique<TfrmCadastroTesteCompleto>(conexao.get());
     }

@@ -94,13 +94,13 @@ class tst_TfrmPadraoCadastroCompletoMestreDetalhe : public QObject {
         tela->cdsItem->CampoPorNome("NOME").DefineValor(nome);
     }
 
-    // Alfa on the record page, its rows B and A in the detail grid.
-    void AbreAlfa()
+    // Gama on the record page, its rows B and A in the detail grid.
+    void AbreGama()
     {
         tela->show();
         QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
         Clica(tela->btnFiltrar);
-        AbreLinha(tela->gridListagem, 0);
+        AbreLinha(tela->gridListagem, 2);
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);
         QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
     }
@@ -139,20 +139,20 @@ private slots:
     void gravaDuasVezesEExcluiPelaChave()
     {
         ServicoMensagensRoteirizado mensagens;
-        AbreAlfa();
+        AbreGama();
         IncluiDetalhe(3, QStringLiteral("C"));
         QVERIFY(tela->btnGravar->isEnabled());
         Clica(tela->btnGravar);
         QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('|')));
-        QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B", "3|1|C"}));
+        QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "3|3|C"}));
         QVERIFY(!tela->btnGravar->isEnabled());
         // a second save after a change of the master writes only that change
         tela->edtNome->setFocus();
         QTest::keyClicks(tela->edtNome, QStringLiteral(" 2"));
         Clica(tela->btnGravar);
         QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('|')));
-        QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B", "3|1|C"}));
-        QCOMPARE(NomeNoBanco(*conexao, 1), QStringLiteral("Alfa 2"));
+        QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "3|3|C"}));
+        QCOMPARE(NomeNoBanco(*conexao, 3), QStringLiteral("Gama 2"));
         // rows shown B, A, then the added C
         QCOMPARE(Texto(tela->gridDetalhe, 1, "NOME"), QStringLiteral("A"));
         Marca(tela->gridDetalhe, 1);  // A
@@ -161,9 +161,9 @@ private slots:
         QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
         Clica(tela->btnGravar);
         QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('|')));
-        QCOMPARE(Itens(*conexao), (QStringList{"2|1|B", "3|1|C"}));
+        QCOMPARE(Itens(*conexao), (QStringList{"2|3|B", "3|3|C"}));
         Clica(tela->btnGravar);
-        QCOMPARE(Itens(*conexao), (QStringList{"2|1|B", "3|1|C"}));
+        QCOMPARE(Itens(*conexao), (QStringList{"2|3|B", "3|3|C"}));
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
@@ -172,7 +172,7 @@ private slots:
         // Sorting the grid moves its rows but not the ticks' list: the ticked row's
         // position in the list (2) is no longer its row number (1).
         ServicoMensagensRoteirizado mensagens;
-        AbreAlfa();
+        AbreGama();
         ClicaCabecalho(tela->gridDetalhe, "NOME");
         QCOMPARE(Texto(tela->gridDetalhe, 0, "NOME"), QStringLiteral("A"));
         Marca(tela->gridDetalhe, 0);  // A
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(tela->modeloDetalhe->rowCount(), 1);
         QCOMPARE(Texto(tela->gridDetalhe, 0, "NOME"), QStringLiteral("B"));
         Clica(tela->btnGravar);
-        QCOMPARE(Itens(*conexao), QStringList{"2|1|B"});
+        QCOMPARE(Itens(*conexao), QStringList{"2|3|B"});
     }
 
     void sairDaPaginaComAlteracaoPergunta_data()
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(bool, descarta);
         ServicoMensagensRoteirizado mensagens;
-        AbreAlfa();
+        AbreGama();
         IncluiDetalhe(3, QStringLiteral("C"));
         ClicaCelula(tela->gridDetalhe, 0, "NOME");  // moving off the new row posts it
         QCOMPARE(tela->cdsItem->Estado(), EstadoConjunto::Navegacao);
@@ -209,7 +209,7 @@ private slots:
             QCOMPARE(tela->modeloDetalhe->rowCount(), 3);
             QVERIFY(tela->btnGravar->isEnabled());
             Clica(tela->btnGravar);
-            QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B", "3|1|C"}));
+            QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "3|3|C"}));
             return;
         }
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabListagem);
@@ -217,15 +217,15 @@ private slots:
         QCOMPARE(tela->CheckListItem.Count(), tela->modeloDetalhe->rowCount());
         QVERIFY(!tela->btnGravar->isEnabled());
         QVERIFY(tela->btnIncluir->isEnabled());
-        AbreLinha(tela->gridListagem, 0);
+        AbreLinha(tela->gridListagem, 2);
         QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
-        QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B"}));
+        QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B"}));
     }
 
     void incluirMestreNovoComDetalhes()
     {
         ServicoMensagensRoteirizado mensagens;
-        AbreAlfa();
+        AbreGama();
         QVERIFY(tela->btnIncluir->isEnabled());
         IncluiDetalhe(3, QStringLiteral("C"));
         // unsaved changes: no new master until they are saved or dropped
@@ -244,12 +244,12 @@ private slots:
         QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('|')));
         // one transaction: the master first, then its rows
         QCOMPARE(NomeNoBanco(*conexao, 10), QStringLiteral("Nelore"));
-        QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B", "3|1|C", "4|10|D", "5|10|E"}));
+        QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "3|3|C", "4|10|D", "5|10|E"}));
     }
 
     void detalheSoRecebeLinhasPeloSeuIncluir()
     {
-        AbreAlfa();
+        AbreGama();
         QVERIFY_THROWS_EXCEPTION(AbortoSilencioso, tela->cdsItem->Adiciona());
         QCOMPARE(tela->cdsItem->Estado(), EstadoConjunto::Navegacao);
         QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
@@ -260,7 +260,7 @@ private slots:
 
     void colunaBooleanaNaoAbreEditor()
     {
-        AbreAlfa();
+        AbreGama();
         QVERIFY(!AbreEditor(tela->gridDetalhe, 0, "CONFERIDO"));
         QVERIFY(AbreEditor(tela->gridDetalhe, 0, "NOME"));
     }
@@ -294,12 +294,12 @@ private slots:
         if (grava) {
             QCOMPARE(resultado.ChaveValor.Chave, QStringLiteral("10"));
             QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Gir"));
-            QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B", "6|10|F"}));
+            QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "6|10|F"}));
         } else {
             QCOMPARE(resultado.ChaveValor.Chave, QString());
             QCOMPARE(resultado.ChaveValor.Valor, QString());
             QCOMPARE(Quantidade(*conexao), 4);
-            QCOMPARE(Itens(*conexao), (QStringList{"1|1|A", "2|1|B"}));
+            QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B"}));
         }
     }
 };

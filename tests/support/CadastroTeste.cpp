@@ -14,7 +14,7 @@ std::unique_ptr<Conexao> CriaBanco(PastaDadosTemporaria& pasta, int linhas)
     Conexao& c = *conexao;
     c.ExecutaDireto(QStringLiteral(
         "CREATE TABLE TESTE_CADASTRO (CDTESTE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) NOT NULL, "
-        "ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER)"));
+        "ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER, CONFERIDO BOOLEAN)"));
     c.ExecutaDireto(QStringLiteral(
         "CREATE TABLE TESTE_FILHO (CDFILHO INTEGER NOT NULL PRIMARY KEY, CDTESTE INTEGER NOT NULL "
         "REFERENCES TESTE_CADASTRO (CDTESTE))"));
@@ -35,8 +35,8 @@ std::unique_ptr<Conexao> CriaBanco(PastaDadosTemporaria& pasta, int linhas)
     c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (3, 'Gama', 1)"));
     c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (4, 'Delta', NULL)"));
     c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_FILHO (CDFILHO, CDTESTE) VALUES (1, 4)"));
-    c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_ITEM (CDITEM, CDTESTE, NOME) VALUES (1, 1, 'A')"));
-    c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_ITEM (CDITEM, CDTESTE, NOME) VALUES (2, 1, 'B')"));
+    c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_ITEM (CDITEM, CDTESTE, NOME) VALUES (1, 3, 'A')"));
+    c.ExecutaDireto(QStringLiteral("INSERT INTO TESTE_ITEM (CDITEM, CDTESTE, NOME) VALUES (2, 3, 'B')"));
     return conexao;
 }
 
