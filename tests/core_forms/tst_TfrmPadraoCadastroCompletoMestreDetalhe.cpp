@@ -258,6 +258,21 @@ private slots:
         QVERIFY(!tela->Inserindo);  // one insert for one click
     }
 
+    void escNaGradeDesfazSemPerguntar()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        AbreGama();
+        IncluiDetalhe(3, QStringLiteral("C"));
+        QCOMPARE(tela->modeloDetalhe->rowCount(), 3);
+        tela->gridDetalhe->setFocus();
+        QTest::keyClick(tela->gridDetalhe, Qt::Key_Escape);
+        QVERIFY(mensagens.Textos().isEmpty());
+        QVERIFY(tela->isVisible());
+        QCOMPARE(tela->cdsItem->Estado(), EstadoConjunto::Navegacao);
+        QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
+        QCOMPARE(tela->CheckListItem.Count(), 2);
+    }
+
     void colunaBooleanaNaoAbreEditor()
     {
         AbreGama();
