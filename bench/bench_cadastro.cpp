@@ -4,7 +4,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/db/Conexao.h"
 #include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
-#include "support/BancosTeste.h"
+#include "support/CadastroTeste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,12 +44,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ConexaoGeral = nullptr;
     PastaDadosTemporaria pasta;
-    auto conexao = BancosTeste::CriaBanco(pasta, eibBancoFazenda);
-    conexao->ExecutaDireto(QStringLiteral("CREATE TABLE TESTE_CADASTRO (CDTESTE INTEGER NOT NULL PRIMARY KEY, "
-                                          "NOME VARCHAR(60) NOT NULL, ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER)"));
-    conexao->ExecutaDireto(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
-        "INSERT INTO TESTE_CADASTRO (CDTESTE, NOME) VALUES (:I, 'Registro ' || :I); I = I + 1; END END"));
+    auto conexao = CadastroTeste::CriaBanco(pasta, Linhas);
 
     TfrmCadastroBench tela(conexao.get());
     tela.show();
