@@ -13,6 +13,7 @@
 #include "core/forms/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
+#include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/CadastroTeste.h"
 #include "support/GradeTeste.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QDir>
 #include <QtTest>
 
 using namespace CadastroTeste;
@@ -316,6 +318,19 @@ private slots:
             QCOMPARE(Quantidade(*conexao), 4);
             QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B"}));
         }
+    }
+
+    void retratos()
+    {
+        InicializaRecursosInterface();
+        qApp->setStyleSheet(CarregaEstiloTelas());
+        AbreGama();
+        Marca(tela->gridDetalhe, 1);
+        const QString pastaDocs =
+            qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pastaDocs);
+        QVERIFY(tela->grab().save(pastaDocs + "/cadastro_mestre_detalhe.png"));
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
+#include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/CadastroTeste.h"
 #include "support/GradeTeste.h"
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
 
 using namespace CadastroTeste;
@@ -269,6 +271,20 @@ private slots:
         QCOMPARE(resultado.ChaveValor.Chave, QStringLiteral("7"));
         QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Zeta"));
         QCOMPARE(NomeNoBanco(*conexao, 7), QStringLiteral("Zeta"));
+    }
+
+    void retratos()
+    {
+        InicializaRecursosInterface();
+        qApp->setStyleSheet(CarregaEstiloTelas());
+        Abre();
+        Marca(1);
+        Digita(0, QStringLiteral("Alfa 2"));
+        const QString pastaDocs =
+            qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pastaDocs);
+        QVERIFY(tela->grab().save(pastaDocs + "/cadastro_simples.png"));
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -42,6 +42,7 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
     detalhe->addWidget(gridDetalhe, 1);
     Panel1 = new QFrame(gb4);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setProperty("painelCadastro", true);
     auto* botoes = new QHBoxLayout(Panel1);
     botoes->setContentsMargins(0, 0, 0, 0);
     btnIncluirDetalhe = new QToolButton(Panel1);

@@ -65,6 +65,7 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* 
 
     Panel1 = new QFrame(gb2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setProperty("painelCadastro", true);
     auto* total = new QHBoxLayout(Panel1);
     total->setContentsMargins(0, 0, 0, 0);
     btnGerarCSV = new QToolButton(Panel1);
