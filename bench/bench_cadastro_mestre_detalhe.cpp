@@ -7,20 +7,15 @@
 #include "core/db/Conexao.h"
 #include "core/forms/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "MedicaoCadastro.h"
 #include "support/CadastroTeste.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int Linhas = 20000;
 const char* const ComandoDetalhe =
     "SELECT CDITEM, CDTESTE, NOME, CONFERIDO FROM TESTE_ITEM WHERE CDTESTE = 1 ORDER BY CDITEM";
 
@@ -45,12 +40,6 @@ protected:
     }
 };
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,31 +59,20 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     tela.btnFiltrarClick();
 
-    std::vector<double> tTela, tNua;
     long long controle = 0;
-    for (int rodada = 0; rodada < 7; ++rodada) {
-        tela.tabControl->setCurrentWidget(tela.tabListagem);
-        QApplication::processEvents();
-        QElapsedTimer relogio;
-        relogio.start();
-        tela.gridListagemDblClick();
-        tela.gridDetalhe->viewport()->repaint();
-        QApplication::processEvents();
-        tTela.push_back(relogio.nsecsElapsed() / 1e6);
-        controle += tela.cdsItem->QuantidadeRegistros() + tela.CheckListItem.Count();
-
-        relogio.restart();
-        QSqlQuery q = conexao->Consulta(QLatin1String(ComandoDetalhe));
-        while (q.next())
-            for (int c = 0; c < 4; ++c)
-                controle += q.value(c).toString().size();
-        tNua.push_back(relogio.nsecsElapsed() / 1e6);
-    }
-    const double telaMs = Mediana(tTela), nua = Mediana(tNua);
-    std::printf("bench_cadastro_mestre_detalhe: %d detail rows, median of 7 interleaved rounds (control %lld)\n",
-                Linhas, controle);
-    std::printf("open the master's record page with its detail: %.1f ms\n", telaMs);
-    std::printf("bare read of the same detail rows: %.1f ms\n", nua);
-    std::printf("ratio master/detail record page / bare read: %.2f (target <= 3)\n", telaMs / nua);
+    MedicaoCadastro::MedeEImprime(
+        "bench_cadastro_mestre_detalhe (20,000 detail rows)", "open the master's record page with its detail",
+        "bare read of the same detail rows", "master/detail record page / bare read",
+        [&] {
+            tela.tabControl->setCurrentWidget(tela.tabListagem);
+            QApplication::processEvents();
+        },
+        [&] {
+            tela.gridListagemDblClick();
+            tela.gridDetalhe->viewport()->repaint();
+            QApplication::processEvents();
+            controle += tela.cdsItem->QuantidadeRegistros() + tela.CheckListItem.Count();
+        },
+        [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(ComandoDetalhe), 4, controle); }, controle);
     return 0;
 }
