@@ -236,6 +236,7 @@ private slots:
         QVERIFY(tela->btnIncluir->isEnabled());
         Clica(tela->btnIncluir);
         QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+        QVERIFY(tela->Inserindo);  // the master's flag, for the register's own rules
         QVERIFY(!tela->cdsItem->Ativo());  // the previous master's rows are not shown
         QCOMPARE(tela->modeloDetalhe->rowCount(), 0);
         QTest::keyClicks(tela->edtNome, QStringLiteral("Nelore"));
@@ -247,6 +248,7 @@ private slots:
         // one transaction: the master first, then its rows
         QCOMPARE(NomeNoBanco(*conexao, 10), QStringLiteral("Nelore"));
         QCOMPARE(Itens(*conexao), (QStringList{"1|3|A", "2|3|B", "3|3|C", "4|10|D", "5|10|E"}));
+        QVERIFY(!tela->Inserindo);
     }
 
     void detalheSoRecebeLinhasPeloSeuIncluir()
@@ -257,7 +259,7 @@ private slots:
         QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
         Clica(tela->btnIncluirDetalhe);
         QCOMPARE(tela->cdsItem->Estado(), EstadoConjunto::Insercao);
-        QVERIFY(!tela->Inserindo);  // one insert for one click
+        QVERIFY(!tela->InserindoDetalhe);  // one insert for one click
     }
 
     void escNaGradeDesfazSemPerguntar()

@@ -73,8 +73,8 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
 
     TQueryDataSet& item = *cdsItem;
     item.AntesDeInserir = [this](ConjuntoDados&) {
-        const bool permitido = Inserindo && (!ChamadaPopup() || cdsEntrada->Estado() == EstadoConjunto::Insercao);
-        Inserindo = false;
+        const bool permitido = InserindoDetalhe && (!ChamadaPopup() || cdsEntrada->Estado() == EstadoConjunto::Insercao);
+        InserindoDetalhe = false;
         if (!permitido)
             throw AbortoSilencioso();
     };
@@ -137,14 +137,14 @@ void TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirDetalheClick()
 {
     if (!cdsEntrada->Ativo() || (ChamadaPopup() && cdsEntrada->Estado() != EstadoConjunto::Insercao))
         return;
-    Inserindo = true;
+    InserindoDetalhe = true;
     try {
         AdicionaRegistro(*cdsItem);
     } catch (const AbortoSilencioso&) {
-        Inserindo = false;  // a pending row was refused by the validator: no insert
+        InserindoDetalhe = false;  // a pending row was refused by the validator: no insert
         return;
     }
-    Inserindo = false;
+    InserindoDetalhe = false;
     gridDetalhe->setFocus();
 }
 

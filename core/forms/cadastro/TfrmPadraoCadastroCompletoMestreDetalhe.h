@@ -27,10 +27,10 @@ public:
 
     std::unique_ptr<TQueryDataSet> cdsItem;
     TCheckList CheckListItem;
-    // The detail's own flag (the master's is TfrmPadraoCadastroCompleto::Inserindo): set
-    // by the detail "Incluir" for the one insert it allows, cleared by that insert. Rows
-    // reach the detail only that way.
-    bool Inserindo = false;
+    // The detail's own flag, apart from the master's Inserindo: set by the detail
+    // "Incluir" for the one insert it allows, cleared by that insert. Rows reach the
+    // detail only that way.
+    bool InserindoDetalhe = false;
 
     // "Incluir": a new master row, with the detail closed.
     void btnIncluirClick();
