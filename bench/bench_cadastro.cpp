@@ -4,17 +4,13 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/db/Conexao.h"
 #include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
-#include "support/BancosTeste.h"
+#include "MedicaoCadastro.h"
+#include "support/CadastroTeste.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -30,12 +26,6 @@ protected:
     void MontaFiltro(TQueryDataSet& dataSet) override { dataSet.DefineComandoTexto(QLatin1String(Comando)); }
 };
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,39 +34,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ConexaoGeral = nullptr;
     PastaDadosTemporaria pasta;
-    auto conexao = BancosTeste::CriaBanco(pasta, eibBancoFazenda);
-    conexao->ExecutaDireto(QStringLiteral("CREATE TABLE TESTE_CADASTRO (CDTESTE INTEGER NOT NULL PRIMARY KEY, "
-                                          "NOME VARCHAR(60) NOT NULL, ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER)"));
-    conexao->ExecutaDireto(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
-        "INSERT INTO TESTE_CADASTRO (CDTESTE, NOME) VALUES (:I, 'Registro ' || :I); I = I + 1; END END"));
+    auto conexao = CadastroTeste::CriaBanco(pasta, Linhas);
 
     TfrmCadastroBench tela(conexao.get());
     tela.show();
     QApplication::processEvents();
 
-    std::vector<double> tTela, tNua;
     long long controle = 0;
-    for (int rodada = 0; rodada < 7; ++rodada) {
-        QElapsedTimer relogio;
-        relogio.start();
-        tela.btnFiltrarClick();
-        tela.gridListagem->viewport()->repaint();
-        QApplication::processEvents();
-        tTela.push_back(relogio.nsecsElapsed() / 1e6);
-        controle += tela.cdsEntrada->QuantidadeRegistros();
-
-        relogio.restart();
-        QSqlQuery q = conexao->Consulta(QLatin1String(Comando));
-        while (q.next())
-            for (int c = 0; c < 4; ++c)
-                controle += q.value(c).toString().size();
-        tNua.push_back(relogio.nsecsElapsed() / 1e6);
-    }
-    const double telaMs = Mediana(tTela), nua = Mediana(tNua);
-    std::printf("bench_cadastro: %d rows, median of 7 interleaved rounds (control %lld)\n", Linhas, controle);
-    std::printf("filter and show in the complete register: %.1f ms\n", telaMs);
-    std::printf("bare read of the same rows: %.1f ms\n", nua);
-    std::printf("ratio register list / bare read: %.2f (target <= 3)\n", telaMs / nua);
+    MedicaoCadastro::MedeEImprime(
+        "bench_cadastro (20,000 rows)", "filter and show in the complete register", "bare read of the same rows",
+        "register list / bare read", nullptr,
+        [&] {
+            tela.btnFiltrarClick();
+            tela.gridListagem->viewport()->repaint();
+            QApplication::processEvents();
+            controle += tela.cdsEntrada->QuantidadeRegistros();
+        },
+        [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(Comando), 4, controle); }, controle);
     return 0;
 }

@@ -396,6 +396,74 @@ private slots:
         QCOMPARE(nome.Texto(), QStringLiteral("Sêmen"));
     }
 
+    // The deletions alone taken as applied, or put back, after a write of the deleted
+    // rows only; every other change stays logged and can still be cancelled.
+    void confirmaOuDesfazSoAsExclusoes_data()
+    {
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<QList<int>>("depois");
+        QTest::addColumn<int>("alteracoes");
+        QTest::addColumn<QList<int>>("cancelado");
+        QTest::newRow("confirma") << true << QList<int>{1, 2, 5, 6} << 2 << QList<int>{1, 2, 5};
+        QTest::newRow("desfaz") << false << QList<int>{1, 2, 3, 4, 5, 6} << 3 << QList<int>{1, 2, 3, 4, 5};
+    }
+
+    void confirmaOuDesfazSoAsExclusoes()
+    {
+        QFETCH(bool, confirma);
+        QFETCH(QList<int>, depois);
+        QFETCH(int, alteracoes);
+        QFETCH(QList<int>, cancelado);
+        auto ds = CincoProdutos();
+        Campo& nome = ds->CampoPorNome(QStringLiteral("NOME"));
+        ds->Edita();
+        nome.DefineValor(QStringLiteral("X"));  // 1 changed
+        ds->Posta();
+        ds->Localiza(QStringLiteral("CD"), 3);
+        ds->Exclui();  // 3 deleted as loaded
+        ds->Localiza(QStringLiteral("CD"), 4);
+        ds->Edita();
+        nome.DefineValor(QStringLiteral("Y"));
+        ds->Posta();
+        ds->Exclui();  // 4 changed, then deleted
+        ds->Adiciona();
+        ds->CampoPorNome(QStringLiteral("CD")).DefineValor(6);
+        ds->Posta();  // 6 new
+        QCOMPARE(ds->QuantidadeAlteracoes(), 4);
+
+        if (confirma)
+            ds->ConfirmaExclusoes();
+        else
+            ds->DesfazExclusoes();
+        QCOMPARE(Chaves(*ds), depois);
+        QCOMPARE(ds->QuantidadeAlteracoes(), alteracoes);
+        auto excluidos = ds->ClonaCursor();
+        excluidos->DefineFiltroStatus(StatusAtualizacao::Excluido);
+        QCOMPARE(Chaves(*excluidos), QList<int>{});
+        QVERIFY(ds->Localiza(QStringLiteral("CD"), 1));
+        QCOMPARE(ds->StatusRegistro(), StatusAtualizacao::Modificado);
+        QCOMPARE(nome.Texto(), QStringLiteral("X"));
+        if (!confirma) {
+            // back as before the deletion: 3 as loaded, 4 with its change still logged
+            QVERIFY(ds->Localiza(QStringLiteral("CD"), 3));
+            QCOMPARE(ds->StatusRegistro(), StatusAtualizacao::Inalterado);
+            QVERIFY(ds->Localiza(QStringLiteral("CD"), 4));
+            QCOMPARE(ds->StatusRegistro(), StatusAtualizacao::Modificado);
+            QCOMPARE(nome.Texto(), QStringLiteral("Y"));
+            QCOMPARE(nome.ValorAntigo().toString(), QStringLiteral("Seringa"));
+        }
+
+        ds->CancelaAlteracoes();
+        QCOMPARE(Chaves(*ds), cancelado);
+        QCOMPARE(ds->QuantidadeAlteracoes(), 0);
+        QVERIFY(ds->Localiza(QStringLiteral("CD"), 1));
+        QCOMPARE(nome.Texto(), QStringLiteral("Ração"));
+        if (!confirma) {
+            QVERIFY(ds->Localiza(QStringLiteral("CD"), 4));
+            QCOMPARE(nome.Texto(), QStringLiteral("Seringa"));
+        }
+    }
+
     void confirmaAlteracoesEDesligaLog()
     {
         auto ds = CincoProdutos();

@@ -11,11 +11,17 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/forms/InclusaoPopup.h"
+#include "core/forms/RegistroTelas.h"
 #include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
-#include "support/BancosTeste.h"
+#include "reports/SuporteRelatorios.h"
+#include "support/CadastroTeste.h"
+#include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +32,9 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace CadastroTeste;
+using GradeTeste::Clica;
 
 namespace {
 
@@ -59,6 +68,7 @@ protected:
             "SELECT CDTESTE, NOME, ATIVO, PADRAO FROM TESTE_CADASTRO WHERE NOME LIKE :NOME ORDER BY CDTESTE"));
         dataSet.DefineParametro(QStringLiteral("NOME"), edtFiltroNome->text() + u'%');
     }
+    QStringList ListaColunasCSV() override { return {QStringLiteral("NOME=Nome do registro")}; }
     bool ValidaGravacao() override
     {
         // New keys come from the table's generator, before the insert.
@@ -67,19 +77,6 @@ protected:
         return true;
     }
 };
-
-QString NomeNoBanco(Conexao& conexao, int chave)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT NOME FROM TESTE_CADASTRO WHERE CDTESTE = :C"), {{"C", chave}});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-int Quantidade(Conexao& conexao)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT COUNT(*) FROM TESTE_CADASTRO"));
-    q.next();
-    return q.value(0).toInt();
-}
 
 } // namespace
 
@@ -90,28 +87,14 @@ class tst_TfrmPadraoCadastroCompleto : public QObject {
     std::unique_ptr<Conexao> conexao;
     std::unique_ptr<TfrmCadastroTesteCompleto> tela;
 
-    void Clica(QToolButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
-
     void Filtra(const QString& nome = {})
     {
         tela->edtFiltroNome->setText(nome);
         Clica(tela->btnFiltrar);
     }
 
-    // Ticks the row through its check cell.
-    void Marca(int linha)
-    {
-        const int coluna = tela->modeloListagem->ColunaDoCampo(QLatin1String(TfrmPadraoCadastroCompleto::CampoMarcacao));
-        const QRect celula = tela->gridListagem->visualRect(tela->modeloListagem->index(linha, coluna));
-        QTest::mouseClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-    }
-
-    void AbreLinha(int linha)
-    {
-        const QRect celula = tela->gridListagem->visualRect(tela->modeloListagem->index(linha, 1));
-        QTest::mouseClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-        QTest::mouseDClick(tela->gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
-    }
+    void Marca(int linha) { GradeTeste::Marca(tela->gridListagem, linha); }
+    void AbreLinha(int linha) { GradeTeste::AbreLinha(tela->gridListagem, linha); }
 
     void Digita(QLineEdit* edit, const QString& texto)
     {
@@ -135,21 +118,7 @@ private slots:
     void init()
     {
         pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = BancosTeste::CriaBanco(*pasta, eibBancoFazenda);
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_CADASTRO (CDTESTE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) NOT NULL, "
-            "ATIVO \"BOOLEAN\" DEFAULT 1 NOT NULL, PADRAO INTEGER)"));
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_FILHO (CDFILHO INTEGER NOT NULL PRIMARY KEY, CDTESTE INTEGER NOT NULL "
-            "REFERENCES TESTE_CADASTRO (CDTESTE))"));
-        conexao->ExecutaDireto(QStringLiteral("CREATE SEQUENCE GEN_TESTE_CADASTRO"));
-        conexao->ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_TESTE_CADASTRO RESTART WITH 9"));
-        conexao->ExecutaDireto(QStringLiteral(
-            "INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (1, 'Alfa', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (2, 'Beta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (3, 'Gama', 1)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_CADASTRO (CDTESTE, NOME, PADRAO) VALUES (4, 'Delta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_FILHO (CDFILHO, CDTESTE) VALUES (1, 4)"));
+        conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
         tela = std::make_unique<TfrmCadastroTesteCompleto>(conexao.get());
     }
@@ -384,6 +353,104 @@ private slots:
             QCOMPARE(resultado.ChaveValor.Valor, QString());
             QCOMPARE(Quantidade(*conexao), 4);
         }
+    }
+
+    void csvDaListagem()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        SeletorArquivoRoteirizado seletor;
+        QTemporaryDir pastaCsv;
+        const QString arquivo = pastaCsv.filePath(QStringLiteral("cadastro.csv"));
+        conexao->ExecutaDireto(QStringLiteral("UPDATE TESTE_CADASTRO SET NOME = 'Be;ta', ATIVO = 0 WHERE CDTESTE = 2"));
+        tela->show();
+        Filtra(QStringLiteral("Nada"));
+        Clica(tela->btnGerarCSV);  // nothing to export: no file is asked for
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG170"});
+        QVERIFY(seletor.propostos.isEmpty());
+        Filtra();
+        seletor.Responde(arquivo);
+        Clica(tela->btnGerarCSV);
+        QCOMPARE(seletor.propostos, QStringList{QStringLiteral("Cadastro de teste.csv")});
+        QCOMPARE(mensagens.Textos(), (QStringList{"MSG170", "MSG169"}));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        QCOMPARE(linhas.value(0), QByteArray("Cadastro de teste\r"));
+        QVERIFY2(linhas.value(1).startsWith("CDTESTE;Nome do registro;ATIVO;PADRAO;"), linhas.value(1).constData());
+        QVERIFY2(linhas.value(2).startsWith("1;Alfa;Sim;;"), linhas.value(2).constData());
+        // the active flag as words, a ';' of a value as ','
+        QVERIFY2(linhas.value(3).startsWith("2;Be,ta;N\xE3o;;"), linhas.value(3).constData());
+        QCOMPARE(linhas.size(), 2 + 4 + 1);
+    }
+
+    void teclaEscNoRegistro_data()
+    {
+        QTest::addColumn<bool>("desfaz");
+        QTest::newRow("não") << false;
+        QTest::newRow("sim") << true;
+    }
+
+    void teclaEscNoRegistro()
+    {
+        QFETCH(bool, desfaz);
+        ServicoMensagensRoteirizado mensagens;
+        tela->show();
+        Filtra();
+        AbreLinha(0);
+        Digita(tela->edtNome, QStringLiteral("Outro"));
+        mensagens.RespondeMensagem(desfaz ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
+        QTest::keyClick(tela->edtNome, Qt::Key_Escape);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG1"});
+        QVERIFY(tela->isVisible());
+        QCOMPARE(tela->cdsEntrada->EmEdicao(), !desfaz);
+        QCOMPARE(tela->edtNome->text(), desfaz ? QStringLiteral("Alfa") : QStringLiteral("Outro"));
+        // with nothing pending Esc asks nothing and keeps the screen
+        if (desfaz) {
+            QTest::keyClick(tela->edtNome, Qt::Key_Escape);
+            QCOMPARE(mensagens.Textos(), QStringList{"MSG1"});
+            QVERIFY(tela->isVisible());
+        }
+        QCOMPARE(NomeNoBanco(*conexao, 1), QStringLiteral("Alfa"));
+    }
+
+    void teclaEnterPassaAoProximoControle()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+        tela->activateWindow();
+        tela->edtFiltroNome->setFocus();
+        QCOMPARE(QApplication::focusWidget(), tela->edtFiltroNome);
+        QTest::keyClick(tela->edtFiltroNome, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != tela->edtFiltroNome);
+        QVERIFY(tela->isVisible());  // not taken as the dialog's accept
+        QVERIFY(mensagens.Textos().isEmpty());
+    }
+
+    void abertoPeloNomeDaClasse()
+    {
+        // As an inclusion frame opens it: by class name, in popup mode, released after.
+        ServicoMensagensRoteirizado mensagens;
+        RegistraClasseTelaTeste(QStringLiteral("TfrmCadastroTesteCompleto"),
+                                [this] { return new TfrmCadastroTesteCompleto(conexao.get()); });
+        QPointer<QWidget> aberta;
+        QTimer::singleShot(0, this, [&] {
+            auto* popup = dynamic_cast<TfrmCadastroTesteCompleto*>(QApplication::activeModalWidget());
+            if (!popup)
+                return;
+            aberta = popup;
+            Digita(popup->edtNome, QStringLiteral("Eta"));
+            Clica(popup->btnGravar);
+        });
+        TPopupInclusao argumento;
+        argumento.ChaveValor = {QStringLiteral("CDTESTE"), QStringLiteral("NOME")};
+        TPopupInclusao resultado;
+        QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmCadastroTesteCompleto"), argumento, resultado));
+        QCOMPARE(resultado.ChaveValor.Chave, QStringLiteral("10"));
+        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Eta"));
+        QCOMPARE(NomeNoBanco(*conexao, 10), QStringLiteral("Eta"));
+        QVERIFY(aberta.isNull());  // it was opened, and it is gone
+        QVERIFY(mensagens.Avisos().isEmpty());
     }
 
     void retratos()

@@ -10,8 +10,10 @@
 #include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
+#include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "support/BancosTeste.h"
+#include "support/CadastroTeste.h"
+#include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
@@ -22,7 +24,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QToolButton>
+#include <QDir>
 #include <QtTest>
+
+using namespace CadastroTeste;
+using GradeTeste::Clica;
 
 namespace {
 
@@ -40,27 +46,14 @@ public:
     QLineEdit* edtFiltroNome;
 
 protected:
-    QString RetornaCampoChave() override { return QStringLiteral("CDSETOR"); }
+    QString RetornaCampoChave() override { return QStringLiteral("CDTESTE"); }
     void MontaFiltro(TQueryDataSet& dataSet) override
     {
         dataSet.DefineComandoTexto(QStringLiteral(
-            "SELECT CDSETOR, NOME, PADRAO FROM TESTE_SETOR WHERE NOME LIKE :NOME ORDER BY CDSETOR"));
+            "SELECT CDTESTE, NOME, PADRAO, CONFERIDO FROM TESTE_CADASTRO WHERE NOME LIKE :NOME ORDER BY CDTESTE"));
         dataSet.DefineParametro(QStringLiteral("NOME"), edtFiltroNome->text() + u'%');
     }
 };
-
-QString NomeNoBanco(Conexao& conexao, int chave)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT NOME FROM TESTE_SETOR WHERE CDSETOR = :C"), {{"C", chave}});
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-int Quantidade(Conexao& conexao)
-{
-    QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT COUNT(*) FROM TESTE_SETOR"));
-    q.next();
-    return q.value(0).toInt();
-}
 
 } // namespace
 
@@ -71,39 +64,14 @@ class tst_TfrmPadraoCadastroSimples : public QObject {
     std::unique_ptr<Conexao> conexao;
     std::unique_ptr<TfrmCadastroTesteSimples> tela;
 
-    void Clica(QToolButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+    void Marca(int linha) { GradeTeste::Marca(tela->gridEntrada, linha); }
 
-    int Coluna(const char* campo) const { return tela->modeloEntrada->ColunaDoCampo(QLatin1String(campo)); }
-
-    void Marca(int linha)
-    {
-        const QRect celula = tela->gridEntrada->visualRect(
-            tela->modeloEntrada->index(linha, Coluna(TfrmPadraoCadastroSimples::CampoMarcacao)));
-        QTest::mouseClick(tela->gridEntrada->viewport(), Qt::LeftButton, {}, celula.center());
-    }
-
-    // Types into a cell of the grid as a user does: click, F2, the text, Enter.
     void Digita(int linha, const QString& texto)
     {
-        QTableView* grade = tela->gridEntrada;
-        const QModelIndex indice = tela->modeloEntrada->index(linha, Coluna("NOME"));
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(indice).center());
-        QCOMPARE(grade->currentIndex(), indice);
-        QTest::keyClick(grade, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor);
-        QCOMPARE(editor->parentWidget(), grade->viewport());
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();  // the view commits an Enter later
+        QVERIFY(GradeTeste::Digita(tela->gridEntrada, linha, "NOME", texto));
     }
 
-    QString NaGrade(int linha) const
-    {
-        return tela->modeloEntrada->index(linha, Coluna("NOME")).data().toString();
-    }
+    QString NaGrade(int linha) const { return GradeTeste::Texto(tela->gridEntrada, linha, "NOME"); }
 
     void Abre()
     {
@@ -126,18 +94,7 @@ private slots:
     void init()
     {
         pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = BancosTeste::CriaBanco(*pasta, eibBancoFazenda);
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_SETOR (CDSETOR INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) NOT NULL, "
-            "PADRAO INTEGER)"));
-        conexao->ExecutaDireto(QStringLiteral(
-            "CREATE TABLE TESTE_LOTE (CDLOTE INTEGER NOT NULL PRIMARY KEY, CDSETOR INTEGER NOT NULL "
-            "REFERENCES TESTE_SETOR (CDSETOR))"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_SETOR VALUES (1, 'Alfa', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_SETOR VALUES (2, 'Beta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_SETOR VALUES (3, 'Gama', 1)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_SETOR VALUES (4, 'Delta', NULL)"));
-        conexao->ExecutaDireto(QStringLiteral("INSERT INTO TESTE_LOTE VALUES (1, 4)"));
+        conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
         tela = std::make_unique<TfrmCadastroTesteSimples>(conexao.get());
     }
@@ -198,7 +155,7 @@ private slots:
         Clica(tela->btnIncluir);
         QCOMPARE(tela->modeloEntrada->rowCount(), 5);
         QVERIFY(tela->gb1->title().contains("[LISTAGEM ALTERADA]"));
-        tela->cdsEntrada->CampoPorNome("CDSETOR").DefineValor(9);
+        tela->cdsEntrada->CampoPorNome("CDTESTE").DefineValor(9);
         Digita(4, QStringLiteral("Épsilon"));
         Clica(tela->btnGravar);
         QCOMPARE(NomeNoBanco(*conexao, 9), QStringLiteral("Épsilon"));
@@ -275,6 +232,14 @@ private slots:
         QVERIFY(!tela->cdsEntrada->AlteracoesPendentes());
     }
 
+    void colunaBooleanaNaoAbreEditor()
+    {
+        Abre();
+        QVERIFY(!GradeTeste::AbreEditor(tela->gridEntrada, 0, "CONFERIDO"));
+        QVERIFY(GradeTeste::AbreEditor(tela->gridEntrada, 0, "NOME"));
+        QVERIFY(!tela->cdsEntrada->AlteracoesPendentes());
+    }
+
     void fecharComAlteracaoPergunta()
     {
         ServicoMensagensRoteirizado mensagens;
@@ -295,17 +260,31 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         QTimer::singleShot(0, this, [&] {
-            tela->cdsEntrada->CampoPorNome("CDSETOR").DefineValor(7);
+            tela->cdsEntrada->CampoPorNome("CDTESTE").DefineValor(7);
             tela->cdsEntrada->CampoPorNome("NOME").DefineValor(QStringLiteral("Zeta"));
             Clica(tela->btnGravar);
         });
         QTimer::singleShot(5000, tela.get(), [this] { tela->done(QDialog::Rejected); });  // never hang
         TPopupInclusao argumento;
-        argumento.ChaveValor = {QStringLiteral("CDSETOR"), QStringLiteral("NOME")};
+        argumento.ChaveValor = {QStringLiteral("CDTESTE"), QStringLiteral("NOME")};
         const TPopupInclusao resultado = tela->AbrePopup(argumento);
         QCOMPARE(resultado.ChaveValor.Chave, QStringLiteral("7"));
         QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Zeta"));
         QCOMPARE(NomeNoBanco(*conexao, 7), QStringLiteral("Zeta"));
+    }
+
+    void retratos()
+    {
+        InicializaRecursosInterface();
+        qApp->setStyleSheet(CarregaEstiloTelas());
+        Abre();
+        Marca(1);
+        Digita(0, QStringLiteral("Alfa 2"));
+        const QString pastaDocs =
+            qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pastaDocs);
+        QVERIFY(tela->grab().save(pastaDocs + "/cadastro_simples.png"));
+        qApp->setStyleSheet(QString());
     }
 };
 

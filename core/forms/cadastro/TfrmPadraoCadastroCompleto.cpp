@@ -12,7 +12,6 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "ChaveTabelaCadastro.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
@@ -32,33 +31,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setText(texto);
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    botao->setAutoRaise(true);
-    botao->setMinimumSize(88, 60);
-    botao->setProperty("botaoCadastro", true);
-    return botao;
-}
-
-QString TituloSelecao()
-{
-    return u' ' + RetornaMensagem(QStringLiteral("Seleção de dados"));
-}
-
-} // namespace
-
 TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget* parent)
-    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+    : TfrmPadraoCadastro(conexao, parent)
 {
-    cdsEntrada = CriaQueryDataSet(*m_conexao);
-    cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
-        .DefineRotulo(QStringLiteral(" "));
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +57,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget
     auto* filtro = new QHBoxLayout(gb1);
     m_layoutFiltro = new QVBoxLayout;
     filtro->addLayout(m_layoutFiltro, 1);
-    btnFiltrar = Botao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
+    btnFiltrar = CriaBotao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
     filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
     listagem->addWidget(gb1);
 
@@ -128,13 +103,13 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setProperty("barraCadastro", true);
     auto* barra = new QHBoxLayout(Panel2);
-    btnVoltar = Botao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
-    btnIncluir = Botao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
-    btnGravar = Botao(Panel2, "btnGravar", QStringLiteral("Gravar"));
-    btnExcluir = Botao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
-    btnAnterior = Botao(Panel2, "btnAnterior", QString());
-    btnProximo = Botao(Panel2, "btnProximo", QString());
-    btnCancelar = Botao(Panel2, "btnCancelar", QStringLiteral("Cancelar"));
+    btnVoltar = CriaBotao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
+    btnIncluir = CriaBotao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
+    btnGravar = CriaBotao(Panel2, "btnGravar", QStringLiteral("Gravar"));
+    btnExcluir = CriaBotao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
+    btnAnterior = CriaBotao(Panel2, "btnAnterior", QString());
+    btnProximo = CriaBotao(Panel2, "btnProximo", QString());
+    btnCancelar = CriaBotao(Panel2, "btnCancelar", QStringLiteral("Cancelar"));
     barra->addWidget(btnVoltar);
     barra->addStretch(1);
     for (QToolButton* b : {btnIncluir, btnGravar, btnExcluir, btnAnterior, btnProximo, btnCancelar})
@@ -259,12 +234,7 @@ void TfrmPadraoCadastroCompleto::showEvent(QShowEvent* evento)
     m_mostrado = true;
     if (!m_inicializado)
         Inicializa();
-    PosicionaTela(this);
-    pnlAguarde->setGeometry(rect());
-    DefineTag(StatusBar1->lblNomeTela, -1);
-    DefineTag(StatusBar1->lblNomeFazenda, -1);
-    FormataComponentes(this);
-    PadronizaFontes(this);
+    PreparaPrimeiraExibicao();
     ValidaCampoObrigatorio = CriaValidaCampoObrigatorio();
     AbreDados();
     if (ChamadaPopup()) {
@@ -283,27 +253,6 @@ void TfrmPadraoCadastroCompleto::showEvent(QShowEvent* evento)
         ValidaCampoObrigatorio->AlterarCorComponentes(grupo);
 }
 
-void TfrmPadraoCadastroCompleto::AbreDados()
-{
-    TQueryDataSet& cds = *cdsEntrada;
-    if (cds.ComandoTexto().isEmpty())
-        MontaFiltro(cds);
-    cds.LimpaIndices();
-    cds.Abre();
-    if (CampoChave.isEmpty())
-        CampoChave = PrimeiraChavePrimaria(*m_conexao, cds.TabelaAtualizacao());
-    if (cds.Vazio())
-        cds.Fecha();
-    else
-        CheckList.PreencheLista(cds);
-}
-
-void TfrmPadraoCadastroCompleto::GuardaRegistro()
-{
-    if (cdsEntrada->Estado() != EstadoConjunto::Navegacao)
-        cdsEntrada->Fecha();
-}
-
 void TfrmPadraoCadastroCompleto::EditaRegistro(ConjuntoDados& dataSet)
 {
     if (!dataSet.Ativo()) {
@@ -314,55 +263,11 @@ void TfrmPadraoCadastroCompleto::EditaRegistro(ConjuntoDados& dataSet)
     }
 }
 
-void TfrmPadraoCadastroCompleto::AdicionaRegistro(ConjuntoDados& dataSet)
-{
-    CheckList.LimpaCheckBox();
-    if (!dataSet.Ativo()) {
-        if (&dataSet == cdsEntrada.get() && cdsEntrada->ComandoTexto().isEmpty())
-            MontaFiltro(*cdsEntrada);
-        dataSet.Abre();
-        if (&dataSet == cdsEntrada.get())
-            CheckList.PreencheLista(dataSet);
-    } else if (dataSet.EmEdicao()) {
-        dataSet.Posta();
-    }
-    dataSet.Adiciona();
-}
-
 void TfrmPadraoCadastroCompleto::IniciaInclusao()
 {
-    m_mudandoAba = true;
-    tabControl->setTabVisible(tabControl->indexOf(tabCadastro), true);
-    tabControl->setCurrentWidget(tabCadastro);
-    m_mudandoAba = false;
+    MostraPaginaSemConfirmar(tabCadastro);
     AdicionaRegistro(*cdsEntrada);
     CarregaCadastro();
-}
-
-void TfrmPadraoCadastroCompleto::MarcaListagemAlteradaNoTitulo()
-{
-    if (!gb1->title().contains(QLatin1String(MarcaListagemAlterada)))
-        gb1->setTitle(gb1->title() + u' ' + QLatin1String(MarcaListagemAlterada));
-}
-
-void TfrmPadraoCadastroCompleto::RestauraTituloSelecao()
-{
-    gb1->setTitle(TituloSelecao());
-}
-
-void TfrmPadraoCadastroCompleto::AtualizaTotalRegistros()
-{
-    const int total = cdsEntrada->Ativo() ? cdsEntrada->QuantidadeRegistros() : 0;
-    lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": ")
-                               + QString::number(total));
-}
-
-void TfrmPadraoCadastroCompleto::SelecionaPrimeiraLinha(QTableView* grade)
-{
-    if (!grade->model() || grade->model()->rowCount() == 0)
-        return;
-    const int coluna = grade->currentIndex().column() <= 0 ? 1 : 0;
-    grade->setCurrentIndex(grade->model()->index(0, std::min(coluna, grade->model()->columnCount() - 1)));
 }
 
 void TfrmPadraoCadastroCompleto::btnFiltrarClick()
@@ -476,15 +381,6 @@ void TfrmPadraoCadastroCompleto::ExcluiRegistros(TQueryDataSet& dataSet)
     if (!dataSet.Ativo() || dataSet.Vazio())
         return;
     const QString campoChave = RetornaCampoChave();
-    auto pergunta = [](const char* chave) {
-        return ExibeMensagem(RetornaMensagem(QLatin1String(chave)), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
-                             TBotaoMensagem::Nao) == TBotaoMensagem::Sim;
-    };
-    auto valorChave = [&](const QString& texto) -> QVariant {
-        bool ok = false;
-        const qint64 numero = texto.toLongLong(&ok);
-        return ok ? QVariant(numero) : QVariant(texto);
-    };
     Conexao* conexao = RetornaConexaoDataSet(dataSet);
     dataSet.DesabilitaControles();
     struct Retoma {
@@ -499,14 +395,14 @@ void TfrmPadraoCadastroCompleto::ExcluiRegistros(TQueryDataSet& dataSet)
                     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG3")));
                     return;
                 }
-                if (!pergunta("MSG2") || !PodeExcluir())
+                if (!Pergunta("MSG2") || !PodeExcluir())
                     return;
                 TransacaoGuard transacao(*conexao);
                 for (int i = CheckList.Count(); i >= 1; --i) {
                     TCheck* item = CheckList.Itens(i);
                     if (!item || !item->Checked() || item->Chave().isEmpty())
                         continue;
-                    if (!dataSet.Localiza(campoChave, valorChave(item->Chave())))
+                    if (!dataSet.Localiza(campoChave, ValorChave(item->Chave())))
                         continue;
                     if (Campo* padrao = dataSet.ProcuraCampo(QStringLiteral("PADRAO")); padrao && !padrao->EhNulo()) {
                         item->SetChecked(false);
@@ -520,7 +416,7 @@ void TfrmPadraoCadastroCompleto::ExcluiRegistros(TQueryDataSet& dataSet)
                 transacao.Confirma();
                 CheckList.LimpaSelecionados();
             } else {
-                if (!pergunta("MSG5") || !PodeExcluir())
+                if (!Pergunta("MSG5") || !PodeExcluir())
                     return;
                 if (dataSet.Estado() == EstadoConjunto::Insercao) {
                     dataSet.Cancela();
@@ -635,16 +531,9 @@ void TfrmPadraoCadastroCompleto::MudouAba(int indice)
         return;
     }
     QWidget* pagina = tabControl->widget(indice);
-    if (pagina == tabListagem && btnGravar->isEnabled() && cdsEntrada->EmEdicao()) {
-        if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
-                          TBotaoMensagem::Nao) != TBotaoMensagem::Sim) {
-            m_mudandoAba = true;
-            tabControl->setCurrentWidget(tabCadastro);
-            m_mudandoAba = false;
-            return;
-        }
-        cdsEntrada->Cancela();
-        btnGravar->setEnabled(false);
+    if (!ConfirmaMudancaAba(pagina)) {
+        MostraPaginaSemConfirmar(tabCadastro);
+        return;
     }
     if (pagina == tabCadastro && isActiveWindow()) {
         if (!cdsEntrada->Ativo())
@@ -660,6 +549,25 @@ void TfrmPadraoCadastroCompleto::MudouAba(int indice)
     m_abaAnterior = indice;
 }
 
+bool TfrmPadraoCadastroCompleto::ConfirmaMudancaAba(QWidget* pagina)
+{
+    if (pagina != tabListagem || !btnGravar->isEnabled() || !cdsEntrada->EmEdicao())
+        return true;
+    if (!Pergunta("MSG1"))
+        return false;
+    cdsEntrada->Cancela();
+    btnGravar->setEnabled(false);
+    return true;
+}
+
+void TfrmPadraoCadastroCompleto::MostraPaginaSemConfirmar(QWidget* pagina)
+{
+    m_mudandoAba = true;
+    tabControl->setTabVisible(tabControl->indexOf(pagina), true);
+    tabControl->setCurrentWidget(pagina);
+    m_mudandoAba = false;
+}
+
 void TfrmPadraoCadastroCompleto::CarregaImagens()
 {
     TListaImagens& imagens = ListaImagensSistema();
@@ -673,12 +581,6 @@ void TfrmPadraoCadastroCompleto::CarregaImagens()
     }
     btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
     pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
-}
-
-void TfrmPadraoCadastroCompleto::ConfiguraStatusBar()
-{
-    StatusBar1->ConfiguraStatusBar(windowTitle());
-    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
 }
 
 std::unique_ptr<TValidaCampoObrigatorio> TfrmPadraoCadastroCompleto::CriaValidaCampoObrigatorio()
@@ -744,16 +646,4 @@ void TfrmPadraoCadastroCompleto::EncerraPopupCancelado()
 {
     GuardaRegistro();
     QDialog::done(QDialog::Rejected);
-}
-
-TPopupInclusao TfrmPadraoCadastroCompleto::AbrePopup(const TPopupInclusao& popupInclusao)
-{
-    TipoChamadaTela = TEnumTipoChamadaTela::tctPopup;
-    TPopupInclusao resultado;
-    resultado.ListaParams = popupInclusao.ListaParams;
-    if (exec() == QDialog::Accepted && cdsEntrada->Ativo()) {
-        resultado.ChaveValor.Chave = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Chave).Texto();
-        resultado.ChaveValor.Valor = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Valor).Texto();
-    }
-    return resultado;
 }

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "core/forms/TCheckList.h"
-#include "core/forms/TValidaCampoObrigatorio.h"
-#include "core/dataset/TQueryDataSet.h"
-#include "core/forms/IInterfacePopupCadastro.h"
+#include "TfrmPadraoCadastro.h"
 
-#include <QDialog>
 #include <QStringList>
-#include <memory>
 
 class Conexao;
 class ModeloConjuntoDados;
@@ -31,50 +26,28 @@ class TCabecalhoPadrao;
 //
 // Transactions: the save and the deletion run inside a TransacaoGuard, so a
 // transaction the caller opened is neither committed nor rolled back here.
-class TfrmPadraoCadastroCompleto : public QDialog, public IInterfacePopupCadastro {
+class TfrmPadraoCadastroCompleto : public TfrmPadraoCadastro {
     Q_OBJECT
 public:
     // The farm connection when none is given.
     explicit TfrmPadraoCadastroCompleto(Conexao* conexao = nullptr, QWidget* parent = nullptr);
     ~TfrmPadraoCadastroCompleto() override;
 
-    TPopupInclusao AbrePopup(const TPopupInclusao& popupInclusao) override;
-    bool ChamadaPopup() const { return TipoChamadaTela == TEnumTipoChamadaTela::tctPopup; }
     void Acessar(bool abaCadastro);
 
-    // The field of the check column.
-    static constexpr const char* CampoMarcacao = "SELECIONADO";
-    static constexpr const char* MarcaListagemAlterada = "[LISTAGEM ALTERADA]";
-
     // Components (objectNames as the catalogue and translation know them).
-    TCabecalhoPadrao* StatusBar1 = nullptr;
     QTabWidget* tabControl = nullptr;
     QWidget* tabListagem = nullptr;
     QWidget* tabCadastro = nullptr;
-    QGroupBox* gb1 = nullptr;
-    QGroupBox* gb2 = nullptr;
-    QToolButton* btnFiltrar = nullptr;
     QTableView* gridListagem = nullptr;
     QFrame* panTotalRegistros = nullptr;
-    QToolButton* btnGerarCSV = nullptr;
-    QLabel* lblTotalRegistros = nullptr;
     QFrame* Panel2 = nullptr;
-    QToolButton* btnVoltar = nullptr;
-    QToolButton* btnIncluir = nullptr;
-    QToolButton* btnGravar = nullptr;
-    QToolButton* btnExcluir = nullptr;
     QToolButton* btnAnterior = nullptr;
     QToolButton* btnProximo = nullptr;
     QToolButton* btnCancelar = nullptr;
-    QLabel* pnlAguarde = nullptr;
     QTimer* tmAguarde = nullptr;
     ModeloConjuntoDados* modeloListagem = nullptr;
 
-    std::unique_ptr<TQueryDataSet> cdsEntrada;
-    TEnumTipoChamadaTela TipoChamadaTela = TEnumTipoChamadaTela::tctNormal;
-    QString CampoChave;
-    TCheckList CheckList;
-    std::unique_ptr<TValidaCampoObrigatorio> ValidaCampoObrigatorio;
     bool Inserindo = false;
     bool Fechando = false;
 
@@ -92,30 +65,22 @@ public:
 protected:
     QVBoxLayout* layoutFiltro() const { return m_layoutFiltro; }
     QVBoxLayout* layoutCadastro() const { return m_layoutCadastro; }
-    Conexao& ConexaoTela() const { return *m_conexao; }
 
-    virtual void AbreDados();
-    virtual void GuardaRegistro();
     virtual void EditaRegistro(ConjuntoDados& dataSet);
-    virtual void AdicionaRegistro(ConjuntoDados& dataSet);
     virtual void IniciaInclusao();
     virtual void ExcluiRegistros(TQueryDataSet& dataSet);
     virtual void AntesExcluir() {}
     virtual void GerarCSV();
     virtual QStringList ListaColunasCSV() { return {}; }
     virtual void AtualizaBotoes(ConjuntoDados& dataSet);
-    virtual void MontaFiltro(TQueryDataSet& dataSet) { Q_UNUSED(dataSet); }
-    virtual bool ValidaFiltro(TQueryDataSet& dataSet) { Q_UNUSED(dataSet); return true; }
     virtual bool PodeExcluir() { return true; }
     virtual void CarregaCadastro() {}
     // True when everything was written.
     virtual bool GravaRegistro();
     virtual bool ValidaGravacao() { return true; }
     virtual void CarregaImagens();
-    virtual void ConfiguraStatusBar();
     // True when the save went through.
     virtual bool ConfirmaGravacao();
-    virtual QString RetornaCampoChave() = 0;
     virtual void AposGravar();
     virtual std::unique_ptr<TValidaCampoObrigatorio> CriaValidaCampoObrigatorio();
 
@@ -124,18 +89,18 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
 
-    // The changed-listing mark on gb1's caption, and its removal.
-    void MarcaListagemAlteradaNoTitulo();
-    void RestauraTituloSelecao();
-    void AtualizaTotalRegistros();
-    // The grid on row 0 after an open.
-    void SelecionaPrimeiraLinha(QTableView* grade);
     // The listing read again (after a deletion): closed when empty.
     void RecarregaListagem(TQueryDataSet& dataSet);
     // Ends a popup with Cancel, without the close question.
     void EncerraPopupCancelado();
     // The close question; true when the screen may close.
     virtual bool PodeFechar();
+    // Asked before the page changes to `pagina`; false keeps the record page. Here: on
+    // the way to the listing with "Gravar" enabled and the row being edited, "MSG1", and
+    // on Yes the change is cancelled.
+    virtual bool ConfirmaMudancaAba(QWidget* pagina);
+    // The tab control goes to the page without the page-change handling.
+    void MostraPaginaSemConfirmar(QWidget* pagina);
 
 private:
     void Inicializa();
@@ -143,7 +108,6 @@ private:
     void MudouAba(int indice);
     void AoMudarEstado();
 
-    Conexao* m_conexao;
     QVBoxLayout* m_layoutFiltro = nullptr;
     QVBoxLayout* m_layoutCadastro = nullptr;
     bool m_inicializado = false;

@@ -7,6 +7,7 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/forms/TListaImagens.h"
 #include "core/grade/EventosGrade.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -41,6 +42,7 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
     detalhe->addWidget(gridDetalhe, 1);
     Panel1 = new QFrame(gb4);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setProperty("painelCadastro", true);
     auto* botoes = new QHBoxLayout(Panel1);
     botoes->setContentsMargins(0, 0, 0, 0);
     btnIncluirDetalhe = new QToolButton(Panel1);
@@ -57,6 +59,8 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
     detalhe->addWidget(Panel1);
     layoutCadastro()->addWidget(gb4, 1);
 
+    disconnect(btnIncluir, &QToolButton::clicked, this, &TfrmPadraoCadastroCompleto::btnIncluirClick);
+    connect(btnIncluir, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirClick);
     connect(btnIncluirDetalhe, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirDetalheClick);
     connect(btnExcluirDetalhe, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnExcluirDetalheClick);
     connect(gridDetalhe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -65,7 +69,20 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
                     cdsItem->MoveParaPosicao(atual.row());
             });
 
+    AlternaEdicaoColunaBooleana(gridDetalhe);
+
     TQueryDataSet& item = *cdsItem;
+    item.AntesDeInserir = [this](ConjuntoDados&) {
+        const bool permitido = InserindoDetalhe && (!ChamadaPopup() || cdsEntrada->Estado() == EstadoConjunto::Insercao);
+        InserindoDetalhe = false;
+        if (!permitido)
+            throw AbortoSilencioso();
+    };
+    item.AntesDeEditar = [this](ConjuntoDados&) {
+        // In popup mode only the details of the new master are for editing.
+        if (ChamadaPopup() && cdsEntrada->Estado() != EstadoConjunto::Insercao)
+            throw AbortoSilencioso();
+    };
     item.AposInserir = [this](ConjuntoDados&) { CheckListItem.InsereItem(QString()); };
     item.AntesDeCancelar = [this](ConjuntoDados& conjunto) {
         if (conjunto.Estado() == EstadoConjunto::Insercao && CheckListItem.Count() > 0)
@@ -120,12 +137,68 @@ void TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirDetalheClick()
 {
     if (!cdsEntrada->Ativo() || (ChamadaPopup() && cdsEntrada->Estado() != EstadoConjunto::Insercao))
         return;
+    InserindoDetalhe = true;
     try {
         AdicionaRegistro(*cdsItem);
     } catch (const AbortoSilencioso&) {
+        InserindoDetalhe = false;  // a pending row was refused by the validator: no insert
         return;
     }
+    InserindoDetalhe = false;
     gridDetalhe->setFocus();
+}
+
+void TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirClick()
+{
+    IniciaInclusao();
+    cdsItem->Fecha();
+}
+
+namespace {
+
+// Drops the pending row and the change log of a data set, its check list following.
+void DescartaAlteracoes(TQueryDataSet& conjunto, TCheckList& lista)
+{
+    if (!conjunto.Ativo())
+        return;
+    if (conjunto.EmEdicao())
+        conjunto.Cancela();
+    if (conjunto.Ativo() && conjunto.AlteracoesPendentes()) {
+        lista.LimpaLista();
+        conjunto.CancelaAlteracoes();
+        lista.PreencheLista(conjunto);
+    }
+}
+
+} // namespace
+
+bool TfrmPadraoCadastroCompletoMestreDetalhe::ConfirmaMudancaAba(QWidget* pagina)
+{
+    TQueryDataSet& mestre = *cdsEntrada;
+    TQueryDataSet& item = *cdsItem;
+    // Posted detail rows wait in the change log with no row in edit: they are unsaved
+    // changes too, and would be lost unasked when the detail is read again.
+    const bool pendente = mestre.EmEdicao() || item.EmEdicao() || (mestre.Ativo() && mestre.AlteracoesPendentes())
+                          || (item.Ativo() && item.AlteracoesPendentes());
+    if (pagina != tabListagem || !btnGravar->isEnabled() || !pendente)
+        return true;
+    if (!Pergunta("MSG1"))
+        return false;
+    DescartaAlteracoes(item, CheckListItem);
+    DescartaAlteracoes(mestre, CheckList);
+    AtualizaBotoes(mestre);
+    return true;
+}
+
+void TfrmPadraoCadastroCompletoMestreDetalhe::CarregaImagens()
+{
+    TfrmPadraoCadastroCompleto::CarregaImagens();
+    TListaImagens& imagens = ListaImagensSistema();
+    const QSize pequeno(16, 16);
+    btnIncluirDetalhe->setIcon(imagens.Bitmap(6, pequeno));
+    btnExcluirDetalhe->setIcon(imagens.Bitmap(11, pequeno));
+    btnIncluirDetalhe->setIconSize(pequeno);
+    btnExcluirDetalhe->setIconSize(pequeno);
 }
 
 void TfrmPadraoCadastroCompletoMestreDetalhe::btnExcluirDetalheClick()
@@ -231,6 +304,7 @@ void TfrmPadraoCadastroCompletoMestreDetalhe::AtualizaBotoes(ConjuntoDados& data
                           || (item.Ativo() && (item.AlteracoesPendentes() || item.EmEdicao()));
     btnGravar->setEnabled(alterado);
     btnCancelar->setVisible(mestre.EmEdicao());
+    btnIncluir->setEnabled(!alterado);
     const bool mestreComLinhas = mestre.Ativo() && !mestre.Vazio();
     const bool podeDetalhe = !ChamadaPopup() || mestre.Estado() == EstadoConjunto::Insercao;
     btnIncluirDetalhe->setEnabled(mestreComLinhas && podeDetalhe);

@@ -9,7 +9,8 @@ class QTableView;
 // record controls (gb3, layoutMestre), its detail rows in gridDetalhe (cdsItem, opened by
 // the descendant in CarregaDetalhe). "Gravar" writes both change logs in one
 // transaction, detail deletions first, master inserts before detail inserts; after a
-// save both logs are merged, so a second save writes nothing again.
+// save both logs are merged, so a second save writes nothing again. Leaving the record
+// page with unsaved changes asks "MSG1"; Yes drops the changes of both logs.
 class TfrmPadraoCadastroCompletoMestreDetalhe : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
@@ -26,7 +27,13 @@ public:
 
     std::unique_ptr<TQueryDataSet> cdsItem;
     TCheckList CheckListItem;
+    // The detail's own flag, apart from the master's Inserindo: set by the detail
+    // "Incluir" for the one insert it allows, cleared by that insert. Rows reach the
+    // detail only that way.
+    bool InserindoDetalhe = false;
 
+    // "Incluir": a new master row, with the detail closed.
+    void btnIncluirClick();
     void btnIncluirDetalheClick();
     void btnExcluirDetalheClick();
 
@@ -39,6 +46,8 @@ protected:
     virtual QString RetornaCampoChaveDetalhe() = 0;
 
     void CarregaCadastro() override;
+    void CarregaImagens() override;
+    bool ConfirmaMudancaAba(QWidget* pagina) override;
     void GuardaRegistro() override;
     bool ConfirmaGravacao() override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;

@@ -1,6 +1,5 @@
 #include "TfrmPadraoCadastroSimples.h"
 
-#include "ChaveTabelaCadastro.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
@@ -27,44 +26,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* Botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setText(texto);
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    botao->setAutoRaise(true);
-    botao->setMinimumSize(88, 60);
-    botao->setProperty("botaoCadastro", true);
-    return botao;
-}
-
-bool Pergunta(const char* chave)
-{
-    return ExibeMensagem(RetornaMensagem(QLatin1String(chave)), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
-                         TBotaoMensagem::Nao)
-           == TBotaoMensagem::Sim;
-}
-
-QVariant ValorChave(const QString& texto)
-{
-    bool ok = false;
-    const qint64 numero = texto.toLongLong(&ok);
-    return ok ? QVariant(numero) : QVariant(texto);
-}
-
-} // namespace
-
 TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* parent)
-    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+    : TfrmPadraoCadastro(conexao, parent)
 {
-    cdsEntrada = CriaQueryDataSet(*m_conexao);
     // Rows edited in the grid are found by every column they had, not by the key only.
     cdsEntrada->DefineLocalizacao(TQueryDataSet::LocalizacaoAtualizacao::PorTodasColunas);
-    cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
-        .DefineRotulo(QStringLiteral(" "));
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +45,7 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* 
     auto* filtro = new QHBoxLayout(gb1);
     m_layoutFiltro = new QVBoxLayout;
     filtro->addLayout(m_layoutFiltro, 1);
-    btnFiltrar = Botao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
+    btnFiltrar = CriaBotao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
     filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
     corpo->addWidget(gb1);
 
@@ -94,10 +60,12 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* 
     gridEntrada->verticalHeader()->hide();
     modeloEntrada = new ModeloConjuntoDados(cdsEntrada.get(), this);
     gridEntrada->setModel(modeloEntrada);
+    AlternaEdicaoColunaBooleana(gridEntrada);
     dados->addWidget(gridEntrada, 1);
 
     Panel1 = new QFrame(gb2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setProperty("painelCadastro", true);
     auto* total = new QHBoxLayout(Panel1);
     total->setContentsMargins(0, 0, 0, 0);
     btnGerarCSV = new QToolButton(Panel1);
@@ -117,10 +85,10 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* 
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setProperty("barraCadastro", true);
     auto* barra = new QHBoxLayout(Panel2);
-    btnVoltar = Botao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
-    btnIncluir = Botao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
-    btnExcluir = Botao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
-    btnGravar = Botao(Panel2, "btnGravar", QStringLiteral("Gravar"));
+    btnVoltar = CriaBotao(Panel2, "btnVoltar", QStringLiteral("Voltar"));
+    btnIncluir = CriaBotao(Panel2, "btnIncluir", QStringLiteral("Incluir"));
+    btnExcluir = CriaBotao(Panel2, "btnExcluir", QStringLiteral("Excluir"));
+    btnGravar = CriaBotao(Panel2, "btnGravar", QStringLiteral("Gravar"));
     barra->addWidget(btnVoltar);
     barra->addStretch(1);
     for (QToolButton* b : {btnIncluir, btnExcluir, btnGravar})
@@ -201,7 +169,7 @@ void TfrmPadraoCadastroSimples::LigaEventos()
         }
     };
     cds.AposFechar = [this](ConjuntoDados&) {
-        gb1->setTitle(u' ' + RetornaMensagem(QStringLiteral("Seleção de dados")));
+        RestauraTituloSelecao();
         lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
     };
     cds.AoMudarEstado = [this](ConjuntoDados& conjunto) { AtualizaBotoes(conjunto); };
@@ -222,13 +190,7 @@ void TfrmPadraoCadastroSimples::showEvent(QShowEvent* evento)
     m_mostrado = true;
     if (!m_inicializado)
         Inicializa();
-    PosicionaTela(this);
-    pnlAguarde->setGeometry(rect());
-    pnlAguarde->hide();
-    DefineTag(StatusBar1->lblNomeTela, -1);
-    DefineTag(StatusBar1->lblNomeFazenda, -1);
-    FormataComponentes(this);
-    PadronizaFontes(this);
+    PreparaPrimeiraExibicao();
     AbreDados();
     if (cdsEntrada->Ativo() && !cdsEntrada->Vazio())
         AtualizaTotalRegistros();
@@ -242,37 +204,6 @@ void TfrmPadraoCadastroSimples::showEvent(QShowEvent* evento)
     AtualizaBotoes(*cdsEntrada);
     for (int grupo = 0; grupo <= 17; ++grupo)
         ValidaCampoObrigatorio->AlterarCorComponentes(grupo);
-}
-
-void TfrmPadraoCadastroSimples::AbreDados()
-{
-    TQueryDataSet& cds = *cdsEntrada;
-    if (cds.ComandoTexto().isEmpty())
-        MontaFiltro(cds);
-    cds.LimpaIndices();
-    cds.Abre();
-    if (CampoChave.isEmpty())
-        CampoChave = PrimeiraChavePrimaria(*m_conexao, cds.TabelaAtualizacao());
-    if (cds.Vazio())
-        cds.Fecha();
-    else
-        CheckList.PreencheLista(cds);
-}
-
-void TfrmPadraoCadastroSimples::GuardaRegistro()
-{
-    if (cdsEntrada->Estado() != EstadoConjunto::Navegacao)
-        cdsEntrada->Fecha();
-}
-
-void TfrmPadraoCadastroSimples::AdicionaRegistro(ConjuntoDados& dataSet)
-{
-    CheckList.LimpaCheckBox();
-    if (!dataSet.Ativo())
-        dataSet.Abre();
-    else if (dataSet.EmEdicao())
-        dataSet.Posta();
-    dataSet.Adiciona();
 }
 
 void TfrmPadraoCadastroSimples::IniciaInclusao()
@@ -296,25 +227,9 @@ void TfrmPadraoCadastroSimples::IniciaInclusao()
     gridEntrada->setCurrentIndex(modeloEntrada->index(cds.PosicaoAtual(), coluna));
 }
 
-void TfrmPadraoCadastroSimples::MarcaListagemAlteradaNoTitulo()
-{
-    if (!gb1->title().contains(QLatin1String(MarcaListagemAlterada)))
-        gb1->setTitle(gb1->title() + u' ' + QLatin1String(MarcaListagemAlterada));
-}
-
-void TfrmPadraoCadastroSimples::AtualizaTotalRegistros()
-{
-    const int total = cdsEntrada->Ativo() ? cdsEntrada->QuantidadeRegistros() : 0;
-    lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": ")
-                               + QString::number(total));
-}
-
 void TfrmPadraoCadastroSimples::SelecionaPrimeiraLinha()
 {
-    if (modeloEntrada->rowCount() == 0)
-        return;
-    const int coluna = gridEntrada->currentIndex().column() <= 0 ? 1 : 0;
-    gridEntrada->setCurrentIndex(modeloEntrada->index(0, std::min(coluna, modeloEntrada->columnCount() - 1)));
+    SelecionaPrimeiraLinha(gridEntrada);
 }
 
 void TfrmPadraoCadastroSimples::ReabreDados()
@@ -477,12 +392,6 @@ void TfrmPadraoCadastroSimples::CarregaImagens()
     pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
 }
 
-void TfrmPadraoCadastroSimples::ConfiguraStatusBar()
-{
-    StatusBar1->ConfiguraStatusBar(windowTitle());
-    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
-}
-
 void TfrmPadraoCadastroSimples::btnVoltarClick()
 {
     if (ChamadaPopup()) {
@@ -505,16 +414,4 @@ void TfrmPadraoCadastroSimples::reject()
         return;
     GuardaRegistro();
     QDialog::reject();
-}
-
-TPopupInclusao TfrmPadraoCadastroSimples::AbrePopup(const TPopupInclusao& popupInclusao)
-{
-    TipoChamadaTela = TEnumTipoChamadaTela::tctPopup;
-    TPopupInclusao resultado;
-    resultado.ListaParams = popupInclusao.ListaParams;
-    if (exec() == QDialog::Accepted && cdsEntrada->Ativo()) {
-        resultado.ChaveValor.Chave = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Chave).Texto();
-        resultado.ChaveValor.Valor = cdsEntrada->CampoPorNome(popupInclusao.ChaveValor.Valor).Texto();
-    }
-    return resultado;
 }

@@ -1,0 +1,53 @@
+// The simple register's grid: filter and show 20,000 editable rows, next to the bare read
+// of the same rows (a forward-only query reading every value). Interleaved rounds, medians.
+
+#include "core/db/Conexao.h"
+#include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "MedicaoCadastro.h"
+#include "support/CadastroTeste.h"
+
+#include <QApplication>
+#include <QTableView>
+
+namespace {
+
+constexpr int Linhas = 20000;
+const char* const Comando = "SELECT CDTESTE, NOME, ATIVO, PADRAO FROM TESTE_CADASTRO ORDER BY CDTESTE";
+
+class TfrmCadastroSimplesBench : public TfrmPadraoCadastroSimples {
+public:
+    using TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples;
+
+protected:
+    QString RetornaCampoChave() override { return QStringLiteral("CDTESTE"); }
+    void MontaFiltro(TQueryDataSet& dataSet) override { dataSet.DefineComandoTexto(QLatin1String(Comando)); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ConexaoGeral = nullptr;
+    PastaDadosTemporaria pasta;
+    auto conexao = CadastroTeste::CriaBanco(pasta, Linhas);
+
+    TfrmCadastroSimplesBench tela(conexao.get());
+    tela.show();
+    QApplication::processEvents();
+
+    long long controle = 0;
+    MedicaoCadastro::MedeEImprime(
+        "bench_cadastro_simples (20,000 rows)", "filter and show in the simple register's grid",
+        "bare read of the same rows", "simple register grid / bare read", nullptr,
+        [&] {
+            tela.btnFiltrarClick();
+            tela.gridEntrada->viewport()->repaint();
+            QApplication::processEvents();
+            controle += tela.cdsEntrada->QuantidadeRegistros();
+        },
+        [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(Comando), 4, controle); }, controle);
+    return 0;
+}
