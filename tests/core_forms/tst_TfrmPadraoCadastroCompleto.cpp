@@ -16,6 +16,7 @@
 #include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
 #include "reports/SuporteRelatorios.h"
 #include "support/CadastroTeste.h"
+#include "support/DialogosRoteirizados.h"
 #include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -358,7 +359,7 @@ private slots:
     void csvDaListagem()
     {
         ServicoMensagensRoteirizado mensagens;
-        SeletorArquivoRoteirizado seletor;
+        DialogosRoteirizados seletor;
         QTemporaryDir pastaCsv;
         const QString arquivo = pastaCsv.filePath(QStringLiteral("cadastro.csv"));
         conexao->ExecutaDireto(QStringLiteral("UPDATE TESTE_CADASTRO SET NOME = 'Be;ta', ATIVO = 0 WHERE CDTESTE = 2"));
