@@ -190,6 +190,24 @@ private slots:
         QVERIFY(!tela->Inserindo);
     }
 
+    void listaDasChavesIncluidas()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        tela->UsaListaPK = true;
+        tela->show();
+        Filtra();
+        Clica(tela->btnIncluir);
+        Digita(tela->edtNome, QStringLiteral("Zeta"));
+        Clica(tela->btnGravar);
+        AbreLinha(0);  // an edit is not an addition
+        Digita(tela->edtNome, QStringLiteral("Alfa 2"));
+        Clica(tela->btnGravar);
+        QCOMPARE(tela->ListaPK, QStringList{QStringLiteral("10")});
+        Filtra();
+        QVERIFY(tela->ListaPK.isEmpty());
+        QVERIFY(mensagens.Textos().isEmpty());
+    }
+
     void falhaNaGravacaoMantemOQueFoiDigitado()
     {
         ServicoMensagensRoteirizado mensagens;

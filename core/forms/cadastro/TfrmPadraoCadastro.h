@@ -48,6 +48,10 @@ public:
     TEnumTipoChamadaTela TipoChamadaTela = TEnumTipoChamadaTela::tctNormal;
     QString CampoChave;
     TCheckList CheckList;
+    // The keys of the rows added and saved since the last "Filtrar", kept only when a
+    // register turns UsaListaPK on (for instance to show just what it added).
+    bool UsaListaPK = false;
+    QStringList ListaPK;
     std::unique_ptr<TValidaCampoObrigatorio> ValidaCampoObrigatorio;
 
 protected:

@@ -284,6 +284,7 @@ void TfrmPadraoCadastroCompleto::btnFiltrarClick()
     if (!ValidaFiltro(cds))
         return;
     CheckList.LimpaLista();
+    ListaPK.clear();
     tmAguarde->start();
     struct Parada {
         QTimer* timer;
@@ -339,10 +340,13 @@ bool TfrmPadraoCadastroCompleto::GravaRegistro()
         }
     }
     AtualizaTotalRegistros();
+    const bool novo = Inserindo;
     if (!AplicaAlteracoes(cds))
         return false;  // shown; the change log and the typed values stay
     // The key is read once the row is in the table (a trigger or the apply may give it).
     const QVariant chave = cds.CampoPorNome(RetornaCampoChave()).Valor();
+    if (UsaListaPK && novo && !chave.isNull() && !ListaPK.contains(chave.toString()))
+        ListaPK << chave.toString();
     CheckList.PreencheLista(cds);
     if (!chave.isNull())
         cds.Localiza(RetornaCampoChave(), chave);

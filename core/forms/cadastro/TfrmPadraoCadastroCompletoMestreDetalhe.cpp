@@ -72,6 +72,8 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
     AlternaEdicaoColunaBooleana(gridDetalhe);
 
     TQueryDataSet& item = *cdsItem;
+    // A detail read again starts unsorted, whatever order the last master's rows had.
+    item.AntesDeAbrir = [](ConjuntoDados& conjunto) { conjunto.LimpaIndices(); };
     item.AntesDeInserir = [this](ConjuntoDados&) {
         const bool permitido = InserindoDetalhe && (!ChamadaPopup() || cdsEntrada->Estado() == EstadoConjunto::Insercao);
         InserindoDetalhe = false;
