@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
@@ -32,4 +33,7 @@ void RegistraTelasDoPrograma()
     // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+
+    // Registers II: management models.
+    RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
 }
