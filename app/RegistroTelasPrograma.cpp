@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "cadastros2/TfrmCadastroAnimal.h"
 #include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
@@ -34,6 +35,7 @@ void RegistraTelasDoPrograma()
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
 
-    // Registers II: management models.
+    // Registers II: management models and the animal register (cows and bulls).
     RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
 }

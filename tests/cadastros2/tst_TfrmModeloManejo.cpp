@@ -5,6 +5,7 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
+#include "core/forms/TListaImagens.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
@@ -190,8 +191,8 @@ private slots:
     void captura()
     {
         ServicoMensagensRoteirizado mensagens;
+        qApp->setStyleSheet(CarregaEstiloTelas());
         Abre();
-        tela->resize(1000, 680);
         Novo();
         Digita(tela->edtDMais[etIATF], QStringLiteral("11"));
         Digita(tela->edtDMais[etLuteolise1], QStringLiteral("7"));
@@ -200,6 +201,7 @@ private slots:
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
         QDir().mkpath(pasta);
         QVERIFY(tela->grab().save(QDir(pasta).filePath(QStringLiteral("modelo_manejo.png"))));
+        qApp->setStyleSheet(QString());
     }
 };
 
