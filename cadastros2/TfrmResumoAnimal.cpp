@@ -183,9 +183,15 @@ TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
     modeloResumo->DefineColunas({QStringLiteral("NUMERO"), QStringLiteral("DTMOVIMENTO"), QStringLiteral("TIPO"),
                                  QStringLiteral("LOTE"), QStringLiteral("LOTEFASE"), QStringLiteral("ORDEMMATRIZNAEM")});
     gridResumo->setModel(modeloResumo);
-    const int larguras[] = {100, 80, 250, 250, 250, 85};
-    for (int i = 0; i < 6; ++i)
-        gridResumo->setColumnWidth(i, larguras[i]);
+    gridResumo->setWordWrap(false);
+    gridResumo->verticalHeader()->setDefaultSectionSize(24);
+    auto larguras = [this] {
+        const int medidas[] = {100, 80, 250, 250, 250, 85};
+        for (int i = 0; i < 6; ++i)
+            gridResumo->setColumnWidth(i, medidas[i]);
+    };
+    larguras();
+    connect(modeloResumo, &QAbstractItemModel::modelReset, this, larguras);
     principal->addWidget(gridResumo, 1);
 
     auto* barra = new QFrame(this);
@@ -202,6 +208,10 @@ TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
     btnCsv->setText(QStringLiteral("CSV"));
     btnCsv->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btnCsv->setProperty("botaoCadastro", true);
+    for (QToolButton* b : {btnVoltar, btnCsv}) {
+        b->setAutoRaise(true);
+        b->setMinimumSize(88, 60);
+    }
     linhaBarra->addWidget(btnVoltar);
     linhaBarra->addStretch(1);
     linhaBarra->addWidget(btnCsv);
@@ -319,6 +329,7 @@ void TfrmResumoAnimal::showEvent(QShowEvent* evento)
     btnCsv->setIcon(imagens.Bitmap(16, 32, 32));
     btnCsv->setIconSize(QSize(32, 32));
     StatusBar1->ConfiguraStatusBar(windowTitle(), 94);
+    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
 }
 
 void TfrmResumoAnimal::btnCsvClick()
