@@ -2,6 +2,7 @@
 
 #include "TfrmConfiguracoes.h"
 #include "cadastros2/TfrmCadastroAnimal.h"
+#include "cadastros2/TfrmIAConvencional.h"
 #include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
@@ -38,4 +39,5 @@ void RegistraTelasDoPrograma()
     // Registers II: management models and the animal register (cows and bulls).
     RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
+    RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), Fabrica<TfrmIAConvencional>());
 }

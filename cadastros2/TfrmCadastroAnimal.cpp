@@ -123,6 +123,9 @@ TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao* conexao, QWidget* parent) : Tfrm
 
 TfrmCadastroAnimal::~TfrmCadastroAnimal()
 {
+    // The edits' leave handlers read the data set, which goes before the window hides.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->blockSignals(true);
     if (ComPortaSerial) {
         disconnect(ComPortaSerial, nullptr, this, nullptr);
         if (ComPortaSerial->Active())

@@ -90,6 +90,13 @@ TfrmModeloManejo::TfrmModeloManejo(Conexao* conexao, QWidget* parent) : TfrmPadr
     ConfiguraListagem();
 }
 
+TfrmModeloManejo::~TfrmModeloManejo()
+{
+    // The edits' leave handlers read the data set, which goes before the window hides.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->blockSignals(true);
+}
+
 void TfrmModeloManejo::CriaComponentes()
 {
     // Filter.

@@ -18,6 +18,7 @@ class TfrmModeloManejo : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
     explicit TfrmModeloManejo(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    ~TfrmModeloManejo() override;
 
     QLineEdit* edtNomePesq = nullptr;
     QComboBox* cbbProdutoPesq = nullptr;
