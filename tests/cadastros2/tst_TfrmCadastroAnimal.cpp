@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -441,6 +442,33 @@ private slots:
         Clica(tela->btnExcluir);
         QCOMPARE(mensagens.Textos(), (QStringList{"MSG2", "MSG125 D1"}));
         QCOMPARE(Linhas(QStringLiteral("SELECT NUMERO FROM ANIMAL WHERE NUMERO STARTING WITH 'D'")), QStringList{"D1"});
+    }
+
+    // Opened as a popup in bull mode (as the insemination screen's "+" does): it starts on
+    // a new record with the number the opener gave, F12 saves it, and the opener gets the
+    // new bull's key and number.
+    void popupDeReprodutor()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TipoCadastroAnimal = 2;
+        TfrmCadastroAnimal popup(&banco->C());
+        popup.NumeroAnimalDefault = QStringLiteral("Touro X");
+        TPopupInclusao pedido;
+        pedido.ChaveValor.Chave = QStringLiteral("CDANIMAL");
+        pedido.ChaveValor.Valor = QStringLiteral("NUMERO");
+        bool naInclusao = false;
+        QTimer::singleShot(0, this, [&] {
+            naInclusao = popup.cdsEntrada->Estado() == EstadoConjunto::Insercao
+                         && popup.edtNumeroCadastro->text() == QLatin1String("Touro X")
+                         && !popup.tabControl->isTabVisible(popup.tabControl->indexOf(popup.tabListagem));
+            QTest::keyClick(&popup, Qt::Key_F12);
+        });
+        const TPopupInclusao resultado = popup.AbrePopup(pedido);
+        QVERIFY(naInclusao);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG234"});
+        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Touro X"));
+        QCOMPARE(Linhas(QStringLiteral("SELECT CDANIMAL, CDTIPOANIMAL FROM ANIMAL WHERE NUMERO = 'Touro X'")),
+                 QStringList{resultado.ChaveValor.Chave + QStringLiteral("|6")});
     }
 
     // The cow register as a user sees it, saved for a look.
