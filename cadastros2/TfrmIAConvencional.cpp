@@ -157,9 +157,9 @@ void TfrmIAConvencional::CriaComponentes()
     filtro->addWidget(rdbContendo, 1, 1);
     filtro->addWidget(rdbIgualA, 1, 2);
     filtro->addWidget(framePeriodoIA, 0, 3, 2, 1);
-    filtro->addWidget(new QLabel(QStringLiteral("Estação"), gb1), 0, 4);
-    filtro->addWidget(cbbEstacaoFiltro, 1, 4);
-    filtro->setColumnStretch(5, 1);
+    filtro->addWidget(new QLabel(QStringLiteral("Estação"), gb1), 2, 0);
+    filtro->addWidget(cbbEstacaoFiltro, 3, 0, 1, 3);
+    filtro->setColumnStretch(4, 1);
     layoutFiltro()->addLayout(filtro);
 
     // ---- Record.

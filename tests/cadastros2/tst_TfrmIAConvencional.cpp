@@ -13,6 +13,7 @@
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TListaImagens.h"
 #include "core/forms/TframeData.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -163,6 +164,15 @@ private slots:
         QCOMPARE(RetornaChaveCombo(*tela->cbbEstacao), QString::number(estacao));
         PreencheInseminacao(1, 3);
         QCOMPARE(tela->edtIdentEletronica->text(), QStringLiteral("982000000000001"));
+        {
+            // The record page as a user sees it, saved for a look.
+            qApp->setStyleSheet(CarregaEstiloTelas());
+            const QString pasta =
+                qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+            QDir().mkpath(pasta);
+            QVERIFY(tela->grab().save(QDir(pasta).filePath(QStringLiteral("ia_convencional.png"))));
+            qApp->setStyleSheet(QString());
+        }
         QTest::mouseClick(tela->btnGrava, Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Inseminacoes(), QStringList{QStringLiteral("%1|%2|2024-11-05|5|4|1|3").arg(vaca).arg(estacao)});
