@@ -1,6 +1,9 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "cadastros2/TfrmCadastroAnimal.h"
+#include "cadastros2/TfrmIAConvencional.h"
+#include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
@@ -32,4 +35,9 @@ void RegistraTelasDoPrograma()
     // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+
+    // Registers II: management models and the animal register (cows and bulls).
+    RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
+    RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), Fabrica<TfrmIAConvencional>());
 }

@@ -1,0 +1,245 @@
+// The conventional-insemination register driven as in the corral: a cow typed or read
+// from the stick reader, saved with bull and semen batch, the next record carrying the
+// season, people, bull and batch over; a batch of another bull refused; the reader's port
+// closed while a register popup is up.
+
+#include "cadastros2/TfrmIAConvencional.h"
+#include "core/dataset/AvisosConjuntoDados.h"
+#include "core/dataset/Campo.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TListaImagens.h"
+#include "core/forms/TframeData.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
+#include "core/mensagens/AvisosPrograma.h"
+#include "core/mensagens/Traducoes.h"
+#include "support/FazendaTeste.h"
+#include "support/LinhasBanco.h"
+#include "support/ServicoMensagensRoteirizado.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+// A register opened as a popup from the insemination screen: it notes whether that
+// screen's port was open and which animal register was asked for, and saves nothing.
+class TfrmPopupTeste : public QDialog, public IInterfacePopupCadastro {
+public:
+    static inline TComunicaComPortaSerial* portaDaTela = nullptr;
+    static inline bool portaAbertaDurante = true;
+    static inline int tipoDurante = 0;
+    TPopupInclusao AbrePopup(const TPopupInclusao&) override
+    {
+        portaAbertaDurante = portaDaTela && portaDaTela->Active();
+        tipoDurante = TipoCadastroAnimal;
+        return {};
+    }
+};
+
+class ParPseudoTerminal {
+public:
+    ParPseudoTerminal()
+    {
+        char nome[256] = {};
+        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
+            m_nome = QString::fromLocal8Bit(nome);
+    }
+    ~ParPseudoTerminal()
+    {
+        if (m_mestre >= 0)
+            ::close(m_mestre);
+        if (m_escravo >= 0)
+            ::close(m_escravo);
+    }
+    const QString& Dispositivo() const { return m_nome; }
+    bool Envia(const QByteArray& b) const { return ::write(m_mestre, b.constData(), size_t(b.size())) == ssize_t(b.size()); }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_nome;
+};
+
+} // namespace
+
+class tst_TfrmIAConvencional : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FazendaTeste::Banco> banco;
+    std::unique_ptr<TfrmIAConvencional> tela;
+    int estacao = 0;
+    int vaca = 0;
+
+    void Abre()
+    {
+        tela = std::make_unique<TfrmIAConvencional>(&banco->C());
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+        QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);
+    }
+    void Digita(QLineEdit* edit, const QString& texto, bool enter = true)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, texto);
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void Escolhe(QComboBox* combo, int chave)
+    {
+        QVERIFY(SelecionaChaveCombo(*combo, QString::number(chave)));
+        emit combo->activated(combo->currentIndex());
+    }
+    void PreencheInseminacao(int touro, int partida)
+    {
+        Digita(tela->edtNumero, QStringLiteral("V1"));
+        Digita(tela->frameData->edtData, QStringLiteral("05112024"));
+        Escolhe(tela->frameTecnico->ComboEditavel, 5);
+        Escolhe(tela->frameReprodutor->ComboEditavel, touro);
+        Escolhe(tela->framePartida->ComboEditavel, partida);
+        Escolhe(tela->frameInseminador->ComboEditavel, 4);
+    }
+    QStringList Inseminacoes()
+    {
+        return LinhasDaConsulta(banco->C(), QStringLiteral("SELECT CDANIMAL, CDESTACAO, DTIA, CDTECNICO, CDINSEMINADOR, "
+                                                           "CDREPRODUTOR, CDPARTIDASEMEN FROM IACONVENCIONAL "
+                                                           "ORDER BY CDIACONVENCIONAL"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LigaAvisosConjuntoDados();
+        TMapTraducoes textos;
+        for (const char* chave : {"MSG42", "MSG167"})
+            textos.Define(TEnumLinguagem::Portugues, chave, QLatin1String(chave) + QStringLiteral(" %s"));
+        DefineMapaTraducoes(textos);
+        DefineMapaCamposObrigatorios({});
+        DefineFonteFazendaAtiva([] { return 1; });
+    }
+    void init()
+    {
+        banco = std::make_unique<FazendaTeste::Banco>();
+        estacao = banco->Estacao();
+        banco->C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E"), {{QStringLiteral("E"), estacao}});
+        vaca = banco->Animal(QStringLiteral("V1"), 1, {{QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("982000000000001")}});
+        banco->Insere(QStringLiteral("PESSOAPERFIL"), QStringLiteral("CDPESSOAPERFIL"),
+                      {{QStringLiteral("CDPESSOA"), 5}, {QStringLiteral("CDPERFIL"), 5}});
+        banco->Insere(QStringLiteral("PESSOAPERFIL"), QStringLiteral("CDPESSOAPERFIL"),
+                      {{QStringLiteral("CDPESSOA"), 4}, {QStringLiteral("CDPERFIL"), 4}});
+        banco->C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                          "VALUES (90, 1, 2, 'P90')"));
+    }
+    void cleanup()
+    {
+        tela.reset();
+        banco.reset();
+        RemoveRegistroClassesTela();
+        LiberaPortaSerial();
+        TipoCadastroAnimal = -1;
+    }
+
+    // Saved with bull and semen batch; the next record starts at once with the same
+    // season, people, bull and batch and an empty cow and date.
+    void gravaELevaAdiante()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        QCOMPARE(RetornaChaveCombo(*tela->cbbEstacao), QString::number(estacao));
+        PreencheInseminacao(1, 3);
+        QCOMPARE(tela->edtIdentEletronica->text(), QStringLiteral("982000000000001"));
+        {
+            // The record page as a user sees it, saved for a look.
+            qApp->setStyleSheet(CarregaEstiloTelas());
+            const QString pasta =
+                qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+            QDir().mkpath(pasta);
+            QVERIFY(tela->grab().save(QDir(pasta).filePath(QStringLiteral("ia_convencional.png"))));
+            qApp->setStyleSheet(QString());
+        }
+        QTest::mouseClick(tela->btnGrava, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Inseminacoes(), QStringList{QStringLiteral("%1|%2|2024-11-05|5|4|1|3").arg(vaca).arg(estacao)});
+        QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+        QCOMPARE(tela->edtNumero->text(), QString());
+        QCOMPARE(tela->frameData->edtData->text(), QString());
+        QCOMPARE(RetornaChaveCombo(*tela->frameReprodutor->ComboEditavel), QStringLiteral("1"));
+        QCOMPARE(RetornaChaveCombo(*tela->framePartida->ComboEditavel), QStringLiteral("3"));
+        QCOMPARE(RetornaChaveCombo(*tela->frameInseminador->ComboEditavel), QStringLiteral("4"));
+        QCOMPARE(RetornaChaveCombo(*tela->frameTecnico->ComboEditavel), QStringLiteral("5"));
+
+        // A cow that is not in the herd clears both identifications.
+        Digita(tela->edtNumero, QStringLiteral("NAO-EXISTE"));
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG167 Animal")});
+        QCOMPARE(tela->edtNumero->text(), QString());
+    }
+
+    // A semen batch left over from another bull is refused and nothing is written.
+    void recusaPartidaDeOutroTouro()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        PreencheInseminacao(1, 3);
+        Escolhe(tela->frameReprodutor->ComboEditavel, 2);
+        QCOMPARE(tela->cdsEntrada->CampoPorNome(QStringLiteral("CDPARTIDASEMEN")).ComoInteiro(), 3);
+        QTest::mouseClick(tela->btnGrava, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY(mensagens.Textos().first().contains(QStringLiteral("não pertence ao reprodutor")));
+        QCOMPARE(Inseminacoes(), QStringList());
+        // The bull's own batch is accepted.
+        Escolhe(tela->framePartida->ComboEditavel, 90);
+        mensagens.Limpa();
+        QTest::mouseClick(tela->btnGrava, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Inseminacoes(), QStringList{QStringLiteral("%1|%2|2024-11-05|5|4|2|90").arg(vaca).arg(estacao)});
+    }
+
+    // A tag read from the reader finds the cow; the port is closed while a register popup
+    // is up (the bull's as the bull register) and open again afterwards.
+    void leitorEPopups()
+    {
+        ParPseudoTerminal pty;
+        QVERIFY(!pty.Dispositivo().isEmpty());
+        ConfiguraPortaSerial(&banco->C());
+        PortaSerial->SetDeviceName(pty.Dispositivo());
+        for (const char* classe : {"TfrmCadastroPessoa", "TfrmCadastroAnimal"})
+            RegistraClasseTela(QLatin1String(classe), [] { return new TfrmPopupTeste(); });
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        QVERIFY(tela->ComPortaSerial->Active());
+        tela->edtNumero->setFocus();
+        QVERIFY(pty.Envia("982000000000001\r"));
+        QTRY_COMPARE(tela->edtNumero->text(), QStringLiteral("V1"));
+        QCOMPARE(tela->edtIdentEletronica->text(), QStringLiteral("982000000000001"));
+
+        TfrmPopupTeste::portaDaTela = tela->ComPortaSerial;
+        QTest::mouseClick(tela->frameTecnico->btnIncluirCombo, Qt::LeftButton);
+        QVERIFY(!TfrmPopupTeste::portaAbertaDurante);
+        QVERIFY(tela->ComPortaSerial->Active());
+        QTest::mouseClick(tela->frameReprodutor->btnIncluirCombo, Qt::LeftButton);
+        QVERIFY(!TfrmPopupTeste::portaAbertaDurante);
+        QCOMPARE(TfrmPopupTeste::tipoDurante, 2);
+        QCOMPARE(TipoCadastroAnimal, -1);
+        QVERIFY(tela->ComPortaSerial->Active());
+        QCOMPARE(mensagens.Textos(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_TfrmIAConvencional)
+#include "tst_TfrmIAConvencional.moc"
