@@ -36,6 +36,10 @@ void RegistraTelasDoPrograma()
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
 
+    RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
+    RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
+    RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
+
     // Registers II: management models and the animal register (cows and bulls).
     RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());

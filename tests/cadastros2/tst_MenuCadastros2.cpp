@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("reprodutores") << "Image7" << "TfrmCadastroAnimal" << "Reprodutores";
         QTest::newRow("modelos") << "Image16" << "TfrmModeloManejo" << "Cadastro de modelo de manejo";
         QTest::newRow("ia convencional") << "imgIaConvencional" << "TfrmIAConvencional" << "IA Convencional";
+        QTest::newRow("parametros") << "Image10" << "TfrmConfiguracoes" << QString();
+        QTest::newRow("backup") << "Image17" << "TfrmBackupFazenda" << QString();
     }
     void figurasAbremAsTelas()
     {
@@ -53,7 +55,8 @@ private slots:
         });
         emit imagem->clicked();
         QCOMPARE(aberta, classe);
-        QCOMPARE(tituloVisto, titulo);
+        if (!titulo.isEmpty())
+            QCOMPARE(tituloVisto, titulo);
         QCOMPARE(TipoCadastroAnimal, -1);
     }
 };
