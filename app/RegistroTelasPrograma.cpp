@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "cadastros/RegistroCadastros.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
@@ -32,4 +33,5 @@ void RegistraTelasDoPrograma()
     // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+    RegistraCadastros();
 }

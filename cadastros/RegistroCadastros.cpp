@@ -1,0 +1,19 @@
+#include "RegistroCadastros.h"
+
+#include "TfrmCadastroSetor.h"
+#include "core/forms/RegistroTelas.h"
+
+namespace {
+
+template <class T>
+FabricaTela Fabrica()
+{
+    return []() -> QWidget* { return new T(); };
+}
+
+} // namespace
+
+void RegistraCadastros()
+{
+    RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
+}
