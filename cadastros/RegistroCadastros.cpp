@@ -1,5 +1,6 @@
 #include "RegistroCadastros.h"
 
+#include "TfrmCadastroPessoa.h"
 #include "TfrmCadastroSetor.h"
 #include "core/forms/RegistroTelas.h"
 
@@ -16,4 +17,5 @@ FabricaTela Fabrica()
 void RegistraCadastros()
 {
     RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
 }

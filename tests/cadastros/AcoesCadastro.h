@@ -21,6 +21,14 @@ namespace AcoesCadastro {
 
 inline void Clica(QAbstractButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
 
+// A check box ticked or unticked from the keyboard (a click so soon after the last one
+// may be read as a double click).
+inline void Alterna(QAbstractButton* caixa)
+{
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_Space);
+}
+
 // Key by key, accented letters included (QTest::keyClicks takes ASCII only).
 inline void Teclas(QWidget* alvo, const QString& texto)
 {
