@@ -1,5 +1,6 @@
 #include "RegistroCadastros.h"
 
+#include "TfrmCadastroPartidaSemen.h"
 #include "TfrmCadastroPessoa.h"
 #include "TfrmCadastroSetor.h"
 #include "core/forms/RegistroTelas.h"
@@ -18,4 +19,5 @@ void RegistraCadastros()
 {
     RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), Fabrica<TfrmCadastroPartidaSemen>());
 }
