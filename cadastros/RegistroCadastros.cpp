@@ -1,5 +1,6 @@
 #include "RegistroCadastros.h"
 
+#include "TfrmCadastroEntradasEstoque.h"
 #include "TfrmCadastroPartidaSemen.h"
 #include "TfrmCadastroPessoa.h"
 #include "TfrmCadastroSetor.h"
@@ -20,4 +21,6 @@ void RegistraCadastros()
     RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), Fabrica<TfrmCadastroPartidaSemen>());
+    // Only the menu opens the stock entries.
+    RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), Fabrica<TfrmCadastroEntradasEstoque>());
 }

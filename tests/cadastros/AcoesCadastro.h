@@ -114,7 +114,7 @@ inline QStringList Linhas(Conexao& conexao, const QString& sql, const QVariantMa
     while (q.next()) {
         QStringList colunas;
         for (int i = 0; i < q.record().count(); ++i)
-            colunas << q.value(i).toString();
+            colunas << (q.isNull(i) ? QString() : q.value(i).toString());
         linhas << colunas.join(u'|');
     }
     return linhas;
