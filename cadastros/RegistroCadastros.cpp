@@ -4,6 +4,7 @@
 #include "TfrmCadastroPartidaSemen.h"
 #include "TfrmCadastroPessoa.h"
 #include "TfrmCadastroSetor.h"
+#include "TfrmComposicaoRacial.h"
 #include "core/forms/RegistroTelas.h"
 
 namespace {
@@ -21,6 +22,7 @@ void RegistraCadastros()
     RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), Fabrica<TfrmCadastroPartidaSemen>());
+    RegistraClasseTela(QStringLiteral("TfrmComposicaoRacial"), Fabrica<TfrmComposicaoRacial>());
     // Only the menu opens the stock entries.
     RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), Fabrica<TfrmCadastroEntradasEstoque>());
 }

@@ -81,11 +81,41 @@ inline void DigitaCelula(QTableView* grade, int linha, const QString& campo, con
     QCOMPARE(grade->currentIndex(), indice);
     QTest::keyClick(grade, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) {
+        // The window may have lost its focus with the editor of the cell before.
+        for (QLineEdit* aberto : grade->viewport()->findChildren<QLineEdit*>())
+            if (aberto->isVisible())
+                editor = aberto;
+        if (editor)
+            editor->setFocus();
+    }
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
     Teclas(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Chooses an item in a lookup-combo column as a user does: the cell's editor opens, the
+// item is picked, the current cell moves on.
+inline void EscolheNaColuna(QTableView* grade, int linha, const QString& campo, const QString& texto)
+{
+    const QModelIndex indice = grade->model()->index(linha, Coluna(grade, campo));
+    grade->setFocus();
+    grade->setCurrentIndex(indice);
+    grade->edit(indice);
+    QComboBox* combo = nullptr;
+    for (QComboBox* candidato : grade->findChildren<QComboBox*>())
+        if (candidato->isVisible())
+            combo = candidato;
+    QVERIFY(combo);
+    combo->hidePopup();
+    const int item = combo->findText(texto);
+    QVERIFY2(item >= 0, qPrintable(texto));
+    combo->setCurrentIndex(item);
+    emit combo->activated(item);
+    grade->setCurrentIndex(grade->model()->index(linha, std::max(0, indice.column() - 1)));
     QCoreApplication::processEvents();
 }
 
