@@ -4,6 +4,7 @@
 #include "TfrmCadastroPartidaSemen.h"
 #include "TfrmCadastroPessoa.h"
 #include "TfrmCadastroSetor.h"
+#include "TfrmCadastroTouros.h"
 #include "TfrmComposicaoRacial.h"
 #include "core/forms/RegistroTelas.h"
 
@@ -23,6 +24,7 @@ void RegistraCadastros()
     RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), Fabrica<TfrmCadastroPartidaSemen>());
     RegistraClasseTela(QStringLiteral("TfrmComposicaoRacial"), Fabrica<TfrmComposicaoRacial>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), Fabrica<TfrmCadastroTouros>());
     // Only the menu opens the stock entries.
     RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), Fabrica<TfrmCadastroEntradasEstoque>());
 }
