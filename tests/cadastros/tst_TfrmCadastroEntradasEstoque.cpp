@@ -76,7 +76,7 @@ private slots:
         Entrada(5, QStringLiteral("2024-08-01"), 44, QVariant(), QString(), QVariant(), 25);
         C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES (60, 1, 2, 'Do T2')"));
         Entrada(6, QStringLiteral("2024-09-01"), 60, QVariant(), QString(), QVariant(), 15);
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroEntradasEstoque>(&C());
     }
     void cleanup()
@@ -177,6 +177,26 @@ private slots:
         Clica(tela->btnGravar);
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
         QVERIFY(Nova().isEmpty());
+    }
+
+    // A save the database refuses names its reason; the entry stays as typed.
+    void recusaDoBanco()
+    {
+        C().ExecutaDireto(QStringLiteral("ALTER TABLE ENTRADASESTOQUE ADD CONSTRAINT CK_TESTE_DOSES CHECK (QUANTIDADEFINAL < 1000)"));
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Novo(false);
+        Escolhe(tela->cbbReprodutor, QStringLiteral("T1"));
+        Escolhe(tela->cbbPartidaSemen, QStringLiteral("P3"));
+        Digita(tela->edtQtdePartida, QStringLiteral("5000"));
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().first().contains(QLatin1String("CK_TESTE_DOSES")), qPrintable(mensagens.Avisos().first()));
+        QVERIFY(Nova().isEmpty());
+        QCOMPARE(tela->cbbPartidaSemen->currentText(), QStringLiteral("P3"));
+        Digita(tela->edtQtdePartida, QStringLiteral("500"));
+        Clica(tela->btnGravar);
+        QCOMPARE(Nova(), QStringList{"3||||500|1"});
     }
 
     // Switching the kind of a new entry empties what belongs to the other kind.

@@ -86,7 +86,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET DTPARTIDA = '2023-03-10', COMPLEMENTO = 'Lote X', "
                                    "NOME = '10/03/2023 - Lote X' WHERE CDPARTIDASEMEN = 44"));
         C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET COMPLEMENTO = 'D''Ávila', NOME = 'D''Ávila' WHERE CDPARTIDASEMEN = 45"));
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroPartidaSemen>(&C());
     }
     void cleanup()

@@ -109,7 +109,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'JOÃO DA SILVA' WHERE CDPESSOA = 4"));
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Maria Joana' WHERE CDPESSOA = 5"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 300"));
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroPessoa>(&C(), geral.get());
     }
     void cleanup()
@@ -246,6 +246,19 @@ private slots:
         QVERIFY(tela->edtCnpj->text().isEmpty());
         QVERIFY(tela->edtInscricaoEstadual->text().isEmpty());
         QVERIFY(tela->btnGravar->isEnabled());
+    }
+
+    // The farm's mandatory fields apply: a person needs a name.
+    void nomeObrigatorio()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Clica(tela->btnIncluir);
+        Digita(tela->edtEmail, QStringLiteral("sem@nome.com"));
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), QStringList{"O campo Nome é obrigatório."});
+        QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM PESSOA")), 20);
+        QCOMPARE(tela->edtEmail->text(), QStringLiteral("sem@nome.com"));
     }
 
     void exclusaoRecusada()

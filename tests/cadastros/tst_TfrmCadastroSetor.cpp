@@ -50,7 +50,7 @@ private slots:
             banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
                           {{QStringLiteral("NOME"), QString::fromUtf8(nome)}, {QStringLiteral("CDFAZENDA"), 1}});
         banco->C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_SETOR RESTART WITH 500"));
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroSetor>(&banco->C());
     }
     void cleanup()

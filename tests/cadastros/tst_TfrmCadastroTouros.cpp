@@ -72,7 +72,7 @@ private slots:
         for (const auto& [cd, nome] : {std::pair{1, "Nelore"}, {2, "Angus"}, {3, "Holandês"}})
             banco->C().Executa(QStringLiteral("INSERT INTO RACA (CDRACA, SIGLA, NOME) VALUES (:C, 'X', :N)"),
                                {{QStringLiteral("C"), cd}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroTouros>(touros.get(), &banco->C());
     }
     void cleanup()

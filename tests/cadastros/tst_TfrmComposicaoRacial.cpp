@@ -77,7 +77,7 @@ private slots:
         C().Executa(QStringLiteral("INSERT INTO COMPOSICAORACIALPERCENTUAL VALUES (502, 50, 4, 50)"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIAL RESTART WITH 100"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIALPERCENTUAL RESTART WITH 1000"));
-        DefineMapaCamposObrigatorios({});
+        CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmComposicaoRacial>(&C());
     }
     void cleanup()
@@ -163,6 +163,23 @@ private slots:
         QCOMPARE(mensagens.Textos(),
                  QStringList{"O nome da composição (1/2 NEL, 1/4 ANG, GIR) tem 21 caracteres, mais que os 12 que podem ser gravados."});
         QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM COMPOSICAORACIAL")), 2);
+    }
+
+    // A save the database refuses names its reason and keeps the rows typed.
+    void recusaDoBanco()
+    {
+        C().ExecutaDireto(QStringLiteral("ALTER TABLE COMPOSICAORACIALPERCENTUAL ADD CONSTRAINT CK_TESTE_SENEPOL CHECK (CDRACA <> 6)"));
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Digita(tela.get(), Racas{{"Nelore", "50"}, {"Senepol", "50"}});
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().first().contains(QLatin1String("CK_TESTE_SENEPOL")), qPrintable(mensagens.Avisos().first()));
+        QCOMPARE(Composicoes(), QStringList{"1/2 ANG, GIR|1|1|1|2"});
+        QCOMPARE(tela->modeloDetalhe->rowCount(), 2);
+        EscolheNaColuna(tela->gridDetalhe, 1, "RACA", QStringLiteral("Angus"));
+        Clica(tela->btnGravar);
+        QCOMPARE(Composicoes(), (QStringList{"1/2 ANG, GIR|1|1|1|2", "1/2 NEL, ANG|1|1|1|2"}));
     }
 
     // A stored composition reopened, made inactive and saved again keeps its breeds;
