@@ -1,5 +1,7 @@
 #include "TfrmCadastroEntradasEstoque.h"
 
+#include "OrdemTabulacao.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
@@ -132,7 +134,10 @@ TfrmCadastroEntradasEstoque::TfrmCadastroEntradasEstoque(Conexao* conexao, QWidg
     };
 }
 
-TfrmCadastroEntradasEstoque::~TfrmCadastroEntradasEstoque() = default;
+TfrmCadastroEntradasEstoque::~TfrmCadastroEntradasEstoque()
+{
+    ObjTabOrder.reset();
+}
 
 void TfrmCadastroEntradasEstoque::MontaTela()
 {
@@ -231,6 +236,13 @@ void TfrmCadastroEntradasEstoque::MontaTela()
     });
     connect(cbbProduto, &QComboBox::currentIndexChanged, this, [this] { ProdutoEscolhido(); });
     connect(cbbReprodutorFiltro, &QComboBox::currentIndexChanged, this, [this] { ReprodutorFiltroMudou(); });
+
+    ObjTabOrder = CriaOrdemTabulacao(
+        {QList<QWidget*>{framePeriodoFiltro->edtDataIni, framePeriodoFiltro->edtDataFim, cbbProdutoFiltro, cbbReprodutorFiltro,
+          cbbPartidaFiltro, btnFiltrar, rdbPartida, rdbProduto, frameData->edtData, cbbProduto, edtApresentacao,
+          edtQtdeProdutoApresentacao, edtQuantidadeProdutoFinal, cbbReprodutor, cbbPartidaSemen, edtQtdePartida,
+          edtObservacao, btnVoltar, btnAnterior, btnProximo, btnCancelar, btnExcluir, btnIncluir, btnGravar, btnGerarCSV}},
+        this);
 }
 
 void TfrmCadastroEntradasEstoque::PreparaListagem()

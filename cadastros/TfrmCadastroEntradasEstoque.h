@@ -6,6 +6,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QRadioButton;
+class TTabOrderCustomizado;
 class TframeData;
 class TframePeriodo;
 
@@ -70,5 +71,6 @@ private:
     std::unique_ptr<TQueryDataSet> m_touros;
     std::unique_ptr<TQueryDataSet> m_partidas;
     std::unique_ptr<TQueryDataSet> m_partidasFiltro;
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
     bool atualizandoAbaCadastro = false;
 };

@@ -1,5 +1,7 @@
 #include "TfrmCadastroPartidaSemen.h"
 
+#include "OrdemTabulacao.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
@@ -12,6 +14,7 @@
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
+#include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TframeData.h"
 #include "core/forms/TframePeriodo.h"
 #include "core/grade/TFrameGridFiltro.h"
@@ -118,6 +121,7 @@ TfrmCadastroPartidaSemen::TfrmCadastroPartidaSemen(Conexao* conexao, QWidget* pa
 
 TfrmCadastroPartidaSemen::~TfrmCadastroPartidaSemen()
 {
+    ObjTabOrder.reset();
     FrameTouros->gridFiltravel->setModel(nullptr);
 }
 
@@ -221,6 +225,12 @@ void TfrmCadastroPartidaSemen::MontaTela()
     for (QRadioButton* radio : {rdbAtivaSim, rdbAtivaNao})
         connect(radio, &QRadioButton::toggled, this, [this] { Altera(); });
     connect(btnInativarSelecionados, &QToolButton::clicked, this, &TfrmCadastroPartidaSemen::InativaSelecionados);
+
+    ObjTabOrder = CriaOrdemTabulacao(
+        {QList<QWidget*>{cbbAnimal, chkNaoInformada, frameDataPartida->edtData, edtSigla, rdbAtivaSim, rdbAtivaNao, edtComplemento, btnGravar},
+         QList<QWidget*>{FrameTouros->cbbCampo, FrameTouros->edtValor, framePeriodo->edtDataIni, framePeriodo->edtDataFim,
+          edtComplementoPesq, edtSiglaPesq, rdbAtivaSimFiltro, rdbAtivaNaoFiltro, rdbAtivaTodasFiltro, btnFiltrar}},
+        this);
 }
 
 void TfrmCadastroPartidaSemen::NaoInformadaMudou(bool marcada)

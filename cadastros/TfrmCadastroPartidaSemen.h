@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
+class TTabOrderCustomizado;
 class TFrameGridFiltro;
 class TframeData;
 class TframePeriodo;
@@ -77,6 +78,7 @@ private:
     void NaoInformadaMudou(bool marcada);
     void Altera();
 
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
     bool m_carregando = false;
     bool m_inativando = false;
 };

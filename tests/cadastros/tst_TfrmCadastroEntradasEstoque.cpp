@@ -199,6 +199,20 @@ private slots:
         QCOMPARE(Nova(), QStringList{"3||||500|1"});
     }
 
+    // Enter goes through the fields of the kind shown only.
+    void sequenciaDosCampos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Novo(true);
+        tela->frameData->edtData->setFocus();
+        QTest::keyClick(tela->frameData->edtData, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela->cbbProduto);
+        tela->edtQuantidadeProdutoFinal->setFocus();
+        QTest::keyClick(tela->edtQuantidadeProdutoFinal, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela->edtObservacao);
+    }
+
     // Switching the kind of a new entry empties what belongs to the other kind.
     void trocaDeTipo()
     {

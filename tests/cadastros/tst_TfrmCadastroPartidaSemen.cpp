@@ -155,6 +155,26 @@ private slots:
         }
     }
 
+    // Enter and Tab follow the record's field sequence, skipping what is disabled.
+    void sequenciaDosCampos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Clica(tela->btnIncluir);
+        tela->cbbAnimal->setFocus();
+        QTest::keyClick(tela->cbbAnimal, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela->chkNaoInformada);
+        QTest::keyClick(tela->chkNaoInformada, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela->frameDataPartida->edtData);
+        QTest::keyClick(tela->frameDataPartida->edtData, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tela->edtSigla);
+        QTest::keyClick(tela->edtSigla, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), tela->frameDataPartida->edtData);
+        Alterna(tela->chkNaoInformada);  // date and code disabled
+        QTest::keyClick(tela->chkNaoInformada, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), tela->rdbAtivaSim);
+    }
+
     // A name that the check lets through but the table's unique key refuses: the
     // engine's reason is shown, nothing is written, the record stays as typed.
     void chaveUnicaRecusada()
