@@ -10,6 +10,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
+#include "core/forms/CoresComponentes.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TframeData.h"
@@ -496,6 +497,15 @@ bool TfrmCadastroEntradasEstoque::ValidaFiltro(TQueryDataSet& dataSet)
     if (sql.contains(QLatin1String(":CDPARTIDASEMEN")))
         dataSet.DefineParametro(QStringLiteral("CDPARTIDASEMEN"), ChaveOuNulo(*cbbPartidaFiltro));
     return true;
+}
+
+void TfrmCadastroEntradasEstoque::showEvent(QShowEvent* evento)
+{
+    TfrmPadraoCadastroCompleto::showEvent(evento);
+    // The quantities and the choices an entry cannot do without.
+    for (QWidget* controle : std::initializer_list<QWidget*>{edtQuantidadeProdutoFinal, edtQtdePartida, cbbProduto,
+                                                             cbbReprodutor, cbbPartidaSemen})
+        AlteraCorFundo(controle, CorFundoObrigatorio, 0);
 }
 
 void TfrmCadastroEntradasEstoque::ConfiguraStatusBar()

@@ -55,6 +55,7 @@ protected:
     bool ValidaFiltro(TQueryDataSet& dataSet) override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDENTRADASESTOQUE"); }
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void MontaTela();

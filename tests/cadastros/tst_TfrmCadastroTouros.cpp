@@ -220,6 +220,7 @@ private slots:
         Mostra();
         Digita(tela->edtNome, QStringLiteral("A"));
         Clica(tela->btnFiltrar);
+        QTest::qWait(50);
         QVERIFY(tela->grab().save(PastaRetratos() + "/biblioteca_touros.png"));
         qApp->setStyleSheet(QString());
     }
