@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(Composicoes(), QStringList{"1/2 ANG, GIR|1|0|1|2"});
     }
 
+    // Deleting a composition takes its breed rows with it.
+    void exclui()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Mostra();
+        Clica(tela->btnFiltrar);
+        int linha = -1;
+        for (int i = 0; i < tela->modeloListagem->rowCount(); ++i)
+            if (Celula(tela->gridListagem, i, "NOME") == QLatin1String("1/2 ANG, GIR"))
+                linha = i;
+        QVERIFY(linha >= 0);
+        ClicaCelula(tela->gridListagem, linha, QLatin1String(TfrmPadraoCadastroCompleto::CampoMarcacao));
+        Clica(tela->btnExcluir);
+        QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('\n')));
+        QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM COMPOSICAORACIAL WHERE CDCOMPOSICAORACIAL = 50")), 0);
+        QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = 50")), 0);
+    }
+
     // The name filter is blind to case and accents; ticked breeds list compositions
     // holding any of them.
     void filtro()
