@@ -1,12 +1,10 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
-#include "cadastros2/TfrmCadastroAnimal.h"
-#include "cadastros2/TfrmIAConvencional.h"
-#include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
+#include "registers/RegistroCadastros.h"
 
 #include <QWidget>
 
@@ -40,8 +38,5 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
 
-    // Registers II: management models and the animal register (cows and bulls).
-    RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
-    RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), Fabrica<TfrmIAConvencional>());
+    RegistraCadastros();
 }

@@ -2,7 +2,7 @@
 // list loads the whole register of cows and the grid draws), next to the bare read of the
 // same rows (a forward-only query reading every value). Interleaved rounds, medians.
 
-#include "cadastros2/TfrmCadastroAnimal.h"
+#include "registers/TfrmCadastroAnimal.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"

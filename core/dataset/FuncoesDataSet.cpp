@@ -60,7 +60,9 @@ bool AplicaAlteracoes(ConjuntoDados& conjunto)
         return false;
     } catch (const std::exception& falha) {
         qWarning().noquote() << "changes not applied:" << falha.what();
-        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {consulta->ComandoTexto()});
+        // The user is told why the database refused (a key, a reference, a check).
+        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"),
+                                         {consulta->ComandoTexto(), QString::fromUtf8(falha.what())});
         return false;
     }
 }

@@ -297,7 +297,9 @@ private slots:
         ds->Edita();
         ds->CampoPorNome(QStringLiteral("CDPRODUTO")).DefineValor(2);  // duplicate key
         QVERIFY(!AplicaAlteracoes(*ds));
-        QCOMPARE(avisos, QStringList{"MSG6:SELECT * FROM PRODUTO ORDER BY CDPRODUTO"});
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos.first().startsWith("MSG6:SELECT * FROM PRODUTO ORDER BY CDPRODUTO,"), qPrintable(avisos.first()));
+        QVERIFY2(avisos.first().contains("PRIMARY"), qPrintable(avisos.first()));  // the engine's reason
         QCOMPARE(ds->QuantidadeAlteracoes(), 1);
         QVERIFY(!m_banco->EmTransacao());
 

@@ -1,7 +1,7 @@
 // The management-model register driven as a user types a model: both modes, the
 // automatic name, the base and order checks and the unique name, checked in MODELO.
 
-#include "cadastros2/TfrmModeloManejo.h"
+#include "registers/TfrmModeloManejo.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"

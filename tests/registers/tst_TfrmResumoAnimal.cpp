@@ -2,8 +2,8 @@
 // batch and phase, the kinds switched off hidden, the final diagnosis, and the screen
 // opened from the cow register's menu.
 
-#include "cadastros2/TfrmCadastroAnimal.h"
-#include "cadastros2/TfrmResumoAnimal.h"
+#include "registers/TfrmCadastroAnimal.h"
+#include "registers/TfrmResumoAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ModeloConjuntoDados.h"

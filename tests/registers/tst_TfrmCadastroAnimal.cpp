@@ -3,7 +3,7 @@
 // four columns changed on the ticked cows, a tag read from the stick reader and a bull
 // taken from the bull library; each checked in ANIMAL.
 
-#include "cadastros2/TfrmCadastroAnimal.h"
+#include "registers/TfrmCadastroAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ModeloConjuntoDados.h"

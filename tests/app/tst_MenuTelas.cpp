@@ -1,12 +1,9 @@
-// The main menu's pictures of the animal, model and insemination registers: enabled once
-// the screens are registered and a farm is open, each opening its screen in its mode.
-
+// The main menu's pictures of the registered screens: enabled once a farm is open, each
+// opening its screen (the animal register in the mode of its picture, cleared after).
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
-#include "cadastros2/TfrmCadastroAnimal.h"
-#include "cadastros2/TfrmIAConvencional.h"
-#include "cadastros2/TfrmModeloManejo.h"
 #include "core/forms/TImagemBotao.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "support/InstalacaoTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -15,19 +12,24 @@
 #include <QTimer>
 #include <QtTest>
 
-class tst_MenuCadastros2 : public QObject {
+class tst_MenuTelas : public QObject {
     Q_OBJECT
 private slots:
     void figurasAbremAsTelas_data()
     {
         QTest::addColumn<QString>("figura");
         QTest::addColumn<QString>("classe");
-        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("titulo");  // empty: not checked
         QTest::newRow("matrizes") << "Image6" << "TfrmCadastroAnimal" << "Matrizes";
         QTest::newRow("reprodutores") << "Image7" << "TfrmCadastroAnimal" << "Reprodutores";
         QTest::newRow("modelos") << "Image16" << "TfrmModeloManejo" << "Cadastro de modelo de manejo";
         QTest::newRow("ia convencional") << "imgIaConvencional" << "TfrmIAConvencional" << "IA Convencional";
-        QTest::newRow("parametros") << "Image10" << "TfrmConfiguracoes" << QString();
+        QTest::newRow("pessoas") << "Image8" << "TfrmCadastroPessoa" << QString();
+        QTest::newRow("entrada de estoque") << "Image24" << "TfrmCadastroEntradasEstoque" << QString();
+        QTest::newRow("composições") << "Image5" << "TfrmComposicaoRacial" << QString();
+        QTest::newRow("partidas") << "Image15" << "TfrmCadastroPartidaSemen" << QString();
+        QTest::newRow("setor") << "Image14" << "TfrmCadastroSetor" << QString();
+        QTest::newRow("parâmetros") << "Image10" << "TfrmConfiguracoes" << QString();
         QTest::newRow("backup") << "Image17" << "TfrmBackupFazenda" << QString();
     }
     void figurasAbremAsTelas()
@@ -41,6 +43,7 @@ private slots:
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
         RegistraTelasDoPrograma();
         TfrmPrincipal janela(0);
+        QVERIFY(janela.CarregouSemFalha());
         TImagemBotao* imagem = janela.ImagemMenu(figura);
         QVERIFY(imagem);
         QVERIFY(imagem->isEnabled());
@@ -58,8 +61,9 @@ private slots:
         if (!titulo.isEmpty())
             QCOMPARE(tituloVisto, titulo);
         QCOMPARE(TipoCadastroAnimal, -1);
+        QVERIFY2(mensagens.Avisos().isEmpty(), qPrintable(mensagens.Avisos().join('\n')));
     }
 };
 
-QTEST_MAIN(tst_MenuCadastros2)
-#include "tst_MenuCadastros2.moc"
+QTEST_MAIN(tst_MenuTelas)
+#include "tst_MenuTelas.moc"

@@ -3,7 +3,7 @@
 // season, people, bull and batch over; a batch of another bull refused; the reader's port
 // closed while a register popup is up.
 
-#include "cadastros2/TfrmIAConvencional.h"
+#include "registers/TfrmIAConvencional.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dominio/FazendaAtiva.h"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/dataset/ConjuntoDados.h"
+#include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
+
+class QLineEdit;
+
+// The farm's sectors, edited in the grid: name and whether the sector is active. A new
+// sector takes its key from GEN_SETOR as soon as its row is added, and is active.
+class TfrmCadastroSetor : public TfrmPadraoCadastroSimples {
+    Q_OBJECT
+public:
+    explicit TfrmCadastroSetor(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    ~TfrmCadastroSetor() override;
+
+    QLineEdit* edtSetorPesq = nullptr;
+    // 1 "Sim", 0 "Não": the items of the "Ativo" column.
+    ConjuntoDados cdsAtivoInativo;
+
+protected:
+    void AbreDados() override;
+    void MontaFiltro(TQueryDataSet& dataSet) override;
+    void ConfiguraStatusBar() override;
+    QString RetornaCampoChave() override { return QStringLiteral("CDSETOR"); }
+    bool ValidaGravacao() override;
+
+private:
+    bool ValidaNomeSetor();
+    void PreparaGrade();
+};

@@ -1,0 +1,200 @@
+// The sector register driven as a user drives it: rows added and renamed in the grid and
+// saved together, the blank name, the filter, a save the database refuses, the popup.
+
+#include "AcoesCadastro.h"
+#include "registers/RegistroCadastros.h"
+#include "registers/TfrmCadastroSetor.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
+#include "core/forms/InclusaoPopup.h"
+#include "core/forms/TListaImagens.h"
+#include "core/mensagens/AvisosPrograma.h"
+#include "support/FazendaTeste.h"
+#include "support/ServicoMensagensRoteirizado.h"
+
+#include <QGroupBox>
+#include <QTimer>
+
+using namespace AcoesCadastro;
+
+class tst_TfrmCadastroSetor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FazendaTeste::Banco> banco;
+    std::unique_ptr<TfrmCadastroSetor> tela;
+
+    void Abre(const QString& filtro = {})
+    {
+        tela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tela.get()));
+        tela->edtSetorPesq->setText(filtro);
+        Clica(tela->btnFiltrar);
+    }
+    QStringList Setores()
+    {
+        return Linhas(banco->C(), QStringLiteral("SELECT NOME, ATIVO, CDFAZENDA FROM SETOR ORDER BY CDSETOR"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LigaAvisosConjuntoDados();
+        DefineTextos();
+        DefineFonteFazendaAtiva([] { return 1; });
+    }
+    void init()
+    {
+        banco = std::make_unique<FazendaTeste::Banco>();
+        banco->C().ExecutaDireto(QStringLiteral("DELETE FROM SETOR"));
+        for (const char* nome : {"Retiro", "açude", "Baixada"})
+            banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                          {{QStringLiteral("NOME"), QString::fromUtf8(nome)}, {QStringLiteral("CDFAZENDA"), 1}});
+        banco->C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_SETOR RESTART WITH 500"));
+        CarregaMapaCamposObrigatorios(banco->C());
+        tela = std::make_unique<TfrmCadastroSetor>(&banco->C());
+    }
+    void cleanup()
+    {
+        tela.reset();
+        banco.reset();
+    }
+
+    // An empty filter lists every sector by its upper-cased name; the filter is blind
+    // to case and accents, and a quote in it is only a character.
+    void filtro_data()
+    {
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("vazio") << QString() << QStringList{"açude", "Baixada", "Retiro"};
+        QTest::newRow("caixa e acento") << "ACUDE" << QStringList{"açude"};
+        QTest::newRow("parte") << "ix" << QStringList{"Baixada"};
+        QTest::newRow("aspas") << "d'a" << QStringList{};
+    }
+    void filtro()
+    {
+        QFETCH(QString, filtro);
+        QFETCH(QStringList, nomes);
+        ServicoMensagensRoteirizado mensagens;
+        Abre(filtro);
+        QStringList vistos;
+        for (int i = 0; i < tela->modeloEntrada->rowCount(); ++i)
+            vistos << Celula(tela->gridEntrada, i, "NOME");
+        QCOMPARE(vistos, nomes);
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // Two new rows and a renamed one reach the table in one save; a new row is active.
+    void incluiRenomeiaEGravaJuntos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        DigitaCelula(tela->gridEntrada, 2, "NOME", QStringLiteral("Retiro Velho"));
+        Clica(tela->btnIncluir);
+        QCOMPARE(Celula(tela->gridEntrada, 3, "DESC_ATIVO"), QStringLiteral("Sim"));
+        DigitaCelula(tela->gridEntrada, 3, "NOME", QStringLiteral("Mangueiro"));
+        Clica(tela->btnIncluir);
+        DigitaCelula(tela->gridEntrada, 4, "NOME", QStringLiteral("Várzea"));
+        QCOMPARE(Setores().size(), 3);  // nothing written before "Gravar"
+        Clica(tela->btnGravar);
+        QCOMPARE(Setores(), (QStringList{"Retiro Velho|1|1", "açude|1|1", "Baixada|1|1", "Mangueiro|1|1", "Várzea|1|1"}));
+        QCOMPARE(Conta(banco->C(), QStringLiteral("SELECT COUNT(*) FROM SETOR WHERE CDSETOR >= 500")), 2);
+        QVERIFY(!tela->btnGravar->isEnabled());
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // "Inactive" chosen in the grid's combo column is saved as 0.
+    void inativaPelaColuna()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre(QStringLiteral("Baixada"));
+        const QModelIndex indice = tela->modeloEntrada->index(0, Coluna(tela->gridEntrada, "DESC_ATIVO"));
+        tela->gridEntrada->setCurrentIndex(indice);
+        tela->gridEntrada->edit(indice);
+        auto* combo = tela->gridEntrada->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->hidePopup();
+        QCOMPARE(combo->count(), 2);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Não")));
+        emit combo->activated(combo->currentIndex());
+        tela->gridEntrada->setCurrentIndex(tela->modeloEntrada->index(0, Coluna(tela->gridEntrada, "NOME")));
+        Clica(tela->btnGravar);
+        QCOMPARE(Valor(banco->C(), QStringLiteral("SELECT ATIVO FROM SETOR WHERE NOME = 'Baixada'")).toInt(), 0);
+    }
+
+    // A name of blanks is refused naming the field, at the post and at "Gravar".
+    void nomeEmBranco()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        Clica(tela->btnIncluir);
+        DigitaCelula(tela->gridEntrada, 3, "NOME", QStringLiteral("   "));
+        Clica(tela->btnGravar);
+        QVERIFY(!mensagens.Textos().isEmpty());
+        QCOMPARE(mensagens.Textos().last(), QStringLiteral("O campo Nome do setor é de preenchimento obrigatório."));
+        QCOMPARE(Setores().size(), 3);
+    }
+
+    // A save that the database refuses names the engine's reason, writes none of the
+    // rows and keeps them all on the screen for a correction.
+    void recusaDoBancoNadaSePerde()
+    {
+        banco->C().ExecutaDireto(QStringLiteral("CREATE UNIQUE INDEX UQ_TESTE_SETOR_NOME ON SETOR (NOME)"));
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        Clica(tela->btnIncluir);
+        DigitaCelula(tela->gridEntrada, 3, "NOME", QStringLiteral("Novo"));
+        Clica(tela->btnIncluir);
+        DigitaCelula(tela->gridEntrada, 4, "NOME", QStringLiteral("Retiro"));
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().first().contains(QLatin1String("UQ_TESTE_SETOR_NOME")), qPrintable(mensagens.Avisos().first()));
+        QCOMPARE(Setores().size(), 3);
+        QCOMPARE(Celula(tela->gridEntrada, 3, "NOME"), QStringLiteral("Novo"));
+        QCOMPARE(Celula(tela->gridEntrada, 4, "NOME"), QStringLiteral("Retiro"));
+        // corrected, the same rows go in
+        DigitaCelula(tela->gridEntrada, 4, "NOME", QStringLiteral("Retiro 2"));
+        Clica(tela->btnGravar);
+        QCOMPARE(Setores().size(), 5);
+    }
+
+    // Opened by class name from an inclusion frame, the register adds one sector and
+    // answers its key and name.
+    void popupPeloNomeDaClasse()
+    {
+        RegistraCadastros();
+        ServicoMensagensRoteirizado mensagens;
+        QTimer::singleShot(0, this, [this] {
+            auto* popup = qobject_cast<TfrmCadastroSetor*>(QApplication::activeModalWidget());
+            QVERIFY(popup);
+            // never hang on a failure
+            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            popup->activateWindow();
+            QCOMPARE(popup->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+            const int linha = popup->cdsEntrada->PosicaoAtual();
+            DigitaCelula(popup->gridEntrada, linha, "NOME", QStringLiteral("Piquete"));
+            Clica(popup->btnGravar);
+        });
+        TPopupInclusao argumento;
+        argumento.ChaveValor = {QStringLiteral("CDSETOR"), QStringLiteral("NOME")};
+        TPopupInclusao resultado;
+        QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmCadastroSetor"), argumento, resultado));
+        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Piquete"));
+        QCOMPARE(Valor(banco->C(), QStringLiteral("SELECT NOME FROM SETOR WHERE CDSETOR = :C"),
+                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}})
+                     .toString(),
+                 QStringLiteral("Piquete"));
+    }
+
+    void retratos()
+    {
+        InicializaRecursosInterface();
+        qApp->setStyleSheet(CarregaEstiloTelas());
+        Abre();
+        QVERIFY(tela->grab().save(PastaRetratos() + "/setor_lista.png"));
+        qApp->setStyleSheet(QString());
+    }
+};
+
+QTEST_MAIN(tst_TfrmCadastroSetor)
+#include "tst_TfrmCadastroSetor.moc"
