@@ -633,6 +633,16 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         return R::rgRecusado;
     }
 
+    // A semen batch must be one of the row's bull.
+    if (const QString partida = linha.Valor(C::PartidaSemenIATF); !partida.isEmpty()) {
+        const bool doTouro = std::any_of(linha.Partidas.cbegin(), linha.Partidas.cend(),
+                                         [&](const TDadoIatf::TPartida& p) { return p.Chave == partida; });
+        if (!doTouro) {
+            Recusa(linha, campo, QString::fromUtf8("A partida de sêmen não é do reprodutor da linha."));
+            return R::rgRecusado;
+        }
+    }
+
     TArrayOfParametroGravacao parametros;
     {
         TParametroGravacao ordem;
