@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DadosLoteAnimal.h"
+#include "batches/regras/DadosLoteAnimal.h"
 
 #include <QAbstractTableModel>
 #include <QList>

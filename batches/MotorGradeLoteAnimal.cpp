@@ -1,6 +1,7 @@
 #include "MotorGradeLoteAnimal.h"
 
-#include "ValidacoesLoteAnimal.h"
+#include "batches/regras/TdmLoteAnimal.h"
+#include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -96,7 +97,13 @@ constexpr C ColunasCsv[] = {
 
 } // namespace
 
-TMotorGradeLoteAnimal::TMotorGradeLoteAnimal(Conexao& conexao) : m_conexao(conexao) {}
+TMotorGradeLoteAnimal::TMotorGradeLoteAnimal(Conexao& conexao) : m_conexao(conexao)
+{
+    GravaLoteAnimal = [](Conexao& c, int cdLoteItem, int cdLoteAnimal, int cdEstacao, const TArrayOfParametroGravacao& p,
+                         TEnumTipoAcaoCadastroAnimal acaoCadastro, TEnumTipoAcaoCrud acao) {
+        TdmLoteAnimal::GravaLoteAnimal(c, cdLoteItem, cdLoteAnimal, cdEstacao, p, acaoCadastro, acao);
+    };
+}
 
 TMotorGradeLoteAnimal::~TMotorGradeLoteAnimal() = default;
 
@@ -744,11 +751,11 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
             if (TCheck* marca = m_marcacao.GetItem(linha.CodigoLoteAnimal))
                 marca->SetChave(QString::number(chave));
             linha.CodigoLoteAnimal = QString::number(chave);
-            GravaLoteAnimal(m_fase.CdLoteItem, chave, m_fase.CdEstacao, parametros, acao, TEnumTipoAcaoCrud::Inclusao,
-                            m_conexao);
+            GravaLoteAnimal(m_conexao, m_fase.CdLoteItem, chave, m_fase.CdEstacao, parametros, acao,
+                            TEnumTipoAcaoCrud::Inclusao);
         } else {
-            GravaLoteAnimal(m_fase.CdLoteItem, linha.CodigoLoteAnimal.toInt(), m_fase.CdEstacao, parametros, acao,
-                            TEnumTipoAcaoCrud::Alteracao, m_conexao);
+            GravaLoteAnimal(m_conexao, m_fase.CdLoteItem, linha.CodigoLoteAnimal.toInt(), m_fase.CdEstacao, parametros,
+                            acao, TEnumTipoAcaoCrud::Alteracao);
         }
         transacao.Confirma();
     } catch (...) {

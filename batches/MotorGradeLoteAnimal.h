@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DadosLoteAnimal.h"
-#include "ListasGradeIatf.h"
+#include "batches/regras/DadosLoteAnimal.h"
+#include "batches/regras/ListasGradeIatf.h"
 #include "core/db/ListaChaves.h"
 #include "core/forms/TCheckList.h"
 
@@ -77,10 +77,11 @@ public:
     // offered step is taken.
     std::function<std::optional<TTipoManejoSet>(TTipoManejoSet habilitados)> SelecaoFasesDoLote;
     std::function<void(bool)> HabilitaModeloManejo;
-    // The writer of one cow row with its animal row (the batch-animal data module); the
-    // engine's own by default.
-    std::function<void(int cdLoteItem, int cdLoteAnimal, int cdEstacao, const TArrayOfParametroGravacao& parametros,
-                       TEnumTipoAcaoCadastroAnimal acaoCadastroAnimal, TEnumTipoAcaoCrud acao, Conexao& conexao)>
+    // The writer of one cow row with its animal row: TdmLoteAnimal::GravaLoteAnimal unless
+    // replaced.
+    std::function<void(Conexao& conexao, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
+                       const TArrayOfParametroGravacao& parametros, TEnumTipoAcaoCadastroAnimal acaoCadastroAnimal,
+                       TEnumTipoAcaoCrud acao)>
         GravaLoteAnimal;
     // Mandatory grid cells per step ("COLUNA=Título"), for tmNenhum and tmIatf.
     QHash<TEnumTipoManejo, QStringList> CamposObrigatoriosPorFase;

@@ -1,5 +1,6 @@
 #include "batches/MotorGradeLoteAnimal.h"
-#include "batches/ValidacoesLoteAnimal.h"
+#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "core/db/Excecoes.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
@@ -75,6 +76,9 @@ void tst_MotorGradeLoteAnimal::initTestCase()
                   {{QStringLiteral("K"), 500 + pessoa}, {QStringLiteral("P"), pessoa},
                    {QStringLiteral("F"), 2 + (pessoa - 1) % 4}});
     c.Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES (90, 1, 2, 'P90')"));
+    // The fixture's rows take keys from 101 on; the program's from the generators.
+    c.Executa(QStringLiteral("ALTER SEQUENCE GEN_ANIMAL RESTART WITH 100000"));
+    c.Executa(QStringLiteral("ALTER SEQUENCE GEN_LOTEANIMAL RESTART WITH 100000"));
 }
 
 void tst_MotorGradeLoteAnimal::init()
@@ -290,7 +294,8 @@ void tst_MotorGradeLoteAnimal::numeroDesconhecidoCadastraVaca()
 {
     TDadoIatf& linha = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
     m_motor->DefineValor(linha, C::NumeroAnimal, QStringLiteral("777"));
-    QCOMPARE(m_motor->GravaCampoLinha(linha, C::NumeroAnimal), R::rgGravado);
+    const auto r = m_motor->GravaCampoLinha(linha, C::NumeroAnimal);
+    QVERIFY2(r == R::rgGravado, qPrintable(linha.ErroGravacao()));
     QCOMPARE(Coluna(m_branca, QStringLiteral("A.NUMERO")), QStringLiteral("777"));
     QVERIFY(linha.AnimalJaCadastrado);
     QVERIFY(linha.CodigoAnimal > 0);
@@ -326,9 +331,9 @@ void tst_MotorGradeLoteAnimal::falhaDaGravacaoDeixaBancoComoEstava()
     // A writer that fails after writing: the row keeps the typed value, says why, and the
     // database is as it was.
     auto gravador = m_motor->GravaLoteAnimal;
-    m_motor->GravaLoteAnimal = [gravador](int f, int l, int e, const TArrayOfParametroGravacao& p,
-                                          TEnumTipoAcaoCadastroAnimal a, TEnumTipoAcaoCrud acao, Conexao& c) {
-        gravador(f, l, e, p, a, acao, c);
+    m_motor->GravaLoteAnimal = [gravador](Conexao& c, int f, int l, int e, const TArrayOfParametroGravacao& p,
+                                          TEnumTipoAcaoCadastroAnimal a, TEnumTipoAcaoCrud acao) {
+        gravador(c, f, l, e, p, a, acao);
         throw ErroBanco(QStringLiteral("lock conflict on no wait transaction"));
     };
     TDadoIatf& linha = LinhaDoNumero(QStringLiteral("101"));
