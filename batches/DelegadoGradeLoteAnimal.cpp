@@ -105,13 +105,9 @@ void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewIt
                                      const QModelIndex& index) const
 {
     // The row state: a round mark in the state's colour.
-    if (index.column() == 1) {
-        QStyleOptionViewItem opcao(option);
-        initStyleOption(&opcao, index);
-        opcao.icon = QIcon();
-        opcao.features &= ~QStyleOptionViewItem::HasDecoration;
-        QStyledItemDelegate::paint(painter, opcao, QModelIndex());
-        const QVariant cor = index.data(Qt::DecorationRole);
+    const QVariant cor = index.data(TModeloGradeLoteAnimal::PapelCorStatus);
+    if (cor.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
         if (cor.canConvert<QColor>() && cor.value<QColor>().isValid()) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);

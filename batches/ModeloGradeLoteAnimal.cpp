@@ -132,7 +132,7 @@ QVariant TModeloGradeLoteAnimal::data(const QModelIndex& index, int role) const
         // Blank row, inseminated, cull cow, registered cow.
         if (role == Qt::DisplayRole)
             return {};
-        if (role == Qt::DecorationRole || role == Qt::BackgroundRole) {
+        if (role == PapelCorStatus) {
             QColor cor;
             if (linha.PossuiErro())
                 cor = QColor(0xE5, 0x39, 0x35);
@@ -144,7 +144,7 @@ QVariant TModeloGradeLoteAnimal::data(const QModelIndex& index, int role) const
                 cor = QColor(0xFB, 0xC0, 0x2D);
             else
                 cor = QColor(0x43, 0xA0, 0x47);
-            return role == Qt::DecorationRole ? QVariant(cor) : QVariant();
+            return cor;
         }
         if (role == Qt::ToolTipRole)
             return linha.ErroGravacao().isEmpty() ? QVariant() : QVariant(linha.ErroGravacao());

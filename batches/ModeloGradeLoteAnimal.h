@@ -28,6 +28,8 @@ public:
     static constexpr int PapelCampo = Qt::UserRole + 1;
     // The role that gives the key of the row (CDLOTEANIMAL).
     static constexpr int PapelChave = Qt::UserRole + 2;
+    // The colour of the row's state mark (status column).
+    static constexpr int PapelCorStatus = Qt::UserRole + 3;
 
     explicit TModeloGradeLoteAnimal(TMotorGradeLoteAnimal& motor, QObject* parent = nullptr);
 

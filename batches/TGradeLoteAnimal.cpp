@@ -107,7 +107,9 @@ void TGradeLoteAnimal::CriaComponentes()
     layout->setSpacing(4);
 
     m_modelo = new TModeloGradeLoteAnimal(*m_motor, this);
-    m_delegado = new TDelegadoGradeLoteAnimal(*m_modelo, this);
+    // One delegate per view: an editor commits to the view that opened it.
+    m_delegadoEsquerda = new TDelegadoGradeLoteAnimal(*m_modelo, this);
+    m_delegadoDireita = new TDelegadoGradeLoteAnimal(*m_modelo, this);
 
     auto* grade = new QHBoxLayout;
     grade->setSpacing(0);
@@ -115,10 +117,10 @@ void TGradeLoteAnimal::CriaComponentes()
     m_esquerda->setObjectName(QStringLiteral("Grid1"));
     m_direita = new TVisaoGradeLoteAnimal(false, this);
     m_direita->setObjectName(QStringLiteral("Grid2"));
-    for (TVisaoGradeLoteAnimal* v : {m_esquerda, m_direita}) {
-        v->setModel(m_modelo);
-        v->setItemDelegate(m_delegado);
-    }
+    m_esquerda->setModel(m_modelo);
+    m_esquerda->setItemDelegate(m_delegadoEsquerda);
+    m_direita->setModel(m_modelo);
+    m_direita->setItemDelegate(m_delegadoDireita);
     m_direita->setSelectionModel(m_esquerda->selectionModel());
     m_esquerda->DefineParceira(m_direita);
     m_direita->DefineParceira(m_esquerda);
@@ -205,37 +207,59 @@ void TGradeLoteAnimal::AjustaLarguras()
 {
     const auto& colunas = TModeloGradeLoteAnimal::Colunas();
     const QFontMetrics fm(font());
-    int larguraEsquerda = m_esquerda->verticalHeader()->sizeHint().width() + 2;
     for (int c = 0; c < colunas.size(); ++c) {
         int largura = 46;
-        if (colunas[c].Tipo == TModeloGradeLoteAnimal::TTipoColuna::tcMarca ||
-            colunas[c].Tipo == TModeloGradeLoteAnimal::TTipoColuna::tcStatus)
+        using T = TModeloGradeLoteAnimal::TTipoColuna;
+        if (colunas[c].Tipo == T::tcMarca || colunas[c].Tipo == T::tcStatus)
             largura = 26;
-        else if (colunas[c].Tipo == TModeloGradeLoteAnimal::TTipoColuna::tcCampo) {
-            switch (ReferenciaCampo(colunas[c].Campo).Editor) {
-            case TEnumEditorCampoIatf::eciLista:
+        else if (colunas[c].Tipo == T::tcCampo) {
+            switch (colunas[c].Campo) {
+            case C::NumeroAnimal:
+                largura = 64;
+                break;
+            case C::IdentEletronica:
+            case C::Observacao:
                 largura = 110;
                 break;
-            case TEnumEditorCampoIatf::eciData:
+            case C::Escore:
+            case C::Ciclicidade:
+                largura = 44;
+                break;
+            case C::Categoria:
+            case C::SituacaoAnimal:
+            case C::ComposicaoRacial:
                 largura = 84;
                 break;
-            case TEnumEditorCampoIatf::eciTexto:
-                largura = colunas[c].Campo == C::Observacao ? 160 : 80;
-                break;
-            case TEnumEditorCampoIatf::eciFixa:
-                largura = colunas[c].Campo == C::StatusImpRetirada || colunas[c].Campo == C::TipoNascimento ? 110 : 70;
-                break;
             default:
-                largura = 56;
+                switch (ReferenciaCampo(colunas[c].Campo).Editor) {
+                case TEnumEditorCampoIatf::eciLista:
+                    largura = 96;
+                    break;
+                case TEnumEditorCampoIatf::eciData:
+                    largura = 78;
+                    break;
+                case TEnumEditorCampoIatf::eciFixa:
+                    largura = 74;
+                    break;
+                default:
+                    largura = 54;
+                }
             }
         }
         largura = qMax(largura, fm.horizontalAdvance(colunas[c].Cabecalho) + 12);
         m_esquerda->setColumnWidth(c, largura);
         m_direita->setColumnWidth(c, largura);
-        if (colunas[c].Esquerda)
-            larguraEsquerda += largura;
     }
-    m_esquerda->setFixedWidth(larguraEsquerda + 2 * m_esquerda->frameWidth());
+    AjustaLarguraEsquerda();
+}
+
+void TGradeLoteAnimal::AjustaLarguraEsquerda()
+{
+    // The frozen side is exactly as wide as its columns: it never scrolls sideways.
+    QHeaderView* linhas = m_esquerda->verticalHeader();
+    const int larguraLinhas = qMax(linhas->sizeHint().width(), linhas->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 10);
+    linhas->setFixedWidth(larguraLinhas);
+    m_esquerda->setFixedWidth(m_esquerda->horizontalHeader()->length() + larguraLinhas + 2 * m_esquerda->frameWidth() + 2);
 }
 
 void TGradeLoteAnimal::Recarrega()
@@ -243,6 +267,7 @@ void TGradeLoteAnimal::Recarrega()
     m_motor->PreencheListaLoteAnimalGravados();
     m_modelo->Recarrega();
     rbOrdenacaoInclusaoDados->setChecked(true);
+    AjustaLarguraEsquerda();
     AtualizaTotalizadores();
 }
 

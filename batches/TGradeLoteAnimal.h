@@ -64,10 +64,12 @@ private:
     void CabecalhoClicado(int coluna);
     void BuscaAlterada(const QString& texto);
     void AjustaLarguras();
+    void AjustaLarguraEsquerda();
 
     std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
     TModeloGradeLoteAnimal* m_modelo = nullptr;
-    TDelegadoGradeLoteAnimal* m_delegado = nullptr;
+    TDelegadoGradeLoteAnimal* m_delegadoEsquerda = nullptr;
+    TDelegadoGradeLoteAnimal* m_delegadoDireita = nullptr;
     TVisaoGradeLoteAnimal* m_esquerda = nullptr;
     TVisaoGradeLoteAnimal* m_direita = nullptr;
 };
