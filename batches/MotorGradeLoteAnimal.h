@@ -119,8 +119,16 @@ public:
     std::unique_ptr<TDadoIatf> CriaLinha();
     // Appends a row to the grid, with its tick.
     TDadoIatf& NovaLinha(bool novoRegistro, const QString& codigoLoteAnimal, int ordem);
+    // Where each column of a phase-row query is (read once per query).
+    struct TIndicesConsulta {
+        std::array<int, QtdeCamposIatf> Campos{};
+        int CdLoteAnimal = -1, CdAnimal = -1, NumeroMatriz = -1, NumeroOrdenado = -1, Ordem = -1, OrdemNaEstacao = -1;
+    };
+    static TIndicesConsulta IndicesConsulta(const QSqlQuery& consulta);
     // Fills a row from the current row of a phase-row query (AbreLoteAnimal's columns).
     void PopulaLinha(TDadoIatf& linha, const QSqlQuery& consulta, bool guardaValoresIniciais);
+    void PopulaLinha(TDadoIatf& linha, const QSqlQuery& consulta, const TIndicesConsulta& indices,
+                     bool guardaValoresIniciais);
     // Replaces the rows with the phase's stored rows (all of them, or those listed).
     void PreencheListaLoteAnimalGravados();
     // Reads the listed stored rows again into the rows that hold the same key; ticks stay.

@@ -39,6 +39,7 @@ private slots:
     void recusaDoLoteParaAGravacao();
     void linhaNovaRecebeChaveEMarca();
     void linhaDaFaseAnteriorSoProcuradaSeTrazida();
+    void passosEscolhidosSaoDaLinha();
     void chavesTemporariasNuncaRepetem();
     void linhaAvulsaNaoDeixaMarca();
     void reler_marcaPelaChave();
@@ -421,6 +422,27 @@ void tst_MotorGradeLoteAnimal::linhaDaFaseAnteriorSoProcuradaSeTrazida()
     QVERIFY(nova.CodigoLoteAnimal.toInt() > trazida);
     QCOMPARE(Coluna(nova.CodigoLoteAnimal.toInt(), QStringLiteral("A.NUMERO")), QStringLiteral("555"));
     QCOMPARE(salvamentos, 2);
+}
+
+void tst_MotorGradeLoteAnimal::passosEscolhidosSaoDaLinha()
+{
+    // The steps chosen for one row's cow do not excuse another row from the implant rule.
+    m_banco->C().Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDPRODUTOIMPLANTE = NULL, CDREPRODUTORIATF = 1 "
+                                        "WHERE CDLOTEANIMAL = :K"),
+                         {{QStringLiteral("K"), m_linha102}});
+    CriaMotor();
+    m_motor->SelecaoFasesDoLote = [](TTipoManejoSet) {
+        return std::optional<TTipoManejoSet>(TTipoManejoSet{TEnumTipoManejo::tmImplante});
+    };
+    TDadoIatf& branca = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
+    m_motor->DefineValor(branca, C::NumeroAnimal, QStringLiteral("103"));
+    QCOMPARE(m_motor->GravaCampoLinha(branca, C::NumeroAnimal), R::rgGravado);
+    QVERIFY(branca.ManejosSelecionados.Contem(TEnumTipoManejo::tmImplante));
+
+    TDadoIatf& outra = LinhaDoNumero(QStringLiteral("102"));
+    m_motor->DefineValor(outra, C::HrIATF, QStringLiteral("11:00"));
+    QCOMPARE(m_motor->GravaCampoLinha(outra, C::HrIATF), R::rgRecusado);
+    QVERIFY(outra.ErroGravacao().contains(QStringLiteral("Implante")));
 }
 
 void tst_MotorGradeLoteAnimal::chavesTemporariasNuncaRepetem()

@@ -322,6 +322,8 @@ void tst_TGradeLoteAnimal::retrato()
     InicializaRecursosInterface();
     qApp->setStyleSheet(CarregaEstiloTelas());
     m_grade->resize(1366, 620);
+    for (const char* numero : {"27", "26"})
+        m_grade->Motor().MarcaLinha(m_grade->Motor().Linha(m_grade->Motor().RetornaIndexLinhaAnimal(QLatin1String(numero))), true);
     auto* direita = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
     const QModelIndex touro = Indice(QStringLiteral("23"), C::ReprodutorIATF);
     direita->scrollTo(touro, QAbstractItemView::PositionAtCenter);
