@@ -15,7 +15,7 @@ namespace GravacaoLote {
 
 namespace {
 
-QString S(const char* texto) { return QString::fromLatin1(texto); }
+QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 constexpr int TamanhoNomeLote = 100;
 constexpr int TamanhoMaximoAntesDoSufixo = 90;

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString S(const char* texto) { return QString::fromLatin1(texto); }
+QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 const QString TabelaAnimal = QStringLiteral("ANIMAL");
 const QString TabelaLoteAnimal = QStringLiteral("LOTEANIMAL");
