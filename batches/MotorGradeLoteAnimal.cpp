@@ -117,6 +117,13 @@ void TMotorGradeLoteAnimal::FrameShow(int cdLoteItem)
     PreencheListaLoteAnimalGravados();
 }
 
+void TMotorGradeLoteAnimal::FrameShow(const TFase& fase)
+{
+    m_fase = fase;
+    CarregaListasGrid();
+    PreencheListaLoteAnimalGravados();
+}
+
 void TMotorGradeLoteAnimal::CarregaFase(int cdLoteItem)
 {
     QStringList colunas;
@@ -524,6 +531,8 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                                                                                         TEnumCampoIatf campo)
 {
     using R = TResultadoGravacao;
+    if (AntesDeGravar)
+        AntesDeGravar();
     linha.SetErroGravacao({});
     bool alteraCategoriaAnterior = false;
     const QString numero = linha.Valor(C::NumeroAnimal).trimmed();

@@ -77,6 +77,9 @@ public:
     // offered step is taken.
     std::function<std::optional<TTipoManejoSet>(TTipoManejoSet habilitados)> SelecaoFasesDoLote;
     std::function<void(bool)> HabilitaModeloManejo;
+    // Runs first in every cell save: the editor gives the engine its header's phase (dates
+    // typed and not yet saved) here.
+    std::function<void()> AntesDeGravar;
     // The writer of one cow row with its animal row: TdmLoteAnimal::GravaLoteAnimal unless
     // replaced.
     std::function<void(Conexao& conexao, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
@@ -99,6 +102,8 @@ public:
     // --- Opening a phase ----------------------------------------------------------------
     // Reads the phase and its batch, the lookup lists and the phase's rows.
     void FrameShow(int cdLoteItem);
+    // The same for a phase given by the editor (perhaps not stored yet).
+    void FrameShow(const TFase& fase);
     // The phase and batch rows alone (the editor may also set them with DefineFase).
     void CarregaFase(int cdLoteItem);
     void DefineFase(const TFase& fase) { m_fase = fase; }

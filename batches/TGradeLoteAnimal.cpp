@@ -85,11 +85,25 @@ std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet ha
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
     : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
 {
-    setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
-    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return SelecionaFasesLote(this, habilitados); };
+    Inicia();
     m_motor->FrameShow(cdLoteItem);
     CriaComponentes();
     AtualizaTotalizadores();
+}
+
+TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent)
+    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+{
+    Inicia();
+    m_motor->FrameShow(fase);
+    CriaComponentes();
+    AtualizaTotalizadores();
+}
+
+void TGradeLoteAnimal::Inicia()
+{
+    setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
+    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return SelecionaFasesLote(this, habilitados); };
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()

@@ -1,5 +1,6 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "TGradeLoteAnimal.h"
 #include "TSecaoExpansivel.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -538,12 +539,54 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     boCalculaDatasConformeModelo = parametros.InclusaoLoteItem;
 
     lblGradeVazia->setText(RetornaMensagem(S("Nenhuma matriz informada nesta fase.")));
+    CriaGradeLoteAnimal();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
     else if (parametros.Edicao)
         AjustaSecoes(expInclusao, expDados, nullptr);
     else
         AjustaSecoes(expDLA, expDados, edtQtdeAnimaisDLA);
+}
+
+void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
+{
+    // The grid works on the phase as the header shows it, saved or not: its dates, its batch
+    // and season. A cell save first saves the header when it holds changes.
+    auto fase = [this] {
+        TMotorGradeLoteAnimal::TFase f;
+        f.CdLote = cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro();
+        f.CdLoteItem = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+        f.Ordem = cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro();
+        const TCabecalhoLote cabecalho = LeCabecalho();
+        f.CdEstacao = cabecalho.CdEstacao;
+        for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+            f.Datas[i] = FormatoBR::LeData(cabecalho.Datas.Texto[std::size_t(i)]).value_or(QDate());
+        return f;
+    };
+    delete GradeLoteAnimal;
+    GradeLoteAnimal = new TGradeLoteAnimal(Banco(), fase(), expDados->AreaCorpo());
+    GradeLoteAnimal->setMinimumHeight(320);
+    expDados->Corpo()->addWidget(GradeLoteAnimal);
+    lblGradeVazia->setVisible(false);
+
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    motor.AntesDeGravar = [this, fase] {
+        TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+        m.DefineFase(fase());
+        m.BoExisteAnimalDoLoteAnterior = Estado.BoExisteAnimalDoLoteAnterior;
+    };
+    motor.LoteEmEdicao = [this] {
+        EscreveNoRegistro();
+        return cdsLote->AlteracoesPendentes() || cdsLoteItem->AlteracoesPendentes() || Estado.BoExisteAnimalDoLoteAnterior;
+    };
+    motor.ProcedimentoGravacao = [this] { return GravaLote(false, false); };
+    motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+    motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
+                                        const QString& labelDose, const QString& labelCombo, const QString& titulo) {
+        const TCabecalhoLote cabecalho = LeCabecalho();
+        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
+                                                             labelDose, labelCombo, titulo, cabecalho);
+    };
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaControles()

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
+class TGradeLoteAnimal;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
@@ -125,6 +126,8 @@ public:
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
+    // The cows of the phase (section "Dados").
+    TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
 
@@ -142,6 +145,7 @@ protected:
 
 private:
     void CriaComponentes();
+    void CriaGradeLoteAnimal();
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
                                    const QString& campoChave, const QString& campoTexto, const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);

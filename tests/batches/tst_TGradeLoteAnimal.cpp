@@ -215,8 +215,8 @@ void tst_TGradeLoteAnimal::recusaMantemValorEMarca()
     QVERIFY(combo);
     QTest::keyClicks(combo, QStringLiteral("nao se"));
     QTest::keyClick(combo, Qt::Key_Return);
-    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDSITUACAOANIMAL")), QStringLiteral("2"));
     QTRY_VERIFY(m_mensagens->Textos().contains(QStringLiteral("MSG117")));
+    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDSITUACAOANIMAL")), QStringLiteral("2"));
     QCOMPARE(sit.data(Qt::EditRole).toString(), QStringLiteral("1"));
     QVERIFY(sit.data(Qt::BackgroundRole).isValid());
     QCOMPARE(sit.data(Qt::ToolTipRole).toString(), QStringLiteral("MSG117"));
