@@ -388,6 +388,9 @@ QString TMotorGradeLoteAnimal::TextoCampo(const TDadoIatf& linha, TEnumCampoIatf
         }
         return m_listas.Texto(ref.Lista, valor);
     case Ed::eciFixa: {
+        // Older rows keep the single dose as "Mo".
+        if ((campo == C::UsoImplante || campo == C::UsoImplantePrecoce) && valor == QLatin1String("Mo"))
+            return QStringLiteral("Monodose");
         const QString texto = TextoItemFixo(campo, valor);
         return texto.isEmpty() ? valor : texto;
     }

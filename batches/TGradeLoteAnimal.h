@@ -57,6 +57,9 @@ public:
     QLabel* lblMatrizesFaltantes = nullptr;
     QLabel* lblTotalLinhas = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 signals:
     // A row was written (the editor refreshes what depends on its rows).
     void LinhaGravada(int indiceLinha);

@@ -2,6 +2,7 @@
 
 #include "TGradeLoteAnimal.h"
 #include "TSecaoExpansivel.h"
+#include "batches/regras/CamposPadroesLote.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
@@ -580,6 +581,9 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return cdsLote->AlteracoesPendentes() || cdsLoteItem->AlteracoesPendentes() || Estado.BoExisteAnimalDoLoteAnterior;
     };
     motor.ProcedimentoGravacao = [this] { return GravaLote(false, false); };
+    motor.CamposPadroes = [this](bool, TTipoManejoSet manejos, int) {
+        return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
+    };
     motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
@@ -587,6 +591,60 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
                                                              labelDose, labelCombo, titulo, cabecalho);
     };
+}
+
+QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() const
+{
+    QHash<QString, QString> v;
+    const auto chave = [](int k) { return k > 0 ? QString::number(k) : QString(); };
+    const auto hora = [](const QLineEdit* e) {
+        const QString t = e->text().trimmed();
+        return t.contains(QLatin1Char('_')) || t == S(":") ? QString() : t;
+    };
+    const auto fase = [this](const char* coluna) {
+        const Campo* campo = cdsLoteItem->ProcuraCampo(QLatin1String(coluna));
+        return campo && !campo->Valor().isNull() ? campo->Valor().toString() : QString();
+    };
+    v.insert(S("CDREPRODUTOR"), chave(Chave(frameReprodutorIATF)));
+    v.insert(S("CDPARTIDASEMEN"), chave(Chave(framePartidaIATF)));
+    v.insert(S("CDTECNICO"), chave(Chave(frameTecnicoIATF)));
+    v.insert(S("CDINSEMINADOR"), chave(Chave(frameInseminadorIATF)));
+    // The insemination ticks the header does not show are the phase's own.
+    for (const char* coluna : {"DESCONGELADORIATF", "SUPLEMENTOGORDURAIATF", "VACINAREPRODUTIVAIATF", "CIO36H", "CIO48H",
+                               "USOUGNRH", "TEMPERATURARETALIATF"})
+        v.insert(QLatin1String(coluna), fase(coluna));
+    v.insert(S("SUPLEMENTOVITAMINICO"), chkSupVitaminico->isChecked() ? S("1") : S("0"));
+    v.insert(S("SUPLEMENTOP4"), chkSupP4->isChecked() ? S("1") : S("0"));
+    v.insert(S("CDCOMPOSICAORACIAL"), chave(Chave(frameComposicaoDLA)));
+    v.insert(S("CDSITUACAOANIMAL"), chave(Chave(cbSituacaoDLA)));
+    v.insert(S("CDTIPOANIMAL"), chave(Chave(cbCategoriaDLA)));
+    v.insert(S("DTULTIMOPARTO"), frameUltimoPartoDLA->edtData->text().trimmed());
+    v.insert(S("STATUSIMPLANTERETIRADA"), fase("STATUSIMPLANTERETIRADA"));
+    v.insert(S("VACAREFUGO"), S("0"));
+    v.insert(S("TIPONASCIMENTO"), rbInformadoDLA->isChecked() ? S("I") : S("E"));
+    v.insert(S("DTNASCIMENTO"), frameNascimentoDLA->edtData->text().trimmed());
+    v.insert(S("CICLICIDADE"), cbbCiclicidade->currentIndex() >= 0 ? RetornaChaveCombo(*cbbCiclicidade) : QString());
+    v.insert(S("CDPRODUTOIMPLANTE"), chave(Chave(cbProdutoImplante)));
+    v.insert(S("HRIMPLANTE"), hora(edtHoraImplante));
+    v.insert(S("RESPONSAVELIMPLANTE"), chave(Chave(FrameResponsavelImplante)));
+    v.insert(S("USOIMPLANTE"), fase("USOIMPLANTE"));
+    v.insert(S("CDESTROGENIOIMPLANTE"), chave(Chave(cbEstrogenioImplante)));
+    v.insert(S("DOSEESTROGENIO"), edtDoseEstrogenio->text());
+    v.insert(S("CDPRODUTOLUTEOLISE1"), chave(Chave(cbProdutoLuteolise1)));
+    v.insert(S("DOSELUTEOLISE1"), edtDoseLuteolise1->text());
+    v.insert(S("CDPRODUTOLUTEOLISE2"), chave(Chave(cbProdutoLuteolise2)));
+    v.insert(S("DOSELUTEOLISE2"), edtDoseLuteolise2->text());
+    v.insert(S("CDPRODUTOESTIMULOOVULATORIO"), chave(Chave(cbProdutoEstimuloOvu)));
+    v.insert(S("DOSEESTIMULOOVULATORIO"), edtDoseEstimuloOvu->text());
+    v.insert(S("CDPRODUTOESTIMULODES"), chave(Chave(cbProdutoEstimuloDes)));
+    v.insert(S("DOSEESTIMULODESENVOLVIMENTO"), edtDoseEstimuloDes->text());
+    v.insert(S("ECGESTIMULODESENVOLVIMENTO"), checkECGEstimuloDes->isChecked() ? S("1") : S("0"));
+    v.insert(S("RBESTIMULODESENVOLVIMENTO"), checkRBEstimuloDes->isChecked() ? S("1") : S("0"));
+    v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
+    v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
+    v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
+    v.insert(S("USOIMPLANTEPRECOCE"), fase("USOIMPLANTEPRECOCE"));
+    return v;
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaControles()

@@ -6,6 +6,7 @@
 #include "core/dominio/TiposDominio.h"
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <memory>
 #include <vector>
@@ -146,6 +147,8 @@ protected:
 private:
     void CriaComponentes();
     void CriaGradeLoteAnimal();
+    // The header's default values of a new cow row, by name (see CamposPadroesLote).
+    QHash<QString, QString> ValoresPadroesCabecalho() const;
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
                                    const QString& campoChave, const QString& campoTexto, const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);

@@ -14,6 +14,7 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -108,6 +109,13 @@ private slots:
         QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 3"));
         QVERIFY(!Banco().EmTransacao());
         QVERIFY(tela.isVisible());
+
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.resize(1366, 900);
+        tela.AjustaSecoes(tela.expInclusao, tela.expDados, nullptr);
+        QTest::qWait(50);
+        QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_grade.png")));
     }
 };
 

@@ -34,6 +34,7 @@ private slots:
     void numeroDeOutraVacaViva();
     void numeroDesconhecidoCadastraVaca();
     void numeroNaLinhaEmBrancoNaoAcumula();
+    void vacaNovaRecebePadroes();
     void identificacaoLongaDaNumero();
     void falhaDaGravacaoDeixaBancoComoEstava();
     void recusaDoLoteParaAGravacao();
@@ -316,6 +317,29 @@ void tst_MotorGradeLoteAnimal::numeroNaLinhaEmBrancoNaoAcumula()
     const auto t = m_motor->AtualizaTotalizadoresGrid();
     QCOMPARE(t.Faltantes, 0);
     QCOMPARE(t.Total, 3);
+}
+
+void tst_MotorGradeLoteAnimal::vacaNovaRecebePadroes()
+{
+    // The header gives a bull and a batch of his, the implant product and the category:
+    // a new cow typed into a new row takes them, the batch found among the bull's.
+    m_motor->CamposPadroes = [](bool, TTipoManejoSet manejos, int) {
+        QStringList l{QStringLiteral("CDTIPOANIMAL=2"), QStringLiteral("CDSITUACAOANIMAL=2")};
+        if (manejos.Contem(TEnumTipoManejo::tmImplante))
+            l << QStringLiteral("CDPRODUTOIMPLANTE=2");
+        if (manejos.Contem(TEnumTipoManejo::tmIatf))
+            l << QStringLiteral("CDREPRODUTOR=1") << QStringLiteral("CDPARTIDASEMEN=45") << QStringLiteral("USOUGNRH=1");
+        return l;
+    };
+    TDadoIatf& nova = m_motor->Linha(m_motor->AcrescentarLinhaEmBranco());
+    m_motor->DefineValor(nova, C::NumeroAnimal, QStringLiteral("321"));
+    QCOMPARE(m_motor->GravaCampoLinha(nova, C::NumeroAnimal), R::rgGravado);
+    QCOMPARE(m_motor->TextoCampo(nova, C::PartidaSemenIATF), QStringLiteral("P45"));
+    QCOMPARE(Coluna(nova.CodigoLoteAnimal.toInt(),
+                    QStringLiteral("LA.CDPRODUTOIMPLANTE || '|' || LA.CDREPRODUTORIATF || '|' || LA.CDPARTIDASEMENIATF "
+                                   "|| '|' || LA.USOUGNRH || '|' || LA.CDTIPOANIMAL || '|' || A.NUMERO")),
+             QStringLiteral("2|1|45|1|2|321"));
+    QCOMPARE(nova.OrdemIatf, QStringLiteral("1"));
 }
 
 void tst_MotorGradeLoteAnimal::identificacaoLongaDaNumero()
