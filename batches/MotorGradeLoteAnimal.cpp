@@ -1005,6 +1005,15 @@ void TMotorGradeLoteAnimal::MarcaLinha(const TDadoIatf& linha, bool marcada)
     marca->SetChecked(marcada);
 }
 
+int TMotorGradeLoteAnimal::PosicionaNaPrimeiraLinhaEmBranco() const
+{
+    for (const QSet<QString>* lista : {&m_brancoGravadas, &m_brancoNaoGravadas})
+        for (int i = 0; i < TotalLinhas(); ++i)
+            if (lista->contains(Linha(i).CodigoLoteAnimal))
+                return i;
+    return -1;
+}
+
 int TMotorGradeLoteAnimal::RetornaLinhasSemAnimaisInformados() const
 {
     int n = 0;

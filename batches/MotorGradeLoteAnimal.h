@@ -190,6 +190,9 @@ public:
     // a carried-over cow's previous-phase row as carried over), then takes them out of the
     // grid and their ticks out of the list. Temporary keys only leave the grid.
     void ExcluiLinhasGrid(const QStringList& cdLoteAnimais);
+    // The row a cow entered by the editor goes to: the first stored blank row, else the
+    // first unsaved one; -1 when there is none.
+    int PosicionaNaPrimeiraLinhaEmBranco() const;
     // The blank rows: stored ones by key, and unsaved ones.
     const QSet<QString>& LinhasEmBrancoGravadas() const { return m_brancoGravadas; }
     const QSet<QString>& LinhasEmBrancoNaoGravadas() const { return m_brancoNaoGravadas; }

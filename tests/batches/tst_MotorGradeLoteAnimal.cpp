@@ -307,6 +307,9 @@ void tst_MotorGradeLoteAnimal::numeroDesconhecidoCadastraVaca()
 void tst_MotorGradeLoteAnimal::numeroNaLinhaEmBrancoNaoAcumula()
 {
     QCOMPARE(m_motor->AtualizaTotalizadoresGrid().Faltantes, 1);
+    const int naoGravada = m_motor->AcrescentarLinhaEmBranco();
+    // The stored blank row is offered first, before the unsaved one.
+    QCOMPARE(m_motor->PosicionaNaPrimeiraLinhaEmBranco(), m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
     TDadoIatf& linha = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
     m_motor->DefineValor(linha, C::NumeroAnimal, QStringLiteral("103"));
     QCOMPARE(m_motor->GravaCampoLinha(linha, C::NumeroAnimal), R::rgGravado);
@@ -314,9 +317,10 @@ void tst_MotorGradeLoteAnimal::numeroNaLinhaEmBrancoNaoAcumula()
     m_motor->DefineValor(linha, C::HrIATF, QStringLiteral("10:00"));
     QCOMPARE(m_motor->GravaCampoLinha(linha, C::HrIATF), R::rgGravado);
     QVERIFY(m_motor->LinhasEmBrancoGravadas().isEmpty());
+    QCOMPARE(m_motor->PosicionaNaPrimeiraLinhaEmBranco(), naoGravada);
     const auto t = m_motor->AtualizaTotalizadoresGrid();
-    QCOMPARE(t.Faltantes, 0);
-    QCOMPARE(t.Total, 3);
+    QCOMPARE(t.Faltantes, 1);
+    QCOMPARE(t.Total, 4);
 }
 
 void tst_MotorGradeLoteAnimal::vacaNovaRecebePadroes()
