@@ -9,6 +9,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -434,6 +436,35 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         if (!property("carregando").toBool())
             CarregaPartidas();
     });
+    // "+" of the registers: the bull's register opens for bulls, the semen batch's knows the
+    // bull; a person added appears in every person list of the header.
+    disconnect(frameReprodutorIATF->btnIncluirCombo, nullptr, frameReprodutorIATF, nullptr);
+    connect(frameReprodutorIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        struct Modo {
+            Modo() { TipoCadastroAnimal = 2; }
+            ~Modo() { TipoCadastroAnimal = -1; }
+        } modo;
+        frameReprodutorIATF->Incluir();
+    });
+    disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
+    connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        QStringList parametros{S("REPRODUTOR")};
+        if (const int touro = Chave(frameReprodutorIATF); touro > 0)
+            parametros.append(S("REPRODUTOR=") + QString::number(touro));
+        framePartidaIATF->Incluir(&parametros);
+    });
+    const std::array<TFrameComboboxPopup*, 4> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
+                                                       frameInseminadorIATF, frameTecnicoIATF};
+    for (TFrameComboboxPopup* origem : pessoas)
+        connect(origem->btnIncluirCombo, &QToolButton::clicked, this, [this, origem, pessoas] {
+            for (TFrameComboboxPopup* outro : pessoas) {
+                if (outro == origem)
+                    continue;
+                const QString chave = RetornaChaveCombo(*outro->ComboEditavel);
+                RecarregaCombo(outro);
+                SelecionaChaveCombo(*outro->ComboEditavel, chave);
+            }
+        });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });

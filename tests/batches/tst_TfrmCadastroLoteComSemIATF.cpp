@@ -6,6 +6,9 @@
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -71,6 +75,23 @@ QString Capturas()
 }
 
 } // namespace
+
+// A register screen of persons or bulls as the "+" buttons open it: it stores one row and
+// answers its key and text.
+class TelaCadastroFalsa : public QWidget, public IInterfacePopupCadastro {
+public:
+    static inline std::function<TChaveValor()> Grava;
+    static inline QStringList UltimosParametros;
+    static inline int ModoAnimal = 0;
+    TPopupInclusao AbrePopup(const TPopupInclusao& p) override
+    {
+        UltimosParametros = p.ListaParams ? *p.ListaParams : QStringList();
+        ModoAnimal = TipoCadastroAnimal;
+        TPopupInclusao r;
+        r.ChaveValor = Grava();
+        return r;
+    }
+};
 
 class tst_TfrmCadastroLoteComSemIATF : public QObject {
     Q_OBJECT
@@ -304,6 +325,60 @@ private slots:
         tela.findChild<QScrollArea*>(QStringLiteral("scrPrincipal"))->verticalScrollBar()->setValue(0);
         QTest::qWait(20);
         tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_cabecalho_modelo.png")));
+    }
+
+    // "+" of a person: the register opens by its class name; the new person is chosen in its
+    // combo and listed in the header's other person combos. "+" of a bull opens the animal
+    // register for bulls; "+" of a semen batch tells the register the bull.
+    void inclusaoPeloMais()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), [] { return new TelaCadastroFalsa; });
+        C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
+                                   "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "frameTecnicoIATF", 5);
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+            for (int perfil : {4, 5})
+                C().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (:C, 77, :P)"),
+                            {{QStringLiteral("C"), 700 + perfil}, {QStringLiteral("P"), perfil}});
+            return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
+        };
+        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(RetornaChaveCombo(*tela.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
+        QVERIFY(tela.frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*tela.frameTecnicoIATF->ComboEditavel), QStringLiteral("5"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
+            return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
+        };
+        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::ModoAnimal, 2);
+        QCOMPARE(TipoCadastroAnimal, -1);
+        QCOMPARE(RetornaChaveCombo(*tela.frameReprodutorIATF->ComboEditavel), QStringLiteral("99"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES "
+                                       "(990, 1, 99, 'P990')"));
+            return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
+        };
+        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::UltimosParametros, (QStringList{QStringLiteral("REPRODUTOR"), QStringLiteral("REPRODUTOR=99")}));
+        QCOMPARE(RetornaChaveCombo(*tela.framePartidaIATF->ComboEditavel), QStringLiteral("990"));
+        RemoveRegistroClassesTela();
+        C().Executa(QStringLiteral("DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 990"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA = 77"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOA WHERE CDPESSOA = 77"));
     }
 
     void teclasDeFuncao_data()
