@@ -17,6 +17,7 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -178,6 +179,8 @@ private slots:
         QCOMPARE(tela.cbProdutoImplante->itemText(tela.cbProdutoImplante->findData(QStringLiteral("2"))),
                  QStringLiteral("Produto 2 - Progesterona"));
         QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        tela.chkGnRH->setFocus();
+        QTest::keyClick(tela.chkGnRH, Qt::Key_Space);
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
@@ -186,9 +189,10 @@ private slots:
         QCOMPARE(Um(C(), QStringLiteral("SELECT L.NOME, L.SIGLA, L.CDSETOR, L.CDESTACAO, L.CDFAZENDA, LI.ORDEM, "
                                         "LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LI.CDTIPOANIMAL, LI.CDSITUACAOANIMAL, "
                                         "LI.DTIMPLANTE, LI.DTRETIRADA, LI.DTIATF, LI.CDPRODUTOIMPLANTE, "
-                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4 FROM LOTE L JOIN LOTEITEM LI ON "
+                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4, LI.USOIMPLANTE, LI.USOUGNRH, "
+                                        "LI.CIO36H FROM LOTE L JOIN LOTEITEM LI ON "
                                         "LI.CDLOTE = L.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
-                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0")
+                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0|1|1|0")
                      .arg(m_setor)
                      .arg(m_estacao));
     }
@@ -265,7 +269,9 @@ private slots:
                                         {QStringLiteral("CDPRODUTOLUTEOLISE1"), 3},
                                         {QStringLiteral("DOSELUTEOLISE1"), 2.5},
                                         {QStringLiteral("CDMODELO"), 12},
-                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
+                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")},
+                                        {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
+                                        {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
         p.Edicao = true;
@@ -286,6 +292,8 @@ private slots:
         QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
         QCOMPARE(RetornaChaveCombo(*tela.cbProdutoLuteolise1).toInt(), 3);
         QVERIFY(tela.rbPerdaRetirada->isChecked());
+        QVERIFY(tela.findChild<QRadioButton*>(QStringLiteral("rbUso3Implante"))->isChecked());
+        QVERIFY(tela.chkCio48->isChecked() && !tela.chkCio36->isChecked());
         QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
         // Leaving the IATF date unchanged moves nothing.
         DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
