@@ -11,6 +11,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -196,8 +198,13 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                                   S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), S("CDMODELO"), S("NOME"),
                                   S("TfrmModeloManejo"));
         lblModelo = frameModeloDG->lblTituloCombo;
+        cbFomentoDG = Combo(expDG->AreaCorpo(), "cbFomentoDG");
+        auto* lblFomento = new QLabel(RetornaMensagem(S("Fomento")), expDG->AreaCorpo());
+        lblFomento->setObjectName(QStringLiteral("lblFomentoDG"));
         linha->addWidget(lblEstacao);
         linha->addWidget(cbEstacaoDG);
+        linha->addWidget(lblFomento);
+        linha->addWidget(cbFomentoDG);
         linha->addWidget(frameSetorDG);
         linha->addWidget(frameModeloDG);
         linha->addStretch();
@@ -325,6 +332,20 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     corpos[0]->addWidget(edtHoraImplante, 3, 3);
     pessoa(0, FrameResponsavelImplante, "FrameResponsavelImplante", RetornaMensagem(S("Responsável")), ComandoPessoas(2),
            "TfrmCadastroPessoa", 4);
+    {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(RetornaMensagem(S("Uso")), grupos[0]));
+        static const char* const nomes[] = {"rbUso1Implante", "rbUso2Implante", "rbUso3Implante", "rbUso4Implante",
+                                            "rbUso5Implante", "rbUsoNDImplante", "rbUsoMonodoseImplante"};
+        static const char* const textos[] = {"1", "2", "3", "4", "5", "N/D", "Monodose"};
+        for (size_t i = 0; i < rbUsoImplante.size(); ++i) {
+            rbUsoImplante[i] = new QRadioButton(S(textos[i]), grupos[0]);
+            rbUsoImplante[i]->setObjectName(QLatin1String(nomes[i]));
+            linha->addWidget(rbUsoImplante[i]);
+        }
+        linha->addStretch();
+        corpos[0]->addLayout(linha, 5, 0, 1, 6);
+    }
     produto(1, cbProdutoLuteolise1, "cbProdutoLuteolise1", "LUTEOLISE", 1);
     dose(1, edtDoseLuteolise1, "edtDoseLuteolise1", 2, RetornaMensagem(S("Dose")));
     produto(2, cbProdutoLuteolise2, "cbProdutoLuteolise2", "LUTEOLISE", 1);
@@ -335,8 +356,23 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     checkRBEstimuloDes->setObjectName(QStringLiteral("checkRBEstimuloDes"));
     checkECGEstimuloDes = new QCheckBox(S("ECG"), grupos[3]);
     checkECGEstimuloDes->setObjectName(QStringLiteral("checkECGEstimuloDes"));
+    checkNenhumEstimuloDes = new QCheckBox(RetornaMensagem(S("Nenhum")), grupos[3]);
+    checkNenhumEstimuloDes->setObjectName(QStringLiteral("checkNenhumEstimuloDes"));
     corpos[3]->addWidget(checkRBEstimuloDes, 2, 2);
     corpos[3]->addWidget(checkECGEstimuloDes, 2, 3);
+    corpos[3]->addWidget(checkNenhumEstimuloDes, 2, 4);
+    // "Nenhum" leaves no stimulus ticked.
+    connect(checkNenhumEstimuloDes, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado) {
+            checkRBEstimuloDes->setChecked(false);
+            checkECGEstimuloDes->setChecked(false);
+        }
+    });
+    for (QCheckBox* estimulo : {checkRBEstimuloDes, checkECGEstimuloDes})
+        connect(estimulo, &QCheckBox::toggled, this, [this](bool marcado) {
+            if (marcado)
+                checkNenhumEstimuloDes->setChecked(false);
+        });
     produto(4, cbProdutoEstimuloOvu, "cbProdutoEstimuloOvu", "ESTIMULOOVULATORIO", 1);
     dose(4, edtDoseEstimuloOvu, "edtDoseEstimuloOvu", 2, RetornaMensagem(S("Dose")));
     {
@@ -380,10 +416,35 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     corpos[6]->addWidget(chkSupVitaminico, 5, 2);
     corpos[6]->addWidget(chkSupP4, 5, 3);
     corpos[6]->addWidget(frameDataLibTouroIATF, 6, 0, 1, 4);
+    {
+        auto* linha = new QHBoxLayout;
+        const auto marca = [&](QCheckBox*& c, const char* nome, const char* texto) {
+            c = new QCheckBox(S(texto), grupos[6]);
+            c->setObjectName(QLatin1String(nome));
+            linha->addWidget(c);
+        };
+        marca(checkDescongeladorIATF, "checkDescongeladorIATF", "Descong.");
+        marca(checkVacinaIATF, "checkVacinaIATF", "Vac. repr.");
+        marca(checkSuplementoIATF, "checkSuplementoIATF", "Sup. gord.");
+        marca(chkCio36, "chkCio36", "Cio 36h");
+        marca(chkCio48, "chkCio48", "Cio 48h");
+        marca(chkGnRH, "chkGnRH", "GnRH");
+        linha->addStretch();
+        corpos[6]->addLayout(linha, 7, 0, 1, 6);
+    }
     pessoa(7, frameModeloImplantePrecoce, "frameModeloImplantePrecoce", RetornaMensagem(S("Modelo")),
            S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), "TfrmModeloManejo", 1);
     frameModeloImplantePrecoce->PreencheParametrosObrigatorios(S("CDMODELO"), S("NOME"), S("TfrmModeloManejo"));
     frameModeloImplantePrecoce->setProperty("campoChave", S("CDMODELO"));
+    pessoa(7, FrameResponsavelImplantePrecoce, "FrameResponsavelImplantePrecoce", RetornaMensagem(S("Responsável")),
+           ComandoPessoas(2), "TfrmCadastroPessoa", 3);
+    cbbUsoImplanteImplantePrecoce = new QComboBox(grupos[7]);
+    cbbUsoImplanteImplantePrecoce->setObjectName(QStringLiteral("cbbUsoImplanteImplantePrecoce"));
+    for (const char* uso : {"Monodose", "1", "2", "3", "4", "5", "ND"})
+        PreencheComboLista(*cbbUsoImplanteImplantePrecoce, {S(uso), S(uso)});
+    cbbUsoImplanteImplantePrecoce->setCurrentIndex(-1);
+    corpos[7]->addWidget(new QLabel(RetornaMensagem(S("Uso")), grupos[7]), 4, 0);
+    corpos[7]->addWidget(cbbUsoImplanteImplantePrecoce, 4, 1);
     edtDiasRessicronizacaoPrecoce = Edit(grupos[7], "edtDiasRessicronizacaoPrecoce", 50);
     corpos[7]->addWidget(new QLabel(RetornaMensagem(S("Dias após o implante")), grupos[7]), 2, 0);
     corpos[7]->addWidget(edtDiasRessicronizacaoPrecoce, 2, 1);
@@ -436,6 +497,36 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         if (!property("carregando").toBool())
             CarregaPartidas();
     });
+    // "+" of the registers: the bull's register opens for bulls, the semen batch's knows the
+    // bull; a person added appears in every person list of the header.
+    disconnect(frameReprodutorIATF->btnIncluirCombo, nullptr, frameReprodutorIATF, nullptr);
+    connect(frameReprodutorIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        struct Modo {
+            Modo() { TipoCadastroAnimal = 2; }
+            ~Modo() { TipoCadastroAnimal = -1; }
+        } modo;
+        frameReprodutorIATF->Incluir();
+    });
+    disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
+    connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        QStringList parametros{S("REPRODUTOR")};
+        if (const int touro = Chave(frameReprodutorIATF); touro > 0)
+            parametros.append(S("REPRODUTOR=") + QString::number(touro));
+        framePartidaIATF->Incluir(&parametros);
+    });
+    const std::array<TFrameComboboxPopup*, 5> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
+                                                       frameInseminadorIATF, frameTecnicoIATF,
+                                                       FrameResponsavelImplantePrecoce};
+    for (TFrameComboboxPopup* origem : pessoas)
+        connect(origem->btnIncluirCombo, &QToolButton::clicked, this, [this, origem, pessoas] {
+            for (TFrameComboboxPopup* outro : pessoas) {
+                if (outro == origem)
+                    continue;
+                const QString chave = RetornaChaveCombo(*outro->ComboEditavel);
+                RecarregaCombo(outro);
+                SelecionaChaveCombo(*outro->ComboEditavel, chave);
+            }
+        });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
@@ -468,6 +559,9 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     setProperty("carregando", true);
     PreencheComboSQL(*cbEstacaoDG, c, S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), S("CDESTACAO"),
                      S("NOME"));
+    cbFomentoDG->clear();
+    PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
+                     S("NOME"));
     PreencheComboSQL(*cbCategoriaDLA, c,
                      S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
                      S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
@@ -480,7 +574,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     }
     for (TFrameComboboxPopup* f : {frameSetorDG, frameModeloDG, frameComposicaoDLA, FrameResponsavelImplante,
                                    frameResponsavelRetirada, frameReprodutorIATF, frameInseminadorIATF, frameTecnicoIATF,
-                                   frameModeloImplantePrecoce})
+                                   frameModeloImplantePrecoce, FrameResponsavelImplantePrecoce})
         RecarregaCombo(f);
 
     cdsLote = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTE WHERE CDLOTE = :CDLOTE"));
@@ -653,6 +747,7 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
     const auto fase = [this](const char* c) { return cdsLoteItem->CampoPorNome(QLatin1String(c)).Valor(); };
     Seleciona(cbEstacaoDG, lote("CDESTACAO"));
     Seleciona(frameSetorDG->ComboEditavel, lote("CDSETOR"));
+    Seleciona(cbFomentoDG, lote("CDFOMENTO"));
     edtNomeLoteDLA->setText(lote("NOME").toString());
     edtSigla->setText(lote("SIGLA").toString());
     if (cdsLote->ProcuraCampo(S("OBSERVACAO")))
@@ -703,6 +798,21 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
     chkSupVitaminico->setChecked(fase("SUPLEMENTOVITAMINICO").toInt() == 1);
     chkSupP4->setChecked(fase("SUPLEMENTOP4").toInt() == 1);
     Seleciona(frameModeloImplantePrecoce->ComboEditavel, fase("CDMODELOIMPLANTEPRECOCE"));
+    Seleciona(FrameResponsavelImplantePrecoce->ComboEditavel, fase("CDRESPONSAVELIMPLANTEPRECOCE"));
+    cbbUsoImplanteImplantePrecoce->setCurrentIndex(-1);
+    SelecionaChaveCombo(*cbbUsoImplanteImplantePrecoce, fase("USOIMPLANTEPRECOCE").toString());
+    static const char* const usos[] = {"1", "2", "3", "4", "5", "ND", "Monodose"};
+    const QString uso = fase("USOIMPLANTE").toString();
+    for (size_t i = 0; i < rbUsoImplante.size(); ++i)
+        rbUsoImplante[i]->setChecked(uso == QLatin1String(usos[i]));
+    const struct {
+        QCheckBox* caixa;
+        const char* coluna;
+    } marcas[] = {{checkNenhumEstimuloDes, "NENHUMESTIMULODESENVOLVIMENTO"}, {checkDescongeladorIATF, "DESCONGELADORIATF"},
+                  {checkVacinaIATF, "VACINAREPRODUTIVAIATF"}, {checkSuplementoIATF, "SUPLEMENTOGORDURAIATF"},
+                  {chkCio36, "CIO36H"}, {chkCio48, "CIO48H"}, {chkGnRH, "USOUGNRH"}};
+    for (const auto& m : marcas)
+        m.caixa->setChecked(fase(m.coluna).toInt() == 1);
 }
 
 TDatasProtocolo TfrmCadastroLoteComSemIATF::LeDatas() const
@@ -786,6 +896,7 @@ void TfrmCadastroLoteComSemIATF::EscreveNoRegistro()
     };
     lote("CDESTACAO", CodigoDe(Chave(cbEstacaoDG)));
     lote("CDSETOR", CodigoDe(Chave(frameSetorDG)));
+    lote("CDFOMENTO", CodigoDe(Chave(cbFomentoDG)));
     lote("NOME", TextoDe(edtNomeLoteDLA->text()));
     lote("SIGLA", TextoDe(edtSigla->text()));
     lote("OBSERVACAO", TextoDe(edtObservacaoLoteDLA->text()));
@@ -844,6 +955,24 @@ void TfrmCadastroLoteComSemIATF::EscreveNoRegistro()
     fase("SUPLEMENTOVITAMINICO", chkSupVitaminico->isChecked() ? 1 : 0);
     fase("SUPLEMENTOP4", chkSupP4->isChecked() ? 1 : 0);
     fase("CDMODELOIMPLANTEPRECOCE", CodigoDe(Chave(frameModeloImplantePrecoce)));
+    fase("CDRESPONSAVELIMPLANTEPRECOCE", CodigoDe(Chave(FrameResponsavelImplantePrecoce)));
+    fase("USOIMPLANTEPRECOCE", cbbUsoImplanteImplantePrecoce->currentIndex() >= 0
+                                   ? QVariant(RetornaChaveCombo(*cbbUsoImplanteImplantePrecoce)) : QVariant());
+    {
+        static const char* const usos[] = {"1", "2", "3", "4", "5", "ND", "Monodose"};
+        QVariant uso;
+        for (size_t i = 0; i < rbUsoImplante.size(); ++i)
+            if (rbUsoImplante[i]->isChecked())
+                uso = QString::fromLatin1(usos[i]);
+        fase("USOIMPLANTE", uso);
+    }
+    fase("NENHUMESTIMULODESENVOLVIMENTO", checkNenhumEstimuloDes->isChecked() ? 1 : 0);
+    fase("DESCONGELADORIATF", checkDescongeladorIATF->isChecked() ? 1 : 0);
+    fase("VACINAREPRODUTIVAIATF", checkVacinaIATF->isChecked() ? 1 : 0);
+    fase("SUPLEMENTOGORDURAIATF", checkSuplementoIATF->isChecked() ? 1 : 0);
+    fase("CIO36H", chkCio36->isChecked() ? 1 : 0);
+    fase("CIO48H", chkCio48->isChecked() ? 1 : 0);
+    fase("USOUGNRH", chkGnRH->isChecked() ? 1 : 0);
     // Flags never left empty.
     for (const char* flag : {"DESCONGELADORIATF", "SUPLEMENTOGORDURAIATF", "USOUGNRH", "CIO36H", "CIO48H",
                              "VACINAREPRODUTIVAIATF", "NENHUMESTIMULODESENVOLVIMENTO"})

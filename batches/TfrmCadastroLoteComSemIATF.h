@@ -75,6 +75,7 @@ public:
 
     // General data
     QComboBox* cbEstacaoDG = nullptr;
+    QComboBox* cbFomentoDG = nullptr;
     TFrameComboboxPopup* frameSetorDG = nullptr;
     TFrameComboboxPopup* frameModeloDG = nullptr;
     QLabel* lblModelo = nullptr;
@@ -96,6 +97,8 @@ public:
     std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMais{};
     std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMenos{};
     QLineEdit* edtHoraImplante = nullptr;
+    // Implant use: "1" to "5", "ND", "Monodose".
+    std::array<QRadioButton*, 7> rbUsoImplante{};
     QComboBox* cbProdutoImplante = nullptr;
     QComboBox* cbEstrogenioImplante = nullptr;
     QLineEdit* edtDoseEstrogenio = nullptr;
@@ -108,6 +111,7 @@ public:
     QLineEdit* edtDoseEstimuloDes = nullptr;
     QCheckBox* checkRBEstimuloDes = nullptr;
     QCheckBox* checkECGEstimuloDes = nullptr;
+    QCheckBox* checkNenhumEstimuloDes = nullptr;
     QComboBox* cbProdutoEstimuloOvu = nullptr;
     QLineEdit* edtDoseEstimuloOvu = nullptr;
     QLineEdit* edtHoraRetirada = nullptr;
@@ -124,6 +128,14 @@ public:
     TframeData* frameDataLibTouroIATF = nullptr;
     QCheckBox* chkSupVitaminico = nullptr;
     QCheckBox* chkSupP4 = nullptr;
+    QCheckBox* checkDescongeladorIATF = nullptr;
+    QCheckBox* checkVacinaIATF = nullptr;
+    QCheckBox* checkSuplementoIATF = nullptr;
+    QCheckBox* chkCio36 = nullptr;
+    QCheckBox* chkCio48 = nullptr;
+    QCheckBox* chkGnRH = nullptr;
+    QComboBox* cbbUsoImplanteImplantePrecoce = nullptr;
+    TFrameComboboxPopup* FrameResponsavelImplantePrecoce = nullptr;
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;

@@ -17,6 +17,7 @@ QLineEdit* Celula(QWidget* pai, QHBoxLayout* linha, const QString& nome, int lar
     e->setEnabled(false);
     e->setFixedWidth(largura);
     e->setAlignment(Qt::AlignCenter);
+    e->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; min-width: 0px; }"));
     linha->addWidget(e);
     return e;
 }

@@ -6,6 +6,9 @@
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
@@ -14,11 +17,13 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -72,6 +77,23 @@ QString Capturas()
 
 } // namespace
 
+// A register screen of persons or bulls as the "+" buttons open it: it stores one row and
+// answers its key and text.
+class TelaCadastroFalsa : public QWidget, public IInterfacePopupCadastro {
+public:
+    static inline std::function<TChaveValor()> Grava;
+    static inline QStringList UltimosParametros;
+    static inline int ModoAnimal = 0;
+    TPopupInclusao AbrePopup(const TPopupInclusao& p) override
+    {
+        UltimosParametros = p.ListaParams ? *p.ListaParams : QStringList();
+        ModoAnimal = TipoCadastroAnimal;
+        TPopupInclusao r;
+        r.ChaveValor = Grava();
+        return r;
+    }
+};
+
 class tst_TfrmCadastroLoteComSemIATF : public QObject {
     Q_OBJECT
 
@@ -110,6 +132,9 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PRODUTO SET LUTEOLISE = 1 WHERE CDPRODUTO IN (3, 4)"));
         C().Executa(QStringLiteral("UPDATE PRODUTO SET ESTIMULOOVULATORIO = 1 WHERE CDPRODUTO = 5"));
         C().Executa(QStringLiteral("UPDATE PRODUTO SET DESENVFOLICULAR = 1 WHERE CDPRODUTO = 6"));
+        C().Executa(QStringLiteral("INSERT INTO PRINCIPIOATIVO (CDPRINCIPIOATIVO, NOME) VALUES (1, 'Progesterona')"));
+        C().Executa(QStringLiteral("INSERT INTO PRODUTOPRINCIPIOATIVO (CDPRODUTOPRINCIPIOATIVO, CDPRODUTO, "
+                                   "CDPRINCIPIOATIVO) VALUES (1, 2, 1)"));
     }
     void cleanupTestCase()
     {
@@ -149,7 +174,13 @@ private slots:
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Novilhas"));
         PreencheCabecalho(tela);
         QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("10"));
+        // A product with no active principle keeps its name; one with them lists them.
+        QCOMPARE(tela.cbProdutoImplante->currentText(), QStringLiteral("Produto 1"));
+        QCOMPARE(tela.cbProdutoImplante->itemText(tela.cbProdutoImplante->findData(QStringLiteral("2"))),
+                 QStringLiteral("Produto 2 - Progesterona"));
         QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        tela.chkGnRH->setFocus();
+        QTest::keyClick(tela.chkGnRH, Qt::Key_Space);
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
@@ -158,9 +189,10 @@ private slots:
         QCOMPARE(Um(C(), QStringLiteral("SELECT L.NOME, L.SIGLA, L.CDSETOR, L.CDESTACAO, L.CDFAZENDA, LI.ORDEM, "
                                         "LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LI.CDTIPOANIMAL, LI.CDSITUACAOANIMAL, "
                                         "LI.DTIMPLANTE, LI.DTRETIRADA, LI.DTIATF, LI.CDPRODUTOIMPLANTE, "
-                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4 FROM LOTE L JOIN LOTEITEM LI ON "
+                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4, LI.USOIMPLANTE, LI.USOUGNRH, "
+                                        "LI.CIO36H FROM LOTE L JOIN LOTEITEM LI ON "
                                         "LI.CDLOTE = L.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
-                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0")
+                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0|1|1|0")
                      .arg(m_setor)
                      .arg(m_estacao));
     }
@@ -237,7 +269,9 @@ private slots:
                                         {QStringLiteral("CDPRODUTOLUTEOLISE1"), 3},
                                         {QStringLiteral("DOSELUTEOLISE1"), 2.5},
                                         {QStringLiteral("CDMODELO"), 12},
-                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
+                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")},
+                                        {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
+                                        {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
         p.Edicao = true;
@@ -258,6 +292,8 @@ private slots:
         QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
         QCOMPARE(RetornaChaveCombo(*tela.cbProdutoLuteolise1).toInt(), 3);
         QVERIFY(tela.rbPerdaRetirada->isChecked());
+        QVERIFY(tela.findChild<QRadioButton*>(QStringLiteral("rbUso3Implante"))->isChecked());
+        QVERIFY(tela.chkCio48->isChecked() && !tela.chkCio36->isChecked());
         QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
         // Leaving the IATF date unchanged moves nothing.
         DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
@@ -297,6 +333,60 @@ private slots:
         tela.findChild<QScrollArea*>(QStringLiteral("scrPrincipal"))->verticalScrollBar()->setValue(0);
         QTest::qWait(20);
         tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_cabecalho_modelo.png")));
+    }
+
+    // "+" of a person: the register opens by its class name; the new person is chosen in its
+    // combo and listed in the header's other person combos. "+" of a bull opens the animal
+    // register for bulls; "+" of a semen batch tells the register the bull.
+    void inclusaoPeloMais()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), [] { return new TelaCadastroFalsa; });
+        C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
+                                   "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "frameTecnicoIATF", 5);
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+            for (int perfil : {4, 5})
+                C().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (:C, 77, :P)"),
+                            {{QStringLiteral("C"), 700 + perfil}, {QStringLiteral("P"), perfil}});
+            return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
+        };
+        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(RetornaChaveCombo(*tela.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
+        QVERIFY(tela.frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*tela.frameTecnicoIATF->ComboEditavel), QStringLiteral("5"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
+            return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
+        };
+        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::ModoAnimal, 2);
+        QCOMPARE(TipoCadastroAnimal, -1);
+        QCOMPARE(RetornaChaveCombo(*tela.frameReprodutorIATF->ComboEditavel), QStringLiteral("99"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES "
+                                       "(990, 1, 99, 'P990')"));
+            return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
+        };
+        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::UltimosParametros, (QStringList{QStringLiteral("REPRODUTOR"), QStringLiteral("REPRODUTOR=99")}));
+        QCOMPARE(RetornaChaveCombo(*tela.framePartidaIATF->ComboEditavel), QStringLiteral("990"));
+        RemoveRegistroClassesTela();
+        C().Executa(QStringLiteral("DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 990"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA = 77"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOA WHERE CDPESSOA = 77"));
     }
 
     void teclasDeFuncao_data()

@@ -234,6 +234,21 @@ private slots:
         QCOMPARE(LinhasDaConsulta(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CDLOTE = %1").arg(m_plc)),
                  QStringList{QStringLiteral("1")});
 
+        // A deletion the database refuses is rolled back and reported.
+        C().ExecutaDireto(QStringLiteral("CREATE EXCEPTION E_TESTE_EXCLUSAO 'batch kept'"));
+        C().ExecutaDireto(QStringLiteral("CREATE TRIGGER T_TESTE_EXCLUSAO FOR LOTE BEFORE DELETE AS BEGIN "
+                                         "EXCEPTION E_TESTE_EXCLUSAO; END"));
+        mensagens.Limpa();
+        marca({m_pls});
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(tela.btnExcluir, Qt::LeftButton);
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        QVERIFY2(mensagens.Avisos().first().contains(QStringLiteral("batch kept")), qPrintable(mensagens.Avisos().first()));
+        QCOMPARE(LinhasDaConsulta(C(), QStringLiteral("SELECT COUNT(*) FROM LOTEITEM WHERE CDLOTE = %1").arg(m_pls)),
+                 QStringList{QStringLiteral("1")});
+        C().ExecutaDireto(QStringLiteral("DROP TRIGGER T_TESTE_EXCLUSAO"));
+        C().ExecutaDireto(QStringLiteral("DROP EXCEPTION E_TESTE_EXCLUSAO"));
+
         mensagens.Limpa();
         marca({m_pls});
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
