@@ -703,10 +703,15 @@ QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() co
     v.insert(S("CDPARTIDASEMEN"), chave(Chave(framePartidaIATF)));
     v.insert(S("CDTECNICO"), chave(Chave(frameTecnicoIATF)));
     v.insert(S("CDINSEMINADOR"), chave(Chave(frameInseminadorIATF)));
-    // The insemination ticks the header does not show are the phase's own.
-    for (const char* coluna : {"DESCONGELADORIATF", "SUPLEMENTOGORDURAIATF", "VACINAREPRODUTIVAIATF", "CIO36H", "CIO48H",
-                               "USOUGNRH", "TEMPERATURARETALIATF"})
-        v.insert(QLatin1String(coluna), fase(coluna));
+    const auto tick = [](const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); };
+    v.insert(S("DESCONGELADORIATF"), tick(checkDescongeladorIATF));
+    v.insert(S("SUPLEMENTOGORDURAIATF"), tick(checkSuplementoIATF));
+    v.insert(S("VACINAREPRODUTIVAIATF"), tick(checkVacinaIATF));
+    v.insert(S("CIO36H"), tick(chkCio36));
+    v.insert(S("CIO48H"), tick(chkCio48));
+    v.insert(S("USOUGNRH"), tick(chkGnRH));
+    // The header shows no rectal temperature: the phase's own.
+    v.insert(S("TEMPERATURARETALIATF"), fase("TEMPERATURARETALIATF"));
     v.insert(S("SUPLEMENTOVITAMINICO"), chkSupVitaminico->isChecked() ? S("1") : S("0"));
     v.insert(S("SUPLEMENTOP4"), chkSupP4->isChecked() ? S("1") : S("0"));
     v.insert(S("CDCOMPOSICAORACIAL"), chave(Chave(frameComposicaoDLA)));
@@ -737,7 +742,8 @@ QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() co
     v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
     v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
     v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
-    v.insert(S("USOIMPLANTEPRECOCE"), fase("USOIMPLANTEPRECOCE"));
+    v.insert(S("USOIMPLANTEPRECOCE"),
+             cbbUsoImplanteImplantePrecoce->currentIndex() >= 0 ? cbbUsoImplanteImplantePrecoce->currentText().trimmed() : QString());
     return v;
 }
 
