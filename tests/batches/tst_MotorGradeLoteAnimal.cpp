@@ -2,6 +2,7 @@
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/CamposPorManejo.h"
+#include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
     void mapaDeCampos();
     void carregaFase();
+    void faseDaFazendaSintetica();
     void alteraCelula_data();
     void alteraCelula();
     void semAlteracaoNadaGrava();
@@ -176,6 +178,31 @@ void tst_MotorGradeLoteAnimal::carregaFase()
     // The stored blank row is last (no order) and counts as missing.
     QCOMPARE(m_motor->Linha(m_motor->OrdemExibicao().last()).CodigoLoteAnimal, QString::number(m_branca));
     QCOMPARE(m_motor->LinhasEmBrancoGravadas(), QSet<QString>{QString::number(m_branca)});
+}
+
+void tst_MotorGradeLoteAnimal::faseDaFazendaSintetica()
+{
+    // The second phase of a batch carries the first one's cows over: each is in her second
+    // insemination of the season.
+    FazendaSintetica::TParametros p;
+    p.animais = 60;
+    p.lotes = 2;
+    p.fasesPorLote = 2;
+    p.vacasPorFase = 20;
+    p.comDiagnosticos = false;
+    const auto resumo = FazendaSintetica::Constroi(m_banco->C(), p);
+    TMotorGradeLoteAnimal motor(m_banco->C());
+    motor.FrameShow(resumo.fases.at(1));
+    QCOMPARE(motor.TotalLinhas(), 20);
+    const auto t = motor.AtualizaTotalizadoresGrid();
+    QCOMPARE(t.Inseminadas, 20);
+    QCOMPARE(t.Total, 20);
+    for (int i = 0; i < motor.TotalLinhas(); ++i) {
+        QCOMPARE(motor.Linha(i).OrdemIatf, QStringLiteral("2"));
+        QVERIFY(!motor.TextoCampo(motor.Linha(i), C::ReprodutorIATF).isEmpty());
+    }
+    motor.FrameShow(resumo.fases.at(0));
+    QCOMPARE(motor.Linha(0).OrdemIatf, QStringLiteral("1"));
 }
 
 void tst_MotorGradeLoteAnimal::alteraCelula_data()
