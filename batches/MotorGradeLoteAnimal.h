@@ -93,7 +93,7 @@ public:
     // The phase holds cows carried over from the previous phase that the batch save inserts.
     bool BoExisteAnimalDoLoteAnterior = false;
 
-    // An inclusion from the editor's entry line is under way (Part of the editor).
+    // An inclusion from the editor's entry line is under way.
     bool InclusaoIndividual = false;
     TEnumTipoAcaoCadastroAnimal TipoAcaoAnimalIncIndividual = TEnumTipoAcaoCadastroAnimal::tpCadastrar;
     bool AlterarCategoriaAnimalIncIndividual = false;
