@@ -2,6 +2,7 @@
 
 #include "GravacaoLote.h"
 #include "core/dataset/FormatoBR.h"
+#include "core/db/Conexao.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -72,6 +73,25 @@ QString ValidaCampoEmBrancoLote(bool vazio, const QString& tituloCampo, const QS
     if (!vazio)
         return {};
     return Cabecalho(tituloGrupo) + PreencheArgumentos(RetornaMensagem(S("MSG42")), {Aspas(tituloCampo)});
+}
+
+QString ValidaDataIATFDiagnostico(Conexao& conexao, int cdLote, int ordem, const QDate& data)
+{
+    if (!data.isValid() || cdLote <= 0)
+        return {};
+    QSqlQuery q = conexao.Consulta(
+        S("SELECT MAX(D.DTDIAGNOSTICO) FROM LOTEITEM LI "
+          "JOIN LOTEITEMDIAGNOSTICO H ON H.CDLOTEITEM = LI.CDLOTEITEM "
+          "JOIN LOTEITEMDIAGNOSTICOANIMAL V ON V.CDLOTEITEMDIAGNOSTICO = H.CDLOTEITEMDIAGNOSTICO "
+          "JOIN DIAGNOSTICOANIMAL D ON D.CDLOTEITEMDIAGNOSTICOANIMAL = V.CDLOTEITEMDIAGNOSTICOANIMAL "
+          "WHERE LI.CDLOTE = :L AND LI.ORDEM < :O"),
+        {{S("L"), cdLote}, {S("O"), ordem}});
+    const QDate ultimo = q.next() ? q.value(0).toDate() : QDate();
+    if (!ultimo.isValid() || data >= ultimo)
+        return {};
+    return PreencheArgumentos(
+        RetornaMensagem(S("A data da IATF não pode ser anterior ao último diagnóstico (%s) de uma fase anterior do lote.")),
+        {FormatoBR::Data(ultimo)});
 }
 
 TFalhaCabecalho ValidaCabecalhoLote(Conexao& conexao, const TCabecalhoLote& c, const TLimitesDiasProtocolo& limites)

@@ -61,6 +61,10 @@ QString ValidaCampoEmBrancoLote(bool vazio, const QString& tituloCampo, const QS
 // A step date earlier than the birth date plus the farm's minimum days: "MSG120"; else empty.
 QString ValidaLimitesData(const TCabecalhoLote& cabecalho, const QString& data);
 
+// An insemination date earlier than the latest diagnosis of an earlier phase of the batch
+// (phases with ORDEM below `ordem`): the message; else empty.
+QString ValidaDataIATFDiagnostico(Conexao& conexao, int cdLote, int ordem, const QDate& data);
+
 // Every check of the header before it is saved, in order; the first that fails is returned.
 // The batch-name check runs on the name as it will be stored (with the season suffix of a
 // new batch) and refuses a stored name longer than the column.
