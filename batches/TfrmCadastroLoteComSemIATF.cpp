@@ -15,6 +15,7 @@
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -778,6 +779,12 @@ TCabecalhoLote TfrmCadastroLoteComSemIATF::LeCabecalho() const
                edtDoseEstimuloOvu->text()};
     c.DoseEstrogenio = edtDoseEstrogenio->text();
     c.CdModeloImplantePrecoce = Chave(frameModeloImplantePrecoce);
+    {
+        const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+        const char* const doses[] = {"edtDoseLuteolise1", "edtDoseLuteolise2", "edtDoseEstimuloDes", "edtDoseEstimuloOvu"};
+        for (int i = 0; i < 4; ++i)
+            c.DoseObrigatoria[size_t(i)] = catalogo.CampoObrigatorio(QLatin1String(doses[i]), 11 + i);
+    }
     if (ConexaoFazenda) {
         QSqlQuery q = ConexaoFazenda->Consulta(
             S("SELECT FIRST 1 COALESCE(MINDIASENTRENASCIMENTOEMANEJO, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
@@ -909,6 +916,10 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
 
 void TfrmCadastroLoteComSemIATF::btnGravarClick()
 {
+    // The screen's mandatory fields (groups 7 and 6 of the field catalogue), then the header.
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6))
+        return;
     if (!ValidaCabecalhoLote())
         return;
     if (GravaLote(true, true))

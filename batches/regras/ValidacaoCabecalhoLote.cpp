@@ -160,7 +160,8 @@ TFalhaCabecalho ValidaCabecalhoLote(Conexao& conexao, const TCabecalhoLote& c, c
     for (int i = 0; i < 4; ++i) {
         const auto& e = etapas[i];
         const QString erro = ValidaProdutoDoseLote(e.etapa, c.Datas[e.etapa], c.Produtos[size_t(i + 1)], c.Doses[size_t(i)],
-                                                   false, RetornaMensagem(S("Dose")), RetornaMensagem(S("Produto")),
+                                                   c.DoseObrigatoria[size_t(i)], RetornaMensagem(S("Dose")),
+                                                   RetornaMensagem(S("Produto")),
                                                    RetornaMensagem(S(e.titulo)), c);
         if (!erro.isEmpty())
             return Falha(erro, e.campo);

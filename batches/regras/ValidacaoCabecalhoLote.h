@@ -34,6 +34,8 @@ struct TCabecalhoLote {
     int CdEstrogenio = 0;
     std::array<QString, 4> Doses;
     QString DoseEstrogenio;
+    // Whether each of those four doses is a mandatory field (the field catalogue, groups 11 to 14).
+    std::array<bool, 4> DoseObrigatoria{};
     int CdModeloImplantePrecoce = 0;
     // The farm's minimum days between the birth date and a step (0: none).
     int MinDiasNascimentoEManejo = 0;
