@@ -9,6 +9,7 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -16,6 +17,7 @@
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -884,6 +886,12 @@ TCabecalhoLote TfrmCadastroLoteComSemIATF::LeCabecalho() const
                edtDoseEstimuloOvu->text()};
     c.DoseEstrogenio = edtDoseEstrogenio->text();
     c.CdModeloImplantePrecoce = Chave(frameModeloImplantePrecoce);
+    {
+        const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+        const char* const doses[] = {"edtDoseLuteolise1", "edtDoseLuteolise2", "edtDoseEstimuloDes", "edtDoseEstimuloOvu"};
+        for (int i = 0; i < 4; ++i)
+            c.DoseObrigatoria[size_t(i)] = catalogo.CampoObrigatorio(QLatin1String(doses[i]), 11 + i);
+    }
     if (ConexaoFazenda) {
         QSqlQuery q = ConexaoFazenda->Consulta(
             S("SELECT FIRST 1 COALESCE(MINDIASENTRENASCIMENTOEMANEJO, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
@@ -1015,6 +1023,10 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
 
 void TfrmCadastroLoteComSemIATF::btnGravarClick()
 {
+    // The screen's mandatory fields (groups 7 and 6 of the field catalogue), then the header.
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6))
+        return;
     if (!ValidaCabecalhoLote())
         return;
     if (GravaLote(true, true))
@@ -1078,10 +1090,47 @@ void TfrmCadastroLoteComSemIATF::ValidaDataProtocolo(TEnumTipoManejo etapa)
             edit->setFocus();
             return;
         }
-        if (*data != DataGravada(etapa))
+        const QDate gravada = DataGravada(etapa);
+        if (*data != gravada) {
+            if (!DataProtocoloAceita(etapa, *data)) {
+                edit->setText(gravada.isValid() ? FormatoBR::Data(gravada) : QString());
+                edit->setFocus();
+                return;
+            }
             boCalculaDatasConformeModelo = true;
+        }
     }
     RecalculaDatasProtocolo(etapa);
+}
+
+bool TfrmCadastroLoteComSemIATF::DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data)
+{
+    Conexao& c = Banco();
+    // The insemination date the change gives: typed, or the implant plus its Dia+.
+    QDate iatf = data;
+    if (etapa == M::tmImplante) {
+        bool ok = false;
+        const int dias = edtDiaMais[size_t(M::tmIatf)]->text().toInt(&ok);
+        iatf = ok ? data.addDays(dias) : FormatoBR::LeData(framesData[size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
+    }
+    const QDate iatfGravada = DataGravada(M::tmIatf);
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    const int estacao = Chave(cbEstacaoDG);
+    // The phase's cows in other phases of the season.
+    if (iatf.isValid() && iatfGravada.isValid() && iatf != iatfGravada) {
+        const bool conflito = iatf > iatfGravada ? ValidaDataIATFLote(c, fase, estacao, iatf, iatfGravada)
+                                                 : ValidaDataImplanteLote(c, fase, estacao, iatf, iatfGravada);
+        if (conflito)
+            return false;
+    }
+    // The diagnoses of the batch's earlier phases.
+    const QString erro = ValidacaoCabecalhoLote::ValidaDataIATFDiagnostico(
+        c, cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro(), cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro(), iatf);
+    if (!erro.isEmpty()) {
+        ExibeMensagem(erro);
+        return false;
+    }
+    return true;
 }
 
 void TfrmCadastroLoteComSemIATF::RecalculaDatasProtocolo(TEnumTipoManejo editada)

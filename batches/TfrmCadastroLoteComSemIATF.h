@@ -172,6 +172,9 @@ private:
     TDiasEtapas LeDias() const;
     void EscreveDias(const TDiasEtapas& dias);
     QDate DataGravada(TEnumTipoManejo etapa) const;
+    // The checks of a changed implant or insemination date against the phase's cows in
+    // other phases and the diagnoses of earlier phases; false after the message.
+    bool DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data);
 
     std::vector<std::unique_ptr<TQueryDataSet>> m_listas;
     QString m_comandoPartidas;

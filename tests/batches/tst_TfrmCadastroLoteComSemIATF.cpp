@@ -300,6 +300,57 @@ private slots:
         QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
     }
 
+    // A changed insemination date that would pass the implant of another phase holding one
+    // of the phase's cows, or one earlier than a diagnosis of an earlier phase, is refused
+    // and the stored date comes back.
+    void dataDeProtocoloRecusada()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Datas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase1 = m_banco->Fase(lote, 1, QDate(2024, 3, 11));
+        const int fase2 = m_banco->Fase(lote, 2, QDate(2024, 5, 20));
+        const int vaca = m_banco->Animal(QStringLiteral("321"));
+        const int linha1 = m_banco->Linha(fase1, vaca);
+        m_banco->Linha(fase2, vaca);
+        const int outro = m_banco->Fase(m_banco->Lote(m_estacao, QStringLiteral("Outro")), 1, QDate(2024, 3, 25));
+        m_banco->Linha(outro, vaca);  // implant on 15/03/2024
+        m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 4, 10)), linha1), QDate(2024, 4, 10), 4);
+
+        {
+            TfrmCadastroLoteComSemIATF tela;
+            TPopupLoteComSemIATFParametros p;
+            p.Edicao = true;
+            p.Cdlote = lote;
+            p.Cdloteitem = fase1;
+            tela.Prepara(p);
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QTest::keyClick(&tela, Qt::Key_F10);
+            DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
+            QCOMPARE(mensagens.Textos().size(), 1);
+            QVERIFY(mensagens.Textos().first().startsWith(QStringLiteral("O animal 321 foi lançado no lote Outro")));
+            QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("11/03/2024"));
+        }
+        mensagens.Limpa();
+        {
+            TfrmCadastroLoteComSemIATF tela;
+            TPopupLoteComSemIATFParametros p;
+            p.Edicao = true;
+            p.Cdlote = lote;
+            p.Cdloteitem = fase2;
+            tela.Prepara(p);
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QTest::keyClick(&tela, Qt::Key_F10);
+            DigitaData(tela, "frameDataIATF", QStringLiteral("05/04/2024"));
+            QCOMPARE(mensagens.Textos().size(), 1);
+            QVERIFY(mensagens.Textos().first().contains(QStringLiteral("10/04/2024")));
+            QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("20/05/2024"));
+        }
+    }
+
     // A model with D+ offsets: chosen, then the implant date typed: every step date moves,
     // steps without an offset empty, the products and doses come from the model.
     void modeloMoveDatas()
