@@ -1,9 +1,11 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
 
 #include <QWidget>
@@ -39,4 +41,6 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
 
     RegistraCadastros();
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
 }
