@@ -255,15 +255,19 @@ TResultadoValidacaoColetiva ValidaAlteracaoColetiva(Conexao& conexao, int cdLote
     // The ticked cows, read once per group of keys, in the database's order.
     const QString comando = QStringLiteral(
         "SELECT AN.NUMERO, AN.CDCOMPOSICAORACIAL, AN.DTNASCIMENTO, AN.IDENTIFICACAOELETRONICA, LA.* "
-        "FROM ANIMAL AN INNER JOIN LOTEANIMAL LA ON LA.CDANIMAL = AN.CDANIMAL "
-        "WHERE LA.CDLOTEITEM = :CDLOTEITEM AND LA.CDLOTEANIMAL IN (%CHAVES%) "
+        "FROM LOTEANIMAL LA INNER JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL "
+        "WHERE LA.CDLOTEANIMAL IN (%CHAVES%) AND LA.CDLOTEITEM = :CDLOTEITEM "
         "AND COALESCE(LA.CADASTRADOPELODG, 0) = 0");
     QString falha;
     ExecutaPorGrupoDeChaves(
         conexao, comando, cdLoteAnimais,
         [&](QSqlQuery& q) {
+            // The record's shape is read once (the driver asks the database each time);
+            // every row then only takes its values.
+            QSqlRecord linha = q.record();
             while (q.next()) {
-                const QSqlRecord linha = q.record();
+                for (int i = 0; i < linha.count(); ++i)
+                    linha.setValue(i, q.value(i));
                 EstadoVaca estado;
                 for (M manejo : ManejosVerificados)
                     if (!ValidaCamposFase(linha, alteracoes, camposPorFase.value(manejo), manejo, estado, falha))
