@@ -671,7 +671,7 @@ void TfrmPopupExecutaManejos::btnExecutaManejoClick()
     if (Gravando() || !ValidaManejo())
         return;
     const QString pergunta =
-        m_porMatriz ? PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG216")), {NomeManejo(m_manejo)})
+        m_porMatriz ? QStringLiteral("Confirma execução do manejo \"%1\" para a matriz selecionada?").arg(NomeManejo(m_manejo))
                     : RetornaMensagem(QStringLiteral("MSG184"));
     if (ExibeMensagem(pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
         return;
