@@ -297,6 +297,25 @@ private slots:
         QCOMPARE(GravaAlteracoesColetivas(m_banco->C(), {}, {{"CDINSEMINADORIATF", 9, true}}), 0);
     }
 
+    // "Cancelar" and Escape ask "MSG1"; "Voltar" leaves at once.
+    void saida()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        auto tela = Abre(m_fase.linhas);
+        mensagens.RespondeMensagem(TBotaoMensagem::Nao);
+        QTest::keyClick(tela.get(), Qt::Key_Escape);
+        QVERIFY(tela->isVisible());
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(tela->btnCancelar, Qt::LeftButton);
+        QVERIFY(!tela->isVisible());
+        QCOMPARE(mensagens.Textos(), (QStringList{"MSG1", "MSG1"}));
+        auto outra = Abre(m_fase.linhas);
+        QTest::mouseClick(outra->btnVoltar, Qt::LeftButton);
+        QVERIFY(!outra->isVisible());
+        QCOMPARE(outra->result(), int(QDialog::Rejected));
+        QCOMPARE(mensagens.Textos().size(), 2);
+    }
+
     void captura()
     {
         auto tela = Abre(m_fase.linhas);

@@ -5,6 +5,7 @@
 #include "lotes_acoes/ManejosLoteAnimal.h"
 #include "lotes_acoes/TGravacaoSegundoPlano.h"
 #include "lotes_acoes/TfrmPopupExecutaManejos.h"
+#include "support/FazendaSintetica.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/Excecoes.h"
@@ -13,6 +14,7 @@
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/forms/TfraAguarde.h"
 
@@ -248,6 +250,32 @@ private slots:
         QCOMPARE(Conta(m_banco->C(), QStringLiteral("CDPRODUTOLUTEOLISE1 IS NOT NULL")), 0);
     }
 
+    // The batch editor's mandatory fields of the step's group apply, and the score of one cow.
+    void camposObrigatoriosEEscore()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        DefineMapaCamposObrigatorios(
+            {{11, {{QStringLiteral("FRMCADASTROLOTECOMSEMIATF"), {{QStringLiteral("EDTDOSELUTEOLISE1"), QStringLiteral("Dose")}}}}}});
+        {
+            auto tela = Abre(m_fase.linhas);
+            tela->cbbManejoSelecionado->setCurrentIndex(int(M::tmLuteolise1));
+            tela->edtDoseLuteolise1->clear();
+            QTest::mouseClick(tela->btnExecutaManejo, Qt::LeftButton);
+            QCOMPARE(mensagens.Textos().size(), 1);
+            QVERIFY(mensagens.Textos().first().startsWith(QStringLiteral("MSG12")));
+            QVERIFY(!tela->Gravando());
+        }
+        LiberaMapaCamposObrigatorios();
+        mensagens.Limpa();
+        TfrmPopupExecutaManejos porMatriz(m_banco->C(), CarregaDadosFase(m_banco->C(), m_fase.fase),
+                                          {m_fase.linhas.first()}, M::tmLuteolise1, QStringLiteral("4,10"),
+                                          QStringLiteral("S"));
+        porMatriz.show();
+        QTest::mouseClick(porMatriz.btnExecutaManejo, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG186"});
+        QCOMPARE(Conta(m_banco->C(), QStringLiteral("CDPRODUTOLUTEOLISE1 IS NOT NULL")), 0);
+    }
+
     // The insemination with a third semen batch, a temperature with decimals and ticks.
     void inseminacao()
     {
@@ -294,9 +322,22 @@ private slots:
     void muitasLinhas()
     {
         Conexao& c = m_banco->C();
-        FaseTeste::Fase grande = FaseTeste::CriaFase(*m_banco, 1600);
-        QCOMPARE(ExecutaManejo(c, M::tmLuteolise1, CarregaDadosFase(c, grande.fase), grande.linhas), 1600);
-        QCOMPARE(Conta(c, QStringLiteral("CDPRODUTOLUTEOLISE1 = 4")), 1600);
+        FazendaSintetica::TParametros p;
+        p.animais = 1600;
+        p.lotes = 1;
+        p.fasesPorLote = 1;
+        p.vacasPorFase = 1600;
+        p.comDiagnosticos = false;
+        const int fase = FazendaSintetica::Constroi(c, p).fases.first();
+        TListaChaves linhas;
+        QSqlQuery q = c.Consulta(QStringLiteral("SELECT CDLOTEANIMAL FROM LOTEANIMAL WHERE CDLOTEITEM = :F"),
+                                 {{QStringLiteral("F"), fase}});
+        while (q.next())
+            linhas.append(q.value(0).toLongLong());
+        QVariantMap dados = CarregaDadosFase(c, fase);
+        dados.insert(QStringLiteral("CDPRODUTOLUTEOLISE1"), 5);
+        QCOMPARE(ExecutaManejo(c, M::tmLuteolise1, dados, linhas), 1600);
+        QCOMPARE(Conta(c, QStringLiteral("CDPRODUTOLUTEOLISE1 = 5")), 1600);
         QCOMPARE(ExecutaManejo(c, M::tmLuteolise1, {}, {}), 0);
     }
 
