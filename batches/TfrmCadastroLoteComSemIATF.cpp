@@ -22,6 +22,7 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -530,6 +531,16 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             }
         });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
+    connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
+    // Any change of the header's fields after the phase had cows.
+    for (QLineEdit* e : dla->findChildren<QLineEdit*>())
+        if (e->isEnabled())
+            connect(e, &QLineEdit::textEdited, this, [this] { MarcaCabecalhoAlterado(); });
+    for (QComboBox* c : dla->findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { MarcaCabecalhoAlterado(); });
+    for (QAbstractButton* b : dla->findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            connect(b, &QAbstractButton::toggled, this, [this] { MarcaCabecalhoAlterado(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
 }
@@ -1029,8 +1040,28 @@ void TfrmCadastroLoteComSemIATF::btnGravarClick()
         return;
     if (!ValidaCabecalhoLote())
         return;
+    AvisaCabecalhoAlterado();
     if (GravaLote(true, true))
         accept();
+}
+
+void TfrmCadastroLoteComSemIATF::MarcaCabecalhoAlterado()
+{
+    if (property("carregando").toBool() || CabecalhoAlteradoDepoisDeMatrizesInformadas || !cdsLoteItem)
+        return;
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    if (fase > 0 && GravacaoLote::RetornaQtdeAnimaisFase(Banco(), fase) > 0)
+        CabecalhoAlteradoDepoisDeMatrizesInformadas = true;
+}
+
+void TfrmCadastroLoteComSemIATF::AvisaCabecalhoAlterado()
+{
+    if (!CabecalhoAlteradoDepoisDeMatrizesInformadas)
+        return;
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    if (GravacaoLote::RetornaQtdeAnimaisFase(Banco(), fase) > 0)
+        ExibeMensagem(RetornaMensagem(S("MSG112")));
+    CabecalhoAlteradoDepoisDeMatrizesInformadas = false;
 }
 
 void TfrmCadastroLoteComSemIATF::AjustaSecoes(TSecaoExpansivel* primeira, TSecaoExpansivel* segunda, QWidget* foco)

@@ -150,6 +150,10 @@ public:
     TLimitesDiasProtocolo Limites;
     bool boCalculaDatasConformeModelo = false;
     bool PodeMontarDescAutomatica = false;
+    // The header changed after the phase had cows: "Gravar" tells the user once (MSG112).
+    bool CabecalhoAlteradoDepoisDeMatrizesInformadas = false;
+    void MarcaCabecalhoAlterado();
+    void AvisaCabecalhoAlterado();
     TPopupLoteComSemIATFParametros Parametros;
 
 protected:

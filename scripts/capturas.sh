@@ -14,4 +14,6 @@ for cadastro in TfrmCadastroSetor TfrmCadastroPessoa TfrmCadastroPartidaSemen Tf
                 TfrmComposicaoRacial TfrmCadastroTouros; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/registers/registers_tst_$cadastro" retratos
 done
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches/batches_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
 ls "$raiz/docs"

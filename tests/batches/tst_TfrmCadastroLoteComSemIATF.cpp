@@ -296,8 +296,61 @@ private slots:
         QVERIFY(tela.chkCio48->isChecked() && !tela.chkCio36->isChecked());
         QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
         // Leaving the IATF date unchanged moves nothing.
+        QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
         QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
+    }
+
+    // A header changed after the phase had cows: "Gravar" says so once, and saves.
+    void cabecalhoAlteradoComMatrizes()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Com vacas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
+                                       {{QStringLiteral("QTDEANIMAIS"), 1}, {QStringLiteral("CDTIPOANIMAL"), 2},
+                                        {QStringLiteral("CDSITUACAOANIMAL"), 2}});
+        m_banco->Linha(fase, m_banco->Animal(QStringLiteral("555")));
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(tela.edtDoseLuteolise2, QString());
+        Escolhe(tela, "cbCategoriaDLA", 3);
+        Escolhe(tela, "cbSituacaoDLA", 3);
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG112")});
+        QCOMPARE(LinhasDaConsulta(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM WHERE "
+                                                      "CDLOTEITEM = %1").arg(fase)),
+                 QStringList{QStringLiteral("3|3")});
+    }
+
+    // The automatic name of a new batch: acronym, category and the first phase's implant
+    // date, until the user types a name of his own.
+    void nomeAutomatico()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(tela.edtSigla, QStringLiteral("NV"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV"));
+        Escolhe(tela, "cbCategoriaDLA", 1);
+        DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV, 0: nulípara, 01/03/24"));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Meu lote"));
+        Digita(tela.edtSigla, QStringLiteral("XX"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Meu lote"));
     }
 
     // A changed insemination date that would pass the implant of another phase holding one
