@@ -153,6 +153,57 @@ bool ProcedureIgual(Conexao& conexao, const QString& definicao)
     return normaliza(cabecalho) == normaliza(m.captured(1));
 }
 
+// The trigger of one kind of change-log entry, as SP_CRIA_LOG_<kind>_TABELAS builds it.
+struct TTipoLog {
+    const char* sufixo;
+    int tipoTrigger;
+    QString (*texto)(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos);
+};
+
+QString CabecalhoLog(int operacao, const QString& tabela, const QString& chave)
+{
+    return QStringLiteral("AS DECLARE VARIABLE CDLOG INTEGER; BEGIN CDLOG = GEN_ID(GEN_LOG, 1); INSERT INTO LOG "
+                          "(CDLOG, DATA, OPERACAO, TABELA, CAMPOID, VALORID) VALUES (:CDLOG, CURRENT_TIMESTAMP, %1, '%2', "
+                          "'%3', NEW.%3);")
+        .arg(operacao)
+        .arg(tabela, chave);
+}
+
+QString TextoLogInsercao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos)
+{
+    QString texto = CabecalhoLog(0, tabela, chave);
+    for (const auto& [campo, tipo] : campos)
+        texto += QStringLiteral(" IF (NEW.%1 IS NOT NULL) THEN EXECUTE PROCEDURE SP_GRAVA_LOGITEM(:CDLOG, '%1', %2, NEW.%1);")
+                     .arg(campo)
+                     .arg(tipo);
+    return texto + QStringLiteral(" END");
+}
+
+QString TextoLogAlteracao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos)
+{
+    QString texto = CabecalhoLog(1, tabela, chave);
+    for (const auto& [campo, tipo] : campos)
+        texto += QStringLiteral(" IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN EXECUTE PROCEDURE SP_GRAVA_LOGITEM(:CDLOG, "
+                                "'%1', %2, NEW.%1);")
+                     .arg(campo)
+                     .arg(tipo);
+    return texto + QStringLiteral(" IF (NOT EXISTS (SELECT 1 FROM LOGITEM WHERE CDLOG = :CDLOG)) THEN DELETE FROM LOG "
+                                  "WHERE CDLOG = :CDLOG; END");
+}
+
+QString TextoLogExclusao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>&)
+{
+    return QStringLiteral("AS BEGIN INSERT INTO LOG (CDLOG, DATA, OPERACAO, TABELA, CAMPOID, VALORID) VALUES "
+                          "(GEN_ID(GEN_LOG, 1), CURRENT_TIMESTAMP, 2, '%1', '%2', OLD.%2); END")
+        .arg(tabela, chave);
+}
+
+const TTipoLog TiposLog[] = {
+    {"_LOGI", 2, &TextoLogInsercao},
+    {"_LOGU", 4, &TextoLogAlteracao},
+    {"_LOGD", 6, &TextoLogExclusao},
+};
+
 Conexao& ConexaoOuFazenda(Conexao* conexao)
 {
     if (conexao)
@@ -164,6 +215,64 @@ Conexao& ConexaoOuFazenda(Conexao* conexao)
 
 } // namespace
 
+bool TriggersLogAtuais(Conexao& conexao)
+{
+    // The tables and their keys, chosen as the procedures choose them.
+    QList<std::pair<QString, QString>> tabelas;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(MIN(SEG.RDB$FIELD_NAME)) "
+            "FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+            "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND R.RDB$VIEW_BLR IS NULL AND RC.RDB$RELATION_NAME NOT IN ('LOG', 'LOGITEM', 'VERSAO', "
+            "'PARAMETROPROXY', 'TELACAMPOCONFIGURAVEL', 'CAMPO', 'CAMPOCONFIGURAVEL', 'CAMPOCONFIGURAVELITEM') "
+            "GROUP BY RC.RDB$RELATION_NAME HAVING COUNT(*) = 1"));
+        while (q.next())
+            tabelas.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    // Their columns in order, blobs and computed columns left out.
+    QHash<QString, QList<std::pair<QString, int>>> campos;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+            "FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+            "AND F.RDB$COMPUTED_BLR IS NULL AND F.RDB$FIELD_TYPE <> 261 "
+            "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        while (q.next())
+            campos[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toInt()});
+    }
+    // The change-log triggers stored: active, at position 100, after a write.
+    struct TArmazenada {
+        QString tabela;
+        int tipo;
+        QString fonte;
+    };
+    QHash<QString, TArmazenada> armazenadas;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SOURCE "
+            "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$TRIGGER_SEQUENCE = 100 "
+            "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (2, 4, 6)"));
+        while (q.next())
+            armazenadas.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});
+    }
+    for (const auto& [tabela, chave] : tabelas) {
+        const QList<std::pair<QString, int>> colunas = campos.value(tabela);
+        for (const TTipoLog& tipo : TiposLog) {
+            const auto it = armazenadas.constFind(tabela.left(26) + QLatin1String(tipo.sufixo));
+            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger
+                || it->fonte != tipo.texto(tabela, chave, colunas))
+                return false;
+        }
+    }
+    return true;
+}
+
 QStringList DefinicoesTriggers()
 {
     return {QString::fromUtf8(TriggerParametroAU0), QString::fromUtf8(TriggerAnimalBI1),
@@ -172,11 +281,19 @@ QStringList DefinicoesTriggers()
 
 void CriaTriggersLog(Conexao* conexao)
 {
-    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao),
-                              {QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA")});
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    // The procedures are run only when something is not current: the change-log ones
+    // compare trigger by trigger (in PSQL, far slower than the reads here), and the
+    // machine-stamp one re-creates its trigger whenever it runs.
+    QStringList comandos;
+    if (!TriggersLogAtuais(alvo))
+        comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS")
+                 << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS")
+                 << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS");
+    if (!TriggerIgual(alvo, DefinicaoTriggerIdMaquinaLA()))
+        comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA");
+    if (!comandos.isEmpty())
+        ExecutaComandosDeTriggers(alvo, comandos);
 }
 
 void CriaTriggers(Conexao* conexao)
