@@ -1,5 +1,6 @@
 #include "CargaSistema.h"
 
+#include "AquecimentoMotor.h"
 #include "EstadoPrograma.h"
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
@@ -16,6 +17,7 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
     PreparaPastaDados();
     etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
+    AguardaAquecimentoMotor();
     AbreBancoGeral(*ConexaoGeral);
     // The texts come before the farm list, whose messages (a farm file that cannot be
     // read) are shown while it loads.
@@ -25,25 +27,36 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     CarregaTraducoes();
     CarregaIdiomaAtual();
     etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
-    if (!verificouTouros) {
-        verificouTouros = true;
-        const std::function<void()> mostraVerificacoes = IniciaVerificacoesDeFundo();
-        try {
-            CarregaFazendas(false);
-        } catch (...) {
-            mostraVerificacoes();
-            throw;
+    const bool verificar = !verificouTouros;
+    try {
+        CarregaFazendas(!verificar);
+    } catch (...) {
+        if (verificar) {
+            verificouTouros = true;
+            IniciaVerificacoesDeFundo()();
         }
+        throw;
+    }
+    // At the first load the template and the bull library are checked on threads of
+    // their own once the farm is open (the engine opens one file at a time), beside the
+    // rest of the sequence; what they found is shown before the sequence ends.
+    std::function<void()> mostraVerificacoes = [] {};
+    if (verificar) {
+        verificouTouros = true;
+        mostraVerificacoes = IniciaVerificacoesDeFundo();
+    }
+    try {
+        etapa = QStringLiteral("preparar a janela principal");
+        if (preparaTela)
+            preparaTela();
+        leituraGeral.Confirma();
+        if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
+            etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
+            ExecutaManutencaoBanco();
+        }
+    } catch (...) {
         mostraVerificacoes();
-    } else {
-        CarregaFazendas();
+        throw;
     }
-    leituraGeral.Confirma();
-    etapa = QStringLiteral("preparar a janela principal");
-    if (preparaTela)
-        preparaTela();
-    if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
-        etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
-        ExecutaManutencaoBanco();
-    }
+    mostraVerificacoes();
 }

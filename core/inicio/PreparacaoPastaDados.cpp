@@ -29,19 +29,6 @@
 
 namespace {
 
-// The file of the folder with that name in any case (the exact name first); the name as
-// given when there is none.
-QString LocalizaArquivo(const QString& pasta, const QString& nome)
-{
-    const QDir dir(pasta);
-    if (QFileInfo::exists(dir.filePath(nome)))
-        return dir.filePath(nome);
-    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
-        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
-            return dir.filePath(existente);
-    return dir.filePath(nome);
-}
-
 // Writes what the system still holds of a file (or folder) to the disk.
 void Sincroniza(const QString& caminho, bool pasta = false)
 {
@@ -188,6 +175,17 @@ void Mostra(const TAvisoInicio& aviso)
 
 } // namespace
 
+QString LocalizaArquivoDados(const QString& pasta, const QString& nome)
+{
+    const QDir dir(pasta);
+    if (QFileInfo::exists(dir.filePath(nome)))
+        return dir.filePath(nome);
+    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return dir.filePath(nome);
+}
+
 QString SufixoBancoEmCriacao() { return QStringLiteral(".criando"); }
 
 bool FalhaDeBancoDanificado(const QString& textoBanco)
@@ -253,7 +251,7 @@ void PreparaPastaDados()
     };
     QList<std::pair<QString, TEnumIdentificadorBanco>> faltando;
     for (const auto& banco : bancos) {
-        const QString caminho = LocalizaArquivo(pasta, QLatin1String(banco.nome));
+        const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(banco.nome));
         // The farm connection points at the template until a farm is opened.
         if (!banco.conexao.Conectado())
             banco.conexao.DefineBanco(caminho);
@@ -353,7 +351,7 @@ std::function<void()> IniciaVerificacoesDeFundo()
     const Conexao& fazenda = dtmPrincipal->SQLConnection;
     const Conexao& touros = dtmPrincipal->SQLConnectionTouros;
     const TAcesso modelo{fazenda.Usuario(), fazenda.Senha(), fazenda.Servidor(),
-                         LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
+                         LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
     const TAcesso biblioteca{touros.Usuario(), touros.Senha(), touros.Servidor(), touros.Banco()};
     auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
         if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))

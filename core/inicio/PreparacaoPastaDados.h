@@ -16,6 +16,10 @@ class Conexao;
 // server: there only the folder is made.
 void PreparaPastaDados();
 
+// The file of the folder with that name in any case (the exact name first); the name as
+// given when there is none.
+QString LocalizaArquivoDados(const QString& pasta, const QString& nome);
+
 // Creates a database of the kind at `caminho`, all or nothing: it is built under a
 // temporary name (without forced writes), made durable, then renamed into place. A crash
 // at any moment leaves either no file or a complete one at the current version.
