@@ -7,7 +7,6 @@
 #include "PreparacaoPastaDados.h"
 #include "TdtmPrincipal.h"
 #include "core/db/Conexao.h"
-#include "core/db/TransacaoGuard.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -18,38 +17,37 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     PreparaPastaDados();
     etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
     AguardaAquecimentoMotor();
-    AbreBancoGeral(*ConexaoGeral);
-    // The texts come before the farm list, whose messages (a farm file that cannot be
-    // read) are shown while it loads.
-    etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
-    // The reads of the general database share one transaction (one commit).
-    TransacaoGuard leituraGeral(*ConexaoGeral);
-    CarregaTraducoes();
-    CarregaIdiomaAtual();
-    etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
+    // What follows reads the general database in the transaction of its opening.
     const bool verificar = !verificouTouros;
-    try {
-        CarregaFazendas(!verificar);
-    } catch (...) {
-        if (verificar) {
-            verificouTouros = true;
-            IniciaVerificacoesDeFundo()();
-        }
-        throw;
-    }
-    // At the first load the template and the bull library are checked on threads of
-    // their own once the farm is open (the engine opens one file at a time), beside the
-    // rest of the sequence; what they found is shown before the sequence ends.
     std::function<void()> mostraVerificacoes = [] {};
-    if (verificar) {
-        verificouTouros = true;
-        mostraVerificacoes = IniciaVerificacoesDeFundo();
-    }
     try {
-        etapa = QStringLiteral("preparar a janela principal");
-        if (preparaTela)
-            preparaTela();
-        leituraGeral.Confirma();
+        AbreBancoGeral(*ConexaoGeral, [&] {
+            // The texts come before the farm list, whose messages (a farm file that cannot
+            // be read) are shown while it loads.
+            etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
+            CarregaTraducoes();
+            CarregaIdiomaAtual();
+            etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
+            try {
+                CarregaFazendas(!verificar);
+            } catch (...) {
+                if (verificar) {
+                    verificouTouros = true;
+                    IniciaVerificacoesDeFundo()();
+                }
+                throw;
+            }
+            // At the first load the template and the bull library are checked on threads of
+            // their own once the farm is open (the engine opens one file at a time), beside
+            // the rest of the sequence; what they found is shown before the sequence ends.
+            if (verificar) {
+                verificouTouros = true;
+                mostraVerificacoes = IniciaVerificacoesDeFundo();
+            }
+            etapa = QStringLiteral("preparar a janela principal");
+            if (preparaTela)
+                preparaTela();
+        });
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
             etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
             ExecutaManutencaoBanco();

@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const char* const TriggerParametroAU0 = R"SQL(CREATE OR ALTER TRIGGER PARAMETRO_AU0 FOR PARAMETRO
@@ -62,7 +64,29 @@ void ExecutaComandosDeTriggers(Conexao& conexao, const QStringList& comandos)
 
 // The stored text of a definition is compared with what CREATE OR ALTER would store, so
 // that an object already current is not altered again (altering costs a metadata change
-// and a commit at every start). Anything not understood here counts as different.
+// and a commit at every start). Anything not understood here counts as different. The
+// texts are compared by their length and the engine's hash of them.
+
+// The engine's HASH() of a text as it stores it (UTF-8): the stored sources are compared
+// through it, without bringing each one over.
+qint64 HashMotor(const QString& texto)
+{
+    qint64 hash = 0;
+    for (const char c : texto.toUtf8()) {
+        hash = (hash << 4) + static_cast<unsigned char>(c);
+        const qint64 alto = hash & static_cast<qint64>(0xF000000000000000ULL);
+        if (alto)
+            hash ^= alto >> 56;
+        hash &= ~alto;
+    }
+    return hash;
+}
+
+// Whether a stored source (its HASH() and OCTET_LENGTH(), read by the engine) is `texto`.
+bool MesmaFonte(const QVariant& hash, const QVariant& tamanho, const QString& texto)
+{
+    return !hash.isNull() && tamanho.toLongLong() == texto.toUtf8().size() && hash.toLongLong() == HashMotor(texto);
+}
 
 // Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
 bool TriggerIgual(Conexao& conexao, const QString& definicao)
@@ -79,14 +103,14 @@ bool TriggerIgual(Conexao& conexao, const QString& definicao)
         return false;
     QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
-                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
-                       "WHERE RDB$TRIGGER_NAME = :NOME"),
+                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
+                       "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME"),
         {{QStringLiteral("NOME"), m.captured(1)}});
     if (!q.next())
         return false;
     return q.value(0).toString() == m.captured(2) && q.value(1).toInt() == tipos.value(m.captured(3))
         && q.value(2).toInt() == m.captured(4).toInt() && q.value(3).toInt() == 0
-        && q.value(4).toString() == definicao.mid(m.capturedEnd()).trimmed();
+        && MesmaFonte(q.value(4), q.value(5), definicao.mid(m.capturedEnd()).trimmed());
 }
 
 // The type of a parameter as our definitions write it; empty when not one of these.
@@ -116,16 +140,14 @@ bool ProcedureIgual(Conexao& conexao, const QString& definicao)
         return false;
     const QString nome = m.captured(2);
     const QVariantMap params{{QStringLiteral("NOME"), nome}};
-    QString fonte;
     {
         QSqlQuery q = conexao.Consulta(
-            QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"), params);
-        if (!q.next())
+            QStringLiteral("SELECT HASH(RDB$PROCEDURE_SOURCE), OCTET_LENGTH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
+                           "WHERE RDB$PROCEDURE_NAME = :NOME"),
+            params);
+        if (!q.next() || !MesmaFonte(q.value(0), q.value(1), definicao.mid(m.capturedEnd()).trimmed()))
             return false;
-        fonte = q.value(0).toString();
     }
-    if (fonte != definicao.mid(m.capturedEnd()).trimmed())
-        return false;
     QStringList entradas, saidas;
     QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, F.RDB$FIELD_TYPE, "
@@ -250,23 +272,24 @@ bool TriggersLogAtuais(Conexao& conexao)
     struct TArmazenada {
         QString tabela;
         int tipo;
-        QString fonte;
+        QVariant hashFonte, tamanhoFonte;
     };
     QHash<QString, TArmazenada> armazenadas;
     {
         QSqlQuery q = conexao.Consulta(QStringLiteral(
-            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SOURCE "
-            "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$TRIGGER_SEQUENCE = 100 "
-            "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (2, 4, 6)"));
+            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, HASH(RDB$TRIGGER_SOURCE), "
+            "OCTET_LENGTH(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND RDB$TRIGGER_SEQUENCE = 100 AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (2, 4, 6)"));
         while (q.next())
-            armazenadas.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()});
+            armazenadas.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3), q.value(4)});
     }
     for (const auto& [tabela, chave] : tabelas) {
         const QList<std::pair<QString, int>> colunas = campos.value(tabela);
         for (const TTipoLog& tipo : TiposLog) {
             const auto it = armazenadas.constFind(tabela.left(26) + QLatin1String(tipo.sufixo));
-            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger
-                || it->fonte != tipo.texto(tabela, chave, colunas))
+            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger)
+                return false;
+            if (!MesmaFonte(it->hashFonte, it->tamanhoFonte, tipo.texto(tabela, chave, colunas)))
                 return false;
         }
     }
@@ -412,19 +435,18 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
 void ExecutaManutencaoBanco()
 {
     Conexao& conexao = ConexaoOuFazenda(nullptr);
-    // The checks (and the rare re-creation) share one transaction: a farm whose
-    // definitions are current costs one commit, not one per statement.
+    // The version check, the other checks and the rare re-creation share one transaction:
+    // a farm whose definitions are current costs one commit, not one per statement.
     bool marcarDuplicados = false;
     bool centraisPendentes = false;
     {
-        TransacaoGuard versao(conexao);
-        const bool atual = LeVersaoBanco(conexao) == VersaoAtualBanco;
-        versao.Confirma();
-        if (!atual)
+        std::optional<TransacaoGuard> transacao(std::in_place, conexao);
+        if (LeVersaoBanco(conexao) != VersaoAtualBanco) {
+            transacao->Confirma();
+            transacao.reset();
             AtualizaBanco(conexao, eibBancoFazenda);
-    }
-    {
-        TransacaoGuard transacao(conexao);
+            transacao.emplace(conexao);
+        }
         CriaTriggersLog(&conexao);
         CriaTriggers(&conexao);
         CriaProcedures(&conexao);
@@ -433,7 +455,7 @@ void ExecutaManutencaoBanco()
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
         centraisPendentes = CentraisTourosPendentes(conexao);
-        transacao.Confirma();
+        transacao->Confirma();
     }
     if (centraisPendentes) {
         try {

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <future>
+#include <optional>
 #include <vector>
 
 #include <cstdio>
@@ -89,8 +90,10 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
 
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
 // one (local files only) is made again, and `aviso` says so. Returns the version found,
-// the connection open.
-int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso)
+// the connection open and the transaction of the check still open in `leitura`, for the
+// caller's next reads.
+int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
+                    std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
     try {
@@ -102,13 +105,15 @@ int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& avi
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
         conexao.Abre();
     }
-    TransacaoGuard leitura(conexao);
+    leitura.emplace(conexao);
     TEstadoBanco estado = LeEstado(conexao);
-    leitura.Confirma();
     if (!estado.valido && local) {
+        leitura->Confirma();
+        leitura.reset();
         conexao.Fecha();
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
         conexao.Abre();
+        leitura.emplace(conexao);
         estado = LeEstado(conexao);
     }
     return estado.versao;
@@ -121,7 +126,10 @@ TAvisoInicio VerificaTemplateEm(Conexao& conexao, const QString& caminho)
     try {
         conexao.DefineBanco(caminho);
         QString aviso;
-        const int versao = AbreVerificando(conexao, eibBancoVazio, aviso);
+        std::optional<TransacaoGuard> leitura;
+        const int versao = AbreVerificando(conexao, eibBancoVazio, aviso, leitura);
+        leitura->Confirma();
+        leitura.reset();
         RecusaVersaoMaisNova(conexao, versao);
         if (versao < VersaoAtualBanco)
             AtualizaBanco(conexao, eibBancoVazio);
@@ -286,23 +294,45 @@ void PreparaPastaDados()
         std::rethrow_exception(falha);
 }
 
-void AbreBancoGeral(Conexao& geral)
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras)
 {
-    if (geral.Conectado())
+    std::optional<TransacaoGuard> transacao;
+    if (geral.Conectado()) {
+        if (leituras) {
+            transacao.emplace(geral);
+            leituras();
+            transacao->Confirma();
+        }
         return;
+    }
     QString aviso;
-    const int versao = AbreVerificando(geral, eibBancoGeral, aviso);
+    const int versao = AbreVerificando(geral, eibBancoGeral, aviso, transacao);
     RecusaVersaoMaisNova(geral, versao);
-    if (versao < VersaoAtualBanco)
+    if (versao < VersaoAtualBanco) {
+        transacao->Confirma();
+        transacao.reset();
         AtualizaBanco(geral, eibBancoGeral);
-    TransacaoGuard transacao(geral);
-    CarregaTextosProgramaNoBanco(geral);
-    QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
-    if (q.next() && q.value(0).toInt() == 0)
-        geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
-                                     "VALUES (1, NULL, 0)"));
-    transacao.Confirma();
+        transacao.emplace(geral);
+    }
+    bool gravou = CarregaTextosProgramaNoBanco(geral) > 0;
+    {
+        QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
+        if (q.next() && q.value(0).toInt() == 0) {
+            geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
+                                         "VALUES (1, NULL, 0)"));
+            gravou = true;
+        }
+    }
+    // What was completed is kept whatever becomes of the reads that follow.
+    if (gravou) {
+        transacao->Confirma();
+        transacao.reset();
+        transacao.emplace(geral);
+    }
     Mostra({aviso, false});
+    if (leituras)
+        leituras();
+    transacao->Confirma();
 }
 
 namespace {

@@ -37,8 +37,11 @@ bool FalhaDeBancoDanificado(const QString& textoBanco);
 // because it is damaged, or has no VERSAO table or row, is renamed aside
 // ("<name>.danificado-<date>") and made again, and the user is told; it holds no farm
 // data. A database of a newer program is refused (nothing written). Then it is upgraded
-// and a missing PARAMETRO row is added.
-void AbreBancoGeral(Conexao& geral);
+// and a missing PARAMETRO row is added. `leituras` (when given) runs last, in the same
+// transaction as the checks when they wrote nothing, so that a start that finds all in
+// order costs one commit; on a connection already open it runs in a transaction of its
+// own. A failure of `leituras` rolls back only what it did.
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras = {});
 
 // Brings the template to the current version, healing it as the general database is
 // healed. Never throws: a template that fails is reported, and the farms are listed all
