@@ -1,14 +1,30 @@
 #include "AquecimentoMotor.h"
 
 #include "ConfiguracaoInstalacao.h"
+#include "Fazendas.h"
 #include "PreparacaoPastaDados.h"
 #include "core/db/Conexao.h"
+#include "core/db/FuncoesBanco.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
+
 // The object of the program's start (user-interface thread only).
 TAquecimentoMotor* g_aquecimento = nullptr;
+
+// The file of the farm with that code in the folder; empty when there is none.
+QString ArquivoDaFazenda(const QString& pasta, int codigo)
+{
+    for (const QString& nome : ListaArquivos(pasta, QStringLiteral("*.fdb")))
+        if (CodigoArquivoFazenda(nome) == codigo)
+            return QDir(pasta).filePath(nome);
+    return {};
+}
+
 } // namespace
 
 TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
@@ -22,25 +38,41 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         return;
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
-    m_thread = std::thread([this, banco, usuario, senha] {
-        Conexao conexao(QStringLiteral("Aquecimento"));
-        conexao.DefineBanco(banco);
-        conexao.DefineUsuario(usuario);
-        conexao.DefineSenha(senha);
-        bool aberta = false;
-        try {
-            conexao.Abre();
-            aberta = true;
-        } catch (...) {
-            // the loading sequence meets the same failure and tells it
+    m_thread = std::thread([this, pastaDados, banco, usuario, senha] {
+        auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
+            auto conexao = std::make_unique<Conexao>(nome);
+            conexao->DefineBanco(caminho);
+            conexao->DefineUsuario(usuario);
+            conexao->DefineSenha(senha);
+            try {
+                conexao->Abre();
+                return conexao;
+            } catch (...) {
+                return nullptr; // the loading sequence meets the same failure and tells it
+            }
+        };
+        auto marca = [this](bool& etapa) {
+            std::lock_guard trava(m_trava);
+            etapa = true;
+            m_mudou.notify_all();
+        };
+        std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
+        marca(m_geralAberto);
+        std::unique_ptr<Conexao> fazenda;
+        if (geral) {
+            QString arquivo;
+            try {
+                arquivo = ArquivoDaFazenda(
+                    pastaDados,
+                    ConsultaValor(*geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt());
+            } catch (...) {
+            }
+            if (!arquivo.isEmpty())
+                fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
         }
+        marca(m_fazendaAberta);
         std::unique_lock trava(m_trava);
-        m_abriu = true;
-        m_mudou.notify_all();
         m_mudou.wait(trava, [this] { return m_libera; });
-        trava.unlock();
-        if (aberta)
-            conexao.Fecha();
     });
 }
 
@@ -62,16 +94,22 @@ void TAquecimentoMotor::Libera()
     m_mudou.notify_all();
 }
 
-void TAquecimentoMotor::AguardaAbertura()
+void TAquecimentoMotor::Aguarda(const bool& etapa)
 {
     if (!m_thread.joinable())
         return;
     std::unique_lock trava(m_trava);
-    m_mudou.wait(trava, [this] { return m_abriu || m_libera; });
+    m_mudou.wait(trava, [&] { return etapa || m_libera; });
 }
 
 void AguardaAquecimentoMotor()
 {
     if (g_aquecimento)
-        g_aquecimento->AguardaAbertura();
+        g_aquecimento->Aguarda(g_aquecimento->m_geralAberto);
+}
+
+void AguardaAquecimentoFazenda()
+{
+    if (g_aquecimento)
+        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
 }
