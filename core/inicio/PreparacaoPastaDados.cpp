@@ -204,23 +204,86 @@ bool FalhaDeBancoDanificado(const QString& textoBanco)
            || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
 }
 
+void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo)
+{
+    CriaEsquemaBase(conexao, tipo);
+    AtualizaBanco(conexao, tipo);
+    if (tipo == eibBancoGeral)
+        CarregaTextosProgramaNoBanco(conexao);
+}
+
+QString BancoPronto(TEnumIdentificadorBanco tipo)
+{
+    switch (tipo) {
+    case eibBancoGeral: return QStringLiteral(":/bancos/geral.fdb");
+    case eibBancoVazio: return QStringLiteral(":/bancos/modelo.fdb");
+    case eibBancoTouros: return QStringLiteral(":/bancos/touros.fdb");
+    default: return {};
+    }
+}
+
+namespace {
+
+// Writes the bundled database of the kind (when the program carries one) to `destino`,
+// and checks that the engine opens it at the current version. False, and nothing left
+// at `destino`, when there is none or it is not usable here (another engine, another
+// version): the database is then built from its scripts.
+bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, const QString& usuario,
+                      const QString& senha)
+{
+    QFile origem(BancoPronto(tipo));
+    if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
+        return false;
+    {
+        QFile arquivo(destino);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QByteArray conteudo = origem.readAll();
+        if (arquivo.write(conteudo) != conteudo.size()) {
+            arquivo.close();
+            QFile::remove(destino);
+            return false;
+        }
+        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup);
+    }
+    try {
+        Conexao conexao(QStringLiteral("Criacao"));
+        conexao.DefineBanco(destino);
+        conexao.DefineUsuario(usuario);
+        conexao.DefineSenha(senha);
+        conexao.Abre();
+        // The bull library has no schema versions: its table is what it must have.
+        const bool atual = tipo == eibBancoTouros ? ExisteTabela(conexao, QStringLiteral("BASETOUROS"))
+                                                  : LeVersaoBanco(conexao) == VersaoAtualBanco;
+        conexao.Fecha();
+        if (atual)
+            return true;
+    } catch (const ErroBanco&) {
+    }
+    QFile::remove(destino);
+    return false;
+}
+
+} // namespace
+
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
     const QString temporario = caminho + SufixoBancoEmCriacao();
     QFile::remove(temporario);
     try {
-        CriaArquivoBanco(temporario, QString(), usuario, senha, false);
-        {
+        // The bundled databases were built by the same scripts under the default user.
+        const bool pronto = usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
+                            && CopiaBancoPronto(tipo, temporario, usuario, senha);
+        if (!pronto) {
+            CriaArquivoBanco(temporario, QString(), usuario, senha, false);
             Conexao conexao(QStringLiteral("Criacao"));
             conexao.DefineBanco(temporario);
             conexao.DefineUsuario(usuario);
             conexao.DefineSenha(senha);
             conexao.Abre();
-            CriaEsquemaBase(conexao, tipo);
-            AtualizaBanco(conexao, tipo);
-            if (tipo == eibBancoGeral)
-                CarregaTextosProgramaNoBanco(conexao);
+            ConstroiBancoNovo(conexao, tipo);
             conexao.Fecha();
         }
         DefineEscritaForcada(temporario, true, usuario, senha);

@@ -22,10 +22,20 @@ QString LocalizaArquivoDados(const QString& pasta, const QString& nome);
 
 // Creates a database of the kind at `caminho`, all or nothing: it is built under a
 // temporary name (without forced writes), made durable, then renamed into place. A crash
-// at any moment leaves either no file or a complete one at the current version.
+// at any moment leaves either no file or a complete one at the current version. The
+// general database, the template and the bull library are copied from the ones the
+// program carries (BancoPronto) when it carries them and the engine opens them at the
+// current version; otherwise, and for any other kind, they are built from the scripts.
 // Runs on any thread (its connections are its own).
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha);
+// Builds in `conexao` (a database just created, empty) the schema of the kind at the
+// current version with its base rows, and for the general database its texts.
+void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo);
+// The resource of the database of the kind that the program carries, built at build
+// time by ConstroiBancoNovo ("app/bancos"); empty for a kind it does not carry. The
+// resource exists only in programs linked with it.
+QString BancoPronto(TEnumIdentificadorBanco tipo);
 // The suffix of a database being built; such files are removed at the next start.
 QString SufixoBancoEmCriacao();
 
