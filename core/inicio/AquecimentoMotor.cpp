@@ -2,9 +2,12 @@
 
 #include "ConfiguracaoInstalacao.h"
 #include "Fazendas.h"
+#include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
+#include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +73,31 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             if (!arquivo.isEmpty())
                 fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
         }
-        marca(m_fazendaAberta);
+        if (!fazenda) {
+            marca(m_fazendaAberta);
+            marca(m_verificou);
+        } else {
+            // The snapshot of the check is taken before the loading sequence opens the farm:
+            // a farm current in it is not upgraded by the opening either.
+            std::optional<bool> atuais;
+            try {
+                TransacaoGuard leitura(*fazenda);
+                const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
+                marca(m_fazendaAberta);
+                if (versaoAtual)
+                    atuais = TriggersLogAtuais(*fazenda);
+                leitura.Confirma();
+            } catch (...) {
+                atuais.reset();
+            }
+            {
+                std::lock_guard trava(m_trava);
+                m_fazenda = QFileInfo(fazenda->Banco()).canonicalFilePath();
+                m_logAtuais = atuais;
+            }
+            marca(m_fazendaAberta);
+            marca(m_verificou);
+        }
         std::unique_lock trava(m_trava);
         m_mudou.wait(trava, [this] { return m_libera; });
     });
@@ -112,4 +139,20 @@ void AguardaAquecimentoFazenda()
 {
     if (g_aquecimento)
         g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
+}
+
+std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return {};
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_verificou);
+    std::lock_guard trava(aquecimento.m_trava);
+    if (!aquecimento.m_verificou || aquecimento.m_fazenda.isEmpty()
+        || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
+        return {};
+    std::optional<bool> resultado;
+    std::swap(resultado, aquecimento.m_logAtuais);
+    aquecimento.m_fazenda.clear();
+    return resultado;
 }

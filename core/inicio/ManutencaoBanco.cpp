@@ -1,5 +1,7 @@
 #include "ManutencaoBanco.h"
 
+#include "AquecimentoMotor.h"
+
 #include "ConfiguracaoPortaSerial.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -302,14 +304,14 @@ QStringList DefinicoesTriggers()
             DefinicaoTriggerLoteAnimalAD1(), DefinicaoTriggerLoteAnimalAI1()};
 }
 
-void CriaTriggersLog(Conexao* conexao)
+namespace {
+// The procedures are run only when something is not current: the change-log ones compare
+// trigger by trigger (in PSQL, far slower than the reads of TriggersLogAtuais), and the
+// machine-stamp one re-creates its trigger whenever it runs.
+void CriaTriggersLogEm(Conexao& alvo, bool logAtuais)
 {
-    Conexao& alvo = ConexaoOuFazenda(conexao);
-    // The procedures are run only when something is not current: the change-log ones
-    // compare trigger by trigger (in PSQL, far slower than the reads here), and the
-    // machine-stamp one re-creates its trigger whenever it runs.
     QStringList comandos;
-    if (!TriggersLogAtuais(alvo))
+    if (!logAtuais)
         comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS")
                  << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS")
                  << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS");
@@ -317,6 +319,13 @@ void CriaTriggersLog(Conexao* conexao)
         comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA");
     if (!comandos.isEmpty())
         ExecutaComandosDeTriggers(alvo, comandos);
+}
+} // namespace
+
+void CriaTriggersLog(Conexao* conexao)
+{
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    CriaTriggersLogEm(alvo, TriggersLogAtuais(alvo));
 }
 
 void CriaTriggers(Conexao* conexao)
@@ -447,7 +456,9 @@ void ExecutaManutencaoBanco()
             AtualizaBanco(conexao, eibBancoFazenda);
             transacao.emplace(conexao);
         }
-        CriaTriggersLog(&conexao);
+        // The start's own thread may have checked the change-log triggers already.
+        const std::optional<bool> verificados = TriggersLogVerificadosNoAquecimento(conexao.Banco());
+        CriaTriggersLogEm(conexao, verificados ? *verificados : TriggersLogAtuais(conexao));
         CriaTriggers(&conexao);
         CriaProcedures(&conexao);
         CarregaMapaCamposObrigatorios(conexao);
