@@ -22,28 +22,20 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     std::function<void()> mostraVerificacoes = [] {};
     try {
         AbreBancoGeral(*ConexaoGeral, [&] {
+            // At the first load the template and the bull library are checked on threads of
+            // their own, beside the rest of the sequence; what they found is shown before
+            // the sequence ends, or before its failure passes on.
+            if (verificar) {
+                verificouTouros = true;
+                mostraVerificacoes = IniciaVerificacoesDeFundo();
+            }
             // The texts come before the farm list, whose messages (a farm file that cannot
             // be read) are shown while it loads.
             etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
             CarregaTraducoes();
             CarregaIdiomaAtual();
             etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
-            try {
-                CarregaFazendas(!verificar);
-            } catch (...) {
-                if (verificar) {
-                    verificouTouros = true;
-                    IniciaVerificacoesDeFundo()();
-                }
-                throw;
-            }
-            // At the first load the template and the bull library are checked on threads of
-            // their own once the farm is open (the engine opens one file at a time), beside
-            // the rest of the sequence; what they found is shown before the sequence ends.
-            if (verificar) {
-                verificouTouros = true;
-                mostraVerificacoes = IniciaVerificacoesDeFundo();
-            }
+            CarregaFazendas(!verificar);
             etapa = QStringLiteral("preparar a janela principal");
             if (preparaTela)
                 preparaTela();

@@ -1,5 +1,6 @@
 #include "PreparacaoPastaDados.h"
 
+#include "AquecimentoMotor.h"
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -449,11 +450,13 @@ std::function<void()> IniciaVerificacoesDeFundo()
     auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
         if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
             return TAvisoInicio{};
+        AguardaAquecimentoFazenda();
         Conexao conexao(QStringLiteral("VerificaModelo"));
         modelo.Aplica(conexao);
         return VerificaTemplateEm(conexao, modelo.banco);
     }));
     auto verificaTouros = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+        AguardaAquecimentoFazenda();
         Conexao conexao(QStringLiteral("VerificaTouros"));
         biblioteca.Aplica(conexao);
         return VerificaBibliotecaEm(conexao);

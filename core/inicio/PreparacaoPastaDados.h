@@ -69,6 +69,8 @@ struct TAvisoInicio {
 };
 
 // Starts the checks of the template and of the bull library on a thread of their own
-// (own connections, no screen touched), so that they run beside the farm list; the
-// function returned waits for them and shows what they found, on the calling thread.
+// (own connections, no screen touched), so that they run beside the farm list; they open
+// their files once the start's own thread (TAquecimentoMotor) has opened the current farm,
+// the engine opening one file at a time. The function returned waits for them and shows
+// what they found, on the calling thread.
 std::function<void()> IniciaVerificacoesDeFundo();
