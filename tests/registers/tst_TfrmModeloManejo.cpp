@@ -187,6 +187,41 @@ private slots:
         QCOMPARE(Modelo(QStringLiteral("Protocolo 1")), QStringList{"0|9|4|5|null|null|null|null|null|null|9|0|3|1|0|1"});
     }
 
+    // A model stored with offsets that disagree with its length (written elsewhere, or
+    // before the length changed) is written back agreeing when it is saved in its mode,
+    // even when only the bull release was touched.
+    void gravaRecontaOffsetsGuardados_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("gravado");
+        // Stored: length 10, luteolysis 1 D+ 7 / D- 7, EDFF D+ 9 / D- null.
+        QTest::newRow("D+") << 1 << "0|10|7|3|null|null|9|1|null|null|10|0|6|1|0|1";
+        // Read in D-: the D- offsets are the typed ones, the D+ follow.
+        QTest::newRow("D-") << 0 << "0|10|3|7|null|null|null|null|null|null|10|0|6|0|0|1";
+    }
+    void gravaRecontaOffsetsGuardados()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, gravado);
+        banco->C().Executa(
+            QStringLiteral("INSERT INTO MODELO (CDMODELO, CDFAZENDA, NOME, IMPLANTEDMAIS, IMPLANTEDMENOS, IATFDMAIS, "
+                           "IATFDMENOS, LUTEOLISE1DMAIS, LUTEOLISE1DMENOS, ESTIMULODESENVFOLICFINALDMAIS, LIBTOURO, "
+                           "PREENCHIMENTOAUTOMATICONOME, INICIADOPELADATADOIMPLANTE) "
+                           "VALUES (30, 1, 'Antigo', 0, 10, 10, 0, 7, 7, :EDF, 5, 0, :MODO)"),
+            {{QStringLiteral("MODO"), modo}, {QStringLiteral("EDF"), modo == 1 ? QVariant(9) : QVariant()}});
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        tela->edtNomePesq->setText(QStringLiteral("Antigo"));
+        QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 1);
+        tela->tabControl->setCurrentWidget(tela->tabCadastro);
+        QCOMPARE(tela->rdbDMais->isChecked(), modo == 1);
+        Digita(tela->edtLibTouro, QStringLiteral("6"));
+        Grava();
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Modelo(QStringLiteral("Antigo")), QStringList{gravado});
+    }
+
     // The record page as a user sees it, saved for a look.
     void captura()
     {
