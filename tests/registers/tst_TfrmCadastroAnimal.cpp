@@ -363,6 +363,32 @@ private slots:
         QCOMPARE(Contagem(QStringLiteral("DTBAIXA = '2024-01-01'")), 3);
     }
 
+    // A change that the database refuses for one cow of the list leaves every cow as she
+    // was, says so, and keeps what was typed for another try.
+    void alteracaoColetivaQueFalha()
+    {
+        banco->Animal(QStringLiteral("F1"), 1);
+        banco->Animal(QStringLiteral("F2"), 1);
+        banco->Animal(QStringLiteral("F3"), 1);
+        banco->C().ExecutaDireto(QStringLiteral("CREATE EXCEPTION E_TESTE_ALTERACAO 'alteracao recusada'"));
+        banco->C().ExecutaDireto(QStringLiteral("CREATE TRIGGER TG_TESTE_ALTERACAO FOR ANIMAL BEFORE UPDATE AS BEGIN "
+                                                "IF (NEW.NUMERO = 'F2') THEN EXCEPTION E_TESTE_ALTERACAO; END"));
+        ServicoMensagensRoteirizado mensagens;
+        Abre(1);
+        Filtra(QStringLiteral("F"), false);
+        tela->rdbNumeroContendo->setChecked(true);
+        Clica(tela->btnFiltrar);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 3);
+        Digita(tela->frameDtnascimentoAlteracao->edtData, QStringLiteral("02022021"));
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnAplicarFiltrados);
+        QCOMPARE(mensagens.Textos().value(0), QStringLiteral("MSG10"));
+        QVERIFY2(mensagens.Textos().value(1).startsWith(QLatin1String("MSG6")), qPrintable(mensagens.Textos().join('/')));
+        QCOMPARE(Contagem(QStringLiteral("NUMERO STARTING WITH 'F' AND DTNASCIMENTO IS NOT NULL")), 0);
+        QCOMPARE(tela->frameDtnascimentoAlteracao->GetData(), QDate(2021, 2, 2));
+        QVERIFY(!banco->C().EmTransacao());
+    }
+
     // A tag read while the record's number has the focus lands in the record: the tag,
     // the number from its last six digits, and the focus on the birth date.
     void leituraDoBastao()
