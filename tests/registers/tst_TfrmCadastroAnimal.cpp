@@ -26,6 +26,8 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -510,6 +512,11 @@ private slots:
         Abre(1);
         Filtra(QString(), false);
         QTest::qWait(50);
+        // The collective boxes stand beside the grid: at the screen's own size the list
+        // shows a good page of animals, not a handful.
+        QCOMPARE(tela->size(), QSize(1000, 740));
+        QVERIFY2(tela->gridListagem->viewport()->height() >= 8 * tela->gridListagem->verticalHeader()->defaultSectionSize(),
+                 qPrintable(QString::number(tela->gridListagem->viewport()->height())));
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
         QDir().mkpath(pasta);
         QVERIFY(tela->grab().save(QDir(pasta).filePath(QStringLiteral("cadastro_matrizes.png"))));
