@@ -9,6 +9,7 @@
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
+#include "core/forms/CoresComponentes.h"
 #include "core/forms/FormataComponentes.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -405,6 +406,13 @@ void TfrmModeloManejo::HabilitaOffsetsDoModo()
         edtDMais[size_t(i)]->setEnabled(dmais && i != etImplante);
         edtDMenos[size_t(i)]->setEnabled(!dmais && i != etIATF);
     }
+    // The length the mode is counted from and the name must be typed: they take the
+    // mandatory look, the other mode's length the plain one.
+    QLineEdit* base = dmais ? edtDMais[etIATF] : edtDMenos[etImplante];
+    QLineEdit* outra = dmais ? edtDMenos[etImplante] : edtDMais[etIATF];
+    AlteraCorFundo(base, CorFundoObrigatorio, CorBordaCampoFaltante);
+    AlteraCorFundo(outra, 0xFFFFFFFF, CorBordaNormal);
+    AlteraCorFundo(edtDescricao, CorFundoObrigatorio, CorBordaCampoFaltante);
 }
 
 void TfrmModeloManejo::MostraOffsets()

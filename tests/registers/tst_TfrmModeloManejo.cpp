@@ -118,6 +118,11 @@ private slots:
             QTest::mouseClick(tela->rdbDMenos, Qt::LeftButton);
         QCOMPARE(tela->edtDMais[etLuteolise1]->isEnabled(), dmais);
         QCOMPARE(tela->edtDMenos[etLuteolise1]->isEnabled(), !dmais);
+        // The mode's length and the name carry the mandatory look, the other length not.
+        auto obrigatorio = [](QLineEdit* e) { return e->styleSheet().contains(QLatin1String("#ffcccc")); };
+        QCOMPARE(obrigatorio(tela->edtDMais[etIATF]), dmais);
+        QCOMPARE(obrigatorio(tela->edtDMenos[etImplante]), !dmais);
+        QVERIFY(obrigatorio(tela->edtDescricao));
         for (int i = 0; i + 1 < digitados.size(); i += 2)
             Digita(tela->findChild<QLineEdit*>(digitados[i]), digitados[i + 1]);
         Digita(tela->edtLibTouro, QStringLiteral("5"));
