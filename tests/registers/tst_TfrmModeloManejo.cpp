@@ -9,6 +9,7 @@
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
+#include "support/DialogosRoteirizados.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -225,6 +226,41 @@ private slots:
         Grava();
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Modelo(QStringLiteral("Antigo")), QStringList{gravado});
+    }
+
+    // The listing's CSV heads each column with its title and names the steps' products.
+    void csvDaListagem()
+    {
+        banco->C().Executa(QStringLiteral("INSERT INTO PRODUTO (CDPRODUTO, NOME, LUTEOLISE) VALUES (50, 'Lutalyse', 1)"));
+        banco->C().Executa(QStringLiteral("INSERT INTO MODELO (CDMODELO, CDFAZENDA, NOME, IATFDMAIS, IMPLANTEDMENOS, "
+                                          "IMPLANTEDMAIS, IATFDMENOS, LUTEOLISE1DMAIS, LUTEOLISE1DMENOS, "
+                                          "CDPRODUTOLUTEOLISE1, LIBTOURO, PREENCHIMENTOAUTOMATICONOME, "
+                                          "INICIADOPELADATADOIMPLANTE) VALUES (40, 1, 'Com produto', 9, 9, 0, 0, 7, 2, "
+                                          "50, 3, 0, 1)"));
+        ServicoMensagensRoteirizado mensagens;
+        DialogosRoteirizados seletor;
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("modelos.csv"));
+        Abre();
+        tela->edtNomePesq->setText(QStringLiteral("produto"));
+        QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 1);
+        seletor.Responde(arquivo);
+        QTest::mouseClick(tela->btnGerarCSV, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG169"});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        const QStringList cabecalho = linhas.value(1).split(u';');
+        const QStringList valores = linhas.value(2).split(u';');
+        for (const auto& [titulo, valor] : {std::pair{"Nome do modelo de manejo", "Com produto"},
+                                            std::pair{"Luteólise 1 D+", "7"},
+                                            std::pair{"Luteólise 1 D-", "2"},
+                                            std::pair{"Nome do produto da luteólise 1", "Lutalyse"}}) {
+            const int coluna = int(cabecalho.indexOf(QString::fromUtf8(titulo)));
+            QVERIFY2(coluna >= 0, qPrintable(linhas.value(1)));
+            QCOMPARE(valores.value(coluna), QString::fromUtf8(valor));
+        }
     }
 
     // The record page as a user sees it, saved for a look.
