@@ -139,7 +139,7 @@ private slots:
     {
         LigaAvisosConjuntoDados();
         TMapTraducoes textos;
-        for (const char* chave : {"MSG6", "MSG14", "MSG17", "MSG44", "MSG125", "MSG126"})
+        for (const char* chave : {"MSG6", "MSG12", "MSG13", "MSG14", "MSG17", "MSG44", "MSG125", "MSG126"})
             textos.Define(TEnumLinguagem::Portugues, chave, QLatin1String(chave) + QStringLiteral(" %s"));
         textos.Define(TEnumLinguagem::Portugues, "MSG23", QStringLiteral("MSG23 %s %s"));
         DefineMapaTraducoes(textos);
@@ -250,6 +250,38 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Linhas(QStringLiteral("SELECT DTNASCIMENTO FROM ANIMAL WHERE CDANIMAL = %1").arg(antigo)),
                  QStringList{"2019-01-01"});
+    }
+
+    // The farm's own mandatory fields reach the screen's controls by their names: a cow
+    // without birth date is not saved, nor a run without its first number; what was
+    // typed stays.
+    void camposObrigatoriosDaFazenda()
+    {
+        CarregaMapaCamposObrigatorios(banco->C());
+        ServicoMensagensRoteirizado mensagens;
+        Abre(1);
+        Clica(tela->btnIncluir);
+        Digita(tela->edtNumeroCadastro, QStringLiteral("OB-1"));
+        Escolhe(tela->frameComposicaoRacial->ComboEditavel, QStringLiteral("1"));
+        Escolhe(tela->cbTipoCadastro, QStringLiteral("1"));
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY2(mensagens.Textos().first().contains(QLatin1String("Data de nascimento")),
+                 qPrintable(mensagens.Textos().first()));
+        QCOMPARE(Contagem(QStringLiteral("CDANIMAL >= 1000")), 0);
+        QCOMPARE(tela->edtNumeroCadastro->text(), QStringLiteral("OB-1"));
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnCancelar);
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        mensagens.Limpa();
+        Digita(tela->edtNumeroAteInclusao, QStringLiteral("3"));
+        Clica(tela->btnInclusao);
+        QVERIFY2(mensagens.Textos().size() == 1, qPrintable(mensagens.Textos().join('/')));
+        QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("Número (de)")), qPrintable(mensagens.Textos().first()));
+        QCOMPARE(Contagem(QStringLiteral("CDANIMAL >= 1000")), 0);
+        QCOMPARE(tela->edtNumeroAteInclusao->text(), QStringLiteral("3"));
+        DefineMapaCamposObrigatorios({});
     }
 
     // A numbered run: typed with leading zeros it is written in plain decimal, all in one
