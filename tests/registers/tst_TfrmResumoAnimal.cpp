@@ -82,6 +82,8 @@ private slots:
     // diagnosis is the season's last one.
     void eventosDaEstacao()
     {
+        // Her composition is listed even though it is no longer active.
+        banco->C().Executa(QStringLiteral("UPDATE COMPOSICAORACIAL SET ATIVO = 0 WHERE CDCOMPOSICAORACIAL = 1"));
         TfrmResumoAnimal tela(&banco->C());
         tela.AbreLookups();
         tela.CdAnimal = vaca;
@@ -92,6 +94,7 @@ private slots:
         QCOMPARE(tela.edtIdentificacaoEletronica->text(), QStringLiteral("982000000000012"));
         QCOMPARE(tela.edtDataNascimento->text(), QStringLiteral("15/08/2019"));
         QCOMPARE(tela.cbbComposicaoRacial->currentText(), QStringLiteral("Nelore"));
+        banco->C().Executa(QStringLiteral("UPDATE COMPOSICAORACIAL SET ATIVO = 1 WHERE CDCOMPOSICAORACIAL = 1"));
         QCOMPARE(tela.cbbEstacao->currentText(), QStringLiteral("2024/2025"));
         const QStringList todos{"31/10/2024|Implante|Lote A|IATF1|1",
                                 "08/11/2024|Retirada|Lote A|IATF1|1",
