@@ -1,5 +1,6 @@
 #include "TfrmCadastroAnimal.h"
 
+#include "OrdemTabulacao.h"
 #include "RegrasAnimal.h"
 #include "TfrmResumoAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
@@ -352,6 +353,17 @@ void TfrmCadastroAnimal::CriaComponentes()
                                 edtCentralBase,         cbCentralInformada};
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
+    ObjTabOrder = CriaOrdemTabulacao(
+        {QList<QWidget*>{edtNumeroFiltro, edtIdentificacaoEletronicaFiltro, framePeriodoDtnascimentoFiltro->edtDataIni,
+                         framePeriodoDtnascimentoFiltro->edtDataFim, cbComposicaoRacialFiltro,
+                         framePeriodoDtbaixaFiltro->edtDataIni, framePeriodoDtbaixaFiltro->edtDataFim, cbTipoFiltro,
+                         rdbBaixadoSim, rdbBaixadoNao, rdbBaixadoTodos, btnFiltrar, edtNumeroDeInclusao,
+                         edtNumeroAteInclusao, frameDtnascimentoInclusao->edtData, cbComposicaoRacialInclusao,
+                         frameDtbaixaInclusao->edtData, cbTipoInclusao, btnInclusao,
+                         frameDtnascimentoAlteracao->edtData, cbComposicaoRacialAlteracao,
+                         frameDtbaixaAlteracao->edtData, cbTipoAlteracao, btnAplicarFiltrados, btnAplicarMarcados},
+         ordem + QList<QWidget*>{btnGravar}},
+        this);
 
     // The grid's menu.
     popupMenuAnimal = ComNome(new QMenu(this), "popupMenuAnimal");

@@ -284,6 +284,50 @@ private slots:
         DefineMapaCamposObrigatorios({});
     }
 
+    // Enter walks the record's fields in their order, past what the register hides, and
+    // the filter on into the collective inclusion; Shift+Tab walks back.
+    void sequenciaDoEnter_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("depoisDaBaixa");
+        QTest::newRow("matriz") << 1 << QStringList{"cbTipoCadastro", "btnGravar"};
+        QTest::newRow("reprodutor") << 2
+                                    << QStringList{"edtIDSemenCadastro", "edtRegistroCadastro", "edtCentralBase",
+                                                   "cbCentralInformada"};
+    }
+    void sequenciaDoEnter()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, depoisDaBaixa);
+        ServicoMensagensRoteirizado mensagens;
+        Abre(tipo);
+        Clica(tela->btnIncluir);
+        mensagens.Limpa();
+        QStringList visitados;
+        tela->edtNumeroCadastro->setFocus();
+        for (int i = 0; i < 4 + depoisDaBaixa.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* foco = QApplication::focusWidget();
+            visitados << (foco->objectName() == QLatin1String("edtData") || foco->objectName() == QLatin1String("ComboEditavel")
+                              ? foco->parentWidget()->objectName()
+                              : foco->objectName());
+        }
+        QCOMPARE(visitados, QStringList({"edtIdentificacaoEletronicaCadastro", "frameDtnascimentoCadastro",
+                                         "frameComposicaoRacial", "frameDtbaixaCadastro"})
+                                + depoisDaBaixa);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), depoisDaBaixa.value(depoisDaBaixa.size() - 2));
+        QCOMPARE(mensagens.Textos(), QStringList());
+
+        // The filter's last choice leads into the collective inclusion.
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnCancelar);
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        tela->btnFiltrar->setFocus();
+        QTest::keyClick(tela->btnFiltrar, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tela->edtNumeroDeInclusao);
+    }
+
     // A numbered run: typed with leading zeros it is written in plain decimal, all in one
     // transaction; a run that fails half-way leaves none and says so; a run too long, a
     // number taken, a reversed run and a future date are refused before anything is
