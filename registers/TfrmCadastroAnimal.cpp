@@ -921,6 +921,11 @@ void TfrmCadastroAnimal::btnBaseTourosCadastroClick()
 
 void TfrmCadastroAnimal::btnConfiguracoesClick()
 {
+    // The settings screen tests the reader on its own port: this screen's port is closed
+    // meanwhile (a second open of the same device fails), then opened again as saved.
+    const bool portaAberta = ComPortaSerial && ComPortaSerial->Active();
+    if (portaAberta)
+        ComPortaSerial->Close();
     std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
     if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
         PreparaFormulario(dialogo);
@@ -928,6 +933,8 @@ void TfrmCadastroAnimal::btnConfiguracoesClick()
     }
     configuracoes.reset();
     CopiaConfiguracaoPortaSerial(ComPortaSerial);
+    if (portaAberta && !ComPortaSerial->Active())
+        ComPortaSerial->Open();
 }
 
 void TfrmCadastroAnimal::mnuResumoAnimalClick()

@@ -496,6 +496,25 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Linhas(QStringLiteral("SELECT NUMERO, IDENTIFICACAOELETRONICA FROM ANIMAL WHERE CDANIMAL >= 1000")),
                  QStringList{"456789|982000123456789"});
+
+        // The settings screen tests the reader on its own port: this screen's is closed
+        // while it is up, and reads again afterwards.
+        bool abertaDurante = true;
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new QDialog(); });
+        QTimer::singleShot(0, this, [&] {
+            abertaDurante = tela->ComPortaSerial->Active();
+            if (QWidget* configuracoes = QApplication::activeModalWidget())
+                static_cast<QDialog*>(configuracoes)->reject();
+        });
+        Clica(tela->btnConfiguracoes);
+        QVERIFY(!abertaDurante);
+        QVERIFY(tela->ComPortaSerial->Active());
+        tela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+        Clica(tela->btnIncluir);
+        tela->edtNumeroCadastro->setFocus();
+        QVERIFY(pty.Envia("982000555555555\r"));
+        QTRY_COMPARE(tela->edtIdentificacaoEletronicaCadastro->text(), QStringLiteral("982000555555555"));
     }
 
     // The bull library: a bull chosen fills the library's identifiers (the informed centre
