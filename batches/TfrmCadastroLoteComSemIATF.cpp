@@ -1,0 +1,932 @@
+#include "TfrmCadastroLoteComSemIATF.h"
+
+#include "TSecaoExpansivel.h"
+#include "core/dataset/FormatoBR.h"
+#include "core/dataset/TQueryDataSet.h"
+#include "core/db/Conexao.h"
+#include "core/db/ConexoesAtuais.h"
+#include "core/db/Excecoes.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/TCabecalhoPadrao.h"
+#include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TframeData.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using M = TEnumTipoManejo;
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+Conexao& Banco()
+{
+    if (!ConexaoFazenda)
+        throw ExcecaoSistema(S("No farm database is open"));
+    return *ConexaoFazenda;
+}
+
+const char* const ColunasData[QuantidadeDatasProtocolo] = {
+    "DTIMPLANTE", "DTLUTEOLISE1", "DTLUTEOLISE2", "DTESTIMULODESENVOLVIMENTO", "DTESTIMULOOVULATORIO",
+    "DTRETIRADA", "DTIATF",       "DTIMPLANTEPRECOCE"};
+const char* const NomesFrameData[QuantidadeDatasProtocolo] = {
+    "frameDataImplante", "frameDataLuteolise1", "frameDataLuteolise2", "frameDataEstimuloDes",
+    "frameDataEstimuloOvu", "frameDataRetirada", "frameDataIATF", "frameDataImplantePrecoce"};
+const char* const SufixosDias[QuantidadeEtapasComDias] = {"Implante",     "Luteolise1",  "Luteolise2", "EstimuloDes",
+                                                          "EstimuloOvu",  "Retirada",    "IATF"};
+const char* const TitulosEtapa[QuantidadeDatasProtocolo] = {
+    "Implante", "Luteólise 1", "Luteólise 2", "Estímulo desenvolvimento folicular", "Estímulo ovulatório",
+    "Retirada", "IATF", "Implante precoce"};
+
+int Chave(const QComboBox* combo) { return combo ? RetornaChaveCombo(*combo).toInt() : 0; }
+int Chave(const TFrameComboboxPopup* frame) { return frame ? Chave(frame->ComboEditavel) : 0; }
+void Seleciona(QComboBox* combo, const QVariant& chave)
+{
+    if (chave.isNull() || chave.toInt() <= 0)
+        combo->setCurrentIndex(-1);
+    else
+        SelecionaChaveCombo(*combo, QString::number(chave.toInt()));
+}
+QString TextoData(const QVariant& v) { return v.isNull() ? QString() : FormatoBR::Data(v.toDate()); }
+QString TextoNumero(const QVariant& v) { return v.isNull() ? QString() : FormatoBR::Numero(v.toDouble()); }
+QVariant DataDe(const QString& texto)
+{
+    const auto d = FormatoBR::LeData(texto);
+    return d ? QVariant(*d) : QVariant();
+}
+QVariant NumeroDe(const QString& texto)
+{
+    const auto n = FormatoBR::LeNumero(texto);
+    return n ? QVariant(*n) : QVariant();
+}
+QVariant CodigoDe(int chave) { return chave > 0 ? QVariant(chave) : QVariant(); }
+QVariant TextoDe(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
+
+QLineEdit* Edit(QWidget* pai, const char* nome, int largura = 0, bool somenteLeitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (largura > 0)
+        e->setFixedWidth(largura);
+    if (somenteLeitura) {
+        e->setEnabled(false);
+        e->setAlignment(Qt::AlignCenter);
+    }
+    return e;
+}
+
+QComboBox* Combo(QWidget* pai, const char* nome)
+{
+    auto* c = new TComboBoxDigitavel(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setMinimumWidth(160);
+    return c;
+}
+
+TframeData* FrameData(QWidget* pai, const char* nome, const QString& titulo)
+{
+    auto* f = new TframeData(pai);
+    f->setObjectName(QLatin1String(nome));
+    f->lblData->setText(titulo);
+    return f;
+}
+
+// Products of one kind with their active principles; a product without any keeps its name.
+QString ComandoProdutos(const char* coluna)
+{
+    return QStringLiteral("SELECT P.CDPRODUTO, P.NOME || COALESCE(' - ' || (SELECT LIST(PA.NOME, ', ') FROM "
+                          "PRODUTOPRINCIPIOATIVO PP JOIN PRINCIPIOATIVO PA ON PA.CDPRINCIPIOATIVO = PP.CDPRINCIPIOATIVO "
+                          "WHERE PP.CDPRODUTO = P.CDPRODUTO), '') AS NOMEEXPLICACAO FROM PRODUTO P WHERE "
+                          "COALESCE(P.%1, 0) = 1 ORDER BY 2")
+        .arg(QLatin1String(coluna));
+}
+
+QString ComandoPessoas(int perfil)
+{
+    return QStringLiteral("SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL F WHERE "
+                          "F.CDPESSOA = P.CDPESSOA AND F.CDPERFIL = %1) ORDER BY UPPER(P.NOME)")
+        .arg(perfil);
+}
+
+} // namespace
+
+TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
+{
+    CriaComponentes();
+}
+
+TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;
+
+TFrameComboboxPopup* TfrmCadastroLoteComSemIATF::CriaCombo(const QString& nome, const QString& titulo,
+                                                          const QString& comando, const QString& campoChave,
+                                                          const QString& campoTexto, const QString& classePopup)
+{
+    auto* frame = new TFrameComboboxPopup(this);
+    frame->setObjectName(nome);
+    frame->lblTituloCombo->setText(titulo);
+    frame->PreencheParametrosObrigatorios(campoChave, campoTexto, classePopup);
+    auto lista = std::make_unique<TQueryDataSet>(nullptr, comando);
+    frame->DefineConjuntoCombo(lista.get());
+    frame->setProperty("campoChave", campoChave);
+    frame->setProperty("campoTexto", campoTexto);
+    m_listas.push_back(std::move(lista));
+    return frame;
+}
+
+void TfrmCadastroLoteComSemIATF::RecarregaCombo(TFrameComboboxPopup* frame)
+{
+    auto* lista = static_cast<TQueryDataSet*>(frame->ConjuntoCombo());
+    lista->DefineConexao(&Banco());
+    lista->Fecha();
+    lista->Abre();
+    frame->ComboEditavel->clear();
+    PreencheComboCampos(*frame->ComboEditavel, *lista, frame->property("campoChave").toString(),
+                        frame->property("campoTexto").toString());
+    frame->ComboEditavel->setCurrentIndex(-1);
+}
+
+void TfrmCadastroLoteComSemIATF::CriaComponentes()
+{
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmCadastroLoteComSemIATF"), S("Lotes e IATF"));
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::close);
+    QVBoxLayout* coluna = ColunaDaTela(*this);
+
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("scrPrincipal"));
+    rolagem->setWidgetResizable(true);
+    auto* conteudo = new QWidget(rolagem);
+    auto* secoes = new QVBoxLayout(conteudo);
+    secoes->setSpacing(4);
+    secoes->setSizeConstraint(QLayout::SetMinimumSize);
+    rolagem->setWidget(conteudo);
+    coluna->addWidget(rolagem, 1);
+
+    // General data
+    expDG = new TSecaoExpansivel(QStringLiteral("expDG"), RetornaMensagem(S("Dados gerais (F9)")), conteudo);
+    secoes->addWidget(expDG);
+    {
+        auto* linha = new QHBoxLayout;
+        auto* lblEstacao = new QLabel(RetornaMensagem(S("Estação de monta")), expDG->AreaCorpo());
+        lblEstacao->setObjectName(QStringLiteral("lblEstacaoDG"));
+        cbEstacaoDG = Combo(expDG->AreaCorpo(), "cbEstacaoDG");
+        frameSetorDG = CriaCombo(QStringLiteral("frameSetorDG"), RetornaMensagem(S("Setor")),
+                                 S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"),
+                                 S("CDSETOR"), S("NOME"), S("TfrmCadastroSetor"));
+        frameModeloDG = CriaCombo(QStringLiteral("frameModeloDG"), RetornaMensagem(S("Carregar modelo")),
+                                  S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), S("CDMODELO"), S("NOME"),
+                                  S("TfrmModeloManejo"));
+        lblModelo = frameModeloDG->lblTituloCombo;
+        linha->addWidget(lblEstacao);
+        linha->addWidget(cbEstacaoDG);
+        linha->addWidget(frameSetorDG);
+        linha->addWidget(frameModeloDG);
+        linha->addStretch();
+        expDG->Corpo()->addLayout(linha);
+    }
+
+    // Batch and animals
+    expDLA = new TSecaoExpansivel(QStringLiteral("expDLA"), RetornaMensagem(S("Dados lote/animais (F10)")), conteudo);
+    secoes->addWidget(expDLA);
+    QWidget* dla = expDLA->AreaCorpo();
+    {
+        auto* grade = new QGridLayout;
+        int c = 0;
+        const auto rotulo = [&](const char* nome, const QString& texto) {
+            auto* l = new QLabel(texto, dla);
+            l->setObjectName(QLatin1String(nome));
+            return l;
+        };
+        edtNomeLoteDLA = Edit(dla, "edtNomeLoteDLA");
+        edtNomeLoteDLA->setMaxLength(100);
+        edtSigla = Edit(dla, "edtSigla", 80);
+        edtSigla->setMaxLength(8);
+        edtQtdeAnimaisDLA = Edit(dla, "edtQtdeAnimaisDLA", 60);
+        edtObservacaoLoteDLA = Edit(dla, "edtObservacaoLoteDLA");
+        edtObservacaoLoteDLA->setMaxLength(1024);
+        grade->addWidget(rotulo("lblNomeLoteDLA", RetornaMensagem(S("Nome do lote"))), 0, c);
+        grade->addWidget(edtNomeLoteDLA, 0, c + 1, 1, 3);
+        grade->addWidget(rotulo("lblSigla", RetornaMensagem(S("Sigla"))), 0, c + 4);
+        grade->addWidget(edtSigla, 0, c + 5);
+        grade->addWidget(rotulo("lblQtdeAnimaisDLA", RetornaMensagem(S("Qtde. animais"))), 0, c + 6);
+        grade->addWidget(edtQtdeAnimaisDLA, 0, c + 7);
+
+        frameComposicaoDLA = CriaCombo(QStringLiteral("frameComposicaoDLA"), RetornaMensagem(S("Composição racial")),
+                                       S("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY UPPER(NOME)"),
+                                       S("CDCOMPOSICAORACIAL"), S("NOME"), S("TfrmComposicaoRacial"));
+        frameComposicaoDLA->lblTituloCombo->setObjectName(QStringLiteral("lblCompRacialDLA"));
+        grade->addWidget(frameComposicaoDLA, 1, 0, 1, 3);
+        cbCategoriaDLA = Combo(dla, "cbCategoriaDLA");
+        cbSituacaoDLA = Combo(dla, "cbSituacaoDLA");
+        grade->addWidget(rotulo("lblCategoriaDLA", RetornaMensagem(S("Categoria"))), 1, 3);
+        grade->addWidget(cbCategoriaDLA, 1, 4, 1, 2);
+        grade->addWidget(rotulo("lblSituacaoDLA", RetornaMensagem(S("Situação"))), 1, 6);
+        grade->addWidget(cbSituacaoDLA, 1, 7, 1, 2);
+
+        frameNascimentoDLA = FrameData(dla, "frameNascimentoDLA", RetornaMensagem(S("Data nascimento")));
+        rbInformadoDLA = new QRadioButton(S("Infor."), dla);
+        rbInformadoDLA->setObjectName(QStringLiteral("rbInformadoDLA"));
+        rbEstimadoDLA = new QRadioButton(S("Esti."), dla);
+        rbEstimadoDLA->setObjectName(QStringLiteral("rbEstimadoDLA"));
+        frameUltimoPartoDLA = FrameData(dla, "frameUltimoPartoDLA", RetornaMensagem(S("Último parto")));
+        cbbCiclicidade = new QComboBox(dla);
+        cbbCiclicidade->setObjectName(QStringLiteral("cbbCiclicidade"));
+        PreencheComboLista(*cbbCiclicidade, {S("S"), S("Sim")});
+        PreencheComboLista(*cbbCiclicidade, {S("N"), S("Não")});
+        PreencheComboLista(*cbbCiclicidade, {S("NI"), S("N/I")});
+        cbbCiclicidade->setCurrentIndex(-1);
+        grade->addWidget(frameNascimentoDLA, 2, 0, 1, 2);
+        grade->addWidget(rbInformadoDLA, 2, 2);
+        grade->addWidget(rbEstimadoDLA, 2, 3);
+        grade->addWidget(frameUltimoPartoDLA, 2, 4, 1, 2);
+        grade->addWidget(rotulo("lblCiclicidade", RetornaMensagem(S("Ciclicidade"))), 2, 6);
+        grade->addWidget(cbbCiclicidade, 2, 7);
+        grade->addWidget(rotulo("lblObservacaoLoteDLA", RetornaMensagem(S("Observação"))), 3, 0);
+        grade->addWidget(edtObservacaoLoteDLA, 3, 1, 1, 8);
+        expDLA->Corpo()->addLayout(grade);
+    }
+
+    // One group box per protocol step: date, day counts and the step's own controls.
+    auto* etapas = new QGridLayout;
+    etapas->setHorizontalSpacing(6);
+    etapas->setVerticalSpacing(4);
+    std::array<QGroupBox*, QuantidadeDatasProtocolo> grupos{};
+    std::array<QGridLayout*, QuantidadeDatasProtocolo> corpos{};
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i) {
+        static const char* const nomesGrupo[] = {"grbImplante",    "grbLuteolise1", "grbLuteolise2", "grbEstimuloDes",
+                                                 "grbEstimuloOvu", "grbRetirada",   "grbIATF",       "grbImplantePrecoce"};
+        grupos[size_t(i)] = new QGroupBox(RetornaMensagem(S(TitulosEtapa[i])), dla);
+        grupos[size_t(i)]->setObjectName(QLatin1String(nomesGrupo[i]));
+        corpos[size_t(i)] = new QGridLayout(grupos[size_t(i)]);
+        framesData[size_t(i)] = FrameData(grupos[size_t(i)], NomesFrameData[i], RetornaMensagem(S("Data")));
+        corpos[size_t(i)]->addWidget(framesData[size_t(i)], 0, 0, 1, 2);
+        if (i < QuantidadeEtapasComDias) {
+            edtDiaMais[size_t(i)] = Edit(grupos[size_t(i)], qPrintable(S("edtDiaMais") + QLatin1String(SufixosDias[i])), 40, true);
+            edtDiaMenos[size_t(i)] =
+                Edit(grupos[size_t(i)], qPrintable(S("edtDiaMenos") + QLatin1String(SufixosDias[i])), 40, true);
+            corpos[size_t(i)]->addWidget(new QLabel(S("D+"), grupos[size_t(i)]), 0, 2);
+            corpos[size_t(i)]->addWidget(edtDiaMais[size_t(i)], 0, 3);
+            corpos[size_t(i)]->addWidget(new QLabel(S("D-"), grupos[size_t(i)]), 0, 4);
+            corpos[size_t(i)]->addWidget(edtDiaMenos[size_t(i)], 0, 5);
+        }
+        etapas->addWidget(grupos[size_t(i)], i / 2, i % 2);
+    }
+    const auto produto = [&](int etapa, QComboBox*& combo, const char* nome, const char* coluna, int linha) {
+        combo = Combo(grupos[size_t(etapa)], nome);
+        combo->setProperty("comando", ComandoProdutos(coluna));
+        corpos[size_t(etapa)]->addWidget(new QLabel(RetornaMensagem(S("Produto")), grupos[size_t(etapa)]), linha, 0);
+        corpos[size_t(etapa)]->addWidget(combo, linha, 1, 1, 5);
+    };
+    const auto dose = [&](int etapa, QLineEdit*& edit, const char* nome, int linha, const QString& titulo) {
+        edit = Edit(grupos[size_t(etapa)], nome, 60);
+        corpos[size_t(etapa)]->addWidget(new QLabel(titulo, grupos[size_t(etapa)]), linha, 0);
+        corpos[size_t(etapa)]->addWidget(edit, linha, 1);
+    };
+    const auto pessoa = [&](int etapa, TFrameComboboxPopup*& frame, const char* nome, const QString& titulo,
+                            const QString& comando, const char* classe, int linha) {
+        frame = CriaCombo(QLatin1String(nome), titulo, comando,
+                          QLatin1String(classe) == QLatin1String("TfrmCadastroTouros") ? S("CDANIMAL")
+                          : QLatin1String(classe) == QLatin1String("TfrmCadastroPartidaSemen") ? S("CDPARTIDASEMEN")
+                                                                                               : S("CDPESSOA"),
+                          QLatin1String(classe) == QLatin1String("TfrmCadastroTouros") ? S("NUMERO") : S("NOME"),
+                          QLatin1String(classe));
+        frame->setParent(grupos[size_t(etapa)]);
+        corpos[size_t(etapa)]->addWidget(frame, linha, 0, 1, 6);
+    };
+    produto(0, cbProdutoImplante, "cbProdutoImplante", "IMPLANTE", 1);
+    produto(0, cbEstrogenioImplante, "cbEstrogenioImplante", "ESTROGENIO", 2);
+    corpos[0]->itemAtPosition(2, 0)->widget()->setObjectName(QStringLiteral("lblEstrogenio"));
+    dose(0, edtDoseEstrogenio, "edtDoseEstrogenio", 3, RetornaMensagem(S("Dose estrogênio")));
+    edtHoraImplante = Edit(grupos[0], "edtHoraImplante", 60);
+    edtHoraImplante->setInputMask(S("99:99;_"));
+    corpos[0]->addWidget(new QLabel(RetornaMensagem(S("Hora")), grupos[0]), 3, 2);
+    corpos[0]->addWidget(edtHoraImplante, 3, 3);
+    pessoa(0, FrameResponsavelImplante, "FrameResponsavelImplante", RetornaMensagem(S("Responsável")), ComandoPessoas(2),
+           "TfrmCadastroPessoa", 4);
+    produto(1, cbProdutoLuteolise1, "cbProdutoLuteolise1", "LUTEOLISE", 1);
+    dose(1, edtDoseLuteolise1, "edtDoseLuteolise1", 2, RetornaMensagem(S("Dose")));
+    produto(2, cbProdutoLuteolise2, "cbProdutoLuteolise2", "LUTEOLISE", 1);
+    dose(2, edtDoseLuteolise2, "edtDoseLuteolise2", 2, RetornaMensagem(S("Dose")));
+    produto(3, cbProdutoEstimuloDes, "cbProdutoEstimuloDes", "DESENVFOLICULAR", 1);
+    dose(3, edtDoseEstimuloDes, "edtDoseEstimuloDes", 2, RetornaMensagem(S("Dose")));
+    checkRBEstimuloDes = new QCheckBox(S("RB"), grupos[3]);
+    checkRBEstimuloDes->setObjectName(QStringLiteral("checkRBEstimuloDes"));
+    checkECGEstimuloDes = new QCheckBox(S("ECG"), grupos[3]);
+    checkECGEstimuloDes->setObjectName(QStringLiteral("checkECGEstimuloDes"));
+    corpos[3]->addWidget(checkRBEstimuloDes, 2, 2);
+    corpos[3]->addWidget(checkECGEstimuloDes, 2, 3);
+    produto(4, cbProdutoEstimuloOvu, "cbProdutoEstimuloOvu", "ESTIMULOOVULATORIO", 1);
+    dose(4, edtDoseEstimuloOvu, "edtDoseEstimuloOvu", 2, RetornaMensagem(S("Dose")));
+    {
+        auto* linha = new QHBoxLayout;
+        const auto radio = [&](QRadioButton*& r, const char* nome, const char* texto) {
+            r = new QRadioButton(RetornaMensagem(S(texto)), grupos[5]);
+            r->setObjectName(QLatin1String(nome));
+            linha->addWidget(r);
+        };
+        radio(rbNormalRetirada, "rbNormalRetirada", "Normal");
+        radio(rbPerdaRetirada, "rbPerdaRetirada", "Perda");
+        radio(rbNaoRetirada, "rbNaoRetirada", "Não retirado");
+        radio(rbDesconhecidoRetirada, "rbDesconhecidoRetirada", "Desconhecido");
+        corpos[5]->addLayout(linha, 1, 0, 1, 6);
+        edtHoraRetirada = Edit(grupos[5], "edtHoraRetirada", 60);
+        edtHoraRetirada->setInputMask(S("99:99;_"));
+        corpos[5]->addWidget(new QLabel(RetornaMensagem(S("Hora")), grupos[5]), 2, 0);
+        corpos[5]->addWidget(edtHoraRetirada, 2, 1);
+        pessoa(5, frameResponsavelRetirada, "frameResponsavelRetirada", RetornaMensagem(S("Responsável")),
+               ComandoPessoas(3), "TfrmCadastroPessoa", 3);
+    }
+    pessoa(6, frameReprodutorIATF, "frameReprodutorIATF", RetornaMensagem(S("Reprodutor")),
+           S("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = 6 AND DTBAIXA IS NULL ORDER BY UPPER(NUMERO)"),
+           "TfrmCadastroTouros", 1);
+    m_comandoPartidas = S("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN WHERE CDANIMAL = %1 ORDER BY UPPER(NOME)");
+    pessoa(6, framePartidaIATF, "framePartidaIATF", RetornaMensagem(S("Partida")), m_comandoPartidas.arg(0),
+           "TfrmCadastroPartidaSemen", 2);
+    pessoa(6, frameInseminadorIATF, "frameInseminadorIATF", RetornaMensagem(S("Inseminador")), ComandoPessoas(4),
+           "TfrmCadastroPessoa", 3);
+    pessoa(6, frameTecnicoIATF, "frameTecnicoIATF", RetornaMensagem(S("Técnico")), ComandoPessoas(5),
+           "TfrmCadastroPessoa", 4);
+    edtHoraIATF = Edit(grupos[6], "edtHoraIATF", 60);
+    edtHoraIATF->setInputMask(S("99:99;_"));
+    frameDataLibTouroIATF = FrameData(grupos[6], "frameDataLibTouroIATF", RetornaMensagem(S("Liberação touro")));
+    chkSupVitaminico = new QCheckBox(S("Sup. vit."), grupos[6]);
+    chkSupVitaminico->setObjectName(QStringLiteral("chkSupVitaminico"));
+    chkSupP4 = new QCheckBox(S("Sup. P4"), grupos[6]);
+    chkSupP4->setObjectName(QStringLiteral("chkSupP4"));
+    corpos[6]->addWidget(new QLabel(RetornaMensagem(S("Hora")), grupos[6]), 5, 0);
+    corpos[6]->addWidget(edtHoraIATF, 5, 1);
+    corpos[6]->addWidget(chkSupVitaminico, 5, 2);
+    corpos[6]->addWidget(chkSupP4, 5, 3);
+    corpos[6]->addWidget(frameDataLibTouroIATF, 6, 0, 1, 4);
+    pessoa(7, frameModeloImplantePrecoce, "frameModeloImplantePrecoce", RetornaMensagem(S("Modelo")),
+           S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), "TfrmModeloManejo", 1);
+    frameModeloImplantePrecoce->PreencheParametrosObrigatorios(S("CDMODELO"), S("NOME"), S("TfrmModeloManejo"));
+    frameModeloImplantePrecoce->setProperty("campoChave", S("CDMODELO"));
+    edtDiasRessicronizacaoPrecoce = Edit(grupos[7], "edtDiasRessicronizacaoPrecoce", 50);
+    corpos[7]->addWidget(new QLabel(RetornaMensagem(S("Dias após o implante")), grupos[7]), 2, 0);
+    corpos[7]->addWidget(edtDiasRessicronizacaoPrecoce, 2, 1);
+    expDLA->Corpo()->addLayout(etapas);
+
+    // The cow entry line and the cow grid of the phase.
+    expInclusao = new TSecaoExpansivel(QStringLiteral("expInclusao"),
+                                       RetornaMensagem(S("Inclusão individual de matrizes (F11)")), conteudo);
+    secoes->addWidget(expInclusao);
+    expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
+    lblGradeVazia = new QLabel(expDados->AreaCorpo());
+    lblGradeVazia->setObjectName(QStringLiteral("lblGradeVazia"));
+    lblGradeVazia->setMinimumHeight(60);
+    expDados->Corpo()->addWidget(lblGradeVazia);
+    secoes->addWidget(expDados);
+    secoes->addStretch();
+
+    auto* barra = new QHBoxLayout;
+    btnVoltar = new QPushButton(RetornaMensagem(S("Voltar")), this);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    btnGravar = new QPushButton(RetornaMensagem(S("Gravar")), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnGravar->setAutoDefault(false);
+    btnVoltar->setAutoDefault(false);
+    barra->addWidget(btnVoltar);
+    barra->addStretch();
+    barra->addWidget(btnGravar);
+    coluna->addLayout(barra);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
+
+    // Dates: the implant and insemination dates drive the others; the middle dates only
+    // recount their own day counts.
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i) {
+        const M etapa = M(i);
+        connect(framesData[size_t(i)]->edtData, &QLineEdit::editingFinished, this, [this, etapa] {
+            if (etapa == M::tmImplante || etapa == M::tmIatf)
+                ValidaDataProtocolo(etapa);
+            else if (etapa != M::tmImplantePrecoce)
+                ValidaDataEtapa(etapa);
+        });
+    }
+    connect(edtDiasRessicronizacaoPrecoce, &QLineEdit::editingFinished, this,
+            [this] { RecalculaDatasProtocolo(M::tmImplante); });
+    connect(frameModeloDG->ComboEditavel, &QComboBox::currentIndexChanged, this, [this] {
+        if (!property("carregando").toBool())
+            AplicaModeloManejo();
+    });
+    connect(frameReprodutorIATF->ComboEditavel, &QComboBox::currentIndexChanged, this, [this] {
+        if (!property("carregando").toBool())
+            CarregaPartidas();
+    });
+    connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
+    connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
+    connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaPartidas()
+{
+    const int touro = Chave(frameReprodutorIATF);
+    auto* lista = static_cast<TQueryDataSet*>(framePartidaIATF->ConjuntoCombo());
+    lista->DefineComandoTexto(m_comandoPartidas.arg(touro));
+    RecarregaCombo(framePartidaIATF);
+}
+
+TPopupLoteComSemIATFRetorno TfrmCadastroLoteComSemIATF::AbrePopup(const TPopupLoteComSemIATFParametros& parametros)
+{
+    Prepara(parametros);
+    exec();
+    return {};
+}
+
+void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& parametros)
+{
+    Parametros = parametros;
+    Conexao& c = Banco();
+    Estado = {};
+    Estado.NovoLote = parametros.Novo;
+    Limites = TLimitesDiasProtocolo::Carrega(c);
+    StatusBar1->ConfiguraStatusBar(windowTitle());
+
+    setProperty("carregando", true);
+    PreencheComboSQL(*cbEstacaoDG, c, S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), S("CDESTACAO"),
+                     S("NOME"));
+    PreencheComboSQL(*cbCategoriaDLA, c,
+                     S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
+                     S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
+    PreencheComboSQL(*cbSituacaoDLA, c, S("SELECT CDSITUACAOANIMAL, NOMEEXPLICACAO FROM SITUACAOANIMAL ORDER BY 2"),
+                     S("CDSITUACAOANIMAL"), S("NOMEEXPLICACAO"));
+    for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
+                         cbProdutoEstimuloDes, cbProdutoEstimuloOvu}) {
+        p->clear();
+        PreencheComboSQL(*p, c, p->property("comando").toString(), S("CDPRODUTO"), S("NOMEEXPLICACAO"));
+    }
+    for (TFrameComboboxPopup* f : {frameSetorDG, frameModeloDG, frameComposicaoDLA, FrameResponsavelImplante,
+                                   frameResponsavelRetirada, frameReprodutorIATF, frameInseminadorIATF, frameTecnicoIATF,
+                                   frameModeloImplantePrecoce})
+        RecarregaCombo(f);
+
+    cdsLote = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTE WHERE CDLOTE = :CDLOTE"));
+    cdsLoteItem = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTEITEM WHERE CDLOTEITEM = :CDLOTEITEM"));
+    const int chaveLote = parametros.Novo ? -1 : parametros.Cdlote;
+    cdsLote->DefineParametro(S("CDLOTE"), chaveLote);
+    cdsLote->Abre();
+    int chaveFase = parametros.Edicao || (parametros.InclusaoLoteItem && parametros.Cdloteitem > 0) ? parametros.Cdloteitem : -1;
+    cdsLoteItem->DefineParametro(S("CDLOTEITEM"), chaveFase);
+    cdsLoteItem->Abre();
+
+    if (parametros.Novo) {
+        cdsLote->Adiciona();
+        cdsLote->CampoPorNome(S("CDLOTE")).DefineValor(RetornaProximoCodigo(c, S("GEN_LOTE")));
+        cdsLote->CampoPorNome(S("CDFAZENDA")).DefineValor(CodigoFazendaAtiva());
+        QSqlQuery q = c.Consulta(S("SELECT FIRST 1 CDESTACAOPADRAO FROM PARAMETRO ORDER BY CDPARAMETRO"));
+        if (q.next() && q.value(0).toInt() > 0)
+            cdsLote->CampoPorNome(S("CDESTACAO")).DefineValor(q.value(0).toInt());
+        cdsLote->Posta();
+        PodeMontarDescAutomatica = true;
+    }
+    if (cdsLoteItem->Vazio()) {
+        cdsLoteItem->Adiciona();
+        Campo& chave = cdsLoteItem->CampoPorNome(S("CDLOTEITEM"));
+        chave.DefineValor(RetornaProximoCodigo(c, S("GEN_LOTEITEM")));
+        cdsLoteItem->CampoPorNome(S("CDLOTE")).DefineValor(cdsLote->CampoPorNome(S("CDLOTE")).Valor());
+        cdsLoteItem->CampoPorNome(S("ORDEM")).DefineValor(parametros.Novo ? 1 : std::max(1, parametros.Ordem));
+        cdsLoteItem->CampoPorNome(S("USOIMPLANTE")).DefineValor(S("1"));
+        cdsLoteItem->CampoPorNome(S("STATUSIMPLANTERETIRADA")).DefineValor(S("RN"));
+        for (const char* flag : {"CIO36H", "CIO48H", "SUPLEMENTOVITAMINICO", "SUPLEMENTOP4", "DESCONGELADORIATF",
+                                 "VACINAREPRODUTIVAIATF", "SUPLEMENTOGORDURAIATF", "USOUGNRH"})
+            cdsLoteItem->CampoPorNome(QLatin1String(flag)).DefineValor(0);
+        if (parametros.InclusaoLoteItem) {
+            // The next phase takes the cow defaults of the previous one and carries its empty cows over.
+            QSqlQuery q = c.Consulta(S("SELECT FIRST 1 * FROM LOTEITEM WHERE CDLOTE = :L AND ORDEM = :O "
+                                       "ORDER BY DTIATF DESC"),
+                                     {{S("L"), parametros.Cdlote}, {S("O"), parametros.Ordem - 1}});
+            if (q.next()) {
+                for (const char* coluna : {"CDCOMPOSICAORACIAL", "DTNASCIMENTO", "TIPONASCIMENTO", "CDTIPOANIMAL",
+                                           "CDSITUACAOANIMAL", "DTULTIMOPARTO", "CICLICIDADE"})
+                    cdsLoteItem->CampoPorNome(QLatin1String(coluna)).DefineValor(q.value(QLatin1String(coluna)));
+                Estado.CdLoteItemAnterior = q.value(S("CDLOTEITEM")).toInt();
+                QSqlQuery vacas = c.Consulta(GravacaoLote::ComandoAnimaisUltimaIATF(),
+                                             {{S("ULTIMOLOTEITEM"), Estado.CdLoteItemAnterior}});
+                Estado.BoExisteAnimalDoLoteAnterior = vacas.next();
+            }
+            boCalculaDatasConformeModelo = true;
+        }
+        cdsLoteItem->Posta();
+    }
+    m_modeloGravado = cdsLoteItem->CampoPorNome(S("CDMODELO")).ComoInteiro();
+    CarregaControles();
+    setProperty("carregando", false);
+    if (parametros.InclusaoLoteItem && Chave(frameModeloDG) > 0)
+        AplicaModeloManejo();
+    RecalculaDatasProtocolo(M::tmImplante);
+    boCalculaDatasConformeModelo = parametros.InclusaoLoteItem;
+
+    lblGradeVazia->setText(RetornaMensagem(S("Nenhuma matriz informada nesta fase.")));
+    if (parametros.Novo)
+        AjustaSecoes(expDG, nullptr, cbEstacaoDG);
+    else if (parametros.Edicao)
+        AjustaSecoes(expInclusao, expDados, nullptr);
+    else
+        AjustaSecoes(expDLA, expDados, edtQtdeAnimaisDLA);
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaControles()
+{
+    const auto lote = [this](const char* c) { return cdsLote->CampoPorNome(QLatin1String(c)).Valor(); };
+    const auto fase = [this](const char* c) { return cdsLoteItem->CampoPorNome(QLatin1String(c)).Valor(); };
+    Seleciona(cbEstacaoDG, lote("CDESTACAO"));
+    Seleciona(frameSetorDG->ComboEditavel, lote("CDSETOR"));
+    edtNomeLoteDLA->setText(lote("NOME").toString());
+    edtSigla->setText(lote("SIGLA").toString());
+    if (cdsLote->ProcuraCampo(S("OBSERVACAO")))
+        edtObservacaoLoteDLA->setText(lote("OBSERVACAO").toString());
+    Seleciona(frameModeloDG->ComboEditavel, fase("CDMODELO"));
+    edtQtdeAnimaisDLA->setText(fase("QTDEANIMAIS").isNull() ? QString() : fase("QTDEANIMAIS").toString());
+    Seleciona(frameComposicaoDLA->ComboEditavel, fase("CDCOMPOSICAORACIAL"));
+    Seleciona(cbCategoriaDLA, fase("CDTIPOANIMAL"));
+    Seleciona(cbSituacaoDLA, fase("CDSITUACAOANIMAL"));
+    frameNascimentoDLA->edtData->setText(TextoData(fase("DTNASCIMENTO")));
+    frameUltimoPartoDLA->edtData->setText(TextoData(fase("DTULTIMOPARTO")));
+    const QString tipo = fase("TIPONASCIMENTO").toString().toUpper();
+    rbInformadoDLA->setChecked(tipo == S("I"));
+    rbEstimadoDLA->setChecked(tipo == S("E"));
+    if (const QString ciclicidade = fase("CICLICIDADE").toString(); !ciclicidade.isEmpty())
+        SelecionaChaveCombo(*cbbCiclicidade, ciclicidade);
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        framesData[size_t(i)]->edtData->setText(TextoData(fase(ColunasData[i])));
+    frameDataLibTouroIATF->edtData->setText(TextoData(fase("DTLIBERACAOTOUROIATF")));
+    edtHoraImplante->setText(fase("HRIMPLANTE").toString());
+    edtHoraRetirada->setText(fase("HRRETIRADA").toString());
+    edtHoraIATF->setText(fase("HRIATF").toString());
+    Seleciona(cbProdutoImplante, fase("CDPRODUTOIMPLANTE"));
+    Seleciona(cbEstrogenioImplante, fase("CDESTROGENIOIMPLANTE"));
+    edtDoseEstrogenio->setText(TextoNumero(fase("DOSEESTROGENIO")));
+    Seleciona(cbProdutoLuteolise1, fase("CDPRODUTOLUTEOLISE1"));
+    edtDoseLuteolise1->setText(TextoNumero(fase("DOSELUTEOLISE1")));
+    Seleciona(cbProdutoLuteolise2, fase("CDPRODUTOLUTEOLISE2"));
+    edtDoseLuteolise2->setText(TextoNumero(fase("DOSELUTEOLISE2")));
+    Seleciona(cbProdutoEstimuloDes, fase("CDPRODUTOESTIMULODES"));
+    edtDoseEstimuloDes->setText(TextoNumero(fase("DOSEESTIMULODESENVOLVIMENTO")));
+    checkRBEstimuloDes->setChecked(fase("RBESTIMULODESENVOLVIMENTO").toInt() == 1);
+    checkECGEstimuloDes->setChecked(fase("ECGESTIMULODESENVOLVIMENTO").toInt() == 1);
+    Seleciona(cbProdutoEstimuloOvu, fase("CDPRODUTOESTIMULOOVULATORIO"));
+    edtDoseEstimuloOvu->setText(TextoNumero(fase("DOSEESTIMULOOVULATORIO")));
+    const QString status = fase("STATUSIMPLANTERETIRADA").toString();
+    rbNormalRetirada->setChecked(status == S("RN"));
+    rbPerdaRetirada->setChecked(status == S("PA"));
+    rbNaoRetirada->setChecked(status == S("NR"));
+    rbDesconhecidoRetirada->setChecked(status == S("DE"));
+    Seleciona(FrameResponsavelImplante->ComboEditavel, fase("CDRESPONSAVELIMPLANTE"));
+    Seleciona(frameResponsavelRetirada->ComboEditavel, fase("CDRESPONSAVELRETIRADA"));
+    Seleciona(frameReprodutorIATF->ComboEditavel, fase("CDREPRODUTORIATF"));
+    CarregaPartidas();
+    Seleciona(framePartidaIATF->ComboEditavel, fase("CDPARTIDASEMENIATF"));
+    Seleciona(frameInseminadorIATF->ComboEditavel, fase("CDINSEMINADORIATF"));
+    Seleciona(frameTecnicoIATF->ComboEditavel, fase("CDTECNICOIATF"));
+    chkSupVitaminico->setChecked(fase("SUPLEMENTOVITAMINICO").toInt() == 1);
+    chkSupP4->setChecked(fase("SUPLEMENTOP4").toInt() == 1);
+    Seleciona(frameModeloImplantePrecoce->ComboEditavel, fase("CDMODELOIMPLANTEPRECOCE"));
+}
+
+TDatasProtocolo TfrmCadastroLoteComSemIATF::LeDatas() const
+{
+    TDatasProtocolo d;
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        d.Texto[size_t(i)] = framesData[size_t(i)]->edtData->text().trimmed();
+    return d;
+}
+
+void TfrmCadastroLoteComSemIATF::EscreveDatas(const TDatasProtocolo& datas)
+{
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        framesData[size_t(i)]->edtData->setText(datas.Texto[size_t(i)]);
+}
+
+TDiasEtapas TfrmCadastroLoteComSemIATF::LeDias() const
+{
+    TDiasEtapas d;
+    for (int i = 0; i < QuantidadeEtapasComDias; ++i) {
+        d.DiaMais[size_t(i)] = edtDiaMais[size_t(i)]->text();
+        d.DiaMenos[size_t(i)] = edtDiaMenos[size_t(i)]->text();
+    }
+    return d;
+}
+
+void TfrmCadastroLoteComSemIATF::EscreveDias(const TDiasEtapas& dias)
+{
+    for (int i = 0; i < QuantidadeEtapasComDias; ++i) {
+        edtDiaMais[size_t(i)]->setText(dias.DiaMais[size_t(i)]);
+        edtDiaMenos[size_t(i)]->setText(dias.DiaMenos[size_t(i)]);
+    }
+}
+
+QDate TfrmCadastroLoteComSemIATF::DataGravada(TEnumTipoManejo etapa) const
+{
+    const Campo& campo = cdsLoteItem->CampoPorNome(QLatin1String(ColunasData[int(etapa)]));
+    return campo.ValorAntigo().toDate();
+}
+
+TCabecalhoLote TfrmCadastroLoteComSemIATF::LeCabecalho() const
+{
+    TCabecalhoLote c;
+    c.CdLote = cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro();
+    c.CdEstacao = Chave(cbEstacaoDG);
+    c.CdSetor = Chave(frameSetorDG);
+    c.Nome = edtNomeLoteDLA->text();
+    c.NovoLote = Estado.NovoLote;
+    c.NomeAtualizado = Estado.NomeAtualizado;
+    c.QtdeAnimais = edtQtdeAnimaisDLA->text();
+    c.CdComposicaoRacial = Chave(frameComposicaoDLA);
+    c.TipoNascimento = rbInformadoDLA->isChecked() ? S("I") : rbEstimadoDLA->isChecked() ? S("E") : QString();
+    c.CdSituacaoAnimal = Chave(cbSituacaoDLA);
+    c.CdTipoAnimal = Chave(cbCategoriaDLA);
+    c.DtNascimento = frameNascimentoDLA->edtData->text().trimmed();
+    c.DtUltimoParto = frameUltimoPartoDLA->edtData->text().trimmed();
+    c.Datas = LeDatas();
+    c.DtLiberacaoTouro = frameDataLibTouroIATF->edtData->text().trimmed();
+    c.Produtos = {Chave(cbProdutoImplante), Chave(cbProdutoLuteolise1), Chave(cbProdutoLuteolise2),
+                  Chave(cbProdutoEstimuloDes), Chave(cbProdutoEstimuloOvu)};
+    c.CdEstrogenio = Chave(cbEstrogenioImplante);
+    c.Doses = {edtDoseLuteolise1->text(), edtDoseLuteolise2->text(), edtDoseEstimuloDes->text(),
+               edtDoseEstimuloOvu->text()};
+    c.DoseEstrogenio = edtDoseEstrogenio->text();
+    c.CdModeloImplantePrecoce = Chave(frameModeloImplantePrecoce);
+    if (ConexaoFazenda) {
+        QSqlQuery q = ConexaoFazenda->Consulta(
+            S("SELECT FIRST 1 COALESCE(MINDIASENTRENASCIMENTOEMANEJO, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
+        c.MinDiasNascimentoEManejo = q.next() ? q.value(0).toInt() : 0;
+    }
+    return c;
+}
+
+void TfrmCadastroLoteComSemIATF::EscreveNoRegistro()
+{
+    if (!cdsLote->EmEdicao())
+        cdsLote->Edita();
+    const auto lote = [this](const char* c, const QVariant& v) {
+        if (Campo* campo = cdsLote->ProcuraCampo(QLatin1String(c)); campo && campo->Valor() != v)
+            campo->DefineValor(v);
+    };
+    lote("CDESTACAO", CodigoDe(Chave(cbEstacaoDG)));
+    lote("CDSETOR", CodigoDe(Chave(frameSetorDG)));
+    lote("NOME", TextoDe(edtNomeLoteDLA->text()));
+    lote("SIGLA", TextoDe(edtSigla->text()));
+    lote("OBSERVACAO", TextoDe(edtObservacaoLoteDLA->text()));
+    cdsLote->Posta();
+
+    if (!cdsLoteItem->EmEdicao())
+        cdsLoteItem->Edita();
+    const auto fase = [this](const char* c, const QVariant& v) {
+        Campo& campo = cdsLoteItem->CampoPorNome(QLatin1String(c));
+        if (campo.Valor() != v)
+            campo.DefineValor(v);
+    };
+    const auto hora = [](const QLineEdit* e) {
+        const QString t = e->text();
+        return t.contains(QLatin1Char('_')) || t.trimmed() == S(":") || t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    };
+    fase("CDMODELO", CodigoDe(Chave(frameModeloDG)));
+    fase("QTDEANIMAIS", edtQtdeAnimaisDLA->text().trimmed().isEmpty() ? QVariant() : QVariant(edtQtdeAnimaisDLA->text().toInt()));
+    fase("CDCOMPOSICAORACIAL", CodigoDe(Chave(frameComposicaoDLA)));
+    fase("CDTIPOANIMAL", CodigoDe(Chave(cbCategoriaDLA)));
+    fase("CDSITUACAOANIMAL", CodigoDe(Chave(cbSituacaoDLA)));
+    fase("TIPONASCIMENTO", rbInformadoDLA->isChecked() ? QVariant(S("I")) : rbEstimadoDLA->isChecked() ? QVariant(S("E")) : QVariant());
+    fase("DTNASCIMENTO", DataDe(frameNascimentoDLA->edtData->text()));
+    fase("DTULTIMOPARTO", DataDe(frameUltimoPartoDLA->edtData->text()));
+    fase("CICLICIDADE", cbbCiclicidade->currentIndex() >= 0 ? QVariant(RetornaChaveCombo(*cbbCiclicidade)) : QVariant());
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        fase(ColunasData[i], DataDe(framesData[size_t(i)]->edtData->text()));
+    fase("DTLIBERACAOTOUROIATF", DataDe(frameDataLibTouroIATF->edtData->text()));
+    fase("HRIMPLANTE", hora(edtHoraImplante));
+    fase("HRRETIRADA", hora(edtHoraRetirada));
+    fase("HRIATF", hora(edtHoraIATF));
+    fase("CDPRODUTOIMPLANTE", CodigoDe(Chave(cbProdutoImplante)));
+    fase("CDESTROGENIOIMPLANTE", CodigoDe(Chave(cbEstrogenioImplante)));
+    fase("DOSEESTROGENIO", NumeroDe(edtDoseEstrogenio->text()));
+    fase("CDPRODUTOLUTEOLISE1", CodigoDe(Chave(cbProdutoLuteolise1)));
+    fase("DOSELUTEOLISE1", NumeroDe(edtDoseLuteolise1->text()));
+    fase("CDPRODUTOLUTEOLISE2", CodigoDe(Chave(cbProdutoLuteolise2)));
+    fase("DOSELUTEOLISE2", NumeroDe(edtDoseLuteolise2->text()));
+    fase("CDPRODUTOESTIMULODES", CodigoDe(Chave(cbProdutoEstimuloDes)));
+    fase("DOSEESTIMULODESENVOLVIMENTO", NumeroDe(edtDoseEstimuloDes->text()));
+    fase("RBESTIMULODESENVOLVIMENTO", checkRBEstimuloDes->isChecked() ? 1 : 0);
+    fase("ECGESTIMULODESENVOLVIMENTO", checkECGEstimuloDes->isChecked() ? 1 : 0);
+    fase("CDPRODUTOESTIMULOOVULATORIO", CodigoDe(Chave(cbProdutoEstimuloOvu)));
+    fase("DOSEESTIMULOOVULATORIO", NumeroDe(edtDoseEstimuloOvu->text()));
+    fase("STATUSIMPLANTERETIRADA", rbNormalRetirada->isChecked()       ? QVariant(S("RN"))
+                                   : rbPerdaRetirada->isChecked()      ? QVariant(S("PA"))
+                                   : rbNaoRetirada->isChecked()        ? QVariant(S("NR"))
+                                   : rbDesconhecidoRetirada->isChecked() ? QVariant(S("DE"))
+                                                                       : QVariant());
+    fase("CDRESPONSAVELIMPLANTE", CodigoDe(Chave(FrameResponsavelImplante)));
+    fase("CDRESPONSAVELRETIRADA", CodigoDe(Chave(frameResponsavelRetirada)));
+    fase("CDREPRODUTORIATF", CodigoDe(Chave(frameReprodutorIATF)));
+    fase("CDPARTIDASEMENIATF", CodigoDe(Chave(framePartidaIATF)));
+    fase("CDINSEMINADORIATF", CodigoDe(Chave(frameInseminadorIATF)));
+    fase("CDTECNICOIATF", CodigoDe(Chave(frameTecnicoIATF)));
+    fase("SUPLEMENTOVITAMINICO", chkSupVitaminico->isChecked() ? 1 : 0);
+    fase("SUPLEMENTOP4", chkSupP4->isChecked() ? 1 : 0);
+    fase("CDMODELOIMPLANTEPRECOCE", CodigoDe(Chave(frameModeloImplantePrecoce)));
+    // Flags never left empty.
+    for (const char* flag : {"DESCONGELADORIATF", "SUPLEMENTOGORDURAIATF", "USOUGNRH", "CIO36H", "CIO48H",
+                             "VACINAREPRODUTIVAIATF", "NENHUMESTIMULODESENVOLVIMENTO"})
+        if (Campo* campo = cdsLoteItem->ProcuraCampo(QLatin1String(flag)); campo && campo->EhNulo())
+            campo->DefineValor(0);
+    cdsLoteItem->Posta();
+}
+
+bool TfrmCadastroLoteComSemIATF::ValidaCabecalhoLote()
+{
+    const TFalhaCabecalho falha = ValidacaoCabecalhoLote::ValidaCabecalhoLote(Banco(), LeCabecalho(), Limites);
+    if (!falha.Falhou())
+        return true;
+    ExibeMensagem(falha.Mensagem);
+    if (QWidget* campo = findChild<QWidget*>(falha.Campo)) {
+        if (auto* frame = qobject_cast<TframeData*>(campo))
+            campo = frame->edtData;
+        else if (auto* combo = qobject_cast<TFrameComboboxPopup*>(campo))
+            campo = combo->ComboEditavel;
+        campo->setFocus();
+    }
+    return false;
+}
+
+bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialogoQtdeCabecalhoMaiorQueGrid)
+{
+    EscreveNoRegistro();
+    const TResultadoGravacaoLote r = GravacaoLote::GravaLote(Banco(), *cdsLote, *cdsLoteItem, Estado,
+                                                             gravandoPeloBotaoOk, dialogoQtdeCabecalhoMaiorQueGrid);
+    if (r.Gravado)
+        edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+    return r.Gravado;
+}
+
+void TfrmCadastroLoteComSemIATF::btnGravarClick()
+{
+    if (!ValidaCabecalhoLote())
+        return;
+    if (GravaLote(true, true))
+        accept();
+}
+
+void TfrmCadastroLoteComSemIATF::AjustaSecoes(TSecaoExpansivel* primeira, TSecaoExpansivel* segunda, QWidget* foco)
+{
+    for (TSecaoExpansivel* s : {expDG, expDLA, expInclusao, expDados})
+        s->Abre(s == primeira || s == segunda);
+    if (foco)
+        foco->setFocus();
+}
+
+void TfrmCadastroLoteComSemIATF::keyPressEvent(QKeyEvent* evento)
+{
+    if (m_trabalhos > 0 && (evento->key() == Qt::Key_F9 || evento->key() == Qt::Key_F10 || evento->key() == Qt::Key_F11))
+        return;
+    switch (evento->key()) {
+    case Qt::Key_F9:
+        AjustaSecoes(expDG, nullptr, cbEstacaoDG);
+        return;
+    case Qt::Key_F10:
+        AjustaSecoes(expDLA, nullptr, edtQtdeAnimaisDLA);
+        return;
+    case Qt::Key_F11:
+        AjustaSecoes(expInclusao, expDados, nullptr);
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QDialog::keyPressEvent(evento);
+    }
+}
+
+void TfrmCadastroLoteComSemIATF::closeEvent(QCloseEvent* evento)
+{
+    if (m_trabalhos > 0) {
+        ExibeMensagem(RetornaMensagem(S("MSG205")));
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+// --- dates ------------------------------------------------------------------------------
+
+void TfrmCadastroLoteComSemIATF::ValidaDataProtocolo(TEnumTipoManejo etapa)
+{
+    QLineEdit* edit = framesData[size_t(etapa)]->edtData;
+    const auto data = FormatoBR::LeData(edit->text());
+    if (!edit->text().trimmed().isEmpty() && !data)
+        return;
+    if (data) {
+        const QString erro = ValidacaoCabecalhoLote::ValidaLimitesData(LeCabecalho(), edit->text());
+        if (!erro.isEmpty()) {
+            ExibeMensagem(erro);
+            const QDate gravada = DataGravada(etapa);
+            edit->setText(gravada.isValid() ? FormatoBR::Data(gravada) : QString());
+            edit->setFocus();
+            return;
+        }
+        if (*data != DataGravada(etapa))
+            boCalculaDatasConformeModelo = true;
+    }
+    RecalculaDatasProtocolo(etapa);
+}
+
+void TfrmCadastroLoteComSemIATF::RecalculaDatasProtocolo(TEnumTipoManejo editada)
+{
+    const QString& implante = framesData[size_t(M::tmImplante)]->edtData->text();
+    if (!edtDiasRessicronizacaoPrecoce->text().trimmed().isEmpty())
+        m_dataImplantePrecoce = DatasProtocolo::DataImplantePrecoce(implante, edtDiasRessicronizacaoPrecoce->text());
+    const QString texto = framesData[size_t(editada)]->edtData->text().trimmed();
+    if (!texto.isEmpty() && texto.size() != 10)
+        return;  // a date still being typed
+    TDatasProtocolo datas = LeDatas();
+    // The dates move by the offsets only under a model: without one, a typed date never
+    // empties the dates typed before it.
+    if (boCalculaDatasConformeModelo && Chave(frameModeloDG) > 0) {
+        const auto modelo = DatasProtocolo::CarregaModelo(Banco(), Chave(frameModeloDG));
+        QString liberacao = frameDataLibTouroIATF->edtData->text();
+        datas = DatasProtocolo::CalculaDatasPeloModelo(datas, LeDias(), editada, modelo ? &*modelo : nullptr, &liberacao);
+        frameDataLibTouroIATF->edtData->setText(liberacao);
+        boCalculaDatasConformeModelo = false;
+    }
+    if (!m_dataImplantePrecoce.isEmpty())
+        datas[M::tmImplantePrecoce] = m_dataImplantePrecoce;
+    EscreveDatas(datas);
+    EscreveDias(DatasProtocolo::CalculaDias(datas, LeDias()));
+}
+
+void TfrmCadastroLoteComSemIATF::ValidaDataEtapa(TEnumTipoManejo etapa)
+{
+    QLineEdit* edit = framesData[size_t(etapa)]->edtData;
+    if (!edit->text().trimmed().isEmpty()) {
+        const QString erro = ValidacaoCabecalhoLote::ValidaLimitesData(LeCabecalho(), edit->text());
+        if (!erro.isEmpty()) {
+            ExibeMensagem(erro);
+            edit->setFocus();
+            return;
+        }
+    }
+    EscreveDias(DatasProtocolo::CalculaDias(LeDatas(), LeDias()));
+}
+
+void TfrmCadastroLoteComSemIATF::AplicaModeloManejo()
+{
+    const std::array<QComboBox*, 6> produtos{cbProdutoImplante,    cbProdutoLuteolise1,  cbProdutoLuteolise2,
+                                             cbProdutoEstimuloDes, cbProdutoEstimuloOvu, cbEstrogenioImplante};
+    const std::array<QLineEdit*, 5> doses{edtDoseEstrogenio, edtDoseLuteolise1, edtDoseLuteolise2, edtDoseEstimuloDes,
+                                          edtDoseEstimuloOvu};
+    const int cdModelo = Chave(frameModeloDG);
+    const auto modelo = cdModelo > 0 ? DatasProtocolo::CarregaModelo(Banco(), cdModelo) : std::nullopt;
+    if (!modelo) {
+        EscreveDias({});
+        for (QLineEdit* d : doses)
+            d->clear();
+        for (QComboBox* p : produtos)
+            p->setCurrentIndex(-1);
+    } else {
+        EscreveDias(DatasProtocolo::DiasDoModelo(*modelo));
+        for (size_t i = 0; i < doses.size(); ++i)
+            if (!modelo->Doses[i].isEmpty())
+                doses[i]->setText(modelo->Doses[i]);
+        for (size_t i = 0; i < produtos.size(); ++i)
+            Seleciona(produtos[i], modelo->Produtos[i]);
+    }
+    // A model changed on a phase that had one moves the dates at once.
+    if (m_modeloGravado > 0 && cdModelo != m_modeloGravado) {
+        boCalculaDatasConformeModelo = true;
+        if (!framesData[size_t(M::tmImplante)]->edtData->text().trimmed().isEmpty())
+            ValidaDataProtocolo(M::tmImplante);
+        else if (!framesData[size_t(M::tmIatf)]->edtData->text().trimmed().isEmpty())
+            ValidaDataProtocolo(M::tmIatf);
+    }
+    boCalculaDatasConformeModelo = true;
+}
+
+void TfrmCadastroLoteComSemIATF::MontaNomeLote()
+{
+    if (!PodeMontarDescAutomatica || property("carregando").toBool())
+        return;
+    QStringList partes;
+    if (!edtSigla->text().trimmed().isEmpty())
+        partes.append(edtSigla->text().trimmed());
+    if (cbCategoriaDLA->currentIndex() >= 0)
+        partes.append(cbCategoriaDLA->currentText());
+    const auto implante = FormatoBR::LeData(framesData[size_t(M::tmImplante)]->edtData->text());
+    if (implante && cdsLoteItem && cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro() == 1)
+        partes.append(implante->toString(S("dd/MM/yy")));
+    edtNomeLoteDLA->setText(PreencheArgumentos(RetornaMensagem(S("Lote")) + S(": %s"), {partes.join(S(", "))}));
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "batches/regras/DatasProtocolo.h"
+#include "batches/regras/GravacaoLote.h"
+#include "batches/regras/ValidacaoCabecalhoLote.h"
+#include "core/dominio/TiposDominio.h"
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TCabecalhoPadrao;
+class TFrameComboboxPopup;
+class TQueryDataSet;
+class TSecaoExpansivel;
+class TframeData;
+
+// "Lotes e IATF": a batch, one of its phases and (in the section "Dados") the cows of the
+// phase. Opened for a new batch with its first phase, for an existing phase, or for the
+// next phase of a batch. The header's rules live in batches/regras: the screen reads its
+// controls into a TCabecalhoLote, asks the rules and shows their answers; the batch and
+// phase rows are saved by GravacaoLote::GravaLote.
+class TfrmCadastroLoteComSemIATF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCadastroLoteComSemIATF(QWidget* parent = nullptr);
+    ~TfrmCadastroLoteComSemIATF() override;
+
+    // Prepares the screen for the mode asked and shows it modally.
+    TPopupLoteComSemIATFRetorno AbrePopup(const TPopupLoteComSemIATFParametros& parametros);
+    // The opening without the modal show (AbrePopup runs it first).
+    void Prepara(const TPopupLoteComSemIATFParametros& parametros);
+    // The batch saved by a new-batch opening; 0 when none was saved.
+    int CdLoteInclusao() const { return Estado.CdLoteInclusao; }
+
+    // Background work of the screen (loading and quantity jobs): while any runs the screen
+    // refuses to close ("MSG205") and ignores the function keys.
+    void IniciaTrabalho() { ++m_trabalhos; }
+    void TerminaTrabalho() { if (m_trabalhos > 0) --m_trabalhos; }
+    int TrabalhosEmAndamento() const { return m_trabalhos; }
+
+    // The header as plain values.
+    TCabecalhoLote LeCabecalho() const;
+    // The header checks; a failure is shown and its control focused.
+    bool ValidaCabecalhoLote();
+    // "Gravar": checks, saves the batch and the phase and closes the screen.
+    void btnGravarClick();
+    // Saves without closing (the cow grid calls it before it saves a row).
+    bool GravaLote(bool gravandoPeloBotaoOk, bool dialogoQtdeCabecalhoMaiorQueGrid);
+
+    // Function keys: F9 general data, F10 batch and animals, F11 entry line with the grid.
+    void AjustaSecoes(TSecaoExpansivel* primeira, TSecaoExpansivel* segunda, QWidget* foco);
+
+    // Date handlers (exits of the date fields and the model's change).
+    void ValidaDataProtocolo(TEnumTipoManejo etapa);
+    void RecalculaDatasProtocolo(TEnumTipoManejo editada);
+    void ValidaDataEtapa(TEnumTipoManejo etapa);
+    void AplicaModeloManejo();
+    void MontaNomeLote();
+
+    TCabecalhoPadrao* StatusBar1 = nullptr;
+    TSecaoExpansivel* expDG = nullptr;
+    TSecaoExpansivel* expDLA = nullptr;
+    TSecaoExpansivel* expInclusao = nullptr;
+    TSecaoExpansivel* expDados = nullptr;
+
+    // General data
+    QComboBox* cbEstacaoDG = nullptr;
+    TFrameComboboxPopup* frameSetorDG = nullptr;
+    TFrameComboboxPopup* frameModeloDG = nullptr;
+    QLabel* lblModelo = nullptr;
+    // Batch and animals
+    QLineEdit* edtNomeLoteDLA = nullptr;
+    QLineEdit* edtSigla = nullptr;
+    QLineEdit* edtQtdeAnimaisDLA = nullptr;
+    QLineEdit* edtObservacaoLoteDLA = nullptr;
+    TFrameComboboxPopup* frameComposicaoDLA = nullptr;
+    TframeData* frameNascimentoDLA = nullptr;
+    TframeData* frameUltimoPartoDLA = nullptr;
+    QRadioButton* rbInformadoDLA = nullptr;
+    QRadioButton* rbEstimadoDLA = nullptr;
+    QComboBox* cbCategoriaDLA = nullptr;
+    QComboBox* cbSituacaoDLA = nullptr;
+    QComboBox* cbbCiclicidade = nullptr;
+    // Steps: dates (implant .. insemination, early implant) and day counts.
+    std::array<TframeData*, QuantidadeDatasProtocolo> framesData{};
+    std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMais{};
+    std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMenos{};
+    QLineEdit* edtHoraImplante = nullptr;
+    QComboBox* cbProdutoImplante = nullptr;
+    QComboBox* cbEstrogenioImplante = nullptr;
+    QLineEdit* edtDoseEstrogenio = nullptr;
+    TFrameComboboxPopup* FrameResponsavelImplante = nullptr;
+    QComboBox* cbProdutoLuteolise1 = nullptr;
+    QLineEdit* edtDoseLuteolise1 = nullptr;
+    QComboBox* cbProdutoLuteolise2 = nullptr;
+    QLineEdit* edtDoseLuteolise2 = nullptr;
+    QComboBox* cbProdutoEstimuloDes = nullptr;
+    QLineEdit* edtDoseEstimuloDes = nullptr;
+    QCheckBox* checkRBEstimuloDes = nullptr;
+    QCheckBox* checkECGEstimuloDes = nullptr;
+    QComboBox* cbProdutoEstimuloOvu = nullptr;
+    QLineEdit* edtDoseEstimuloOvu = nullptr;
+    QLineEdit* edtHoraRetirada = nullptr;
+    TFrameComboboxPopup* frameResponsavelRetirada = nullptr;
+    QRadioButton* rbNormalRetirada = nullptr;
+    QRadioButton* rbPerdaRetirada = nullptr;
+    QRadioButton* rbNaoRetirada = nullptr;
+    QRadioButton* rbDesconhecidoRetirada = nullptr;
+    QLineEdit* edtHoraIATF = nullptr;
+    TFrameComboboxPopup* frameReprodutorIATF = nullptr;
+    TFrameComboboxPopup* framePartidaIATF = nullptr;
+    TFrameComboboxPopup* frameInseminadorIATF = nullptr;
+    TFrameComboboxPopup* frameTecnicoIATF = nullptr;
+    TframeData* frameDataLibTouroIATF = nullptr;
+    QCheckBox* chkSupVitaminico = nullptr;
+    QCheckBox* chkSupP4 = nullptr;
+    TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
+    QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
+    QLabel* lblGradeVazia = nullptr;
+    QPushButton* btnGravar = nullptr;
+    QPushButton* btnVoltar = nullptr;
+
+    std::unique_ptr<TQueryDataSet> cdsLote;
+    std::unique_ptr<TQueryDataSet> cdsLoteItem;
+    TEstadoGravacaoLote Estado;
+    TLimitesDiasProtocolo Limites;
+    bool boCalculaDatasConformeModelo = false;
+    bool PodeMontarDescAutomatica = false;
+    TPopupLoteComSemIATFParametros Parametros;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void CriaComponentes();
+    TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
+                                   const QString& campoChave, const QString& campoTexto, const QString& classePopup);
+    void RecarregaCombo(TFrameComboboxPopup* frame);
+    void CarregaPartidas();
+    void CarregaControles();
+    void EscreveNoRegistro();
+    TDatasProtocolo LeDatas() const;
+    void EscreveDatas(const TDatasProtocolo& datas);
+    TDiasEtapas LeDias() const;
+    void EscreveDias(const TDiasEtapas& dias);
+    QDate DataGravada(TEnumTipoManejo etapa) const;
+
+    std::vector<std::unique_ptr<TQueryDataSet>> m_listas;
+    QString m_comandoPartidas;
+    int m_trabalhos = 0;
+    int m_modeloGravado = 0;
+    QString m_dataImplantePrecoce;
+};

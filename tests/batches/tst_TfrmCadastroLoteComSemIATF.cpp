@@ -1,0 +1,361 @@
+// The batch editor driven as a user does: a new batch with its first phase, the next phase
+// of a batch, an existing phase reopened, a management model moving the step dates, the
+// function keys and the close refused while background work runs.
+
+#include "batches/TSecaoExpansivel.h"
+#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TListaImagens.h"
+#include "core/forms/TframeData.h"
+#include "support/FazendaTeste.h"
+#include "support/LinhasBanco.h"
+#include "support/ServicoMensagensRoteirizado.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+QString Um(Conexao& c, const QString& sql)
+{
+    const QStringList linhas = LinhasDaConsulta(c, sql);
+    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
+}
+
+void Digita(QLineEdit* edit, const QString& texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, texto);
+}
+
+// Types a date and leaves the field with Tab, as a user does.
+void DigitaData(TfrmCadastroLoteComSemIATF& tela, const char* frame, const QString& texto)
+{
+    auto* f = tela.findChild<TframeData*>(QLatin1String(frame));
+    QVERIFY(f);
+    Digita(f->edtData, texto);
+    QTest::keyClick(f->edtData, Qt::Key_Tab);
+}
+
+void Escolhe(QWidget& tela, const char* nome, int chave)
+{
+    QComboBox* combo = tela.findChild<QComboBox*>(QLatin1String(nome));
+    if (!combo)
+        if (auto* frame = tela.findChild<TFrameComboboxPopup*>(QLatin1String(nome)))
+            combo = frame->ComboEditavel;
+    QVERIFY2(combo, nome);
+    QVERIFY2(SelecionaChaveCombo(*combo, QString::number(chave)), nome);
+}
+
+QString TextoData(TfrmCadastroLoteComSemIATF& tela, const char* frame)
+{
+    return tela.findChild<TframeData*>(QLatin1String(frame))->edtData->text();
+}
+
+QString Capturas()
+{
+    const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+} // namespace
+
+class tst_TfrmCadastroLoteComSemIATF : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FazendaTeste::Banco> m_banco;
+    std::function<int()> m_fonte;
+    int m_estacao = 0, m_setor = 0;
+
+    Conexao& C() { return m_banco->C(); }
+
+    // The header of a valid phase: what a user fills before "Gravar".
+    void PreencheCabecalho(TfrmCadastroLoteComSemIATF& tela)
+    {
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "frameSetorDG", m_setor);
+        Digita(tela.edtQtdeAnimaisDLA, QStringLiteral("20"));
+        Escolhe(tela, "frameComposicaoDLA", 1);
+        tela.rbInformadoDLA->setFocus();
+        QTest::keyClick(tela.rbInformadoDLA, Qt::Key_Space);
+        Escolhe(tela, "cbCategoriaDLA", 2);
+        Escolhe(tela, "cbSituacaoDLA", 2);
+        Escolhe(tela, "cbProdutoImplante", 1);
+        DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
+        DigitaData(tela, "frameDataRetirada", QStringLiteral("09/03/2024"));
+        DigitaData(tela, "frameDataIATF", QStringLiteral("11/03/2024"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InicializaRecursosInterface();
+        m_banco = std::make_unique<FazendaTeste::Banco>();
+        m_fonte = DefineFonteFazendaAtiva([] { return 1; });
+        for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_SETOR"})
+            C().Consulta(QStringLiteral("SELECT GEN_ID(%1, 100000) FROM RDB$DATABASE").arg(QLatin1String(gerador))).next();
+        C().Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = 1 WHERE CDPRODUTO IN (1, 2)"));
+        C().Executa(QStringLiteral("UPDATE PRODUTO SET LUTEOLISE = 1 WHERE CDPRODUTO IN (3, 4)"));
+        C().Executa(QStringLiteral("UPDATE PRODUTO SET ESTIMULOOVULATORIO = 1 WHERE CDPRODUTO = 5"));
+        C().Executa(QStringLiteral("UPDATE PRODUTO SET DESENVFOLICULAR = 1 WHERE CDPRODUTO = 6"));
+    }
+    void cleanupTestCase()
+    {
+        DefineFonteFazendaAtiva(m_fonte);
+        m_banco.reset();
+    }
+    void init()
+    {
+        m_banco->Limpa();
+        C().Executa(QStringLiteral("DELETE FROM SETOR"));
+        m_estacao = m_banco->Estacao(QStringLiteral("2024/2025"));
+        m_setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                                  {{QStringLiteral("NOME"), QStringLiteral("Retiro")}, {QStringLiteral("CDFAZENDA"), 1}});
+        C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E"), {{QStringLiteral("E"), m_estacao}});
+        C().Executa(QStringLiteral("UPDATE MODELO SET IMPLANTEDMAIS = 0, LUTEOLISE1DMAIS = 7, LUTEOLISE2DMAIS = NULL, "
+                                   "ESTIMULODESENVFOLICFINALDMAIS = 9, ESTIMULOOVULATORIODMAIS = NULL, RETIRADADMAIS = 9, "
+                                   "IATFDMAIS = 11, LIBTOURO = 10, CDPRODUTOIMPLANTE = 2, CDPRODUTOLUTEOLISE1 = 3, "
+                                   "DOSEPRODUTOLUTEOLISE1 = 2.5 WHERE CDMODELO = 12"));
+    }
+
+    // A new batch with its first phase: the default season, the header typed, "Gravar",
+    // the no-cow question answered Yes; batch and phase stored, the name with the season.
+    void novoLoteEPrimeiraFase()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(tela.expDG->Aberta());
+        QCOMPARE(RetornaChaveCombo(*tela.cbEstacaoDG).toInt(), m_estacao);
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(tela.edtSigla, QStringLiteral("NV"));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Novilhas"));
+        PreencheCabecalho(tela);
+        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("10"));
+        QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+        QCOMPARE(tela.result(), int(QDialog::Accepted));
+        QVERIFY(tela.CdLoteInclusao() > 0);
+        QCOMPARE(Um(C(), QStringLiteral("SELECT L.NOME, L.SIGLA, L.CDSETOR, L.CDESTACAO, L.CDFAZENDA, LI.ORDEM, "
+                                        "LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LI.CDTIPOANIMAL, LI.CDSITUACAOANIMAL, "
+                                        "LI.DTIMPLANTE, LI.DTRETIRADA, LI.DTIATF, LI.CDPRODUTOIMPLANTE, "
+                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4 FROM LOTE L JOIN LOTEITEM LI ON "
+                                        "LI.CDLOTE = L.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
+                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0")
+                     .arg(m_setor)
+                     .arg(m_estacao));
+    }
+
+    // A check that fails shows its message, focuses its field and saves nothing.
+    void cabecalhoIncompletoNaoGrava()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Sem setor"));
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG42")});
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), QStringLiteral("0"));
+        QVERIFY(tela.isVisible());
+    }
+
+    // The next phase: defaults of the previous phase, its empty cow carried over at the save.
+    void proximaFase()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);  // no cow stored in the phase yet
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Multíparas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase1 = m_banco->Fase(lote, 1, QDate(2024, 2, 1),
+                                        {{QStringLiteral("CDTIPOANIMAL"), 4}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                                         {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("E")}});
+        const int vaca = m_banco->Animal(QStringLiteral("123"), 4);
+        const int linha = m_banco->Linha(fase1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 4}});
+        m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 3, 1)), linha), QDate(2024, 3, 1), 4);
+
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.InclusaoLoteItem = true;
+        p.Cdlote = lote;
+        p.Ordem = 2;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(tela.expDLA->Aberta());
+        QVERIFY(tela.rbEstimadoDLA->isChecked());
+        QCOMPARE(RetornaChaveCombo(*tela.cbCategoriaDLA).toInt(), 4);
+        Digita(tela.edtQtdeAnimaisDLA, QStringLiteral("5"));
+        Escolhe(tela, "cbProdutoImplante", 1);
+        DigitaData(tela, "frameDataImplante", QStringLiteral("10/03/2024"));
+        DigitaData(tela, "frameDataRetirada", QStringLiteral("18/03/2024"));
+        DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(tela.result(), int(QDialog::Accepted));
+        QCOMPARE(Um(C(), QStringLiteral("SELECT LI.ORDEM, LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LA.CDANIMAL, "
+                                        "LA.CDTIPOANIMAL FROM LOTEITEM LI JOIN LOTEANIMAL LA ON LA.CDLOTEITEM = "
+                                        "LI.CDLOTEITEM WHERE LI.CDLOTE = %1 AND LI.ORDEM = 2").arg(lote)),
+                 QStringLiteral("2|5|E|%1|4").arg(vaca));
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
+        QCOMPARE(Um(C(), QStringLiteral("SELECT REPLICADOPARAPROXIMAIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = %1").arg(linha)),
+                 QStringLiteral("1"));
+    }
+
+    // An existing phase reopened shows what was stored.
+    void faseExistenteReaberta()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Primíparas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S, SIGLA = 'PR' WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
+                                       {{QStringLiteral("QTDEANIMAIS"), 33},
+                                        {QStringLiteral("DTLUTEOLISE1"), QDate(2024, 4, 8)},
+                                        {QStringLiteral("CDPRODUTOLUTEOLISE1"), 3},
+                                        {QStringLiteral("DOSELUTEOLISE1"), 2.5},
+                                        {QStringLiteral("CDMODELO"), 12},
+                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Primíparas"));
+        QCOMPARE(tela.edtSigla->text(), QStringLiteral("PR"));
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("33"));
+        QCOMPARE(RetornaChaveCombo(*tela.frameSetorDG->ComboEditavel).toInt(), m_setor);
+        QCOMPARE(RetornaChaveCombo(*tela.frameModeloDG->ComboEditavel).toInt(), 12);
+        QCOMPARE(TextoData(tela, "frameDataImplante"), QStringLiteral("01/04/2024"));
+        QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
+        QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("11/04/2024"));
+        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmLuteolise1)]->text(), QStringLiteral("7"));
+        QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
+        QCOMPARE(RetornaChaveCombo(*tela.cbProdutoLuteolise1).toInt(), 3);
+        QVERIFY(tela.rbPerdaRetirada->isChecked());
+        QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
+        // Leaving the IATF date unchanged moves nothing.
+        DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
+        QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
+    }
+
+    // A model with D+ offsets: chosen, then the implant date typed: every step date moves,
+    // steps without an offset empty, the products and doses come from the model.
+    void modeloMoveDatas()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        DigitaData(tela, "frameDataLuteolise2", QStringLiteral("05/01/2024"));
+        Escolhe(tela, "frameModeloDG", 12);
+        QCOMPARE(RetornaChaveCombo(*tela.cbProdutoImplante).toInt(), 2);
+        QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
+        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("11"));
+        DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
+        QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/03/2024"));
+        QCOMPARE(TextoData(tela, "frameDataLuteolise2"), QString());
+        QCOMPARE(TextoData(tela, "frameDataEstimuloDes"), QStringLiteral("10/03/2024"));
+        QCOMPARE(TextoData(tela, "frameDataEstimuloOvu"), QString());
+        QCOMPARE(TextoData(tela, "frameDataRetirada"), QStringLiteral("10/03/2024"));
+        QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("12/03/2024"));
+        QCOMPARE(TextoData(tela, "frameDataLibTouroIATF"), QStringLiteral("22/03/2024"));
+        QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        // The early implant: resynchronisation days after the implant.
+        Digita(tela.edtDiasRessicronizacaoPrecoce, QStringLiteral("22"));
+        QTest::keyClick(tela.edtDiasRessicronizacaoPrecoce, Qt::Key_Tab);
+        QCOMPARE(TextoData(tela, "frameDataImplantePrecoce"), QStringLiteral("23/03/2024"));
+        tela.findChild<QScrollArea*>(QStringLiteral("scrPrincipal"))->verticalScrollBar()->setValue(0);
+        QTest::qWait(20);
+        tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_cabecalho_modelo.png")));
+    }
+
+    void teclasDeFuncao_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("abertas");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("F9") << int(Qt::Key_F9) << "expDG" << "cbEstacaoDG";
+        QTest::newRow("F10") << int(Qt::Key_F10) << "expDLA" << "edtQtdeAnimaisDLA";
+        QTest::newRow("F11") << int(Qt::Key_F11) << "expInclusao expDados" << "";
+    }
+    void teclasDeFuncao()
+    {
+        QFETCH(int, tecla);
+        QFETCH(QString, abertas);
+        QFETCH(QString, foco);
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.AjustaSecoes(nullptr, nullptr, nullptr);
+        QTest::keyClick(&tela, Qt::Key(tecla));
+        QStringList vistas;
+        for (TSecaoExpansivel* s : {tela.expDG, tela.expDLA, tela.expInclusao, tela.expDados})
+            if (s->Aberta())
+                vistas.append(s->objectName());
+        QCOMPARE(vistas.join(u' '), abertas);
+        if (!foco.isEmpty())
+            QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+        // Busy: the keys do nothing.
+        tela.IniciaTrabalho();
+        tela.AjustaSecoes(nullptr, nullptr, nullptr);
+        QTest::keyClick(&tela, Qt::Key(tecla));
+        QVERIFY(!tela.expDG->Aberta() && !tela.expDLA->Aberta() && !tela.expInclusao->Aberta());
+        tela.TerminaTrabalho();
+    }
+
+    // While background work runs the screen refuses to close.
+    void fechamentoRecusadoDuranteTrabalho()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        tela.IniciaTrabalho();
+        QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
+        QVERIFY(tela.isVisible());
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG205")});
+        tela.TerminaTrabalho();
+        QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
+        QVERIFY(!tela.isVisible());
+    }
+};
+
+QTEST_MAIN(tst_TfrmCadastroLoteComSemIATF)
+#include "tst_TfrmCadastroLoteComSemIATF.moc"
