@@ -1,0 +1,135 @@
+#include "DelegadoGradeLoteAnimal.h"
+
+#include "ModeloGradeLoteAnimal.h"
+#include "MotorGradeLoteAnimal.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "core/forms/AberturaTelas.h"
+#include "core/forms/FormataComponentes.h"
+#include "core/forms/TComboBoxDigitavel.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+using C = TEnumCampoIatf;
+using Ed = TEnumEditorCampoIatf;
+
+namespace {
+
+int CampoDe(const QModelIndex& index)
+{
+    return index.data(TModeloGradeLoteAnimal::PapelCampo).toInt();
+}
+
+} // namespace
+
+TDelegadoGradeLoteAnimal::TDelegadoGradeLoteAnimal(TModeloGradeLoteAnimal& modelo, QObject* parent)
+    : QStyledItemDelegate(parent), m_modelo(modelo)
+{
+}
+
+QWidget* TDelegadoGradeLoteAnimal::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const
+{
+    const int campo = CampoDe(index);
+    if (campo < 0)
+        return nullptr;
+    const TReferenciaCampoIATF& ref = ReferenciaCampo(C(campo));
+    switch (ref.Editor) {
+    case Ed::eciCheck:
+        return nullptr;
+    case Ed::eciLista:
+    case Ed::eciFixa: {
+        auto* combo = new TComboBoxDigitavel(parent);
+        combo->setObjectName(ref.NomeControle);
+        const TDadoIatf& linha = m_modelo.Linha(index.row());
+        for (const auto& item : m_modelo.Motor().OpcoesCampo(linha, C(campo)))
+            combo->addItem(item.Texto, item.Chave);
+        combo->installEventFilter(const_cast<TDelegadoGradeLoteAnimal*>(this));
+        return combo;
+    }
+    default:
+        break;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(ref.NomeControle);
+    edit->setFrame(false);
+    if (ref.TamanhoMaximo > 0)
+        edit->setMaxLength(ref.TamanhoMaximo);
+    if (ref.Editor == Ed::eciData || ref.Editor == Ed::eciHora) {
+        DefineTag(edit, ref.Editor == Ed::eciData ? teData : teHora);
+        AplicaFormatoEdit(edit);
+    } else if (ref.Editor == Ed::eciDecimal && ref.Campo != C::Escore) {
+        // Digits and one decimal comma; the body score takes any text and is checked on save.
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]*")), edit));
+    }
+    ProtegeCaracteres(edit);
+    Q_UNUSED(option);
+    return edit;
+}
+
+void TDelegadoGradeLoteAnimal::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString valor = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(valor.isEmpty() ? -1 : combo->findData(valor));
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(valor);
+        edit->selectAll();
+    }
+}
+
+void TDelegadoGradeLoteAnimal::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString chave = combo->currentIndex() < 0 ? QString() : combo->currentData().toString();
+        model->setData(index, chave, Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void TDelegadoGradeLoteAnimal::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                    const QModelIndex& index) const
+{
+    Q_UNUSED(index);
+    editor->setGeometry(option.rect);
+}
+
+void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    // The row state: a round mark in the state's colour.
+    const QVariant cor = index.data(TModeloGradeLoteAnimal::PapelCorStatus);
+    if (cor.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (cor.canConvert<QColor>() && cor.value<QColor>().isValid()) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(cor.value<QColor>());
+            const int d = qMin(option.rect.width(), option.rect.height()) - 8;
+            painter->drawEllipse(QRect(option.rect.center().x() - d / 2, option.rect.center().y() - d / 2, d, d));
+            painter->restore();
+        }
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool TDelegadoGradeLoteAnimal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::Wheel) {
+        if (auto* combo = qobject_cast<QComboBox*>(objeto)) {
+            Q_UNUSED(combo);
+            evento->ignore();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(objeto, evento);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "MotorGradeLoteAnimal.h"
+
+#include <QWidget>
+#include <memory>
+
+class Conexao;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TDelegadoGradeLoteAnimal;
+class TModeloGradeLoteAnimal;
+class TVisaoGradeLoteAnimal;
+
+// The cow grid of a phase, for the batch editor to embed: the phase's rows in two views
+// that share one model and one selection (the cow's data frozen on the left, the steps
+// scrolling on the right), every edited cell saved when it is left, the tool bar (blank
+// row, deletion of the ticked rows, CSV, reset of the inclusion order), the search box,
+// the order by inclusion and the four counters.
+class TGradeLoteAnimal : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the phase `cdLoteItem` on the connection (not owned).
+    TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent = nullptr);
+    ~TGradeLoteAnimal() override;
+
+    TMotorGradeLoteAnimal& Motor() { return *m_motor; }
+    TModeloGradeLoteAnimal& Modelo() { return *m_modelo; }
+    TVisaoGradeLoteAnimal* VisaoEsquerda() const { return m_esquerda; }
+    TVisaoGradeLoteAnimal* VisaoDireita() const { return m_direita; }
+
+    // Reads the phase's rows again (ticks are cleared).
+    void Recarrega();
+    // The view and cell of an engine row's cell: the left side for the cow's data.
+    void VaiParaCelula(int indiceLinha, TEnumCampoIatf campo);
+    // The counters read again.
+    void AtualizaTotalizadores();
+    // The grid's CSV written to the file chosen; false when cancelled or not written.
+    bool ExportaCsvGrid();
+    // "Excluir linha(s)": the ticked rows, after the question.
+    void ExcluiLinhasMarcadas();
+    void AcrescentarLinhaEmBranco();
+    void ResetaOrdemInclusao();
+
+    QLineEdit* edtBuscaDados = nullptr;
+    QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
+    QPushButton* btnAcrescentarLinha = nullptr;
+    QPushButton* btnExcluirLinha = nullptr;
+    QPushButton* btnCsv = nullptr;
+    QPushButton* btnResetOrdPelaInclusao = nullptr;
+    QLabel* LblMatrizesInseminadas = nullptr;
+    QLabel* LblMatrizesNaoInseminadas = nullptr;
+    QLabel* lblMatrizesFaltantes = nullptr;
+    QLabel* lblTotalLinhas = nullptr;
+
+signals:
+    // A row was written (the editor refreshes what depends on its rows).
+    void LinhaGravada(int indiceLinha);
+
+private:
+    void CriaComponentes();
+    void CabecalhoClicado(int coluna);
+    void BuscaAlterada(const QString& texto);
+    void AjustaLarguras();
+    void AjustaLarguraEsquerda();
+
+    std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
+    TModeloGradeLoteAnimal* m_modelo = nullptr;
+    TDelegadoGradeLoteAnimal* m_delegadoEsquerda = nullptr;
+    TDelegadoGradeLoteAnimal* m_delegadoDireita = nullptr;
+    TVisaoGradeLoteAnimal* m_esquerda = nullptr;
+    TVisaoGradeLoteAnimal* m_direita = nullptr;
+};
+
+// The phase-selection dialog of a cow typed into a new row: one tick per step the phase
+// has a date for, all ticked; nothing when cancelled.
+std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet habilitados);
