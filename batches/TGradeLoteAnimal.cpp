@@ -8,7 +8,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "reports/SeletorArquivo.h"
+#include "core/forms/DialogosEscolha.h"
 #include "reports/banda/ArquivoCsv.h"
 
 #include <QCheckBox>
@@ -366,7 +366,7 @@ void TGradeLoteAnimal::ResetaOrdemInclusao()
 
 bool TGradeLoteAnimal::ExportaCsvGrid()
 {
-    const QString arquivo = SeletorArquivo().ArquivoParaSalvar(this, QStringLiteral("IATF"),
+    const QString arquivo = DialogosEscolha().ArquivoParaSalvar(this, QStringLiteral("IATF"),
                                                                QStringLiteral("Arquivos CSV (*.csv)"),
                                                                QStringLiteral("csv"));
     if (arquivo.isEmpty())

@@ -3,8 +3,7 @@
 #include "batches/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/forms/TListaImagens.h"
-#include "reports/ISeletorArquivo.h"
-#include "reports/SeletorArquivo.h"
+#include "core/forms/DialogosEscolha.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -27,10 +26,12 @@ using C = TEnumCampoIatf;
 
 namespace {
 
-class SeletorFixo : public ISeletorArquivo {
+class SeletorFixo : public IDialogosEscolha {
 public:
     QString arquivo;
+    QString EscolhePasta(QWidget*, const QString&, const QString&) override { return {}; }
     QString ArquivoParaSalvar(QWidget*, const QString&, const QString&, const QString&) override { return arquivo; }
+    QString PedeTexto(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 } // namespace
@@ -305,9 +306,9 @@ void tst_TGradeLoteAnimal::exportaCsv()
     QTemporaryDir pasta;
     SeletorFixo seletor;
     seletor.arquivo = pasta.filePath(QStringLiteral("IATF.csv"));
-    ISeletorArquivo* anterior = DefineSeletorArquivo(&seletor);
+    IDialogosEscolha* anterior = DefineDialogosEscolha(&seletor);
     QTest::mouseClick(m_grade->btnCsv, Qt::LeftButton);
-    DefineSeletorArquivo(anterior);
+    DefineDialogosEscolha(anterior);
     QFile f(seletor.arquivo);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> linhas = f.readAll().split('\n');
