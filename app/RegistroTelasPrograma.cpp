@@ -1,9 +1,11 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
+#include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmListagemLoteSimplificada.h"
 
 #include <QWidget>
 
@@ -32,4 +34,6 @@ void RegistraTelasDoPrograma()
     // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
     // TfrmCadastroEntradasEstoque; and the data-collection sheets
     // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
 }

@@ -312,7 +312,10 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     };
     produto(0, cbProdutoImplante, "cbProdutoImplante", "IMPLANTE", 1);
     produto(0, cbEstrogenioImplante, "cbEstrogenioImplante", "ESTROGENIO", 2);
-    corpos[0]->itemAtPosition(2, 0)->widget()->setObjectName(QStringLiteral("lblEstrogenio"));
+    if (auto* rotulo = qobject_cast<QLabel*>(corpos[0]->itemAtPosition(2, 0)->widget())) {
+        rotulo->setObjectName(QStringLiteral("lblEstrogenio"));
+        rotulo->setText(RetornaMensagem(S("Estrogênio")));
+    }
     dose(0, edtDoseEstrogenio, "edtDoseEstrogenio", 3, RetornaMensagem(S("Dose estrogênio")));
     edtHoraImplante = Edit(grupos[0], "edtHoraImplante", 60);
     edtHoraImplante->setInputMask(S("99:99;_"));

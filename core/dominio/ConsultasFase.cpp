@@ -307,14 +307,17 @@ TListaDadosIATFListagem CarregaListagemIATF(Conexao& conexao, int cdLote)
 std::unique_ptr<TTotalizacaoDG> TotalizaDG(Conexao& conexao, int cdLoteItem, TEnumOrdemDiagnostico ordem)
 {
     const QVariantMap p{{QStringLiteral("F"), cdLoteItem}, {QStringLiteral("N"), static_cast<int>(ordem) + 1}};
-    // A diagnosis under the phase's headers that also originates from it counts once.
+    // A diagnosis under the phase's headers that also originates from it counts once (the
+    // union keeps one row per diagnosis); each half is found through its phase's index.
     QSqlQuery q = conexao.Consulta(
-        QStringLiteral("SELECT COUNT(*), MIN(DA.DTDIAGNOSTICO) FROM DIAGNOSTICOANIMAL DA "
-                       "WHERE (DA.NUMERODG = :N AND EXISTS (SELECT 1 FROM LOTEITEMDIAGNOSTICOANIMAL LIDA "
-                       "  JOIN LOTEITEMDIAGNOSTICO LID ON LID.CDLOTEITEMDIAGNOSTICO = LIDA.CDLOTEITEMDIAGNOSTICO "
-                       "  WHERE LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = DA.CDLOTEITEMDIAGNOSTICOANIMAL "
-                       "  AND LID.CDLOTEITEM = :F)) "
-                       "OR (DA.CDLOTEITEMORIGEM = :F AND DA.NUMERODGORIGINAL = :N)"),
+        QStringLiteral("SELECT COUNT(*), MIN(DTDIAGNOSTICO) FROM ("
+                       "SELECT DA.CDDIAGNOSTICOANIMAL, DA.DTDIAGNOSTICO FROM LOTEITEMDIAGNOSTICO LID "
+                       "  JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEITEMDIAGNOSTICO = LID.CDLOTEITEMDIAGNOSTICO "
+                       "  JOIN DIAGNOSTICOANIMAL DA ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL "
+                       "  WHERE LID.CDLOTEITEM = :F AND DA.NUMERODG = :N "
+                       "UNION "
+                       "SELECT DA.CDDIAGNOSTICOANIMAL, DA.DTDIAGNOSTICO FROM DIAGNOSTICOANIMAL DA "
+                       "  WHERE DA.CDLOTEITEMORIGEM = :F AND DA.NUMERODGORIGINAL = :N)"),
         p);
     if (!q.next() || !q.value(1).toDate().isValid())
         return nullptr;

@@ -110,6 +110,9 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PRODUTO SET LUTEOLISE = 1 WHERE CDPRODUTO IN (3, 4)"));
         C().Executa(QStringLiteral("UPDATE PRODUTO SET ESTIMULOOVULATORIO = 1 WHERE CDPRODUTO = 5"));
         C().Executa(QStringLiteral("UPDATE PRODUTO SET DESENVFOLICULAR = 1 WHERE CDPRODUTO = 6"));
+        C().Executa(QStringLiteral("INSERT INTO PRINCIPIOATIVO (CDPRINCIPIOATIVO, NOME) VALUES (1, 'Progesterona')"));
+        C().Executa(QStringLiteral("INSERT INTO PRODUTOPRINCIPIOATIVO (CDPRODUTOPRINCIPIOATIVO, CDPRODUTO, "
+                                   "CDPRINCIPIOATIVO) VALUES (1, 2, 1)"));
     }
     void cleanupTestCase()
     {
@@ -149,6 +152,10 @@ private slots:
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Novilhas"));
         PreencheCabecalho(tela);
         QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("10"));
+        // A product with no active principle keeps its name; one with them lists them.
+        QCOMPARE(tela.cbProdutoImplante->currentText(), QStringLiteral("Produto 1"));
+        QCOMPARE(tela.cbProdutoImplante->itemText(tela.cbProdutoImplante->findData(QStringLiteral("2"))),
+                 QStringLiteral("Produto 2 - Progesterona"));
         QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},

@@ -199,6 +199,16 @@ TResumo Constroi(Conexao& c, const TParametros& p)
         }
     }
     transacao.Confirma();
+    // The indexes were made on empty tables: their statistics are brought up to date, as a
+    // farm database restored from a backup has them, so that plans are chosen as there.
+    QStringList indices;
+    {
+        QSqlQuery q = c.Consulta(S("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        while (q.next())
+            indices.append(q.value(0).toString());
+    }
+    for (const QString& indice : indices)
+        c.ExecutaDireto(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(indice));
     return r;
 }
 

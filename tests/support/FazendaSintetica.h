@@ -23,7 +23,8 @@
 // - persons 1 to 20 get the role ((i - 1) % 5) + 1 when they have none; sectors are created.
 //
 // Keys are taken from the tables' generators, so that later inserts by the program never
-// collide with them.
+// collide with them. The index statistics are recomputed at the end, as a restored farm
+// database has them.
 
 #include <QDate>
 #include <QList>
