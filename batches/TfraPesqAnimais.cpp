@@ -42,9 +42,11 @@ TfraPesqAnimais::TfraPesqAnimais(QWidget* parent, Conexao* conexao) : Frame(pare
 
     Grid1->installEventFilter(this);
     connect(Grid1, &QTableView::doubleClicked, this, [this] {
+        // The host reads the row before the list hides (hiding moves the focus, and the
+        // field that takes it may search again).
         if (AnimalAtual()) {
-            Grid1DblClick();
             emit AnimalEscolhido();
+            Grid1DblClick();
         }
     });
     hide();
@@ -105,10 +107,9 @@ void TfraPesqAnimais::Grid1Exit() { hide(); }
 bool TfraPesqAnimais::Grid1KeyDown(int tecla)
 {
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        const bool escolhido = AnimalAtual() != nullptr;
-        hide();
-        if (escolhido)
+        if (AnimalAtual())
             emit AnimalEscolhido();
+        hide();
         return true;
     }
     if (tecla != Qt::Key_Down && tecla != Qt::Key_PageDown)

@@ -43,7 +43,7 @@ public:
     QTableView* Grid1 = nullptr;
 
 signals:
-    // The user picked the selected row (double click or Enter); the frame is hidden.
+    // The user picked the selected row (double click or Enter); the frame hides right after.
     void AnimalEscolhido();
 
 protected:
