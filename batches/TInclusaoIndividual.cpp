@@ -6,6 +6,7 @@
 #include "batches/regras/PadroesInclusao.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/dominio/ValoresBanco.h"
 #include "core/forms/FuncoesCombo.h"
@@ -143,6 +144,31 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
 bool TInclusaoIndividual::btnProximaClick()
 {
     try {
+        // The look-ups and the write share one transaction: every statement outside one
+        // would commit a transaction of its own, and each commit costs a disk flush.
+        TransacaoGuard transacao(m_motor.ConexaoGrade());
+        const bool gravou = Inclui();
+        transacao.Confirma();
+        if (gravou) {
+            m_linha.LimpaParaProxima();
+            if (AposIncluir)
+                AposIncluir(m_ultimaChave);
+        }
+        return gravou;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& falha) {
+        const QString texto = dynamic_cast<const ExcecaoSistema*>(&falha)
+            ? static_cast<const ExcecaoSistema&>(falha).Mensagem()
+            : QString::fromLocal8Bit(falha.what());
+        ExibeMensagem(S("Ocorreu o seguinte erro na execução do aplicativo: ") + texto);
+        return false;
+    }
+}
+
+bool TInclusaoIndividual::Inclui()
+{
+    {
         const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
         if (numero.isEmpty()) {
             ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")),
@@ -222,17 +248,7 @@ bool TInclusaoIndividual::btnProximaClick()
             m_motor.NovaLinha(false, linha->CodigoLoteAnimal, linha->Ordem) = *linha;
         }
         m_motor.AtualizaGrid({chave});
-        m_linha.LimpaParaProxima();
-        if (AposIncluir)
-            AposIncluir(chave);
+        m_ultimaChave = chave;
         return true;
-    } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const std::exception& falha) {
-        const QString texto = dynamic_cast<const ExcecaoSistema*>(&falha)
-            ? static_cast<const ExcecaoSistema&>(falha).Mensagem()
-            : QString::fromLocal8Bit(falha.what());
-        ExibeMensagem(S("Ocorreu o seguinte erro na execução do aplicativo: ") + texto);
-        return false;
     }
 }

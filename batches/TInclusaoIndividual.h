@@ -40,6 +40,9 @@ public:
     QStringList CamposPadroes(TTipoManejoSet manejos) const;
 
 private:
+    bool Inclui();
+
     TfraInclusaoMatriz& m_linha;
+    int m_ultimaChave = 0;
     TMotorGradeLoteAnimal& m_motor;
 };
