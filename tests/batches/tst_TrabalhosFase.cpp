@@ -4,6 +4,7 @@
 // the inclusion order reset, the counters; and the job count that covers the screen and
 // refuses its closing.
 
+#include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/db/Excecoes.h"
@@ -16,6 +17,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -314,6 +316,45 @@ private slots:
         QCOMPARE(Valor(C(), QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F"),
                        {{QStringLiteral("F"), fase}}),
                  4);
+    }
+
+    // The wait frame over the batch editor opened for the next phase while its cows are
+    // carried in; the picture is taken during the job.
+    void retratoAguardeSobreOEditor()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.InclusaoLoteItem = true;
+        p.Cdlote = m_lote;
+        p.Ordem = 2;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        auto* aguarde = new TfraAguarde(&tela);
+        TContadorTrabalhos trabalhos(&tela, aguarde);
+        const int fase = NovaFase(7);
+        bool fim = false;
+        // The editor keeps its own count until it takes this one.
+        const auto inicia = [&] { trabalhos.Inicia(); tela.IniciaTrabalho(); };
+        const auto termina = [&] { fim = true; trabalhos.Termina(); tela.TerminaTrabalho(); };
+        inicia();
+        const int anterior = m_primeira;
+        ExecutaEmSegundoPlano<int>(
+            &tela, C(), [anterior, fase](Conexao& c) {
+                return int(ReplicaAnimaisFaseAnterior(c, anterior, fase, {}, QStringLiteral("I")).Replicados.size());
+            },
+            [&](int) { termina(); }, [&](std::exception_ptr) { termina(); });
+        QTest::qWait(300);  // the frame's turn under way
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.grab().save(QDir(pasta).filePath(QStringLiteral("aguarde_replicacao.png")));
+        QVERIFY(!tela.close());
+        QTRY_VERIFY_WITH_TIMEOUT(fim, 30000);
+        QVERIFY(!aguarde->isVisible());
+        C().Executa(QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEITEM = :F"), {{QStringLiteral("F"), fase}});
+        C().Executa(QStringLiteral("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 0 WHERE CDLOTEITEM = :F"),
+                    {{QStringLiteral("F"), m_primeira}});
     }
 
     void ordemZeradaETotais()
