@@ -7,16 +7,20 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -194,8 +199,13 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                                   S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), S("CDMODELO"), S("NOME"),
                                   S("TfrmModeloManejo"));
         lblModelo = frameModeloDG->lblTituloCombo;
+        cbFomentoDG = Combo(expDG->AreaCorpo(), "cbFomentoDG");
+        auto* lblFomento = new QLabel(RetornaMensagem(S("Fomento")), expDG->AreaCorpo());
+        lblFomento->setObjectName(QStringLiteral("lblFomentoDG"));
         linha->addWidget(lblEstacao);
         linha->addWidget(cbEstacaoDG);
+        linha->addWidget(lblFomento);
+        linha->addWidget(cbFomentoDG);
         linha->addWidget(frameSetorDG);
         linha->addWidget(frameModeloDG);
         linha->addStretch();
@@ -323,6 +333,20 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     corpos[0]->addWidget(edtHoraImplante, 3, 3);
     pessoa(0, FrameResponsavelImplante, "FrameResponsavelImplante", RetornaMensagem(S("Responsável")), ComandoPessoas(2),
            "TfrmCadastroPessoa", 4);
+    {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(RetornaMensagem(S("Uso")), grupos[0]));
+        static const char* const nomes[] = {"rbUso1Implante", "rbUso2Implante", "rbUso3Implante", "rbUso4Implante",
+                                            "rbUso5Implante", "rbUsoNDImplante", "rbUsoMonodoseImplante"};
+        static const char* const textos[] = {"1", "2", "3", "4", "5", "N/D", "Monodose"};
+        for (size_t i = 0; i < rbUsoImplante.size(); ++i) {
+            rbUsoImplante[i] = new QRadioButton(S(textos[i]), grupos[0]);
+            rbUsoImplante[i]->setObjectName(QLatin1String(nomes[i]));
+            linha->addWidget(rbUsoImplante[i]);
+        }
+        linha->addStretch();
+        corpos[0]->addLayout(linha, 5, 0, 1, 6);
+    }
     produto(1, cbProdutoLuteolise1, "cbProdutoLuteolise1", "LUTEOLISE", 1);
     dose(1, edtDoseLuteolise1, "edtDoseLuteolise1", 2, RetornaMensagem(S("Dose")));
     produto(2, cbProdutoLuteolise2, "cbProdutoLuteolise2", "LUTEOLISE", 1);
@@ -333,8 +357,23 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     checkRBEstimuloDes->setObjectName(QStringLiteral("checkRBEstimuloDes"));
     checkECGEstimuloDes = new QCheckBox(S("ECG"), grupos[3]);
     checkECGEstimuloDes->setObjectName(QStringLiteral("checkECGEstimuloDes"));
+    checkNenhumEstimuloDes = new QCheckBox(RetornaMensagem(S("Nenhum")), grupos[3]);
+    checkNenhumEstimuloDes->setObjectName(QStringLiteral("checkNenhumEstimuloDes"));
     corpos[3]->addWidget(checkRBEstimuloDes, 2, 2);
     corpos[3]->addWidget(checkECGEstimuloDes, 2, 3);
+    corpos[3]->addWidget(checkNenhumEstimuloDes, 2, 4);
+    // "Nenhum" leaves no stimulus ticked.
+    connect(checkNenhumEstimuloDes, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado) {
+            checkRBEstimuloDes->setChecked(false);
+            checkECGEstimuloDes->setChecked(false);
+        }
+    });
+    for (QCheckBox* estimulo : {checkRBEstimuloDes, checkECGEstimuloDes})
+        connect(estimulo, &QCheckBox::toggled, this, [this](bool marcado) {
+            if (marcado)
+                checkNenhumEstimuloDes->setChecked(false);
+        });
     produto(4, cbProdutoEstimuloOvu, "cbProdutoEstimuloOvu", "ESTIMULOOVULATORIO", 1);
     dose(4, edtDoseEstimuloOvu, "edtDoseEstimuloOvu", 2, RetornaMensagem(S("Dose")));
     {
@@ -378,10 +417,35 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     corpos[6]->addWidget(chkSupVitaminico, 5, 2);
     corpos[6]->addWidget(chkSupP4, 5, 3);
     corpos[6]->addWidget(frameDataLibTouroIATF, 6, 0, 1, 4);
+    {
+        auto* linha = new QHBoxLayout;
+        const auto marca = [&](QCheckBox*& c, const char* nome, const char* texto) {
+            c = new QCheckBox(S(texto), grupos[6]);
+            c->setObjectName(QLatin1String(nome));
+            linha->addWidget(c);
+        };
+        marca(checkDescongeladorIATF, "checkDescongeladorIATF", "Descong.");
+        marca(checkVacinaIATF, "checkVacinaIATF", "Vac. repr.");
+        marca(checkSuplementoIATF, "checkSuplementoIATF", "Sup. gord.");
+        marca(chkCio36, "chkCio36", "Cio 36h");
+        marca(chkCio48, "chkCio48", "Cio 48h");
+        marca(chkGnRH, "chkGnRH", "GnRH");
+        linha->addStretch();
+        corpos[6]->addLayout(linha, 7, 0, 1, 6);
+    }
     pessoa(7, frameModeloImplantePrecoce, "frameModeloImplantePrecoce", RetornaMensagem(S("Modelo")),
            S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), "TfrmModeloManejo", 1);
     frameModeloImplantePrecoce->PreencheParametrosObrigatorios(S("CDMODELO"), S("NOME"), S("TfrmModeloManejo"));
     frameModeloImplantePrecoce->setProperty("campoChave", S("CDMODELO"));
+    pessoa(7, FrameResponsavelImplantePrecoce, "FrameResponsavelImplantePrecoce", RetornaMensagem(S("Responsável")),
+           ComandoPessoas(2), "TfrmCadastroPessoa", 3);
+    cbbUsoImplanteImplantePrecoce = new QComboBox(grupos[7]);
+    cbbUsoImplanteImplantePrecoce->setObjectName(QStringLiteral("cbbUsoImplanteImplantePrecoce"));
+    for (const char* uso : {"Monodose", "1", "2", "3", "4", "5", "ND"})
+        PreencheComboLista(*cbbUsoImplanteImplantePrecoce, {S(uso), S(uso)});
+    cbbUsoImplanteImplantePrecoce->setCurrentIndex(-1);
+    corpos[7]->addWidget(new QLabel(RetornaMensagem(S("Uso")), grupos[7]), 4, 0);
+    corpos[7]->addWidget(cbbUsoImplanteImplantePrecoce, 4, 1);
     edtDiasRessicronizacaoPrecoce = Edit(grupos[7], "edtDiasRessicronizacaoPrecoce", 50);
     corpos[7]->addWidget(new QLabel(RetornaMensagem(S("Dias após o implante")), grupos[7]), 2, 0);
     corpos[7]->addWidget(edtDiasRessicronizacaoPrecoce, 2, 1);
@@ -434,7 +498,47 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         if (!property("carregando").toBool())
             CarregaPartidas();
     });
+    // "+" of the registers: the bull's register opens for bulls, the semen batch's knows the
+    // bull; a person added appears in every person list of the header.
+    disconnect(frameReprodutorIATF->btnIncluirCombo, nullptr, frameReprodutorIATF, nullptr);
+    connect(frameReprodutorIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        struct Modo {
+            Modo() { TipoCadastroAnimal = 2; }
+            ~Modo() { TipoCadastroAnimal = -1; }
+        } modo;
+        frameReprodutorIATF->Incluir();
+    });
+    disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
+    connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
+        QStringList parametros{S("REPRODUTOR")};
+        if (const int touro = Chave(frameReprodutorIATF); touro > 0)
+            parametros.append(S("REPRODUTOR=") + QString::number(touro));
+        framePartidaIATF->Incluir(&parametros);
+    });
+    const std::array<TFrameComboboxPopup*, 5> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
+                                                       frameInseminadorIATF, frameTecnicoIATF,
+                                                       FrameResponsavelImplantePrecoce};
+    for (TFrameComboboxPopup* origem : pessoas)
+        connect(origem->btnIncluirCombo, &QToolButton::clicked, this, [this, origem, pessoas] {
+            for (TFrameComboboxPopup* outro : pessoas) {
+                if (outro == origem)
+                    continue;
+                const QString chave = RetornaChaveCombo(*outro->ComboEditavel);
+                RecarregaCombo(outro);
+                SelecionaChaveCombo(*outro->ComboEditavel, chave);
+            }
+        });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
+    connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
+    // Any change of the header's fields after the phase had cows.
+    for (QLineEdit* e : dla->findChildren<QLineEdit*>())
+        if (e->isEnabled())
+            connect(e, &QLineEdit::textEdited, this, [this] { MarcaCabecalhoAlterado(); });
+    for (QComboBox* c : dla->findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { MarcaCabecalhoAlterado(); });
+    for (QAbstractButton* b : dla->findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            connect(b, &QAbstractButton::toggled, this, [this] { MarcaCabecalhoAlterado(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
 }
@@ -466,6 +570,9 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     setProperty("carregando", true);
     PreencheComboSQL(*cbEstacaoDG, c, S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), S("CDESTACAO"),
                      S("NOME"));
+    cbFomentoDG->clear();
+    PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
+                     S("NOME"));
     PreencheComboSQL(*cbCategoriaDLA, c,
                      S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
                      S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
@@ -478,7 +585,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     }
     for (TFrameComboboxPopup* f : {frameSetorDG, frameModeloDG, frameComposicaoDLA, FrameResponsavelImplante,
                                    frameResponsavelRetirada, frameReprodutorIATF, frameInseminadorIATF, frameTecnicoIATF,
-                                   frameModeloImplantePrecoce})
+                                   frameModeloImplantePrecoce, FrameResponsavelImplantePrecoce})
         RecarregaCombo(f);
 
     cdsLote = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTE WHERE CDLOTE = :CDLOTE"));
@@ -552,6 +659,7 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
     const auto fase = [this](const char* c) { return cdsLoteItem->CampoPorNome(QLatin1String(c)).Valor(); };
     Seleciona(cbEstacaoDG, lote("CDESTACAO"));
     Seleciona(frameSetorDG->ComboEditavel, lote("CDSETOR"));
+    Seleciona(cbFomentoDG, lote("CDFOMENTO"));
     edtNomeLoteDLA->setText(lote("NOME").toString());
     edtSigla->setText(lote("SIGLA").toString());
     if (cdsLote->ProcuraCampo(S("OBSERVACAO")))
@@ -602,6 +710,21 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
     chkSupVitaminico->setChecked(fase("SUPLEMENTOVITAMINICO").toInt() == 1);
     chkSupP4->setChecked(fase("SUPLEMENTOP4").toInt() == 1);
     Seleciona(frameModeloImplantePrecoce->ComboEditavel, fase("CDMODELOIMPLANTEPRECOCE"));
+    Seleciona(FrameResponsavelImplantePrecoce->ComboEditavel, fase("CDRESPONSAVELIMPLANTEPRECOCE"));
+    cbbUsoImplanteImplantePrecoce->setCurrentIndex(-1);
+    SelecionaChaveCombo(*cbbUsoImplanteImplantePrecoce, fase("USOIMPLANTEPRECOCE").toString());
+    static const char* const usos[] = {"1", "2", "3", "4", "5", "ND", "Monodose"};
+    const QString uso = fase("USOIMPLANTE").toString();
+    for (size_t i = 0; i < rbUsoImplante.size(); ++i)
+        rbUsoImplante[i]->setChecked(uso == QLatin1String(usos[i]));
+    const struct {
+        QCheckBox* caixa;
+        const char* coluna;
+    } marcas[] = {{checkNenhumEstimuloDes, "NENHUMESTIMULODESENVOLVIMENTO"}, {checkDescongeladorIATF, "DESCONGELADORIATF"},
+                  {checkVacinaIATF, "VACINAREPRODUTIVAIATF"}, {checkSuplementoIATF, "SUPLEMENTOGORDURAIATF"},
+                  {chkCio36, "CIO36H"}, {chkCio48, "CIO48H"}, {chkGnRH, "USOUGNRH"}};
+    for (const auto& m : marcas)
+        m.caixa->setChecked(fase(m.coluna).toInt() == 1);
 }
 
 TDatasProtocolo TfrmCadastroLoteComSemIATF::LeDatas() const
@@ -667,6 +790,12 @@ TCabecalhoLote TfrmCadastroLoteComSemIATF::LeCabecalho() const
                edtDoseEstimuloOvu->text()};
     c.DoseEstrogenio = edtDoseEstrogenio->text();
     c.CdModeloImplantePrecoce = Chave(frameModeloImplantePrecoce);
+    {
+        const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+        const char* const doses[] = {"edtDoseLuteolise1", "edtDoseLuteolise2", "edtDoseEstimuloDes", "edtDoseEstimuloOvu"};
+        for (int i = 0; i < 4; ++i)
+            c.DoseObrigatoria[size_t(i)] = catalogo.CampoObrigatorio(QLatin1String(doses[i]), 11 + i);
+    }
     if (ConexaoFazenda) {
         QSqlQuery q = ConexaoFazenda->Consulta(
             S("SELECT FIRST 1 COALESCE(MINDIASENTRENASCIMENTOEMANEJO, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
@@ -685,6 +814,7 @@ void TfrmCadastroLoteComSemIATF::EscreveNoRegistro()
     };
     lote("CDESTACAO", CodigoDe(Chave(cbEstacaoDG)));
     lote("CDSETOR", CodigoDe(Chave(frameSetorDG)));
+    lote("CDFOMENTO", CodigoDe(Chave(cbFomentoDG)));
     lote("NOME", TextoDe(edtNomeLoteDLA->text()));
     lote("SIGLA", TextoDe(edtSigla->text()));
     lote("OBSERVACAO", TextoDe(edtObservacaoLoteDLA->text()));
@@ -743,6 +873,24 @@ void TfrmCadastroLoteComSemIATF::EscreveNoRegistro()
     fase("SUPLEMENTOVITAMINICO", chkSupVitaminico->isChecked() ? 1 : 0);
     fase("SUPLEMENTOP4", chkSupP4->isChecked() ? 1 : 0);
     fase("CDMODELOIMPLANTEPRECOCE", CodigoDe(Chave(frameModeloImplantePrecoce)));
+    fase("CDRESPONSAVELIMPLANTEPRECOCE", CodigoDe(Chave(FrameResponsavelImplantePrecoce)));
+    fase("USOIMPLANTEPRECOCE", cbbUsoImplanteImplantePrecoce->currentIndex() >= 0
+                                   ? QVariant(RetornaChaveCombo(*cbbUsoImplanteImplantePrecoce)) : QVariant());
+    {
+        static const char* const usos[] = {"1", "2", "3", "4", "5", "ND", "Monodose"};
+        QVariant uso;
+        for (size_t i = 0; i < rbUsoImplante.size(); ++i)
+            if (rbUsoImplante[i]->isChecked())
+                uso = QString::fromLatin1(usos[i]);
+        fase("USOIMPLANTE", uso);
+    }
+    fase("NENHUMESTIMULODESENVOLVIMENTO", checkNenhumEstimuloDes->isChecked() ? 1 : 0);
+    fase("DESCONGELADORIATF", checkDescongeladorIATF->isChecked() ? 1 : 0);
+    fase("VACINAREPRODUTIVAIATF", checkVacinaIATF->isChecked() ? 1 : 0);
+    fase("SUPLEMENTOGORDURAIATF", checkSuplementoIATF->isChecked() ? 1 : 0);
+    fase("CIO36H", chkCio36->isChecked() ? 1 : 0);
+    fase("CIO48H", chkCio48->isChecked() ? 1 : 0);
+    fase("USOUGNRH", chkGnRH->isChecked() ? 1 : 0);
     // Flags never left empty.
     for (const char* flag : {"DESCONGELADORIATF", "SUPLEMENTOGORDURAIATF", "USOUGNRH", "CIO36H", "CIO48H",
                              "VACINAREPRODUTIVAIATF", "NENHUMESTIMULODESENVOLVIMENTO"})
@@ -779,10 +927,34 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
 
 void TfrmCadastroLoteComSemIATF::btnGravarClick()
 {
+    // The screen's mandatory fields (groups 7 and 6 of the field catalogue), then the header.
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6))
+        return;
     if (!ValidaCabecalhoLote())
         return;
+    AvisaCabecalhoAlterado();
     if (GravaLote(true, true))
         accept();
+}
+
+void TfrmCadastroLoteComSemIATF::MarcaCabecalhoAlterado()
+{
+    if (property("carregando").toBool() || CabecalhoAlteradoDepoisDeMatrizesInformadas || !cdsLoteItem)
+        return;
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    if (fase > 0 && GravacaoLote::RetornaQtdeAnimaisFase(Banco(), fase) > 0)
+        CabecalhoAlteradoDepoisDeMatrizesInformadas = true;
+}
+
+void TfrmCadastroLoteComSemIATF::AvisaCabecalhoAlterado()
+{
+    if (!CabecalhoAlteradoDepoisDeMatrizesInformadas)
+        return;
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    if (GravacaoLote::RetornaQtdeAnimaisFase(Banco(), fase) > 0)
+        ExibeMensagem(RetornaMensagem(S("MSG112")));
+    CabecalhoAlteradoDepoisDeMatrizesInformadas = false;
 }
 
 void TfrmCadastroLoteComSemIATF::AjustaSecoes(TSecaoExpansivel* primeira, TSecaoExpansivel* segunda, QWidget* foco)
@@ -842,10 +1014,47 @@ void TfrmCadastroLoteComSemIATF::ValidaDataProtocolo(TEnumTipoManejo etapa)
             edit->setFocus();
             return;
         }
-        if (*data != DataGravada(etapa))
+        const QDate gravada = DataGravada(etapa);
+        if (*data != gravada) {
+            if (!DataProtocoloAceita(etapa, *data)) {
+                edit->setText(gravada.isValid() ? FormatoBR::Data(gravada) : QString());
+                edit->setFocus();
+                return;
+            }
             boCalculaDatasConformeModelo = true;
+        }
     }
     RecalculaDatasProtocolo(etapa);
+}
+
+bool TfrmCadastroLoteComSemIATF::DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data)
+{
+    Conexao& c = Banco();
+    // The insemination date the change gives: typed, or the implant plus its Dia+.
+    QDate iatf = data;
+    if (etapa == M::tmImplante) {
+        bool ok = false;
+        const int dias = edtDiaMais[size_t(M::tmIatf)]->text().toInt(&ok);
+        iatf = ok ? data.addDays(dias) : FormatoBR::LeData(framesData[size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
+    }
+    const QDate iatfGravada = DataGravada(M::tmIatf);
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    const int estacao = Chave(cbEstacaoDG);
+    // The phase's cows in other phases of the season.
+    if (iatf.isValid() && iatfGravada.isValid() && iatf != iatfGravada) {
+        const bool conflito = iatf > iatfGravada ? ValidaDataIATFLote(c, fase, estacao, iatf, iatfGravada)
+                                                 : ValidaDataImplanteLote(c, fase, estacao, iatf, iatfGravada);
+        if (conflito)
+            return false;
+    }
+    // The diagnoses of the batch's earlier phases.
+    const QString erro = ValidacaoCabecalhoLote::ValidaDataIATFDiagnostico(
+        c, cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro(), cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro(), iatf);
+    if (!erro.isEmpty()) {
+        ExibeMensagem(erro);
+        return false;
+    }
+    return true;
 }
 
 void TfrmCadastroLoteComSemIATF::RecalculaDatasProtocolo(TEnumTipoManejo editada)

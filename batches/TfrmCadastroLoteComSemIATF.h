@@ -73,6 +73,7 @@ public:
 
     // General data
     QComboBox* cbEstacaoDG = nullptr;
+    QComboBox* cbFomentoDG = nullptr;
     TFrameComboboxPopup* frameSetorDG = nullptr;
     TFrameComboboxPopup* frameModeloDG = nullptr;
     QLabel* lblModelo = nullptr;
@@ -94,6 +95,8 @@ public:
     std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMais{};
     std::array<QLineEdit*, QuantidadeEtapasComDias> edtDiaMenos{};
     QLineEdit* edtHoraImplante = nullptr;
+    // Implant use: "1" to "5", "ND", "Monodose".
+    std::array<QRadioButton*, 7> rbUsoImplante{};
     QComboBox* cbProdutoImplante = nullptr;
     QComboBox* cbEstrogenioImplante = nullptr;
     QLineEdit* edtDoseEstrogenio = nullptr;
@@ -106,6 +109,7 @@ public:
     QLineEdit* edtDoseEstimuloDes = nullptr;
     QCheckBox* checkRBEstimuloDes = nullptr;
     QCheckBox* checkECGEstimuloDes = nullptr;
+    QCheckBox* checkNenhumEstimuloDes = nullptr;
     QComboBox* cbProdutoEstimuloOvu = nullptr;
     QLineEdit* edtDoseEstimuloOvu = nullptr;
     QLineEdit* edtHoraRetirada = nullptr;
@@ -122,6 +126,14 @@ public:
     TframeData* frameDataLibTouroIATF = nullptr;
     QCheckBox* chkSupVitaminico = nullptr;
     QCheckBox* chkSupP4 = nullptr;
+    QCheckBox* checkDescongeladorIATF = nullptr;
+    QCheckBox* checkVacinaIATF = nullptr;
+    QCheckBox* checkSuplementoIATF = nullptr;
+    QCheckBox* chkCio36 = nullptr;
+    QCheckBox* chkCio48 = nullptr;
+    QCheckBox* chkGnRH = nullptr;
+    QComboBox* cbbUsoImplanteImplantePrecoce = nullptr;
+    TFrameComboboxPopup* FrameResponsavelImplantePrecoce = nullptr;
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
@@ -134,6 +146,10 @@ public:
     TLimitesDiasProtocolo Limites;
     bool boCalculaDatasConformeModelo = false;
     bool PodeMontarDescAutomatica = false;
+    // The header changed after the phase had cows: "Gravar" tells the user once (MSG112).
+    bool CabecalhoAlteradoDepoisDeMatrizesInformadas = false;
+    void MarcaCabecalhoAlterado();
+    void AvisaCabecalhoAlterado();
     TPopupLoteComSemIATFParametros Parametros;
 
 protected:
@@ -153,6 +169,9 @@ private:
     TDiasEtapas LeDias() const;
     void EscreveDias(const TDiasEtapas& dias);
     QDate DataGravada(TEnumTipoManejo etapa) const;
+    // The checks of a changed implant or insemination date against the phase's cows in
+    // other phases and the diagnoses of earlier phases; false after the message.
+    bool DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data);
 
     std::vector<std::unique_ptr<TQueryDataSet>> m_listas;
     QString m_comandoPartidas;

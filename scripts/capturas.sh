@@ -10,4 +10,6 @@ export QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/docs"
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/app/app_tst_Capturas"
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/core_forms/core_forms_tst_TfrmPadraoCadastroCompleto" retratos
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches/batches_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
 ls "$raiz/docs"

@@ -2,6 +2,7 @@
 
 #include "GravacaoLote.h"
 #include "core/dataset/FormatoBR.h"
+#include "core/db/Conexao.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -74,6 +75,25 @@ QString ValidaCampoEmBrancoLote(bool vazio, const QString& tituloCampo, const QS
     return Cabecalho(tituloGrupo) + PreencheArgumentos(RetornaMensagem(S("MSG42")), {Aspas(tituloCampo)});
 }
 
+QString ValidaDataIATFDiagnostico(Conexao& conexao, int cdLote, int ordem, const QDate& data)
+{
+    if (!data.isValid() || cdLote <= 0)
+        return {};
+    QSqlQuery q = conexao.Consulta(
+        S("SELECT MAX(D.DTDIAGNOSTICO) FROM LOTEITEM LI "
+          "JOIN LOTEITEMDIAGNOSTICO H ON H.CDLOTEITEM = LI.CDLOTEITEM "
+          "JOIN LOTEITEMDIAGNOSTICOANIMAL V ON V.CDLOTEITEMDIAGNOSTICO = H.CDLOTEITEMDIAGNOSTICO "
+          "JOIN DIAGNOSTICOANIMAL D ON D.CDLOTEITEMDIAGNOSTICOANIMAL = V.CDLOTEITEMDIAGNOSTICOANIMAL "
+          "WHERE LI.CDLOTE = :L AND LI.ORDEM < :O"),
+        {{S("L"), cdLote}, {S("O"), ordem}});
+    const QDate ultimo = q.next() ? q.value(0).toDate() : QDate();
+    if (!ultimo.isValid() || data >= ultimo)
+        return {};
+    return PreencheArgumentos(
+        RetornaMensagem(S("A data da IATF não pode ser anterior ao último diagnóstico (%s) de uma fase anterior do lote.")),
+        {FormatoBR::Data(ultimo)});
+}
+
 TFalhaCabecalho ValidaCabecalhoLote(Conexao& conexao, const TCabecalhoLote& c, const TLimitesDiasProtocolo& limites)
 {
     // Dates
@@ -140,7 +160,8 @@ TFalhaCabecalho ValidaCabecalhoLote(Conexao& conexao, const TCabecalhoLote& c, c
     for (int i = 0; i < 4; ++i) {
         const auto& e = etapas[i];
         const QString erro = ValidaProdutoDoseLote(e.etapa, c.Datas[e.etapa], c.Produtos[size_t(i + 1)], c.Doses[size_t(i)],
-                                                   false, RetornaMensagem(S("Dose")), RetornaMensagem(S("Produto")),
+                                                   c.DoseObrigatoria[size_t(i)], RetornaMensagem(S("Dose")),
+                                                   RetornaMensagem(S("Produto")),
                                                    RetornaMensagem(S(e.titulo)), c);
         if (!erro.isEmpty())
             return Falha(erro, e.campo);

@@ -34,6 +34,8 @@ struct TCabecalhoLote {
     int CdEstrogenio = 0;
     std::array<QString, 4> Doses;
     QString DoseEstrogenio;
+    // Whether each of those four doses is a mandatory field (the field catalogue, groups 11 to 14).
+    std::array<bool, 4> DoseObrigatoria{};
     int CdModeloImplantePrecoce = 0;
     // The farm's minimum days between the birth date and a step (0: none).
     int MinDiasNascimentoEManejo = 0;
@@ -60,6 +62,10 @@ QString ValidaCampoEmBrancoLote(bool vazio, const QString& tituloCampo, const QS
 
 // A step date earlier than the birth date plus the farm's minimum days: "MSG120"; else empty.
 QString ValidaLimitesData(const TCabecalhoLote& cabecalho, const QString& data);
+
+// An insemination date earlier than the latest diagnosis of an earlier phase of the batch
+// (phases with ORDEM below `ordem`): the message; else empty.
+QString ValidaDataIATFDiagnostico(Conexao& conexao, int cdLote, int ordem, const QDate& data);
 
 // Every check of the header before it is saved, in order; the first that fails is returned.
 // The batch-name check runs on the name as it will be stored (with the season suffix of a

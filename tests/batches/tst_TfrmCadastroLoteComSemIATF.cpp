@@ -6,6 +6,9 @@
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
@@ -14,11 +17,13 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -71,6 +76,23 @@ QString Capturas()
 }
 
 } // namespace
+
+// A register screen of persons or bulls as the "+" buttons open it: it stores one row and
+// answers its key and text.
+class TelaCadastroFalsa : public QWidget, public IInterfacePopupCadastro {
+public:
+    static inline std::function<TChaveValor()> Grava;
+    static inline QStringList UltimosParametros;
+    static inline int ModoAnimal = 0;
+    TPopupInclusao AbrePopup(const TPopupInclusao& p) override
+    {
+        UltimosParametros = p.ListaParams ? *p.ListaParams : QStringList();
+        ModoAnimal = TipoCadastroAnimal;
+        TPopupInclusao r;
+        r.ChaveValor = Grava();
+        return r;
+    }
+};
 
 class tst_TfrmCadastroLoteComSemIATF : public QObject {
     Q_OBJECT
@@ -157,6 +179,8 @@ private slots:
         QCOMPARE(tela.cbProdutoImplante->itemText(tela.cbProdutoImplante->findData(QStringLiteral("2"))),
                  QStringLiteral("Produto 2 - Progesterona"));
         QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        tela.chkGnRH->setFocus();
+        QTest::keyClick(tela.chkGnRH, Qt::Key_Space);
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
@@ -165,9 +189,10 @@ private slots:
         QCOMPARE(Um(C(), QStringLiteral("SELECT L.NOME, L.SIGLA, L.CDSETOR, L.CDESTACAO, L.CDFAZENDA, LI.ORDEM, "
                                         "LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LI.CDTIPOANIMAL, LI.CDSITUACAOANIMAL, "
                                         "LI.DTIMPLANTE, LI.DTRETIRADA, LI.DTIATF, LI.CDPRODUTOIMPLANTE, "
-                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4 FROM LOTE L JOIN LOTEITEM LI ON "
+                                        "LI.STATUSIMPLANTERETIRADA, LI.SUPLEMENTOP4, LI.USOIMPLANTE, LI.USOUGNRH, "
+                                        "LI.CIO36H FROM LOTE L JOIN LOTEITEM LI ON "
                                         "LI.CDLOTE = L.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
-                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0")
+                 QStringLiteral("Novilhas-2024/2025|NV|%1|%2|1|1|20|I|2|2|2024-03-01|2024-03-09|2024-03-11|1|RN|0|1|1|0")
                      .arg(m_setor)
                      .arg(m_estacao));
     }
@@ -244,7 +269,9 @@ private slots:
                                         {QStringLiteral("CDPRODUTOLUTEOLISE1"), 3},
                                         {QStringLiteral("DOSELUTEOLISE1"), 2.5},
                                         {QStringLiteral("CDMODELO"), 12},
-                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
+                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")},
+                                        {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
+                                        {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
         p.Edicao = true;
@@ -265,10 +292,116 @@ private slots:
         QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
         QCOMPARE(RetornaChaveCombo(*tela.cbProdutoLuteolise1).toInt(), 3);
         QVERIFY(tela.rbPerdaRetirada->isChecked());
+        QVERIFY(tela.findChild<QRadioButton*>(QStringLiteral("rbUso3Implante"))->isChecked());
+        QVERIFY(tela.chkCio48->isChecked() && !tela.chkCio36->isChecked());
         QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
         // Leaving the IATF date unchanged moves nothing.
+        QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
         QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
+    }
+
+    // A header changed after the phase had cows: "Gravar" says so once, and saves.
+    void cabecalhoAlteradoComMatrizes()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Com vacas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
+                                       {{QStringLiteral("QTDEANIMAIS"), 1}, {QStringLiteral("CDTIPOANIMAL"), 2},
+                                        {QStringLiteral("CDSITUACAOANIMAL"), 2}});
+        m_banco->Linha(fase, m_banco->Animal(QStringLiteral("555")));
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(tela.edtDoseLuteolise2, QString());
+        Escolhe(tela, "cbCategoriaDLA", 3);
+        Escolhe(tela, "cbSituacaoDLA", 3);
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG112")});
+        QCOMPARE(LinhasDaConsulta(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM WHERE "
+                                                      "CDLOTEITEM = %1").arg(fase)),
+                 QStringList{QStringLiteral("3|3")});
+    }
+
+    // The automatic name of a new batch: acronym, category and the first phase's implant
+    // date, until the user types a name of his own.
+    void nomeAutomatico()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(tela.edtSigla, QStringLiteral("NV"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV"));
+        Escolhe(tela, "cbCategoriaDLA", 1);
+        DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV, 0: nulípara, 01/03/24"));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Meu lote"));
+        Digita(tela.edtSigla, QStringLiteral("XX"));
+        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Meu lote"));
+    }
+
+    // A changed insemination date that would pass the implant of another phase holding one
+    // of the phase's cows, or one earlier than a diagnosis of an earlier phase, is refused
+    // and the stored date comes back.
+    void dataDeProtocoloRecusada()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Datas"));
+        C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                    {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
+        const int fase1 = m_banco->Fase(lote, 1, QDate(2024, 3, 11));
+        const int fase2 = m_banco->Fase(lote, 2, QDate(2024, 5, 20));
+        const int vaca = m_banco->Animal(QStringLiteral("321"));
+        const int linha1 = m_banco->Linha(fase1, vaca);
+        m_banco->Linha(fase2, vaca);
+        const int outro = m_banco->Fase(m_banco->Lote(m_estacao, QStringLiteral("Outro")), 1, QDate(2024, 3, 25));
+        m_banco->Linha(outro, vaca);  // implant on 15/03/2024
+        m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 4, 10)), linha1), QDate(2024, 4, 10), 4);
+
+        {
+            TfrmCadastroLoteComSemIATF tela;
+            TPopupLoteComSemIATFParametros p;
+            p.Edicao = true;
+            p.Cdlote = lote;
+            p.Cdloteitem = fase1;
+            tela.Prepara(p);
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QTest::keyClick(&tela, Qt::Key_F10);
+            DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
+            QCOMPARE(mensagens.Textos().size(), 1);
+            QVERIFY(mensagens.Textos().first().startsWith(QStringLiteral("O animal 321 foi lançado no lote Outro")));
+            QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("11/03/2024"));
+        }
+        mensagens.Limpa();
+        {
+            TfrmCadastroLoteComSemIATF tela;
+            TPopupLoteComSemIATFParametros p;
+            p.Edicao = true;
+            p.Cdlote = lote;
+            p.Cdloteitem = fase2;
+            tela.Prepara(p);
+            tela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QTest::keyClick(&tela, Qt::Key_F10);
+            DigitaData(tela, "frameDataIATF", QStringLiteral("05/04/2024"));
+            QCOMPARE(mensagens.Textos().size(), 1);
+            QVERIFY(mensagens.Textos().first().contains(QStringLiteral("10/04/2024")));
+            QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("20/05/2024"));
+        }
     }
 
     // A model with D+ offsets: chosen, then the implant date typed: every step date moves,
@@ -304,6 +437,60 @@ private slots:
         tela.findChild<QScrollArea*>(QStringLiteral("scrPrincipal"))->verticalScrollBar()->setValue(0);
         QTest::qWait(20);
         tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_cabecalho_modelo.png")));
+    }
+
+    // "+" of a person: the register opens by its class name; the new person is chosen in its
+    // combo and listed in the header's other person combos. "+" of a bull opens the animal
+    // register for bulls; "+" of a semen batch tells the register the bull.
+    void inclusaoPeloMais()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), [] { return new TelaCadastroFalsa; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), [] { return new TelaCadastroFalsa; });
+        C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
+                                   "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "frameTecnicoIATF", 5);
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+            for (int perfil : {4, 5})
+                C().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (:C, 77, :P)"),
+                            {{QStringLiteral("C"), 700 + perfil}, {QStringLiteral("P"), perfil}});
+            return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
+        };
+        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(RetornaChaveCombo(*tela.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
+        QVERIFY(tela.frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*tela.frameTecnicoIATF->ComboEditavel), QStringLiteral("5"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
+            return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
+        };
+        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::ModoAnimal, 2);
+        QCOMPARE(TipoCadastroAnimal, -1);
+        QCOMPARE(RetornaChaveCombo(*tela.frameReprodutorIATF->ComboEditavel), QStringLiteral("99"));
+
+        TelaCadastroFalsa::Grava = [this] {
+            C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES "
+                                       "(990, 1, 99, 'P990')"));
+            return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
+        };
+        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(TelaCadastroFalsa::UltimosParametros, (QStringList{QStringLiteral("REPRODUTOR"), QStringLiteral("REPRODUTOR=99")}));
+        QCOMPARE(RetornaChaveCombo(*tela.framePartidaIATF->ComboEditavel), QStringLiteral("990"));
+        RemoveRegistroClassesTela();
+        C().Executa(QStringLiteral("DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 990"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA = 77"));
+        C().Executa(QStringLiteral("DELETE FROM PESSOA WHERE CDPESSOA = 77"));
     }
 
     void teclasDeFuncao_data()

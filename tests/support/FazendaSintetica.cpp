@@ -106,7 +106,6 @@ TResumo Constroi(Conexao& c, const TParametros& p)
                      {S("S"), p.setores > 0 ? QVariant(r.setores.at(b % p.setores)) : QVariant()},
                      {S("G"), QStringLiteral("L%1").arg(b + 1)}});
         const int primeira = (b * p.vacasPorFase) % p.animais;
-        QList<int> linhasAnteriores;
         int faseAnterior = 0;
         for (int f = 0; f < p.fasesPorLote; ++f) {
             const int fase = chaveFase++;
@@ -144,11 +143,9 @@ TResumo Constroi(Conexao& c, const TParametros& p)
                               "VALUES (:C, :F, :D)"),
                             {{S("C"), cabecalho}, {S("F"), fase}, {S("D"), iatf.addDays(30)}});
             }
-            QList<int> linhas;
             for (int k = 0; k < p.vacasPorFase; ++k) {
                 const int indice = (primeira + k) % p.animais;
                 const int linha = chaveLinha++;
-                linhas.append(linha);
                 cmd.Executa(
                     S("INSERT INTO LOTEANIMAL (CDLOTEANIMAL, CDLOTEITEM, CDANIMAL, ORDEM, CDLOTEITEMORIGEM, "
                       "REPLICADOPARAPROXIMAIATF, TIPONASCIMENTO, CDTIPOANIMAL, CDSITUACAOANIMAL, ESCORE, CICLICIDADE, "
@@ -157,13 +154,15 @@ TResumo Constroi(Conexao& c, const TParametros& p)
                       "CDPRODUTOESTIMULOOVULATORIO, DOSEESTIMULOOVULATORIO, CDRESPONSAVELRETIRADA, "
                       "STATUSIMPLANTERETIRADA, CDREPRODUTORIATF, CDPARTIDASEMENIATF, CDINSEMINADORIATF, CDTECNICOIATF, "
                       "DESCONGELADORIATF, VACINAREPRODUTIVAIATF, SUPLEMENTOGORDURAIATF, SUPLEMENTOVITAMINICO, "
-                      "SUPLEMENTOP4, CIO36H, CIO48H, USOUGNRH) VALUES (:C, :F, :A, :O, :OR, 0, 'I', :T, :SI, :E, :CI, 0, "
+                      "SUPLEMENTOP4, CIO36H, CIO48H, USOUGNRH) VALUES (:C, :F, :A, :O, :OR, :RP, 'I', :T, :SI, :E, :CI, 0, "
                       "1, 2, 'Monodose', 3, 2, 0, 0, 4, 1, 3, 'RN', :TO, :PS, :IN, :TE, 0, 0, 0, 0, 0, 0, 0, 0)"),
                     {{S("C"), linha},
                      {S("F"), fase},
                      {S("A"), r.animais.at(indice)},
                      {S("O"), k + 1},
                      {S("OR"), faseAnterior > 0 ? QVariant(faseAnterior) : QVariant()},
+                     // Carried over into the batch's next phase, when there is one.
+                     {S("RP"), f + 1 < p.fasesPorLote ? 1 : 0},
                      {S("T"), categoria.at(indice)},
                      {S("SI"), categoria.at(indice) == 1 ? 1 : 2 + sorteia(2)},
                      {S("E"), 2.0 + 0.25 * sorteia(9)},
@@ -191,10 +190,6 @@ TResumo Constroi(Conexao& c, const TParametros& p)
                     ++r.diagnosticos;
                 }
             }
-            if (!linhasAnteriores.isEmpty())
-                cmd.Executa(S("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 WHERE CDLOTEITEM = :F"),
-                            {{S("F"), faseAnterior}});
-            linhasAnteriores = linhas;
             faseAnterior = fase;
         }
     }
