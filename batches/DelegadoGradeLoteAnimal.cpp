@@ -8,9 +8,11 @@
 #include "core/forms/TComboBoxDigitavel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygon>
 #include <QRegularExpressionValidator>
 
 using C = TEnumCampoIatf;
@@ -107,7 +109,8 @@ void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewIt
     // The row state: a round mark in the state's colour.
     const QVariant cor = index.data(TModeloGradeLoteAnimal::PapelCorStatus);
     if (cor.isValid()) {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
         if (cor.canConvert<QColor>() && cor.value<QColor>().isValid()) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
@@ -119,7 +122,68 @@ void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewIt
         }
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    // The cells are drawn here rather than through the style: a screenful of a phase is
+    // repainted at every step of scrolling.
+    const bool selecionada = option.state & QStyle::State_Selected;
+    const QVariant fundo = index.data(Qt::BackgroundRole);
+    if (selecionada)
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    else if (fundo.canConvert<QColor>())
+        painter->fillRect(option.rect, fundo.value<QColor>());
+    const QVariant marca = index.data(Qt::CheckStateRole);
+    if (marca.isValid()) {
+        // Where the style takes the clicks that tick the cell (found once for the cell size).
+        if (m_tamanhoCaixa != option.rect.size()) {
+            QStyleOptionViewItem opcao(option);
+            initStyleOption(&opcao, index);
+            const QStyle* estilo = opcao.widget ? opcao.widget->style() : QApplication::style();
+            m_caixa = estilo->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, opcao.widget)
+                          .translated(-option.rect.topLeft());
+            m_tamanhoCaixa = option.rect.size();
+        }
+        const QRect caixa = m_caixa.translated(option.rect.topLeft()).adjusted(1, 1, -1, -1);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setBrush(option.palette.base());
+        painter->drawRect(caixa.adjusted(0, 0, -1, -1));
+        if (marca.toInt() == Qt::Checked) {
+            QPen pena(option.palette.color(QPalette::Text), 2);
+            painter->setPen(pena);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->drawPolyline(QPolygon({QPoint(caixa.left() + 3, caixa.center().y()),
+                                            QPoint(caixa.center().x() - 1, caixa.bottom() - 3),
+                                            QPoint(caixa.right() - 2, caixa.top() + 3)}));
+        }
+        painter->restore();
+    }
+    const QString texto = index.data(Qt::DisplayRole).toString();
+    if (!texto.isEmpty()) {
+        const QVariant alinhamento = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment a = alinhamento.isValid() ? Qt::Alignment(alinhamento.toInt())
+                                                      : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect area = option.rect.adjusted(3, 0, -3, 0);
+        const QFontMetrics& fm = option.fontMetrics;
+        int largura = fm.horizontalAdvance(texto);
+        QString exibido = texto;
+        if (largura > area.width()) {
+            exibido = fm.elidedText(texto, Qt::ElideRight, area.width());
+            largura = fm.horizontalAdvance(exibido);
+        }
+        int x = area.left();
+        if (a & Qt::AlignRight)
+            x = area.right() + 1 - largura;
+        else if (a & Qt::AlignHCenter)
+            x = area.left() + (area.width() - largura) / 2;
+        const int y = area.top() + (area.height() + fm.ascent() - fm.descent()) / 2;
+        painter->setPen(option.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPoint(x, y), exibido);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 bool TDelegadoGradeLoteAnimal::eventFilter(QObject* objeto, QEvent* evento)

@@ -26,4 +26,6 @@ protected:
 
 private:
     TModeloGradeLoteAnimal& m_modelo;
+    mutable QSize m_tamanhoCaixa;
+    mutable QRect m_caixa;
 };

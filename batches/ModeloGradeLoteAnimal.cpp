@@ -216,9 +216,13 @@ bool TModeloGradeLoteAnimal::setData(const QModelIndex& index, const QVariant& v
     }
     if (valor == linha.Valor(coluna.Campo) && !linha.Alterado(coluna.Campo) && !linha.PossuiErro())
         return true;
+    if (m_gravando)
+        return false;
     const int indiceLinha = IndiceLinha(index.row());
     m_motor.DefineValor(linha, coluna.Campo, valor);
+    m_gravando = true;
     const auto resultado = m_motor.GravaCampoLinha(linha, coluna.Campo);
+    m_gravando = false;
     const int linhaModelo = LinhaModelo(indiceLinha);
     if (linhaModelo >= 0)
         AtualizaLinha(linhaModelo);

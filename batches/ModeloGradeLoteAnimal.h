@@ -66,4 +66,7 @@ signals:
 
 private:
     TMotorGradeLoteAnimal& m_motor;
+    // A save under way: the boxes and questions it shows take the focus from the cell's
+    // editor, whose commit must not start a second save of the row meanwhile.
+    bool m_gravando = false;
 };

@@ -117,6 +117,13 @@ void TMotorGradeLoteAnimal::FrameShow(int cdLoteItem)
     PreencheListaLoteAnimalGravados();
 }
 
+void TMotorGradeLoteAnimal::FrameShow(const TFase& fase)
+{
+    m_fase = fase;
+    CarregaListasGrid();
+    PreencheListaLoteAnimalGravados();
+}
+
 void TMotorGradeLoteAnimal::CarregaFase(int cdLoteItem)
 {
     QStringList colunas;
@@ -192,23 +199,43 @@ QSqlQuery TMotorGradeLoteAnimal::AbreLoteAnimal(const TListaChaves& cdLoteAnimai
     return m_conexao.Consulta(sql, {{QStringLiteral("CDLOTEITEM"), m_fase.CdLoteItem}});
 }
 
+TMotorGradeLoteAnimal::TIndicesConsulta TMotorGradeLoteAnimal::IndicesConsulta(const QSqlQuery& consulta)
+{
+    const QSqlRecord r = consulta.record();
+    TIndicesConsulta i;
+    for (const auto& ref : MapaCamposIatf())
+        i.Campos[std::size_t(ref.Campo)] = r.indexOf(ref.NomeCampo);
+    i.CdLoteAnimal = r.indexOf(QStringLiteral("CDLOTEANIMAL"));
+    i.CdAnimal = r.indexOf(QStringLiteral("CDANIMAL"));
+    i.NumeroMatriz = r.indexOf(QStringLiteral("NUMEROMATRIZ"));
+    i.NumeroOrdenado = r.indexOf(QStringLiteral("NUMEROORDENADO"));
+    i.Ordem = r.indexOf(QStringLiteral("ORDEM"));
+    i.OrdemNaEstacao = r.indexOf(QStringLiteral("ORDEMMATRIZNAESTACAO"));
+    return i;
+}
+
 void TMotorGradeLoteAnimal::PopulaLinha(TDadoIatf& linha, const QSqlQuery& q, bool guardaValoresIniciais)
 {
-    const QSqlRecord r = q.record();
-    auto v = [&](const char* coluna) { return q.value(r.indexOf(QLatin1String(coluna))); };
+    PopulaLinha(linha, q, IndicesConsulta(q), guardaValoresIniciais);
+}
 
-    linha.CodigoLoteAnimal = v("CDLOTEANIMAL").toString();
+void TMotorGradeLoteAnimal::PopulaLinha(TDadoIatf& linha, const QSqlQuery& q, const TIndicesConsulta& indices,
+                                        bool guardaValoresIniciais)
+{
+    auto v = [&](int indice) { return indice < 0 ? QVariant() : q.value(indice); };
+
+    linha.CodigoLoteAnimal = v(indices.CdLoteAnimal).toString();
     linha.NovoRegistro = false;
-    linha.CodigoAnimal = v("CDANIMAL").toInt();
-    const QString numero = v("NUMEROMATRIZ").toString();
+    linha.CodigoAnimal = v(indices.CdAnimal).toInt();
+    const QString numero = v(indices.NumeroMatriz).toString();
     linha.SetValor(C::NumeroAnimal, numero);
     linha.AnimalJaCadastrado = !numero.isEmpty();
-    linha.SetNumeroOrdenado(v("NUMEROORDENADO").toString());
+    linha.SetNumeroOrdenado(v(indices.NumeroOrdenado).toString());
 
     for (const auto& ref : MapaCamposIatf()) {
         if (ref.Campo == C::NumeroAnimal)
             continue;
-        const QVariant valor = q.value(r.indexOf(ref.NomeCampo));
+        const QVariant valor = v(indices.Campos[std::size_t(ref.Campo)]);
         QString texto;
         switch (ref.Editor) {
         case Ed::eciCheck:
@@ -238,8 +265,8 @@ void TMotorGradeLoteAnimal::PopulaLinha(TDadoIatf& linha, const QSqlQuery& q, bo
         linha.SetValor(ref.Campo, texto);
     }
     FiltraPartidaPeloTouro(linha, linha.Valor(C::ReprodutorIATF));
-    linha.Ordem = v("ORDEM").toInt();
-    const int ordemNaEstacao = v("ORDEMMATRIZNAESTACAO").toInt();
+    linha.Ordem = v(indices.Ordem).toInt();
+    const int ordemNaEstacao = v(indices.OrdemNaEstacao).toInt();
     linha.OrdemIatf = !numero.isEmpty() && ordemNaEstacao > 0 ? QString::number(ordemNaEstacao) : QString();
     if (guardaValoresIniciais)
         linha.GuardaValoresIniciais();
@@ -253,9 +280,10 @@ void TMotorGradeLoteAnimal::PreencheListaLoteAnimalGravados()
     m_brancoGravadas.clear();
     m_brancoNaoGravadas.clear();
     QSqlQuery q = AbreLoteAnimal({});
+    const TIndicesConsulta indices = IndicesConsulta(q);
     while (q.next()) {
-        TDadoIatf& linha = NovaLinha(false, q.value(q.record().indexOf(QStringLiteral("CDLOTEANIMAL"))).toString(), 0);
-        PopulaLinha(linha, q, true);
+        TDadoIatf& linha = NovaLinha(false, q.value(indices.CdLoteAnimal).toString(), 0);
+        PopulaLinha(linha, q, indices, true);
         AtualizaListasEmBranco(linha);
     }
     m_ordenacaoInclusao = true;
@@ -268,9 +296,9 @@ void TMotorGradeLoteAnimal::AtualizaGrid(const TListaChaves& cdLoteAnimais)
 {
     QSet<qint64> procuradas(cdLoteAnimais.begin(), cdLoteAnimais.end());
     QSqlQuery q = AbreLoteAnimal(cdLoteAnimais);
-    const int colunaChave = q.record().indexOf(QStringLiteral("CDLOTEANIMAL"));
+    const TIndicesConsulta indices = IndicesConsulta(q);
     while (q.next()) {
-        const QString chave = q.value(colunaChave).toString();
+        const QString chave = q.value(indices.CdLoteAnimal).toString();
         if (!procuradas.isEmpty() && !procuradas.contains(chave.toLongLong()))
             continue;
         // The row is found by its key: two rows may show the same number.
@@ -279,8 +307,8 @@ void TMotorGradeLoteAnimal::AtualizaGrid(const TListaChaves& cdLoteAnimais)
             continue;
         TDadoIatf& linha = Linha(i);
         const int ordem = linha.Ordem;
-        PopulaLinha(linha, q, true);
-        linha.Ordem = q.value(q.record().indexOf(QStringLiteral("ORDEM"))).isNull() ? ordem : linha.Ordem;
+        PopulaLinha(linha, q, indices, true);
+        linha.Ordem = q.value(indices.Ordem).isNull() ? ordem : linha.Ordem;
         linha.SetErroGravacao({});
         AtualizaListasEmBranco(linha);
     }
@@ -360,6 +388,9 @@ QString TMotorGradeLoteAnimal::TextoCampo(const TDadoIatf& linha, TEnumCampoIatf
         }
         return m_listas.Texto(ref.Lista, valor);
     case Ed::eciFixa: {
+        // Older rows keep the single dose as "Mo".
+        if ((campo == C::UsoImplante || campo == C::UsoImplantePrecoce) && valor == QLatin1String("Mo"))
+            return QStringLiteral("Monodose");
         const QString texto = TextoItemFixo(campo, valor);
         return texto.isEmpty() ? valor : texto;
     }
@@ -503,6 +534,8 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                                                                                         TEnumCampoIatf campo)
 {
     using R = TResultadoGravacao;
+    if (AntesDeGravar)
+        AntesDeGravar();
     linha.SetErroGravacao({});
     bool alteraCategoriaAnterior = false;
     const QString numero = linha.Valor(C::NumeroAnimal).trimmed();
@@ -640,8 +673,8 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         return R::rgRecusado;
     }
 
-    // A semen batch must be one of the row's bull.
-    if (const QString partida = linha.Valor(C::PartidaSemenIATF); !partida.isEmpty()) {
+    // A semen batch chosen must be one of the row's bull (rows stored otherwise are left be).
+    if (const QString partida = linha.Valor(C::PartidaSemenIATF); campo == C::PartidaSemenIATF && !partida.isEmpty()) {
         const bool doTouro = std::any_of(linha.Partidas.cbegin(), linha.Partidas.cend(),
                                          [&](const TDadoIatf::TPartida& p) { return p.Chave == partida; });
         if (!doTouro) {
@@ -699,7 +732,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
 
     // A cow found pregnant after this insemination needs her semen batch.
     std::unique_ptr<TAnimal> vaca;
-    if (!numero.isEmpty() || !linha.Valor(C::NumeroAnimal).isEmpty())
+    if (linha.Valor(C::PartidaSemenIATF).isEmpty() && !linha.Valor(C::NumeroAnimal).trimmed().isEmpty())
         vaca = RetornaAnimal(m_conexao, linha.Valor(C::NumeroAnimal).trimmed(), TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, 0);
     if (vaca && m_fase.DataIatf().isValid()) {
         const TRecDiagnostico dg = RetornaProximoDG(m_conexao, vaca->CdAnimal, m_fase.CdEstacao, 0, m_fase.DataIatf());
@@ -773,15 +806,22 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
     linha.NovoRegistro = false;
     linha.GuardaValoresIniciais();
     linha.AnimalJaCadastrado = !linha.Valor(C::NumeroAnimal).trimmed().isEmpty();
-    linha.CodigoAnimal = ConsultaValor(m_conexao, QStringLiteral("LOTEANIMAL"), QStringLiteral("CDANIMAL"),
-                                       QStringLiteral("CDLOTEANIMAL = :CHAVE"),
-                                       {{QStringLiteral("CHAVE"), linha.CodigoLoteAnimal.toInt()}})
-                             .toInt();
     AtualizaListasEmBranco(linha);
-    linha.OrdemIatf.clear();
-    if (linha.CodigoAnimal > 0) {
+    // The cow, her sortable number and her order in the season change only with her
+    // number or her bull.
+    const bool mudaVaca = eraNova || campo == C::NumeroAnimal || campo == C::IdentEletronica;
+    if (mudaVaca || campo == C::ReprodutorIATF)
+        linha.OrdemIatf.clear();
+    if (mudaVaca)
+        linha.CodigoAnimal = ConsultaValor(m_conexao, QStringLiteral("LOTEANIMAL"), QStringLiteral("CDANIMAL"),
+                                           QStringLiteral("CDLOTEANIMAL = :CHAVE"),
+                                           {{QStringLiteral("CHAVE"), linha.CodigoLoteAnimal.toInt()}})
+                                 .toInt();
+    if (linha.CodigoAnimal > 0 && mudaVaca) {
         if (auto animal = RetornaAnimalPorCodigo(m_conexao, linha.CodigoAnimal, m_fase.CdEstacao))
             linha.SetNumeroOrdenado(animal->NumeroOrdenado);
+    }
+    if (linha.CodigoAnimal > 0 && (mudaVaca || campo == C::ReprodutorIATF)) {
         linha.OrdemIatf = RetornaOrdemMatrizNaEstacao(m_conexao, linha.CodigoAnimal, m_fase.CdEstacao, m_fase.DataIatf());
         if (!linha.Valor(C::ReprodutorIATF).isEmpty())
             linha.OrdemIatf = QString::number(linha.OrdemIatf.toInt() + 1);
@@ -963,6 +1003,15 @@ void TMotorGradeLoteAnimal::MarcaLinha(const TDadoIatf& linha, bool marcada)
     if (!marca)
         marca = m_marcacao.InsereItem(linha.CodigoLoteAnimal);
     marca->SetChecked(marcada);
+}
+
+int TMotorGradeLoteAnimal::PosicionaNaPrimeiraLinhaEmBranco() const
+{
+    for (const QSet<QString>* lista : {&m_brancoGravadas, &m_brancoNaoGravadas})
+        for (int i = 0; i < TotalLinhas(); ++i)
+            if (lista->contains(Linha(i).CodigoLoteAnimal))
+                return i;
+    return -1;
 }
 
 int TMotorGradeLoteAnimal::RetornaLinhasSemAnimaisInformados() const

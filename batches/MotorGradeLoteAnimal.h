@@ -77,6 +77,9 @@ public:
     // offered step is taken.
     std::function<std::optional<TTipoManejoSet>(TTipoManejoSet habilitados)> SelecaoFasesDoLote;
     std::function<void(bool)> HabilitaModeloManejo;
+    // Runs first in every cell save: the editor gives the engine its header's phase (dates
+    // typed and not yet saved) here.
+    std::function<void()> AntesDeGravar;
     // The writer of one cow row with its animal row: TdmLoteAnimal::GravaLoteAnimal unless
     // replaced.
     std::function<void(Conexao& conexao, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
@@ -90,7 +93,7 @@ public:
     // The phase holds cows carried over from the previous phase that the batch save inserts.
     bool BoExisteAnimalDoLoteAnterior = false;
 
-    // An inclusion from the editor's entry line is under way (Part of the editor).
+    // An inclusion from the editor's entry line is under way.
     bool InclusaoIndividual = false;
     TEnumTipoAcaoCadastroAnimal TipoAcaoAnimalIncIndividual = TEnumTipoAcaoCadastroAnimal::tpCadastrar;
     bool AlterarCategoriaAnimalIncIndividual = false;
@@ -99,6 +102,8 @@ public:
     // --- Opening a phase ----------------------------------------------------------------
     // Reads the phase and its batch, the lookup lists and the phase's rows.
     void FrameShow(int cdLoteItem);
+    // The same for a phase given by the editor (perhaps not stored yet).
+    void FrameShow(const TFase& fase);
     // The phase and batch rows alone (the editor may also set them with DefineFase).
     void CarregaFase(int cdLoteItem);
     void DefineFase(const TFase& fase) { m_fase = fase; }
@@ -119,8 +124,16 @@ public:
     std::unique_ptr<TDadoIatf> CriaLinha();
     // Appends a row to the grid, with its tick.
     TDadoIatf& NovaLinha(bool novoRegistro, const QString& codigoLoteAnimal, int ordem);
+    // Where each column of a phase-row query is (read once per query).
+    struct TIndicesConsulta {
+        std::array<int, QtdeCamposIatf> Campos{};
+        int CdLoteAnimal = -1, CdAnimal = -1, NumeroMatriz = -1, NumeroOrdenado = -1, Ordem = -1, OrdemNaEstacao = -1;
+    };
+    static TIndicesConsulta IndicesConsulta(const QSqlQuery& consulta);
     // Fills a row from the current row of a phase-row query (AbreLoteAnimal's columns).
     void PopulaLinha(TDadoIatf& linha, const QSqlQuery& consulta, bool guardaValoresIniciais);
+    void PopulaLinha(TDadoIatf& linha, const QSqlQuery& consulta, const TIndicesConsulta& indices,
+                     bool guardaValoresIniciais);
     // Replaces the rows with the phase's stored rows (all of them, or those listed).
     void PreencheListaLoteAnimalGravados();
     // Reads the listed stored rows again into the rows that hold the same key; ticks stay.
@@ -177,6 +190,9 @@ public:
     // a carried-over cow's previous-phase row as carried over), then takes them out of the
     // grid and their ticks out of the list. Temporary keys only leave the grid.
     void ExcluiLinhasGrid(const QStringList& cdLoteAnimais);
+    // The row a cow entered by the editor goes to: the first stored blank row, else the
+    // first unsaved one; -1 when there is none.
+    int PosicionaNaPrimeiraLinhaEmBranco() const;
     // The blank rows: stored ones by key, and unsaved ones.
     const QSet<QString>& LinhasEmBrancoGravadas() const { return m_brancoGravadas; }
     const QSet<QString>& LinhasEmBrancoNaoGravadas() const { return m_brancoNaoGravadas; }

@@ -85,11 +85,25 @@ std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet ha
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
     : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
 {
-    setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
-    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return SelecionaFasesLote(this, habilitados); };
+    Inicia();
     m_motor->FrameShow(cdLoteItem);
     CriaComponentes();
     AtualizaTotalizadores();
+}
+
+TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent)
+    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+{
+    Inicia();
+    m_motor->FrameShow(fase);
+    CriaComponentes();
+    AtualizaTotalizadores();
+}
+
+void TGradeLoteAnimal::Inicia()
+{
+    setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
+    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return SelecionaFasesLote(this, habilitados); };
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()
@@ -256,10 +270,18 @@ void TGradeLoteAnimal::AjustaLarguras()
 void TGradeLoteAnimal::AjustaLarguraEsquerda()
 {
     // The frozen side is exactly as wide as its columns: it never scrolls sideways.
+    // On a narrow screen it takes at most three fifths of the grid and scrolls sideways itself.
     QHeaderView* linhas = m_esquerda->verticalHeader();
     const int larguraLinhas = qMax(linhas->sizeHint().width(), linhas->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 10);
     linhas->setFixedWidth(larguraLinhas);
-    m_esquerda->setFixedWidth(m_esquerda->horizontalHeader()->length() + larguraLinhas + 2 * m_esquerda->frameWidth() + 2);
+    const int natural = m_esquerda->horizontalHeader()->length() + larguraLinhas + 2 * m_esquerda->frameWidth() + 2;
+    m_esquerda->setFixedWidth(width() > 0 ? qMin(natural, width() * 3 / 5) : natural);
+}
+
+void TGradeLoteAnimal::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    AjustaLarguraEsquerda();
 }
 
 void TGradeLoteAnimal::Recarrega()

@@ -24,6 +24,8 @@ class TGradeLoteAnimal : public QWidget {
 public:
     // Opens the phase `cdLoteItem` on the connection (not owned).
     TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent = nullptr);
+    // Opens a phase that the batch editor describes (it may not be stored yet).
+    TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent = nullptr);
     ~TGradeLoteAnimal() override;
 
     TMotorGradeLoteAnimal& Motor() { return *m_motor; }
@@ -55,11 +57,15 @@ public:
     QLabel* lblMatrizesFaltantes = nullptr;
     QLabel* lblTotalLinhas = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 signals:
     // A row was written (the editor refreshes what depends on its rows).
     void LinhaGravada(int indiceLinha);
 
 private:
+    void Inicia();
     void CriaComponentes();
     void CabecalhoClicado(int coluna);
     void BuscaAlterada(const QString& texto);

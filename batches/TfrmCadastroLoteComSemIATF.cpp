@@ -1,6 +1,8 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "TGradeLoteAnimal.h"
 #include "TSecaoExpansivel.h"
+#include "batches/regras/CamposPadroesLote.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
@@ -645,12 +647,117 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     boCalculaDatasConformeModelo = parametros.InclusaoLoteItem;
 
     lblGradeVazia->setText(RetornaMensagem(S("Nenhuma matriz informada nesta fase.")));
+    CriaGradeLoteAnimal();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
     else if (parametros.Edicao)
         AjustaSecoes(expInclusao, expDados, nullptr);
     else
         AjustaSecoes(expDLA, expDados, edtQtdeAnimaisDLA);
+}
+
+void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
+{
+    // The grid works on the phase as the header shows it, saved or not: its dates, its batch
+    // and season. A cell save first saves the header when it holds changes.
+    auto fase = [this] {
+        TMotorGradeLoteAnimal::TFase f;
+        f.CdLote = cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro();
+        f.CdLoteItem = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+        f.Ordem = cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro();
+        const TCabecalhoLote cabecalho = LeCabecalho();
+        f.CdEstacao = cabecalho.CdEstacao;
+        for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+            f.Datas[i] = FormatoBR::LeData(cabecalho.Datas.Texto[std::size_t(i)]).value_or(QDate());
+        return f;
+    };
+    delete GradeLoteAnimal;
+    GradeLoteAnimal = new TGradeLoteAnimal(Banco(), fase(), expDados->AreaCorpo());
+    GradeLoteAnimal->setMinimumHeight(320);
+    expDados->Corpo()->addWidget(GradeLoteAnimal);
+    lblGradeVazia->setVisible(false);
+
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    motor.AntesDeGravar = [this, fase] {
+        TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+        m.DefineFase(fase());
+        m.BoExisteAnimalDoLoteAnterior = Estado.BoExisteAnimalDoLoteAnterior;
+    };
+    motor.LoteEmEdicao = [this] {
+        EscreveNoRegistro();
+        return cdsLote->AlteracoesPendentes() || cdsLoteItem->AlteracoesPendentes() || Estado.BoExisteAnimalDoLoteAnterior;
+    };
+    motor.ProcedimentoGravacao = [this] { return GravaLote(false, false); };
+    motor.CamposPadroes = [this](bool, TTipoManejoSet manejos, int) {
+        return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
+    };
+    motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+    motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
+                                        const QString& labelDose, const QString& labelCombo, const QString& titulo) {
+        const TCabecalhoLote cabecalho = LeCabecalho();
+        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
+                                                             labelDose, labelCombo, titulo, cabecalho);
+    };
+}
+
+QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() const
+{
+    QHash<QString, QString> v;
+    const auto chave = [](int k) { return k > 0 ? QString::number(k) : QString(); };
+    const auto hora = [](const QLineEdit* e) {
+        const QString t = e->text().trimmed();
+        return t.contains(QLatin1Char('_')) || t == S(":") ? QString() : t;
+    };
+    const auto fase = [this](const char* coluna) {
+        const Campo* campo = cdsLoteItem->ProcuraCampo(QLatin1String(coluna));
+        return campo && !campo->Valor().isNull() ? campo->Valor().toString() : QString();
+    };
+    v.insert(S("CDREPRODUTOR"), chave(Chave(frameReprodutorIATF)));
+    v.insert(S("CDPARTIDASEMEN"), chave(Chave(framePartidaIATF)));
+    v.insert(S("CDTECNICO"), chave(Chave(frameTecnicoIATF)));
+    v.insert(S("CDINSEMINADOR"), chave(Chave(frameInseminadorIATF)));
+    const auto tick = [](const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); };
+    v.insert(S("DESCONGELADORIATF"), tick(checkDescongeladorIATF));
+    v.insert(S("SUPLEMENTOGORDURAIATF"), tick(checkSuplementoIATF));
+    v.insert(S("VACINAREPRODUTIVAIATF"), tick(checkVacinaIATF));
+    v.insert(S("CIO36H"), tick(chkCio36));
+    v.insert(S("CIO48H"), tick(chkCio48));
+    v.insert(S("USOUGNRH"), tick(chkGnRH));
+    // The header shows no rectal temperature: the phase's own.
+    v.insert(S("TEMPERATURARETALIATF"), fase("TEMPERATURARETALIATF"));
+    v.insert(S("SUPLEMENTOVITAMINICO"), chkSupVitaminico->isChecked() ? S("1") : S("0"));
+    v.insert(S("SUPLEMENTOP4"), chkSupP4->isChecked() ? S("1") : S("0"));
+    v.insert(S("CDCOMPOSICAORACIAL"), chave(Chave(frameComposicaoDLA)));
+    v.insert(S("CDSITUACAOANIMAL"), chave(Chave(cbSituacaoDLA)));
+    v.insert(S("CDTIPOANIMAL"), chave(Chave(cbCategoriaDLA)));
+    v.insert(S("DTULTIMOPARTO"), frameUltimoPartoDLA->edtData->text().trimmed());
+    v.insert(S("STATUSIMPLANTERETIRADA"), fase("STATUSIMPLANTERETIRADA"));
+    v.insert(S("VACAREFUGO"), S("0"));
+    v.insert(S("TIPONASCIMENTO"), rbInformadoDLA->isChecked() ? S("I") : S("E"));
+    v.insert(S("DTNASCIMENTO"), frameNascimentoDLA->edtData->text().trimmed());
+    v.insert(S("CICLICIDADE"), cbbCiclicidade->currentIndex() >= 0 ? RetornaChaveCombo(*cbbCiclicidade) : QString());
+    v.insert(S("CDPRODUTOIMPLANTE"), chave(Chave(cbProdutoImplante)));
+    v.insert(S("HRIMPLANTE"), hora(edtHoraImplante));
+    v.insert(S("RESPONSAVELIMPLANTE"), chave(Chave(FrameResponsavelImplante)));
+    v.insert(S("USOIMPLANTE"), fase("USOIMPLANTE"));
+    v.insert(S("CDESTROGENIOIMPLANTE"), chave(Chave(cbEstrogenioImplante)));
+    v.insert(S("DOSEESTROGENIO"), edtDoseEstrogenio->text());
+    v.insert(S("CDPRODUTOLUTEOLISE1"), chave(Chave(cbProdutoLuteolise1)));
+    v.insert(S("DOSELUTEOLISE1"), edtDoseLuteolise1->text());
+    v.insert(S("CDPRODUTOLUTEOLISE2"), chave(Chave(cbProdutoLuteolise2)));
+    v.insert(S("DOSELUTEOLISE2"), edtDoseLuteolise2->text());
+    v.insert(S("CDPRODUTOESTIMULOOVULATORIO"), chave(Chave(cbProdutoEstimuloOvu)));
+    v.insert(S("DOSEESTIMULOOVULATORIO"), edtDoseEstimuloOvu->text());
+    v.insert(S("CDPRODUTOESTIMULODES"), chave(Chave(cbProdutoEstimuloDes)));
+    v.insert(S("DOSEESTIMULODESENVOLVIMENTO"), edtDoseEstimuloDes->text());
+    v.insert(S("ECGESTIMULODESENVOLVIMENTO"), checkECGEstimuloDes->isChecked() ? S("1") : S("0"));
+    v.insert(S("RBESTIMULODESENVOLVIMENTO"), checkRBEstimuloDes->isChecked() ? S("1") : S("0"));
+    v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
+    v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
+    v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
+    v.insert(S("USOIMPLANTEPRECOCE"),
+             cbbUsoImplanteImplantePrecoce->currentIndex() >= 0 ? cbbUsoImplanteImplantePrecoce->currentText().trimmed() : QString());
+    return v;
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaControles()

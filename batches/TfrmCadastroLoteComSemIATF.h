@@ -6,6 +6,7 @@
 #include "core/dominio/TiposDominio.h"
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
+class TGradeLoteAnimal;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
@@ -137,6 +139,8 @@ public:
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
+    // The cows of the phase (section "Dados").
+    TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
 
@@ -158,6 +162,9 @@ protected:
 
 private:
     void CriaComponentes();
+    void CriaGradeLoteAnimal();
+    // The header's default values of a new cow row, by name (see CamposPadroesLote).
+    QHash<QString, QString> ValoresPadroesCabecalho() const;
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
                                    const QString& campoChave, const QString& campoTexto, const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);

@@ -104,13 +104,14 @@ bool TVisaoGradeLoteAnimal::focusNextPrevChild(bool proximo)
 
 void TVisaoGradeLoteAnimal::keyPressEvent(QKeyEvent* evento)
 {
-    // Enter on a cell opens its editor; while editing, the delegate takes Enter as Tab.
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && state() != EditingState) {
+    // Enter on a cell opens its editor; in an editor it commits the cell. It stays in the
+    // grid either way: the dialog around it must not take it for its default button.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         const QModelIndex atual = currentIndex();
-        if (atual.isValid() && (model()->flags(atual) & Qt::ItemIsEditable)) {
+        if (state() != EditingState && atual.isValid() && (model()->flags(atual) & Qt::ItemIsEditable))
             edit(atual);
-            return;
-        }
+        evento->accept();
+        return;
     }
     QTableView::keyPressEvent(evento);
 }

@@ -2,6 +2,7 @@
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/CamposPorManejo.h"
+#include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -28,17 +29,20 @@ private slots:
     void cleanup();
     void mapaDeCampos();
     void carregaFase();
+    void faseDaFazendaSintetica();
     void alteraCelula_data();
     void alteraCelula();
     void semAlteracaoNadaGrava();
     void numeroDeOutraVacaViva();
     void numeroDesconhecidoCadastraVaca();
     void numeroNaLinhaEmBrancoNaoAcumula();
+    void vacaNovaRecebePadroes();
     void identificacaoLongaDaNumero();
     void falhaDaGravacaoDeixaBancoComoEstava();
     void recusaDoLoteParaAGravacao();
     void linhaNovaRecebeChaveEMarca();
     void linhaDaFaseAnteriorSoProcuradaSeTrazida();
+    void passosEscolhidosSaoDaLinha();
     void chavesTemporariasNuncaRepetem();
     void linhaAvulsaNaoDeixaMarca();
     void reler_marcaPelaChave();
@@ -176,6 +180,31 @@ void tst_MotorGradeLoteAnimal::carregaFase()
     QCOMPARE(m_motor->LinhasEmBrancoGravadas(), QSet<QString>{QString::number(m_branca)});
 }
 
+void tst_MotorGradeLoteAnimal::faseDaFazendaSintetica()
+{
+    // The second phase of a batch carries the first one's cows over: each is in her second
+    // insemination of the season.
+    FazendaSintetica::TParametros p;
+    p.animais = 60;
+    p.lotes = 2;
+    p.fasesPorLote = 2;
+    p.vacasPorFase = 20;
+    p.comDiagnosticos = false;
+    const auto resumo = FazendaSintetica::Constroi(m_banco->C(), p);
+    TMotorGradeLoteAnimal motor(m_banco->C());
+    motor.FrameShow(resumo.fases.at(1));
+    QCOMPARE(motor.TotalLinhas(), 20);
+    const auto t = motor.AtualizaTotalizadoresGrid();
+    QCOMPARE(t.Inseminadas, 20);
+    QCOMPARE(t.Total, 20);
+    for (int i = 0; i < motor.TotalLinhas(); ++i) {
+        QCOMPARE(motor.Linha(i).OrdemIatf, QStringLiteral("2"));
+        QVERIFY(!motor.TextoCampo(motor.Linha(i), C::ReprodutorIATF).isEmpty());
+    }
+    motor.FrameShow(resumo.fases.at(0));
+    QCOMPARE(motor.Linha(0).OrdemIatf, QStringLiteral("1"));
+}
+
 void tst_MotorGradeLoteAnimal::alteraCelula_data()
 {
     QTest::addColumn<QString>("numero");
@@ -305,6 +334,9 @@ void tst_MotorGradeLoteAnimal::numeroDesconhecidoCadastraVaca()
 void tst_MotorGradeLoteAnimal::numeroNaLinhaEmBrancoNaoAcumula()
 {
     QCOMPARE(m_motor->AtualizaTotalizadoresGrid().Faltantes, 1);
+    const int naoGravada = m_motor->AcrescentarLinhaEmBranco();
+    // The stored blank row is offered first, before the unsaved one.
+    QCOMPARE(m_motor->PosicionaNaPrimeiraLinhaEmBranco(), m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
     TDadoIatf& linha = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
     m_motor->DefineValor(linha, C::NumeroAnimal, QStringLiteral("103"));
     QCOMPARE(m_motor->GravaCampoLinha(linha, C::NumeroAnimal), R::rgGravado);
@@ -312,9 +344,33 @@ void tst_MotorGradeLoteAnimal::numeroNaLinhaEmBrancoNaoAcumula()
     m_motor->DefineValor(linha, C::HrIATF, QStringLiteral("10:00"));
     QCOMPARE(m_motor->GravaCampoLinha(linha, C::HrIATF), R::rgGravado);
     QVERIFY(m_motor->LinhasEmBrancoGravadas().isEmpty());
+    QCOMPARE(m_motor->PosicionaNaPrimeiraLinhaEmBranco(), naoGravada);
     const auto t = m_motor->AtualizaTotalizadoresGrid();
-    QCOMPARE(t.Faltantes, 0);
-    QCOMPARE(t.Total, 3);
+    QCOMPARE(t.Faltantes, 1);
+    QCOMPARE(t.Total, 4);
+}
+
+void tst_MotorGradeLoteAnimal::vacaNovaRecebePadroes()
+{
+    // The header gives a bull and a batch of his, the implant product and the category:
+    // a new cow typed into a new row takes them, the batch found among the bull's.
+    m_motor->CamposPadroes = [](bool, TTipoManejoSet manejos, int) {
+        QStringList l{QStringLiteral("CDTIPOANIMAL=2"), QStringLiteral("CDSITUACAOANIMAL=2")};
+        if (manejos.Contem(TEnumTipoManejo::tmImplante))
+            l << QStringLiteral("CDPRODUTOIMPLANTE=2");
+        if (manejos.Contem(TEnumTipoManejo::tmIatf))
+            l << QStringLiteral("CDREPRODUTOR=1") << QStringLiteral("CDPARTIDASEMEN=45") << QStringLiteral("USOUGNRH=1");
+        return l;
+    };
+    TDadoIatf& nova = m_motor->Linha(m_motor->AcrescentarLinhaEmBranco());
+    m_motor->DefineValor(nova, C::NumeroAnimal, QStringLiteral("321"));
+    QCOMPARE(m_motor->GravaCampoLinha(nova, C::NumeroAnimal), R::rgGravado);
+    QCOMPARE(m_motor->TextoCampo(nova, C::PartidaSemenIATF), QStringLiteral("P45"));
+    QCOMPARE(Coluna(nova.CodigoLoteAnimal.toInt(),
+                    QStringLiteral("LA.CDPRODUTOIMPLANTE || '|' || LA.CDREPRODUTORIATF || '|' || LA.CDPARTIDASEMENIATF "
+                                   "|| '|' || LA.USOUGNRH || '|' || LA.CDTIPOANIMAL || '|' || A.NUMERO")),
+             QStringLiteral("2|1|45|1|2|321"));
+    QCOMPARE(nova.OrdemIatf, QStringLiteral("1"));
 }
 
 void tst_MotorGradeLoteAnimal::identificacaoLongaDaNumero()
@@ -421,6 +477,27 @@ void tst_MotorGradeLoteAnimal::linhaDaFaseAnteriorSoProcuradaSeTrazida()
     QVERIFY(nova.CodigoLoteAnimal.toInt() > trazida);
     QCOMPARE(Coluna(nova.CodigoLoteAnimal.toInt(), QStringLiteral("A.NUMERO")), QStringLiteral("555"));
     QCOMPARE(salvamentos, 2);
+}
+
+void tst_MotorGradeLoteAnimal::passosEscolhidosSaoDaLinha()
+{
+    // The steps chosen for one row's cow do not excuse another row from the implant rule.
+    m_banco->C().Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDPRODUTOIMPLANTE = NULL, CDREPRODUTORIATF = 1 "
+                                        "WHERE CDLOTEANIMAL = :K"),
+                         {{QStringLiteral("K"), m_linha102}});
+    CriaMotor();
+    m_motor->SelecaoFasesDoLote = [](TTipoManejoSet) {
+        return std::optional<TTipoManejoSet>(TTipoManejoSet{TEnumTipoManejo::tmImplante});
+    };
+    TDadoIatf& branca = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));
+    m_motor->DefineValor(branca, C::NumeroAnimal, QStringLiteral("103"));
+    QCOMPARE(m_motor->GravaCampoLinha(branca, C::NumeroAnimal), R::rgGravado);
+    QVERIFY(branca.ManejosSelecionados.Contem(TEnumTipoManejo::tmImplante));
+
+    TDadoIatf& outra = LinhaDoNumero(QStringLiteral("102"));
+    m_motor->DefineValor(outra, C::HrIATF, QStringLiteral("11:00"));
+    QCOMPARE(m_motor->GravaCampoLinha(outra, C::HrIATF), R::rgRecusado);
+    QVERIFY(outra.ErroGravacao().contains(QStringLiteral("Implante")));
 }
 
 void tst_MotorGradeLoteAnimal::chavesTemporariasNuncaRepetem()

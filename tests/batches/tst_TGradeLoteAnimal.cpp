@@ -216,8 +216,8 @@ void tst_TGradeLoteAnimal::recusaMantemValorEMarca()
     QVERIFY(combo);
     QTest::keyClicks(combo, QStringLiteral("nao se"));
     QTest::keyClick(combo, Qt::Key_Return);
-    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDSITUACAOANIMAL")), QStringLiteral("2"));
     QTRY_VERIFY(m_mensagens->Textos().contains(QStringLiteral("MSG117")));
+    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDSITUACAOANIMAL")), QStringLiteral("2"));
     QCOMPARE(sit.data(Qt::EditRole).toString(), QStringLiteral("1"));
     QVERIFY(sit.data(Qt::BackgroundRole).isValid());
     QCOMPARE(sit.data(Qt::ToolTipRole).toString(), QStringLiteral("MSG117"));
@@ -323,6 +323,8 @@ void tst_TGradeLoteAnimal::retrato()
     InicializaRecursosInterface();
     qApp->setStyleSheet(CarregaEstiloTelas());
     m_grade->resize(1366, 620);
+    for (const char* numero : {"27", "26"})
+        m_grade->Motor().MarcaLinha(m_grade->Motor().Linha(m_grade->Motor().RetornaIndexLinhaAnimal(QLatin1String(numero))), true);
     auto* direita = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
     const QModelIndex touro = Indice(QStringLiteral("23"), C::ReprodutorIATF);
     direita->scrollTo(touro, QAbstractItemView::PositionAtCenter);

@@ -1,0 +1,123 @@
+// The cow grid inside the batch editor's "Dados" section: a phase reopened shows its cows,
+// a cell edited there is saved, and a header changed and not yet saved is saved with the
+// row, in one transaction.
+
+#include "batches/ModeloGradeLoteAnimal.h"
+#include "batches/TGradeLoteAnimal.h"
+#include "batches/TSecaoExpansivel.h"
+#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/VisaoGradeLoteAnimal.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/FazendaAtiva.h"
+#include "core/forms/TListaImagens.h"
+#include "support/FazendaTeste.h"
+#include "support/LinhasBanco.h"
+#include "support/ServicoMensagensRoteirizado.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QtTest>
+
+using C = TEnumCampoIatf;
+
+class tst_GradeNoCadastroLote : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FazendaTeste::Banco> m_banco;
+    std::function<int()> m_fonte;
+
+    Conexao& Banco() { return m_banco->C(); }
+
+private slots:
+    void initTestCase()
+    {
+        InicializaRecursosInterface();
+        CarregaCamposPorManejo();
+        m_banco = std::make_unique<FazendaTeste::Banco>();
+        m_fonte = DefineFonteFazendaAtiva([] { return 1; });
+        for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_ANIMAL"})
+            Banco().Consulta(QStringLiteral("SELECT GEN_ID(%1, 100000) FROM RDB$DATABASE").arg(QLatin1String(gerador))).next();
+        Banco().Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = 1 WHERE CDPRODUTO IN (1, 2)"));
+    }
+    void cleanupTestCase()
+    {
+        DefineFonteFazendaAtiva(m_fonte);
+        m_banco.reset();
+    }
+
+    void celulaGravadaComOCabecalho()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int estacao = m_banco->Estacao();
+        const int lote = m_banco->Lote(estacao, QStringLiteral("Vacas"));
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 2}});
+        for (const char* numero : {"41", "42"})
+            m_banco->Linha(fase, m_banco->Animal(QLatin1String(numero), 2),
+                           {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                            {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
+
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(tela.GradeLoteAnimal);
+        QVERIFY(tela.expDados->isAncestorOf(tela.GradeLoteAnimal));
+        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), 2);
+        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 2"));
+
+        // A cow's observation typed in the grid: her row is updated.
+        auto* direita = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+        QVERIFY(direita);
+        auto& modelo = tela.GradeLoteAnimal->Modelo();
+        auto& motor = tela.GradeLoteAnimal->Motor();
+        const QModelIndex obs = modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QStringLiteral("42"))),
+                                             TModeloGradeLoteAnimal::ColunaDoCampo(C::Observacao));
+        direita->setFocus();
+        direita->setCurrentIndex(obs);
+        direita->scrollTo(obs);
+        QTest::keyClick(direita, Qt::Key_F2);
+        auto* edit = direita->findChild<QLineEdit*>(QStringLiteral("edtObs"));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("pronta"));
+        QTest::keyClick(edit, Qt::Key_Return);   // committed once the event loop runs; the dialog stays open
+        QTRY_COMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT LA.OBSERVACAO FROM LOTEANIMAL LA JOIN ANIMAL A ON "
+                                                          "A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO = '42'")),
+                 QStringList{QStringLiteral("pronta")});
+
+        // The batch's note changed and not saved, then a new cow typed into a new row: the
+        // header is saved with her row.
+        tela.edtObservacaoLoteDLA->setText(QStringLiteral("nota do lote"));
+        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+        QTest::mouseClick(tela.GradeLoteAnimal->btnAcrescentarLinha, Qt::LeftButton);
+        auto* esquerda = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+        auto* numero = esquerda->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
+        QVERIFY(numero);
+        QTest::keyClicks(numero, QStringLiteral("43"));
+        QTest::keyClick(numero, Qt::Key_Return);
+        QTRY_COMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL LA JOIN ANIMAL A ON "
+                                                          "A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO = '43' AND "
+                                                          "LA.CDLOTEITEM = %1").arg(fase)),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT OBSERVACAO FROM LOTE WHERE CDLOTE = %1").arg(lote)),
+                 QStringList{QStringLiteral("nota do lote")});
+        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 3"));
+        QVERIFY(!Banco().EmTransacao());
+        QVERIFY(tela.isVisible());
+
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.resize(1366, 900);
+        tela.AjustaSecoes(tela.expInclusao, tela.expDados, nullptr);
+        QTest::qWait(50);
+        QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_grade.png")));
+    }
+};
+
+QTEST_MAIN(tst_GradeNoCadastroLote)
+#include "tst_GradeNoCadastroLote.moc"
