@@ -3,7 +3,7 @@
 #include "MotorGradeLoteAnimal.h"
 #include "TfraInclusaoMatriz.h"
 #include "batches/regras/DadosLoteAnimal.h"
-#include "batches/regras/PadroesInclusao.h"
+#include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
@@ -52,7 +52,6 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
     v.insert(S("CICLICIDADE"), RetornaSimNao(l.cbbCiclicidadeInclusao->currentIndex()));
     v.insert(S("VACAREFUGO"), Marca(l.chkRefugo));
     v.insert(S("OBSERVACAO"), l.edtObservacaoInclusao->text().trimmed());
-    v.insert(S("IDENTIFICACAOELETRONICA"), l.edtIdEletronicoInclusao->text().trimmed());
     if (manejos.Contem(M::tmIatf)) {
         v.insert(S("CDREPRODUTOR"), RetornaChaveCombo(*l.cbReprodutorInclusao));
         v.insert(S("CDPARTIDASEMEN"), RetornaChaveCombo(*l.cbPartidaInclusao));
@@ -77,7 +76,11 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
         v.insert(S("DTIMPLANTEPRECOCE"), l.frameDtImplantePrecoceInclusao->edtData->text().trimmed());
         v.insert(S("USOIMPLANTEPRECOCE"), l.cbbUsoImplanteImplantePrecoceInclusao->currentText());
     }
-    return PadroesInclusao::Filtra(v, manejos);
+    QStringList linhas = CamposPadroesLote::RetornaCamposPadroes(v, manejos);
+    // The header has no tag; the line's goes with the cow's own data, whatever the steps.
+    if (const QString tag = l.edtIdEletronicoInclusao->text().trimmed(); !tag.isEmpty())
+        linhas << S("IDENTIFICACAOELETRONICA") << S("IDENTIFICACAOELETRONICA=") + tag;
+    return linhas;
 }
 
 std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEnumTipoAcaoCadastroAnimal acao,

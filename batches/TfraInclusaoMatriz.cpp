@@ -224,6 +224,15 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         if (!EstaOcupado())
             emit ProximaSolicitada();
     });
+    // Short fields keep to their size, so the line fits the editor's width.
+    for (QLineEdit* e : {edtEscoreInclusao, edtTemperaturaInclusao})
+        e->setMaximumWidth(60);
+    edtNumeroInclusao->setMaximumWidth(110);
+    edtIdEletronicoInclusao->setMaximumWidth(150);
+    for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao, cbbCiclicidadeInclusao,
+                         cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, cbTecnicoInclusao,
+                         cbbUsoImplanteImplantePrecoceInclusao})
+        c->setMaximumWidth(130);
     HabilitaCamposIATFInclusao();
     HabilitaImplantePrecoceInclusao();
 }

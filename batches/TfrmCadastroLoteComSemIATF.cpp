@@ -1,7 +1,10 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "ModeloGradeLoteAnimal.h"
 #include "TGradeLoteAnimal.h"
+#include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
+#include "TfraInclusaoMatriz.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -457,6 +460,9 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     expInclusao = new TSecaoExpansivel(QStringLiteral("expInclusao"),
                                        RetornaMensagem(S("Inclusão individual de matrizes (F11)")), conteudo);
     secoes->addWidget(expInclusao);
+    fraInclusaoMatriz = new TfraInclusaoMatriz(expInclusao->AreaCorpo());
+    fraInclusaoMatriz->Ocupado = [this] { return m_trabalhos > 0; };
+    expInclusao->Corpo()->addWidget(fraInclusaoMatriz);
     expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
     lblGradeVazia = new QLabel(expDados->AreaCorpo());
     lblGradeVazia->setObjectName(QStringLiteral("lblGradeVazia"));
@@ -692,6 +698,19 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
     };
     motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+
+    // The inclusion line writes its cows through the same engine, with the header's defaults
+    // of the steps ticked for each cow.
+    delete InclusaoIndividual;
+    InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
+    InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
+    InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->AposIncluir = [this](int) {
+        GradeLoteAnimal->Modelo().Recarrega();
+        GradeLoteAnimal->AtualizaTotalizadores();
+    };
+    fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
+    fraInclusaoMatriz->CarregaListas();
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
         const TCabecalhoLote cabecalho = LeCabecalho();

@@ -19,6 +19,8 @@ class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
 class TGradeLoteAnimal;
+class TInclusaoIndividual;
+class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
@@ -139,6 +141,9 @@ public:
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
+    // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
+    TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
+    TInclusaoIndividual* InclusaoIndividual = nullptr;
     // The cows of the phase (section "Dados").
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;

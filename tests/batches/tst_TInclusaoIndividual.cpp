@@ -5,7 +5,6 @@
 #include "batches/MotorGradeLoteAnimal.h"
 #include "batches/TInclusaoIndividual.h"
 #include "batches/TfraInclusaoMatriz.h"
-#include "batches/regras/PadroesInclusao.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TListaImagens.h"
@@ -65,17 +64,6 @@ private slots:
                              {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("9820000000%1").arg(i, 5, 10, QLatin1Char('0'))}});
     }
     void cleanupTestCase() { m_banco.reset(); }
-
-    void padroesSoDasEtapasMarcadas()
-    {
-        const QHash<QString, QString> v{{"CDPRODUTOIMPLANTE", "1"}, {"CDPRODUTOLUTEOLISE1", "3"}, {"DOSELUTEOLISE1", "2,00"},
-                                        {"STATUSIMPLANTERETIRADA", "RN"}, {"CDTIPOANIMAL", "1"}, {"ESCORE", ""}};
-        QCOMPARE(PadroesInclusao::Filtra(v, {M::tmImplante}),
-                 (QStringList{"CDPRODUTOIMPLANTE=1", "CDTIPOANIMAL=1"}));
-        QCOMPARE(PadroesInclusao::Filtra(v, {M::tmImplante, M::tmLuteolise1, M::tmRetirada}),
-                 (QStringList{"CDPRODUTOIMPLANTE=1", "CDPRODUTOLUTEOLISE1=3", "CDTIPOANIMAL=1", "DOSELUTEOLISE1=2,00",
-                              "STATUSIMPLANTERETIRADA=RN"}));
-    }
 
     void cinquentaVacasSeguidas()
     {
