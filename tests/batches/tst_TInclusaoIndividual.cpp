@@ -100,7 +100,8 @@ private slots:
         QVERIFY(SelecionaChaveCombo(*linha.cbComposicaoInclusao, QStringLiteral("1")));
         QVERIFY(SelecionaChaveCombo(*linha.cbCategoriaInclusao, QStringLiteral("3")));
         QVERIFY(SelecionaChaveCombo(*linha.cbSituacaoInclusao, QStringLiteral("2")));
-        QTest::mouseClick(linha.chkHabilitaIdEletronica, Qt::LeftButton);
+        linha.chkHabilitaIdEletronica->setFocus();
+        QTest::keyClick(linha.chkHabilitaIdEletronica, Qt::Key_Space);
 
         for (int i = 1; i <= 50; ++i) {
             const bool comRetirada = i % 2 == 0;

@@ -132,7 +132,8 @@ private slots:
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
 
         // On, but a job runs: ignored too.
-        QTest::mouseClick(linha->chkHabilitaIdEletronica, Qt::LeftButton);
+        linha->chkHabilitaIdEletronica->setFocus();
+        QTest::keyClick(linha->chkHabilitaIdEletronica, Qt::Key_Space);
         QVERIFY(linha->edtIdEletronicoInclusao->isEnabled());
         ocupado = true;
         pty.Envia("982000000000888\r");

@@ -339,17 +339,20 @@ private slots:
         const auto inicia = [&] { trabalhos.Inicia(); tela.IniciaTrabalho(); };
         const auto termina = [&] { fim = true; trabalhos.Termina(); tela.TerminaTrabalho(); };
         inicia();
+        // The picture's own hold on the frame, so that it is up when taken however fast the job.
+        trabalhos.Inicia();
         const int anterior = m_primeira;
         ExecutaEmSegundoPlano<int>(
             &tela, C(), [anterior, fase](Conexao& c) {
                 return int(ReplicaAnimaisFaseAnterior(c, anterior, fase, {}, QStringLiteral("I")).Replicados.size());
             },
             [&](int) { termina(); }, [&](std::exception_ptr) { termina(); });
+        QVERIFY(!tela.close());
         QTest::qWait(300);  // the frame's turn under way
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
         QDir().mkpath(pasta);
         tela.grab().save(QDir(pasta).filePath(QStringLiteral("aguarde_replicacao.png")));
-        QVERIFY(!tela.close());
+        trabalhos.Termina();
         QTRY_VERIFY_WITH_TIMEOUT(fim, 30000);
         QVERIFY(!aguarde->isVisible());
         C().Executa(QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEITEM = :F"), {{QStringLiteral("F"), fase}});
