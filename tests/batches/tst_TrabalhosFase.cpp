@@ -4,6 +4,8 @@
 // the inclusion order reset, the counters; and the job count that covers the screen and
 // refuses its closing.
 
+#include "batches/ModeloGradeLoteAnimal.h"
+#include "batches/TGradeLoteAnimal.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
 #include "batches/regras/TrabalhosFase.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -316,6 +319,36 @@ private slots:
         QCOMPARE(Valor(C(), QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = :F"),
                        {{QStringLiteral("F"), fase}}),
                  4);
+    }
+
+    // The batch editor opened for the next phase: its grid fills with the empty cows read by
+    // the job while the event loop runs, under the wait frame; the quantity is the cows carried.
+    void proximaFaseNoEditorRecebeAsVazias()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        QSignalSpy ocupado(tela.Trabalhos, &TContadorTrabalhos::OcupadoAlterado);
+        int tiques = 0;
+        QTimer relogio;
+        relogio.setInterval(1);
+        QObject::connect(&relogio, &QTimer::timeout, [&] { if (tela.TrabalhosEmAndamento() > 0) ++tiques; });
+        relogio.start();
+        TPopupLoteComSemIATFParametros p;
+        p.InclusaoLoteItem = true;
+        p.Cdlote = m_lote;
+        p.Ordem = 2;
+        tela.Prepara(p);
+        tela.show();
+        QTRY_COMPARE_WITH_TIMEOUT(ocupado.count(), 2, 30000);  // busy, then free
+        QVERIFY(tiques > 0);
+        const int vazias = Vazias();
+        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), vazias);
+        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), vazias);
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QString::number(vazias));
+        QCOMPARE(tela.Estado.ListaAnimaisUltimaIATF.size(), vazias);
+        QVERIFY(tela.Estado.BoExisteAnimalDoLoteAnterior);
+        QVERIFY(!tela.fraAguarde->isVisible());
+        QCOMPARE(mensagens.Textos(), QStringList{});
     }
 
     // The wait frame over the batch editor opened for the next phase while its cows are
