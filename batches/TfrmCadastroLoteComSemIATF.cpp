@@ -6,6 +6,7 @@
 #include "TSecaoExpansivel.h"
 #include "TfraInclusaoMatriz.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/LinhaInclusao.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -17,7 +18,9 @@
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -150,6 +153,12 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
     Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    // The screen's own stick-reader port, with the farm's settings (closed when none is set).
+    TComunicaComPortaSerial* porta = nullptr;
+    CopiaConfiguracaoPortaSerial(porta);
+    porta->setParent(this);
+    porta->Open();
+    fraInclusaoMatriz->DefinePorta(porta);
 }
 
 void TfrmCadastroLoteComSemIATF::IniciaTrabalho()
@@ -792,6 +801,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         GradeLoteAnimal->AtualizaTotalizadores();
     };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
+    fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
