@@ -1,26 +1,37 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "ModeloGradeLoteAnimal.h"
 #include "TGradeLoteAnimal.h"
+#include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
+#include "TfraInclusaoMatriz.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/LinhaInclusao.h"
+#include "batches/regras/TrabalhosFase.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TrabalhoSegundoPlano.h"
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TContadorTrabalhos.h"
+#include "core/forms/TfraAguarde.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
+#include "core/mensagens/TrataExcecao.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -30,6 +41,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +150,86 @@ QString ComandoPessoas(int perfil)
 TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
 {
     CriaComponentes();
+    fraAguarde = new TfraAguarde(this);
+    fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
+    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    // The screen's own stick-reader port, with the farm's settings (closed when none is set).
+    TComunicaComPortaSerial* porta = nullptr;
+    CopiaConfiguracaoPortaSerial(porta);
+    porta->setParent(this);
+    porta->Open();
+    fraInclusaoMatriz->DefinePorta(porta);
+}
+
+void TfrmCadastroLoteComSemIATF::IniciaTrabalho()
+{
+    ++m_trabalhos;
+    Trabalhos->Inicia();
+}
+
+void TfrmCadastroLoteComSemIATF::TerminaTrabalho()
+{
+    if (m_trabalhos == 0)
+        return;
+    --m_trabalhos;
+    Trabalhos->Termina();
+}
+
+void TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior()
+{
+    if (!GradeLoteAnimal || Estado.CdLoteItemAnterior <= 0)
+        return;
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    QStringList numeros;
+    for (int i = 0; i < motor.TotalLinhas(); ++i)
+        numeros << motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal);
+    const int anterior = Estado.CdLoteItemAnterior;
+    const QString tipoNascimento = cdsLoteItem->CampoPorNome(S("TIPONASCIMENTO")).Texto();
+    IniciaTrabalho();
+    // Read on the job's own connection; the cows are stored with the phase (GravaLote).
+    ExecutaEmSegundoPlano<TrabalhosFase::TResultadoReplicacao>(
+        this, Banco(),
+        [anterior, numeros, tipoNascimento](Conexao& c) {
+            return TrabalhosFase::ReplicaAnimaisFaseAnterior(c, anterior, 0, numeros, tipoNascimento);
+        },
+        [this](TrabalhosFase::TResultadoReplicacao resultado) {
+            using C = TEnumCampoIatf;
+            TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+            for (const TrabalhosFase::TAnimalReplicado& a : resultado.Replicados) {
+                TDadoIatf& linha = m.NovaLinha(true, {}, 0);
+                linha.SetValor(C::NumeroAnimal, a.Numero);
+                linha.SetValor(C::IdentEletronica, a.IdentificacaoEletronica);
+                linha.SetValor(C::ComposicaoRacial, a.CdComposicaoRacial > 0 ? QString::number(a.CdComposicaoRacial) : QString());
+                linha.SetValor(C::SituacaoAnimal, a.CdSituacaoAnimal > 0 ? QString::number(a.CdSituacaoAnimal) : QString());
+                linha.SetValor(C::Categoria, a.CdTipoAnimal > 0 ? QString::number(a.CdTipoAnimal) : QString());
+                linha.SetValor(C::TipoNascimento, a.TipoNascimento);
+                linha.SetValor(C::DataNascimento, a.DtNascimento.isValid() ? FormatoBR::Data(a.DtNascimento) : QString());
+                linha.SetValor(C::Ciclicidade, a.Ciclicidade);
+                linha.SetNumeroOrdenado(a.NumeroOrdenado);
+                linha.CodigoAnimal = a.CdAnimal;
+                linha.AnimalJaCadastrado = true;
+                linha.DaFaseAnterior = true;
+                linha.GuardaValoresIniciais();
+                Estado.ListaAnimaisUltimaIATF.insert(a.CdLoteAnimalAnterior, linha.CodigoLoteAnimal.toInt());
+            }
+            Estado.BoExisteAnimalDoLoteAnterior = !resultado.Replicados.isEmpty();
+            if (!resultado.Replicados.isEmpty()) {
+                // The cows carried, not those already in the phase.
+                edtQtdeAnimaisDLA->setText(QString::number(resultado.Replicados.size()));
+                EscreveNoRegistro();
+            }
+            GradeLoteAnimal->Modelo().Recarrega();
+            GradeLoteAnimal->AtualizaTotalizadores();
+            TerminaTrabalho();
+        },
+        [this](std::exception_ptr falha) {
+            TerminaTrabalho();
+            try {
+                std::rethrow_exception(falha);
+            } catch (...) {
+                TrataExcecaoAtual();
+            }
+        });
 }
 
 TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;
@@ -457,6 +549,9 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     expInclusao = new TSecaoExpansivel(QStringLiteral("expInclusao"),
                                        RetornaMensagem(S("Inclusão individual de matrizes (F11)")), conteudo);
     secoes->addWidget(expInclusao);
+    fraInclusaoMatriz = new TfraInclusaoMatriz(expInclusao->AreaCorpo());
+    fraInclusaoMatriz->Ocupado = [this] { return m_trabalhos > 0; };
+    expInclusao->Corpo()->addWidget(fraInclusaoMatriz);
     expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
     lblGradeVazia = new QLabel(expDados->AreaCorpo());
     lblGradeVazia->setObjectName(QStringLiteral("lblGradeVazia"));
@@ -647,6 +742,8 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     boCalculaDatasConformeModelo = parametros.InclusaoLoteItem;
 
     lblGradeVazia->setText(RetornaMensagem(S("Nenhuma matriz informada nesta fase.")));
+    if (parametros.InclusaoLoteItem && Estado.BoExisteAnimalDoLoteAnterior)
+        QTimer::singleShot(0, this, &TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior);
     CriaGradeLoteAnimal();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
@@ -692,6 +789,20 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
     };
     motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+
+    // The inclusion line writes its cows through the same engine, with the header's defaults
+    // of the steps ticked for each cow.
+    delete InclusaoIndividual;
+    InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
+    InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
+    InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->AposIncluir = [this](int) {
+        GradeLoteAnimal->Modelo().Recarrega();
+        GradeLoteAnimal->AtualizaTotalizadores();
+    };
+    fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
+    fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
+    fraInclusaoMatriz->CarregaListas();
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
         const TCabecalhoLote cabecalho = LeCabecalho();

@@ -19,6 +19,10 @@ class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
 class TGradeLoteAnimal;
+class TContadorTrabalhos;
+class TInclusaoIndividual;
+class TfraAguarde;
+class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
@@ -44,8 +48,9 @@ public:
 
     // Background work of the screen (loading and quantity jobs): while any runs the screen
     // refuses to close ("MSG205") and ignores the function keys.
-    void IniciaTrabalho() { ++m_trabalhos; }
-    void TerminaTrabalho() { if (m_trabalhos > 0) --m_trabalhos; }
+    // The wait frame covers the screen while any runs.
+    void IniciaTrabalho();
+    void TerminaTrabalho();
     int TrabalhosEmAndamento() const { return m_trabalhos; }
 
     // The header as plain values.
@@ -139,6 +144,15 @@ public:
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
+    // Opening the next phase: the previous phase's empty cows are read by a background job
+    // and put into the grid, to be stored with the phase.
+    void IniciaReplicacaoFaseAnterior();
+
+    TfraAguarde* fraAguarde = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
+    // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
+    TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
+    TInclusaoIndividual* InclusaoIndividual = nullptr;
     // The cows of the phase (section "Dados").
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
