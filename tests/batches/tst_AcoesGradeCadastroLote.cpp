@@ -20,6 +20,7 @@
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "support/DialogosRoteirizados.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -211,6 +212,8 @@ private slots:
                 SelecionaChaveCombo(luteolise ? *popup.cbProdutoLuteolise1 : *popup.cbProdutoEstimuloOvu,
                                     QLatin1String(etapa.produto));
                 Digita(luteolise ? popup.edtDoseLuteolise1 : popup.edtDoseEstimuloOvu, QLatin1String(etapa.dose));
+                if (luteolise)
+                    popup.grab().save(Capturas() + QStringLiteral("/cadastro_lote_executa_manejo.png"));
                 QTest::mouseClick(popup.btnExecutaManejo, Qt::LeftButton);
             }, &visto);
             QTest::mouseClick(m_tela->btnExecutaManejoSelec, Qt::LeftButton);
@@ -272,6 +275,7 @@ private slots:
         mensagens.Limpa();
         NoPopup<TfrmPopupAlteracaoColetivaLote>(this, [&](TfrmPopupAlteracaoColetivaLote& popup) {
             escolhe(popup, "45");
+            popup.grab().save(Capturas() + QStringLiteral("/cadastro_lote_alteracao_coletiva.png"));
             QTest::mouseClick(popup.btnGravar, Qt::LeftButton);
         }, &visto);
         QTest::mouseClick(Grade().btnAlterarLinha, Qt::LeftButton);
@@ -303,6 +307,7 @@ private slots:
         NoPopup<TfrmPopupLoteAnimal>(this, [&](TfrmPopupLoteAnimal& popup) {
             numeroAberto = popup.edtNumeroMatriz->text();
             Digita(popup.edtNumeroMatriz, novo);
+            popup.grab().save(Capturas() + QStringLiteral("/cadastro_lote_detalhe_linha.png"));
             QTest::mouseClick(popup.btnGravar, Qt::LeftButton);
         }, &visto);
         QHeaderView* linhas = Grade().VisaoEsquerda()->verticalHeader();
@@ -376,6 +381,29 @@ private slots:
         QCOMPARE(ResumoAnimalFalso::Pedidos,
                  (QList<QPair<int, int>>{{m_fazenda.estacao, vaca.CodigoAnimal}, {0, m_fazenda.animais.at(57)}}));
         QCOMPARE(mensagens.Textos(), QStringList{"MSG183"});
+    }
+
+    // "CSV": the grid's rows to the file chosen; an empty grid says there is nothing to
+    // export and asks for no file.
+    void csv()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        DialogosRoteirizados dialogos;
+        const QString arquivo = QDir::temp().filePath(QStringLiteral("acoes_grade_lote.csv"));
+        QFile::remove(arquivo);
+        dialogos.Responde(arquivo);
+        QTest::mouseClick(Grade().btnCsv, Qt::LeftButton);
+        QFile lido(arquivo);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll().count("\r\n"), 2 + 50);
+        QCOMPARE(mensagens.Textos(), QStringList());
+
+        const int vazia = m_banco->Fase(m_fazenda.lotes.first(), 2, QDate(2025, 3, 1));
+        TGradeLoteAnimal grade(Banco(), vazia);
+        dialogos.Responde(arquivo);
+        QTest::mouseClick(grade.btnCsv, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG170"});
+        QCOMPARE(dialogos.propostos.size(), 1);
     }
 
     void captura()
