@@ -18,6 +18,7 @@
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "support/DialogosRoteirizados.h"
@@ -26,6 +27,8 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -119,6 +122,15 @@ class tst_AcoesGradeCadastroLote : public QObject {
         return chaves;
     }
     QString Em(const TListaChaves& chaves) { return QStringLiteral("CDLOTEANIMAL IN (%1)").arg(TextoListaChaves(chaves)); }
+
+    // A double click on the row's number in the row header.
+    void DuploCliqueNoNumeroDaLinha(int linha)
+    {
+        QHeaderView* linhas = Grade().VisaoEsquerda()->verticalHeader();
+        Grade().VisaoEsquerda()->scrollTo(Grade().Modelo().index(linha, 1));
+        const QPoint ponto(linhas->width() / 2, linhas->sectionViewportPosition(linha) + linhas->sectionSize(linha) / 2);
+        QTest::mouseDClick(linhas->viewport(), Qt::LeftButton, {}, ponto);
+    }
 
     // The ticks of the grid, by key.
     QSet<qint64> Marcadas()
@@ -230,6 +242,41 @@ private slots:
         }
         QVERIFY(!Banco().EmTransacao());
         QVERIFY(m_tela->isVisible());
+        // Every cow has a bull: no model may move the dates any more; no early implant yet.
+        QVERIFY(!m_tela->frameModeloDG->isEnabled());
+        QVERIFY(m_tela->findChild<QGroupBox*>(QStringLiteral("grbImplantePrecoce"))->isEnabled());
+    }
+
+    // "Limpar manejo p/ selecionadas": the step chosen is erased from the ticked cows only.
+    void limpaEtapaDasMarcadas()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        MarcaLinhas(20);
+        const TListaChaves marcadas = ChavesDasLinhas(0, 20);
+        QStringList oferecidos;
+        bool visto = false;
+        NoPopup<QDialog>(this, [&](QDialog& escolha) {
+            QVERIFY(escolha.objectName() == QStringLiteral("frmSelecaoFasesLote"));
+            for (QCheckBox* tick : escolha.findChildren<QCheckBox*>()) {
+                if (tick->isEnabled())
+                    oferecidos << tick->text();
+                tick->setChecked(tick->text() == QString::fromUtf8("Estímulo ovulatório"));
+            }
+            escolha.accept();
+        }, &visto);
+        QTest::mouseClick(m_tela->btnLimparManejoSelec, Qt::LeftButton);
+        QVERIFY(visto);
+        // The phase has no date for luteolysis 2, the follicular stimulus or the early implant.
+        QCOMPARE(oferecidos, (QStringList{"Implante", QString::fromUtf8("Luteólise 1"), QString::fromUtf8("Estímulo ovulatório"),
+                                          "Retirada", "IATF"}));
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG206"});
+        QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDPRODUTOESTIMULOOVULATORIO IS NOT NULL")), 0);
+        QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDPRODUTOLUTEOLISE1 IS NOT NULL")), 20);
+        QCOMPARE(Conta(Banco(), QStringLiteral("CDPRODUTOESTIMULOOVULATORIO IS NOT NULL")), 30);
+        QCOMPARE(Marcadas(), QSet<qint64>(marcadas.begin(), marcadas.end()));
+        const TMotorGradeLoteAnimal& motor = Grade().Motor();
+        QCOMPARE(motor.Linha(motor.IndiceLinhaPorChave(QString::number(marcadas.first()))).Valor(C::ProdutoEstimuloOvu),
+                 QString());
     }
 
     // Three fields changed on the ticked cows from "Alterar linha(s)", a bull with one of
@@ -310,10 +357,7 @@ private slots:
             popup.grab().save(Capturas() + QStringLiteral("/cadastro_lote_detalhe_linha.png"));
             QTest::mouseClick(popup.btnGravar, Qt::LeftButton);
         }, &visto);
-        QHeaderView* linhas = Grade().VisaoEsquerda()->verticalHeader();
-        Grade().VisaoEsquerda()->scrollTo(Grade().Modelo().index(linha, 1));
-        const QPoint ponto(linhas->width() / 2, linhas->sectionViewportPosition(linha) + linhas->sectionSize(linha) / 2);
-        QTest::mouseDClick(linhas->viewport(), Qt::LeftButton, {}, ponto);
+        DuploCliqueNoNumeroDaLinha(linha);
         QVERIFY(visto);
         QCOMPARE(numeroAberto, numero);
         QCOMPARE(mensagens.Textos(), QStringList());
@@ -335,6 +379,41 @@ private slots:
         emit Grade().VisaoEsquerda()->doubleClicked(celula);
         QTest::qWait(400);
         QVERIFY(!visto);
+    }
+
+    // A blank row never saved, opened from the grid and filled there: inserted under a new
+    // key, with her new animal; the grid holds it in place of the blank row.
+    void linhaNovaPeloEditor()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        QTest::mouseClick(Grade().btnAcrescentarLinha, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(Grade().Modelo().rowCount(), 51);
+        const int indice = Grade().Motor().TotalLinhas() - 1;
+        QVERIFY(Grade().Motor().Linha(indice).CodigoLoteAnimal.toLongLong() < 0);
+        bool visto = false;
+        NoPopup<TfrmPopupLoteAnimal>(this, [&](TfrmPopupLoteAnimal& popup) {
+            Digita(popup.edtNumeroMatriz, QStringLiteral("NOVA1"));
+            SelecionaChaveCombo(*popup.cbSituacaoInclusao, QStringLiteral("1"));
+            SelecionaChaveCombo(*popup.cbCategoriaInclusao, QStringLiteral("1"));
+            Digita(qobject_cast<QLineEdit*>(popup.Controles.value(QStringLiteral("ESCORE"))), QStringLiteral("3,5"));
+            QTest::mouseClick(popup.btnGravar, Qt::LeftButton);
+            if (popup.isVisible())
+                popup.reject();
+        }, &visto);
+        DuploCliqueNoNumeroDaLinha(Grade().Modelo().LinhaModelo(indice));
+        QVERIFY(visto);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        const QString chave = ConsultaValor(Banco(), QStringLiteral("LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL"),
+                                            QStringLiteral("LA.CDLOTEANIMAL"),
+                                            QStringLiteral("A.NUMERO = 'NOVA1' AND LA.CDLOTEITEM = %1 AND LA.ESCORE = 3.5")
+                                                .arg(Fase()))
+                                  .toString();
+        QVERIFY(chave.toLongLong() > 0);
+        QCOMPARE(Conta(Banco(), QStringLiteral("CDLOTEANIMAL <= 0")), 0);
+        QCOMPARE(Grade().Modelo().rowCount(), 51);
+        QVERIFY(Grade().Motor().IndiceLinhaPorChave(chave) >= 0);
+        QCOMPARE(Grade().Motor().LinhasEmBrancoNaoGravadas().size(), 0);
     }
 
     // Without a ticked row each action tells so and opens nothing.
