@@ -215,11 +215,12 @@ void TGradeLoteAnimal::CriaComponentes()
     connect(btnCsv, &QPushButton::clicked, this, [this] { ExportaCsvGrid(); });
     connect(btnResetOrdPelaInclusao, &QPushButton::clicked, this, &TGradeLoteAnimal::ResetaOrdemInclusao);
     connect(edtBuscaDados, &QLineEdit::textChanged, this, &TGradeLoteAnimal::BuscaAlterada);
-    // A double click on a cell with an editor opens that editor; elsewhere on the row it asks
-    // for the row in full.
+    // A double click on a cell with an editor opens that editor and one on a tick toggles it;
+    // elsewhere on the row (its status, its number in the row header) it asks for the row in
+    // full.
     for (TVisaoGradeLoteAnimal* v : {m_esquerda, m_direita}) {
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& indice) {
-            if (indice.isValid() && !(m_modelo->flags(indice) & Qt::ItemIsEditable))
+            if (indice.isValid() && !(m_modelo->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
                 emit DetalheLinhaSolicitado(m_modelo->IndiceLinha(indice.row()));
         });
     }

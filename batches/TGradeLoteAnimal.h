@@ -71,8 +71,8 @@ protected:
 signals:
     // A row was written (the editor refreshes what depends on its rows).
     void LinhaGravada(int indiceLinha);
-    // A double click on a row's number in the row header or on a cell that is not typed
-    // in: the editor opens that row in full.
+    // A double click on a row's number in the row header or on its status cell: the editor
+    // opens that row in full.
     void DetalheLinhaSolicitado(int indiceLinha);
 
 private:

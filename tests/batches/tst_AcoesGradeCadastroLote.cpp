@@ -373,10 +373,12 @@ private slots:
                                                           TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
         QCOMPARE(celula.data().toString(), novo);
         QCOMPARE(Marcadas(), QSet<qint64>(marcadas.begin(), marcadas.end()));
-        // A double click on a cell that is typed in edits the cell instead.
+        // A double click on a cell that is typed in edits the cell instead, one on a tick
+        // toggles it.
         visto = false;
         QTimer::singleShot(300, this, [&] { visto = QApplication::activeModalWidget() != nullptr; });
         emit Grade().VisaoEsquerda()->doubleClicked(celula);
+        emit Grade().VisaoEsquerda()->doubleClicked(Grade().Modelo().index(celula.row(), 0));
         QTest::qWait(400);
         QVERIFY(!visto);
     }
