@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batches/AlteracaoColetiva.h"
 #include "batches/regras/DatasProtocolo.h"
 #include "batches/regras/GravacaoLote.h"
 #include "batches/regras/ValidacaoCabecalhoLote.h"
@@ -170,6 +171,21 @@ public:
     void AvisaCabecalhoAlterado();
     TPopupLoteComSemIATFParametros Parametros;
 
+    // --- Actions on the ticked cow rows and on one row of the grid ---------------------
+    // Each reloads the phase's rows afterwards with the ticks on the same keys.
+    QPushButton* btnExecutaManejoSelec = nullptr;
+    QPushButton* btnLimparManejoSelec = nullptr;
+    // The screen's mandatory fields (groups 7 and 6), the header checks, then the save.
+    bool ValidaEGravaCabecalho();
+    void btnExecutaManejoSelecClick();
+    void btnLimparManejoSelecClick();
+    void btnAlteracoesColetivasClick();
+    void btnResumoAnimalClick();
+    // The single cow-row editor on a row of the grid (its engine index).
+    void AbreDetalheLinha(int indiceLinha);
+    // The mandatory (and optional) cow-row columns of each step, from the field catalogue.
+    TMapaCamposObrigatoriosPorFase CriaMapaCamposObrigatoriosPorFase() const;
+
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -177,6 +193,12 @@ protected:
 private:
     void CriaComponentes();
     void CriaGradeLoteAnimal();
+    void CriaBotoesAcoesMarcadas();
+    void ConectaAcoesGrade();
+    // The model chooser only while no cow of the phase is inseminated, the early-implant
+    // group only while none has an early implant.
+    void HabilitaGruposPelasLinhas();
+    int CdLoteItemAtual() const;
     // The header's default values of a new cow row, by name (see CamposPadroesLote).
     QHash<QString, QString> ValoresPadroesCabecalho() const;
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
@@ -199,4 +221,5 @@ private:
     int m_trabalhos = 0;
     int m_modeloGravado = 0;
     QString m_dataImplantePrecoce;
+    QWidget* m_barraAcoesMarcadas = nullptr;
 };
