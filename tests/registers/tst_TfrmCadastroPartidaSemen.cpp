@@ -296,8 +296,35 @@ private slots:
         QCOMPARE(Celula(tela->gridListagem, 1, "ATIVAGRID"), QStringLiteral("Sim"));
     }
 
-    // From the batch chooser of another screen, with the bull already chosen there.
+    // From the batch chooser of another screen: its "+" passes the bull chosen there,
+    // the user changes it, and the new batch comes back into the chooser, chosen.
     void popupComReprodutor()
+    {
+        RegistraCadastros();
+        ServicoMensagensRoteirizado mensagens;
+        TelaComInclusao lote(C(), QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN ORDER BY UPPER(NOME)"),
+                             QStringLiteral("CDPARTIDASEMEN"), QStringLiteral("NOME"),
+                             QStringLiteral("TfrmCadastroPartidaSemen"));
+        lote.PassaParametros({QStringLiteral("REPRODUTOR=3")});
+        const int antes = lote.combo->ComboEditavel->count();
+        lote.Inclui([](QDialog* tela) {
+            auto* popup = qobject_cast<TfrmCadastroPartidaSemen*>(tela);
+            QVERIFY(popup);
+            QCOMPARE(popup->cbbAnimal->currentText(), QStringLiteral("T3"));
+            Escolhe(popup->cbbAnimal, QStringLiteral("T4"));
+            Digita(popup->frameDataPartida->edtData, QStringLiteral("02012025"));
+            QTest::keyClick(popup, Qt::Key_F12);
+        });
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Partidas(4), QStringList{"02/01/2025|1|1"});
+        QCOMPARE(lote.TextoEscolhido(), QStringLiteral("02/01/2025"));
+        QCOMPARE(lote.ChaveEscolhida(),
+                 Valor(C(), QStringLiteral("SELECT CDPARTIDASEMEN FROM PARTIDASEMEN WHERE CDANIMAL = 4")).toString());
+        QCOMPARE(lote.combo->ComboEditavel->count(), antes + 1);
+    }
+
+    // The bull the popup was saved with goes back to the caller in the parameter list.
+    void popupDevolveReprodutor()
     {
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
@@ -306,7 +333,6 @@ private slots:
             QVERIFY(popup);
             QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
             QVERIFY(QTest::qWaitForWindowExposed(popup));
-            QCOMPARE(popup->cbbAnimal->currentText(), QStringLiteral("T3"));
             Escolhe(popup->cbbAnimal, QStringLiteral("T4"));
             Digita(popup->frameDataPartida->edtData, QStringLiteral("02012025"));
             QTest::keyClick(popup, Qt::Key_F12);
@@ -318,9 +344,6 @@ private slots:
         TPopupInclusao resultado;
         QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmCadastroPartidaSemen"), argumento, resultado));
         QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("02/01/2025"));
-        QCOMPARE(Partidas(4), QStringList{"02/01/2025|1|1"});
-        QCOMPARE(Valor(C(), QStringLiteral("SELECT CDPARTIDASEMEN FROM PARTIDASEMEN WHERE CDANIMAL = 4")).toString(),
-                 resultado.ChaveValor.Chave);
         QCOMPARE(parametros, QStringList{"REPRODUTOR=4"});
     }
 

@@ -248,16 +248,19 @@ private slots:
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
-    // From the composition combo of the animal register: the new composition comes back.
+    // From the composition combo of the animal register: the "+" opens the register,
+    // and the new composition comes back into the combo, chosen.
     void popup()
     {
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
-        QTimer::singleShot(0, this, [] {
-            auto* popup = qobject_cast<TfrmComposicaoRacial*>(QApplication::activeModalWidget());
+        TelaComInclusao animal(C(), QStringLiteral("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY NOME"),
+                               QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"),
+                               QStringLiteral("TfrmComposicaoRacial"));
+        const int antes = animal.combo->ComboEditavel->count();
+        animal.Inclui([](QDialog* tela) {
+            auto* popup = qobject_cast<TfrmComposicaoRacial*>(tela);
             QVERIFY(popup);
-            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
             QCOMPARE(popup->tabControl->currentWidget(), popup->tabCadastro);
             for (const auto& [raca, percentual] : Racas{{"Nelore", "75"}, {"Angus", "25"}}) {
                 Clica(popup->btnIncluirDetalhe);
@@ -267,17 +270,16 @@ private slots:
             }
             Clica(popup->btnGravar);
         });
-        TPopupInclusao argumento;
-        argumento.ChaveValor = {QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME")};
-        TPopupInclusao resultado;
-        QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmComposicaoRacial"), argumento, resultado));
-        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("3/4 NEL, 1/4 ANG"));
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(animal.TextoEscolhido(), QStringLiteral("3/4 NEL, 1/4 ANG"));
+        QCOMPARE(animal.combo->ComboEditavel->count(), antes + 1);
+        const int chave = animal.ChaveEscolhida().toInt();
         QCOMPARE(Valor(C(), QStringLiteral("SELECT NOME FROM COMPOSICAORACIAL WHERE CDCOMPOSICAORACIAL = :C"),
-                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}})
+                       {{QStringLiteral("C"), chave}})
                      .toString(),
-                 resultado.ChaveValor.Valor);
+                 QStringLiteral("3/4 NEL, 1/4 ANG"));
         QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = :C"),
-                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}}),
+                       {{QStringLiteral("C"), chave}}),
                  2);
     }
 
