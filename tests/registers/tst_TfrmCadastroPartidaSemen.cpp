@@ -155,6 +155,35 @@ private slots:
         }
     }
 
+    // Refused before anything is written: neither date nor code, or the name of another
+    // batch of the bull (any letter case); the record stays as typed.
+    void recusadaAntesDeGravar_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("complemento");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem data nem sigla") << "" << "Sem data" << "Informe a data ou a sigla da partida.";
+        QTest::newRow("mesmo nome") << "a1" << "" << "Já existe uma partida cadastrada com estas mesmas características.";
+    }
+    void recusadaAntesDeGravar()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(QString, complemento);
+        QFETCH(QString, mensagem);
+        C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET NOME = 'A1', SIGLA = 'A1', DTPARTIDA = NULL, "
+                                   "COMPLEMENTO = NULL WHERE CDPARTIDASEMEN = 81"));
+        const QStringList antes = Partidas(1);
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Nova(QStringLiteral("T1"), sigla, QString(), complemento);
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
+        QCOMPARE(Partidas(1), antes);
+        QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+        QCOMPARE(tela->edtSigla->text(), sigla);
+        QCOMPARE(tela->edtComplemento->text(), complemento);
+    }
+
     // Enter and Tab follow the record's field sequence, skipping what is disabled.
     void sequenciaDosCampos()
     {

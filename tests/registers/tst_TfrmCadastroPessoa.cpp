@@ -246,6 +246,17 @@ private slots:
         QVERIFY(tela->edtCnpj->text().isEmpty());
         QVERIFY(tela->edtInscricaoEstadual->text().isEmpty());
         QVERIFY(tela->btnGravar->isEnabled());
+        // saved twice, the owner keeps exactly its one profile row
+        ServicoMensagensRoteirizado mensagens;
+        Digita(tela->edtCpf, QStringLiteral("52998224725"));
+        Clica(tela->btnGravar);
+        Alterna(tela->checkTecnico);
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Perfis(3), (QStringList{"1", "5"}));
+        QCOMPARE(Valor(C(), QStringLiteral("SELECT CDTIPOPESSOA || '|' || CPF || '|' || COALESCE(CNPJ, '') "
+                                           "FROM PESSOA WHERE CDPESSOA = 3")).toString(),
+                 QStringLiteral("0|52998224725|"));
     }
 
     // The farm's mandatory fields apply: a person needs a name.
