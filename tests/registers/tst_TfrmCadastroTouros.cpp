@@ -1,7 +1,7 @@
 // The bull-library search driven as a user drives it: the criteria a search needs, the
 // choice by name and by register number going back to the caller (and from the bull
-// register into the bull's fields), the incremental
-// search, and a library that cannot be read.
+// register into the bull's fields), the incremental search, and a library that cannot
+// be read.
 
 #include "AcoesCadastro.h"
 #include "registers/TfrmCadastroAnimal.h"
