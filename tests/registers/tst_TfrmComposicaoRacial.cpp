@@ -120,6 +120,7 @@ private slots:
     {
         QTest::addColumn<Racas>("racas");
         QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem raças") << Racas{} << "Informe ao menos uma raça.";
         QTest::newRow("soma diferente de 100") << Racas{{"Nelore", "50"}, {"Angus", "25"}}
                                                << "A soma dos percentuais deve ser 100.";
         QTest::newRow("raça repetida") << Racas{{"Nelore", "50"}, {"Nelore", "50"}} << "Raça repetido(a).";
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(mensagens.Textos().first(), mensagem);
         QCOMPARE(Composicoes(), QStringList{"1/2 ANG, GIR|1|1|1|2"});
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);
-        QVERIFY(tela->modeloDetalhe->rowCount() >= 2);
+        QVERIFY(tela->modeloDetalhe->rowCount() >= std::min<int>(racas.size(), 2));
     }
 
     // A name longer than the column is refused with its own message, not the
