@@ -281,6 +281,17 @@ private slots:
         Clica(tela->btnExcluir);
         QCOMPARE(mensagens.Textos(), QStringList{"Exclusão não permitida.\rA exclusão de pessoas só pode ser realizada no sistema web."});
         QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE CDPESSOA = 2")), 1);
+
+        // on the record page "Excluir" is not even offered for an inseminator
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ivo Inseminador' WHERE CDPESSOA = 1"));
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Tiago Tecnico' WHERE CDPESSOA = 2"));
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        AbrePessoa(QStringLiteral("Tiago"));
+        QVERIFY(tela->btnExcluir->isEnabled());
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        AbrePessoa(QStringLiteral("Ivo"));
+        QVERIFY(tela->checkInseminador->isChecked());
+        QVERIFY(!tela->btnExcluir->isEnabled());
     }
 
     // From a person combo of another screen: the new person comes back into the combo,
