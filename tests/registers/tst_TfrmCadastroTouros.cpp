@@ -14,6 +14,7 @@
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QFile>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -258,12 +259,27 @@ private slots:
                  QStringList{gravado});
     }
 
-    // A library that is missing is reported once; the screen still answers.
+    // A library that is missing, or a file that is no database, is reported once; the
+    // screen still answers.
+    void bibliotecaAusente_data()
+    {
+        QTest::addColumn<bool>("ilegivel");
+        QTest::newRow("ausente") << false;
+        QTest::newRow("ilegível") << true;
+    }
     void bibliotecaAusente()
     {
+        QFETCH(bool, ilegivel);
+        const QString caminho = pastaTouros.Caminho() + QStringLiteral("/OUTRA_BIBLIOTECA.fdb");
+        QFile::remove(caminho);
+        if (ilegivel) {
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(QByteArray(8192, 'x'));
+        }
         std::unique_ptr<Conexao> ausente = touros->Clona();
         ausente->Fecha();
-        ausente->DefineBanco(pastaTouros.Caminho() + QStringLiteral("/NAOEXISTE.fdb"));
+        ausente->DefineBanco(caminho);
         tela = std::make_unique<TfrmCadastroTouros>(ausente.get(), &banco->C());
         ServicoMensagensRoteirizado mensagens;
         const TDadosSemen dados = Seleciona([](TfrmCadastroTouros* t) {
