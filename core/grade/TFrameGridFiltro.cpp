@@ -162,26 +162,22 @@ void TFrameGridFiltro::ModeloRecarregado()
         m_checkList->LimpaLista();
         AjustaColunas(campoAnterior);
     }
-    // Rows added or removed since the ticks were taken: one tick per row again, those of
-    // the rows still there kept.
-    if (m_checkList->Count() != conjunto->LinhasVisao() && conjunto->ProcuraCampo(CampoChave)) {
-        QSet<QString> marcados;
+    // Rows read in since the ticks were taken (a data set filled after it opened) get
+    // theirs, unticked; the ticks already there stay as they are.
+    if (m_checkList->Count() < conjunto->LinhasVisao() && conjunto->ProcuraCampo(CampoChave)) {
+        QSet<QString> chaves;
         for (int i = 1; i <= m_checkList->Count(); ++i)
-            if (const TCheck* item = m_checkList->Itens(i); item && item->Checked())
-                marcados.insert(item->Chave());
-        const bool semAviso = m_checkList->DisableChange();
-        m_checkList->SetDisableChange(true);
-        m_checkList->LimpaLista();
+            chaves.insert(m_checkList->Itens(i)->Chave());
         for (int linha = 0; linha < conjunto->LinhasVisao(); ++linha) {
             const ConjuntoDados::EscopoLinha escopo(*conjunto, linha);
             if (!escopo.Valida())
                 continue;
             const QString chave = conjunto->CampoPorNome(CampoChave).Texto();
-            TCheck* item = m_checkList->InsereItem(chave);
-            if (marcados.contains(chave))
-                item->SetChecked(true);
+            if (!chaves.contains(chave)) {
+                m_checkList->InsereItem(chave);
+                chaves.insert(chave);
+            }
         }
-        m_checkList->SetDisableChange(semAviso);
     }
     m_preparando = false;
     modelo->AtualizaMarcacao();
