@@ -1027,8 +1027,13 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
     EscreveNoRegistro();
     const TResultadoGravacaoLote r = GravacaoLote::GravaLote(Banco(), *cdsLote, *cdsLoteItem, Estado,
                                                              gravandoPeloBotaoOk, dialogoQtdeCabecalhoMaiorQueGrid);
+    // The stored name (with the season) shows once the save committed: a cell save of the
+    // grid that rolls back leaves the typed name, which the next save suffixes again.
     if (r.Gravado)
-        edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        Banco().AoTerminarTransacao([this](bool confirmada) {
+            if (confirmada)
+                edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        });
     return r.Gravado;
 }
 
