@@ -14,6 +14,7 @@
 #include "core/forms/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/RegistroTelas.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
@@ -472,12 +473,23 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnGravar->setAutoDefault(false);
     btnVoltar->setAutoDefault(false);
+    btnConfig = new QPushButton(RetornaMensagem(S("Config.")), this);
+    btnConfig->setObjectName(QStringLiteral("btnConfig"));
+    btnConfig->setAutoDefault(false);
     barra->addWidget(btnVoltar);
+    barra->addWidget(btnConfig);
     barra->addStretch();
     barra->addWidget(btnGravar);
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
+    connect(btnConfig, &QPushButton::clicked, this, [] {
+        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
+        if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
+            PreparaFormulario(dialogo);
+            dialogo->exec();
+        }
+    });
 
     // Dates: the implant and insemination dates drive the others; the middle dates only
     // recount their own day counts.

@@ -143,6 +143,8 @@ public:
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
+    // "Config.": the program's settings screen.
+    QPushButton* btnConfig = nullptr;
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;

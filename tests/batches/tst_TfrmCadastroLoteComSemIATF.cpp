@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QDialog>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -548,6 +550,34 @@ private slots:
         tela.TerminaTrabalho();
         QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
         QVERIFY(!tela.isVisible());
+    }
+
+    // "Config." opens the program's settings screen, modally, and the editor stays open.
+    void botaoConfiguracoes()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int abertas = 0;
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [&abertas] {
+            auto* dialogo = new QDialog;
+            QTimer::singleShot(0, dialogo, [dialogo, &abertas] {
+                abertas += dialogo->isModal() && dialogo->isVisible();
+                dialogo->accept();
+            });
+            return dialogo;
+        });
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        auto* botao = tela.findChild<QPushButton*>(QStringLiteral("btnConfig"));
+        QVERIFY(botao);
+        QCOMPARE(botao->text(), QStringLiteral("Config."));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(abertas, 1);
+        QVERIFY(tela.isVisible());
+        RemoveRegistroClassesTela();
     }
 };
 
