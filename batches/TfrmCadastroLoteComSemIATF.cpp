@@ -1,5 +1,6 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "OrdemTabulacaoLote.h"
 #include "TGradeLoteAnimal.h"
 #include "TSecaoExpansivel.h"
 #include "batches/regras/CamposPadroesLote.h"
@@ -18,6 +19,7 @@
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
@@ -139,6 +141,7 @@ QString ComandoPessoas(int perfil)
 TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
 {
     CriaComponentes();
+    ObjTabOrder = CriaOrdemTabulacaoLote(*this);
 }
 
 TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;

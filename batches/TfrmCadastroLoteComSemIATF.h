@@ -22,6 +22,7 @@ class TGradeLoteAnimal;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
+class TTabOrderCustomizado;
 class TframeData;
 
 // "Lotes e IATF": a batch, one of its phases and (in the section "Dados") the cows of the
@@ -145,6 +146,8 @@ public:
     QPushButton* btnVoltar = nullptr;
     // "Config.": the program's settings screen.
     QPushButton* btnConfig = nullptr;
+    // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;

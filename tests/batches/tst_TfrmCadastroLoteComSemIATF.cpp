@@ -552,6 +552,57 @@ private slots:
         QVERIFY(!tela.isVisible());
     }
 
+    // The header's own field order: Enter and Tab go on, Shift+Tab back; the batch name
+    // keeps its Enter; a combo box goes on with Enter only once something is chosen.
+    void ordemDosCampos_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::addColumn<QString>("para");
+        QTest::newRow("Enter na quantidade") << "edtQtdeAnimaisDLA" << int(Qt::Key_Return) << 0 << "edtSigla";
+        QTest::newRow("Tab na sigla") << "edtSigla" << int(Qt::Key_Tab) << 0 << "edtNomeLoteDLA";
+        QTest::newRow("Enter no nome fica") << "edtNomeLoteDLA" << int(Qt::Key_Return) << 0 << "edtNomeLoteDLA";
+        QTest::newRow("Shift+Tab no nome") << "edtNomeLoteDLA" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                           << "edtSigla";
+        QTest::newRow("Enter no produto escolhido") << "cbProdutoLuteolise1" << int(Qt::Key_Return) << 0
+                                                    << "edtDoseLuteolise1";
+        QTest::newRow("Enter na categoria sem escolha") << "cbCategoriaDLA" << int(Qt::Key_Return) << 0
+                                                        << "cbCategoriaDLA";
+        QTest::newRow("Enter na dose da luteólise 1") << "edtDoseLuteolise1" << int(Qt::Key_Return) << 0
+                                                      << "frameDataLuteolise2";
+    }
+    void ordemDosCampos()
+    {
+        QFETCH(QString, de);
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        QFETCH(QString, para);
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "cbProdutoLuteolise1", 3);
+        tela.cbCategoriaDLA->setCurrentIndex(-1);
+        auto* inicio = tela.findChild<QWidget*>(de);
+        QVERIFY(inicio);
+        inicio->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), inicio);
+        QTest::keyClick(inicio, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        QWidget* foco = QApplication::focusWidget();
+        // A date frame is reached through its edit.
+        QWidget* esperado = tela.findChild<QWidget*>(para);
+        QVERIFY(esperado);
+        if (auto* frame = qobject_cast<TframeData*>(esperado))
+            esperado = frame->edtData;
+        QCOMPARE(foco ? foco->objectName() : QString(), esperado->objectName());
+        QCOMPARE(foco, esperado);
+    }
+
     // "Config." opens the program's settings screen, modally, and the editor stays open.
     void botaoConfiguracoes()
     {
