@@ -45,12 +45,10 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
         // The batch name keeps its Enter; a combo box moves on only once something is chosen.
         if (controle == nome)
             return false;
-        if (auto* combo = qobject_cast<QComboBox*>(controle)) {
-            if (combo->view() && combo->view()->isVisible())
-                return false;
-            if (combo->currentIndex() < 0)
-                return true;  // stays, and the dialog does not take it as its default button
-        }
+        // (Enter in a combo box without a choice opens its list.)
+        if (auto* combo = qobject_cast<QComboBox*>(controle);
+            combo && ((combo->view() && combo->view()->isVisible()) || combo->currentIndex() < 0))
+            return false;
         return (*ordem)->FocaProximoCampo(controle);
     };
     auto objeto = std::make_unique<TTabOrderCustomizado>(soltou, apertou, &t);

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QTimer>
 #include <QtTest>
@@ -567,8 +568,8 @@ private slots:
                                            << "edtSigla";
         QTest::newRow("Enter no produto escolhido") << "cbProdutoLuteolise1" << int(Qt::Key_Return) << 0
                                                     << "edtDoseLuteolise1";
-        QTest::newRow("Enter na categoria sem escolha") << "cbCategoriaDLA" << int(Qt::Key_Return) << 0
-                                                        << "cbCategoriaDLA";
+        // No choice yet: the list opens instead.
+        QTest::newRow("Enter na categoria sem escolha") << "cbCategoriaDLA" << int(Qt::Key_Return) << 0 << "";
         QTest::newRow("Enter na dose da luteólise 1") << "edtDoseLuteolise1" << int(Qt::Key_Return) << 0
                                                       << "frameDataLuteolise2";
     }
@@ -593,6 +594,11 @@ private slots:
         inicio->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), inicio);
         QTest::keyClick(inicio, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        if (para.isEmpty()) {
+            QTRY_VERIFY(tela.cbCategoriaDLA->view()->isVisible());
+            tela.cbCategoriaDLA->hidePopup();
+            return;
+        }
         QWidget* foco = QApplication::focusWidget();
         // A date frame is reached through its edit.
         QWidget* esperado = tela.findChild<QWidget*>(para);
