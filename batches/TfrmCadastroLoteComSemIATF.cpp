@@ -1,6 +1,7 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
 #include "OrdemTabulacaoLote.h"
+#include "PainelNomeCurto.h"
 #include "TGradeLoteAnimal.h"
 #include "TSecaoExpansivel.h"
 #include "batches/regras/CamposPadroesLote.h"
@@ -142,6 +143,30 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
 {
     CriaComponentes();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
+    new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
+    new TPainelNomeCurto(cbSituacaoDLA, &MapaSituacao);
+    for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
+                         cbProdutoEstimuloDes, cbProdutoEstimuloOvu})
+        new TPainelNomeCurto(p, &MapaProduto);
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
+{
+    auto carrega = [this](QHash<QString, QString>& mapa, const QString& comando) {
+        mapa.clear();
+        QSqlQuery q = Banco().Consulta(comando);
+        while (q.next())
+            mapa.insert(q.value(0).toString(), q.value(1).toString());
+    };
+    carrega(MapaCategoria, S("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6"));
+    carrega(MapaSituacao, S("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL"));
+    carrega(MapaProduto, S("SELECT CDPRODUTO, NOME FROM PRODUTO"));
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaPaineisCombos()
+{
+    for (TPainelNomeCurto* painel : findChildren<TPainelNomeCurto*>())
+        painel->Atualiza();
 }
 
 TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;
@@ -590,6 +615,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     cbFomentoDG->clear();
     PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
                      S("NOME"));
+    CarregaMapasDescricao();
     PreencheComboSQL(*cbCategoriaDLA, c,
                      S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
                      S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
@@ -655,6 +681,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     }
     m_modeloGravado = cdsLoteItem->CampoPorNome(S("CDMODELO")).ComoInteiro();
     CarregaControles();
+    AtualizaPaineisCombos();
     setProperty("carregando", false);
     if (parametros.InclusaoLoteItem && Chave(frameModeloDG) > 0)
         AplicaModeloManejo();

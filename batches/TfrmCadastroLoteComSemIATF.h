@@ -148,6 +148,11 @@ public:
     QPushButton* btnConfig = nullptr;
     // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
     std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
+    // Item key -> short name of the categories, situations and products, for the panels
+    // over their combos (TPainelNomeCurto).
+    QHash<QString, QString> MapaCategoria, MapaSituacao, MapaProduto;
+    void CarregaMapasDescricao();
+    void AtualizaPaineisCombos();
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;

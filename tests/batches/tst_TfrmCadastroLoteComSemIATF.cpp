@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -551,6 +552,50 @@ private slots:
         tela.TerminaTrabalho();
         QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
         QVERIFY(!tela.isVisible());
+    }
+
+    // The short names over the combos of long descriptions: shown for the chosen item,
+    // following a new choice, hidden with none; a click on the panel opens the list.
+    void paineisNomesCurtos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Painéis"));
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
+                                       {{QStringLiteral("CDPRODUTOIMPLANTE"), 2}, {QStringLiteral("CDTIPOANIMAL"), 2}});
+        auto nome = [this](const QString& sql) { return LinhasDaConsulta(C(), sql).value(0); };
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        auto* painel = tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoImplante"));
+        auto* rotulo = tela.findChild<QLabel*>(QStringLiteral("lblCbProdutoImplante"));
+        QVERIFY(painel && rotulo);
+        QTRY_VERIFY(painel->isVisible());
+        QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 2")));
+        QVERIFY(tela.cbProdutoImplante->currentText().contains(QStringLiteral("Progesterona")));
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lblCbCategoriaDLA"))->text(),
+                 nome(QStringLiteral("SELECT NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL = 2")));
+        QVERIFY(!tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoLuteolise1"))->isVisible());
+
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.resize(1366, 900);
+        QTest::qWait(50);
+        QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_paineis.png")));
+
+        QTest::mouseClick(painel, Qt::LeftButton);
+        QTRY_VERIFY(tela.cbProdutoImplante->view()->isVisible());
+        tela.cbProdutoImplante->hidePopup();
+        QTRY_COMPARE(QApplication::focusWidget(), tela.cbProdutoImplante);
+        Escolhe(tela, "cbProdutoImplante", 1);
+        QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 1")));
+        QTest::keyClick(tela.cbProdutoImplante, Qt::Key_Delete);
+        QVERIFY(!painel->isVisible());
     }
 
     // The header's own field order: Enter and Tab go on, Shift+Tab back; the batch name
