@@ -594,6 +594,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), tela.cbProdutoImplante);
         Escolhe(tela, "cbProdutoImplante", 1);
         QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 1")));
+        // A product without active principles keeps its name in the list.
+        QCOMPARE(tela.cbProdutoImplante->currentText(), rotulo->text());
         QTest::keyClick(tela.cbProdutoImplante, Qt::Key_Delete);
         QVERIFY(!painel->isVisible());
     }
