@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -148,6 +150,35 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
                          cbProdutoEstimuloDes, cbProdutoEstimuloOvu})
         new TPainelNomeCurto(p, &MapaProduto);
+    connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
+    connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+}
+
+void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
+{
+    const int categoria = Chave(cbCategoriaDLA);
+    const bool nulipara = categoria == 1 || categoria == 8;
+    const QSignalBlocker bloqueio(cbSituacaoDLA);
+    if (nulipara)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("1"));
+    else if (Chave(cbSituacaoDLA) == 1)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("4"));
+    cbSituacaoDLA->setEnabled(!nulipara);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("lblSituacaoDLA")))
+        rotulo->setEnabled(!nulipara);
+    AtualizaPaineisCombos();
+}
+
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+{
+    // Loading a phase never tells: only a choice of the user.
+    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+        return;
+    const int categoria = Chave(cbCategoriaDLA);
+    if (categoria == 1 || categoria == 8)
+        return;
+    ExibeMensagem(RetornaMensagem(S("MSG117")));
+    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()

@@ -153,6 +153,11 @@ public:
     QHash<QString, QString> MapaCategoria, MapaSituacao, MapaProduto;
     void CarregaMapasDescricao();
     void AtualizaPaineisCombos();
+    // The header's category and situation: a nulliparous category (1, 8) takes situation 1
+    // and leaves the situation inactive; another category turns a situation 1 into 4; the
+    // nulliparous situation chosen for another category is told (MSG117) and undone.
+    void CategoriaCabecalhoAlterada();
+    void SituacaoCabecalhoAlterada();
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;

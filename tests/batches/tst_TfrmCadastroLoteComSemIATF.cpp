@@ -554,6 +554,58 @@ private slots:
         QVERIFY(!tela.isVisible());
     }
 
+    // The header's category and situation follow each other; what is stored is what shows.
+    void categoriaESituacao_data()
+    {
+        QTest::addColumn<int>("categoria");
+        QTest::addColumn<int>("situacao");  // chosen after the category; 0: none chosen
+        QTest::addColumn<int>("situacaoFinal");
+        QTest::addColumn<bool>("situacaoAtiva");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("nulípara leva à situação 1") << 1 << 0 << 1 << false << QStringList();
+        QTest::newRow("nulípara precoce") << 8 << 0 << 1 << false << QStringList();
+        QTest::newRow("outra categoria mantém a situação") << 3 << 0 << 2 << true << QStringList();
+        QTest::newRow("situação de nulípara recusada") << 3 << 1 << 4 << true << QStringList{QStringLiteral("MSG117")};
+        QTest::newRow("outra situação aceita") << 4 << 3 << 3 << true << QStringList();
+    }
+    void categoriaESituacao()
+    {
+        QFETCH(int, categoria);
+        QFETCH(int, situacao);
+        QFETCH(int, situacaoFinal);
+        QFETCH(bool, situacaoAtiva);
+        QFETCH(QStringList, mensagens);
+        ServicoMensagensRoteirizado servico;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Categorias"));
+        PreencheCabecalho(tela);  // category 2, situation 2
+        Escolhe(tela, "cbCategoriaDLA", categoria);
+        if (situacao > 0)
+            Escolhe(tela, "cbSituacaoDLA", situacao);
+        QTRY_COMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), situacaoFinal);
+        QCOMPARE(tela.cbSituacaoDLA->isEnabled(), situacaoAtiva);
+        QCOMPARE(servico.Textos(), mensagens);
+        // Back from a nulliparous category, situation 1 becomes "not informed".
+        if (!situacaoAtiva) {
+            Escolhe(tela, "cbCategoriaDLA", 2);
+            QCOMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), 4);
+            QVERIFY(tela.cbSituacaoDLA->isEnabled());
+            Escolhe(tela, "cbCategoriaDLA", categoria);
+        }
+        servico.Limpa();
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(tela.result(), int(QDialog::Accepted));
+        QCOMPARE(Um(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM LI JOIN LOTE L ON "
+                                        "L.CDLOTE = LI.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
+                 QStringLiteral("%1|%2").arg(categoria).arg(situacaoFinal));
+    }
+
     // The short names over the combos of long descriptions: shown for the chosen item,
     // following a new choice, hidden with none; a click on the panel opens the list.
     void paineisNomesCurtos()
