@@ -124,6 +124,7 @@ TfrmPrincipal::TfrmPrincipal(int intervaloTelaInicial, QWidget* parent)
             CarregaListaFazendas();
     });
     resize(LarguraPainel, AlturaPainel);
+    PreparaImagens();
     CriaComponentes();
     fraAguarde->hide();
 
@@ -427,6 +428,8 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             TraduzComponentes(this);
             ImagensSistema = &m_listaImagens;
             CarregaListaFazendas();
+            if (!m_mostrada)
+                m_hostLido = LeHostServico();
         }, etapa);
         m_falhaCarga.clear();
     } catch (const std::exception& falha) {
@@ -501,15 +504,8 @@ void TfrmPrincipal::FormShow()
     animacaoAnimais->setEndValue(QPoint(imgAnimais->x(), 264));
     animacaoTituloBovitak->start();
 
-    QString host;
-    if (ConexaoGeral && ConexaoGeral->Conectado()) {
-        try {
-            host = ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString();
-        } catch (const ExcecaoSistema&) {
-            host.clear();
-        }
-    }
-    MontaUrls(host);
+    MontaUrls(m_hostLido ? *m_hostLido : LeHostServico());
+    m_hostLido.reset();
 
     if ((!ListaFazendas || ListaFazendas->Vazia()) && TelaMenuDisponivel(QStringLiteral("TfrmLoginSincronizacaoWeb")))
         QTimer::singleShot(0, this, [this] { AbreLoginWeb(); });
@@ -517,10 +513,45 @@ void TfrmPrincipal::FormShow()
     emit TelaPronta();
 }
 
+QString TfrmPrincipal::LeHostServico()
+{
+    if (!ConexaoGeral || !ConexaoGeral->Conectado())
+        return {};
+    try {
+        return ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString();
+    } catch (const ExcecaoSistema&) {
+        return {};
+    }
+}
+
 void TfrmPrincipal::MontaUrls(const QString& host)
 {
     m_hostServico = host.trimmed().isEmpty() ? HostServicoPadrao() : host;
     MontaUrlsServico(m_hostServico);
+}
+
+namespace {
+// The pictures of the window, by image-list index and size.
+constexpr QSize TamanhoAnimais(576, 486);
+QList<std::pair<int, QSize>> ImagensDaJanela()
+{
+    QList<std::pair<int, QSize>> lista{{17, QSize(LarguraPainel, AlturaPainel)}, {105, QSize(300, 65)}};
+    int quantidade = 0;
+    const TfrmPrincipal::ItemMenu* itens = ItensMenu(&quantidade);
+    for (int i = 0; i < quantidade; ++i)
+        lista.append({itens[i].indice, QSize(itens[i].largura, itens[i].altura)});
+    lista << std::pair{4, QSize(16, 16)} << std::pair{34, QSize(40, 40)} << std::pair{35, QSize(40, 40)}
+          << std::pair{36, QSize(40, 40)};
+    return lista;
+}
+} // namespace
+
+void TfrmPrincipal::PreparaImagens()
+{
+    // Drawn beside the loading sequence, which mostly waits for the databases.
+    m_listaImagens.PreparaEmSegundoPlano(ImagensDaJanela());
+    m_sorteioFundo = int(QRandomGenerator::global()->bounded(m_listaFundo.Count()));
+    m_listaFundo.PreparaEmSegundoPlano(m_sorteioFundo, TamanhoAnimais);
 }
 
 void TfrmPrincipal::CarregaImagensMenu()
@@ -537,8 +568,7 @@ void TfrmPrincipal::CarregaImagensMenu()
     Image20->SetBitmap(imagens.Bitmap(34, 40, 40));
     Image21->SetBitmap(imagens.Bitmap(35, 40, 40));
     Image22->SetBitmap(imagens.Bitmap(36, 40, 40));
-    const int sorteio = int(QRandomGenerator::global()->bounded(m_listaFundo.Count()));
-    imgAnimais->SetBitmap(m_listaFundo.Bitmap(sorteio, QSize(576, 486)));
+    imgAnimais->SetBitmap(m_listaFundo.Bitmap(m_sorteioFundo, TamanhoAnimais));
 }
 
 void TfrmPrincipal::SelecionaIdioma(TEnumLinguagem idioma)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -106,9 +107,12 @@ private:
     bool ItemDisponivel(const ItemMenu& item) const;
     void AtualizaDisponibilidade();
     void MontaUrls(const QString& host);
+    QString LeHostServico();
+    void PreparaImagens();
 
     TListaImagens m_listaImagens;
     TListaFundo m_listaFundo;
+    int m_sorteioFundo = 0; // the picture of animals shown
     QList<TImagemBotao*> m_menu;
     bool m_mostrada = false;
     bool m_carregouSemFalha = false;
@@ -117,4 +121,7 @@ private:
     bool m_menuHabilitado = false;
     bool m_gravandoHost = false;
     QString m_hostServico;
+    // PARAMETRO.HOST, read with the other settings of the general database while the
+    // window is being prepared for its first showing.
+    std::optional<QString> m_hostLido;
 };

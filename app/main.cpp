@@ -3,6 +3,7 @@
 #include "core/forms/AberturaTelas.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/dominio/CamposPorManejo.h"
+#include "core/inicio/AquecimentoMotor.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/Diretorios.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The engine starts on a thread of its own while the window is being built.
+    TAquecimentoMotor aquecimento(RetornaDiretorioDados());
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();
     // The cow-row columns of every protocol step, read-only from here on.
@@ -65,6 +68,7 @@ int main(int argc, char* argv[])
             // program prints "janela exibida" and quits once the window has first shown.
             const bool sairAposExibir = qEnvironmentVariableIntValue("BOVITRAK_SAIR_APOS_EXIBIR") == 1;
             TfrmPrincipal janela(sairAposExibir ? 0 : 5000);
+            aquecimento.Libera();
             if (sairAposExibir)
                 QObject::connect(&janela, &TfrmPrincipal::TelaPronta, &app, [&app] {
                     std::fputs("janela exibida\n", stdout);

@@ -45,6 +45,11 @@ public:
     void ExcluiLinhasMarcadas();
     void AcrescentarLinhaEmBranco();
     void ResetaOrdemInclusao();
+    // The stored rows that are ticked, by key.
+    TListaChaves ChavesMarcadas() const;
+    // Reads the phase's rows again after an action on them: the ticks stay on the same
+    // keys and the rows not yet saved without a cow stay as blank rows.
+    void RecarregaMantendoMarcas();
 
     QLineEdit* edtBuscaDados = nullptr;
     QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
@@ -52,6 +57,9 @@ public:
     QPushButton* btnExcluirLinha = nullptr;
     QPushButton* btnCsv = nullptr;
     QPushButton* btnResetOrdPelaInclusao = nullptr;
+    // "Alterar linha(s)" and the animal summary: the batch editor acts on them.
+    QPushButton* btnAlterarLinha = nullptr;
+    QPushButton* btnResumoAnimal = nullptr;
     QLabel* LblMatrizesInseminadas = nullptr;
     QLabel* LblMatrizesNaoInseminadas = nullptr;
     QLabel* lblMatrizesFaltantes = nullptr;
@@ -63,6 +71,9 @@ protected:
 signals:
     // A row was written (the editor refreshes what depends on its rows).
     void LinhaGravada(int indiceLinha);
+    // A double click on a row's number in the row header or on its status cell: the editor
+    // opens that row in full.
+    void DetalheLinhaSolicitado(int indiceLinha);
 
 private:
     void Inicia();

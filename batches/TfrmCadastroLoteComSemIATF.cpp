@@ -1,30 +1,47 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "AcoesManejoSelecionadas.h"
+#include "EdicaoLoteAnimal.h"
+#include "ManejosLoteAnimal.h"
+#include "ModeloGradeLoteAnimal.h"
 #include "OrdemTabulacaoLote.h"
 #include "PainelNomeCurto.h"
 #include "TGradeLoteAnimal.h"
+#include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
+#include "TfraInclusaoMatriz.h"
+#include "TfrmPopupAlteracaoColetivaLote.h"
+#include "TfrmPopupLoteAnimal.h"
+#include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/LinhaInclusao.h"
+#include "batches/regras/TrabalhosFase.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/db/TrabalhoSegundoPlano.h"
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TContadorTrabalhos.h"
+#include "core/forms/TfraAguarde.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
+#include "core/mensagens/TrataExcecao.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,6 +51,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +59,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +164,16 @@ QString ComandoPessoas(int perfil)
 TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
 {
     CriaComponentes();
+    fraAguarde = new TfraAguarde(this);
+    fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
+    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    // The screen's own stick-reader port, with the farm's settings (closed when none is set).
+    TComunicaComPortaSerial* porta = nullptr;
+    CopiaConfiguracaoPortaSerial(porta);
+    porta->setParent(this);
+    porta->Open();
+    fraInclusaoMatriz->DefinePorta(porta);
+    CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
     new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
     new TPainelNomeCurto(cbSituacaoDLA, &MapaSituacao);
@@ -198,6 +228,77 @@ void TfrmCadastroLoteComSemIATF::AtualizaPaineisCombos()
 {
     for (TPainelNomeCurto* painel : findChildren<TPainelNomeCurto*>())
         painel->Atualiza();
+}
+
+void TfrmCadastroLoteComSemIATF::IniciaTrabalho()
+{
+    ++m_trabalhos;
+    Trabalhos->Inicia();
+}
+
+void TfrmCadastroLoteComSemIATF::TerminaTrabalho()
+{
+    if (m_trabalhos == 0)
+        return;
+    --m_trabalhos;
+    Trabalhos->Termina();
+}
+
+void TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior()
+{
+    if (!GradeLoteAnimal || Estado.CdLoteItemAnterior <= 0)
+        return;
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    QStringList numeros;
+    for (int i = 0; i < motor.TotalLinhas(); ++i)
+        numeros << motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal);
+    const int anterior = Estado.CdLoteItemAnterior;
+    const QString tipoNascimento = cdsLoteItem->CampoPorNome(S("TIPONASCIMENTO")).Texto();
+    IniciaTrabalho();
+    // Read on the job's own connection; the cows are stored with the phase (GravaLote).
+    ExecutaEmSegundoPlano<TrabalhosFase::TResultadoReplicacao>(
+        this, Banco(),
+        [anterior, numeros, tipoNascimento](Conexao& c) {
+            return TrabalhosFase::ReplicaAnimaisFaseAnterior(c, anterior, 0, numeros, tipoNascimento);
+        },
+        [this](TrabalhosFase::TResultadoReplicacao resultado) {
+            using C = TEnumCampoIatf;
+            TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+            for (const TrabalhosFase::TAnimalReplicado& a : resultado.Replicados) {
+                TDadoIatf& linha = m.NovaLinha(true, {}, 0);
+                linha.SetValor(C::NumeroAnimal, a.Numero);
+                linha.SetValor(C::IdentEletronica, a.IdentificacaoEletronica);
+                linha.SetValor(C::ComposicaoRacial, a.CdComposicaoRacial > 0 ? QString::number(a.CdComposicaoRacial) : QString());
+                linha.SetValor(C::SituacaoAnimal, a.CdSituacaoAnimal > 0 ? QString::number(a.CdSituacaoAnimal) : QString());
+                linha.SetValor(C::Categoria, a.CdTipoAnimal > 0 ? QString::number(a.CdTipoAnimal) : QString());
+                linha.SetValor(C::TipoNascimento, a.TipoNascimento);
+                linha.SetValor(C::DataNascimento, a.DtNascimento.isValid() ? FormatoBR::Data(a.DtNascimento) : QString());
+                linha.SetValor(C::Ciclicidade, a.Ciclicidade);
+                linha.SetNumeroOrdenado(a.NumeroOrdenado);
+                linha.CodigoAnimal = a.CdAnimal;
+                linha.AnimalJaCadastrado = true;
+                linha.DaFaseAnterior = true;
+                linha.GuardaValoresIniciais();
+                Estado.ListaAnimaisUltimaIATF.insert(a.CdLoteAnimalAnterior, linha.CodigoLoteAnimal.toInt());
+            }
+            Estado.BoExisteAnimalDoLoteAnterior = !resultado.Replicados.isEmpty();
+            if (!resultado.Replicados.isEmpty()) {
+                // The cows carried, not those already in the phase.
+                edtQtdeAnimaisDLA->setText(QString::number(resultado.Replicados.size()));
+                EscreveNoRegistro();
+            }
+            GradeLoteAnimal->Modelo().Recarrega();
+            GradeLoteAnimal->AtualizaTotalizadores();
+            TerminaTrabalho();
+        },
+        [this](std::exception_ptr falha) {
+            TerminaTrabalho();
+            try {
+                std::rethrow_exception(falha);
+            } catch (...) {
+                TrataExcecaoAtual();
+            }
+        });
 }
 
 TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;
@@ -517,6 +618,9 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     expInclusao = new TSecaoExpansivel(QStringLiteral("expInclusao"),
                                        RetornaMensagem(S("Inclusão individual de matrizes (F11)")), conteudo);
     secoes->addWidget(expInclusao);
+    fraInclusaoMatriz = new TfraInclusaoMatriz(expInclusao->AreaCorpo());
+    fraInclusaoMatriz->Ocupado = [this] { return m_trabalhos > 0; };
+    expInclusao->Corpo()->addWidget(fraInclusaoMatriz);
     expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
     lblGradeVazia = new QLabel(expDados->AreaCorpo());
     lblGradeVazia->setObjectName(QStringLiteral("lblGradeVazia"));
@@ -720,6 +824,8 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     boCalculaDatasConformeModelo = parametros.InclusaoLoteItem;
 
     lblGradeVazia->setText(RetornaMensagem(S("Nenhuma matriz informada nesta fase.")));
+    if (parametros.InclusaoLoteItem && Estado.BoExisteAnimalDoLoteAnterior)
+        QTimer::singleShot(0, this, &TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior);
     CriaGradeLoteAnimal();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
@@ -765,12 +871,27 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
     };
     motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+
+    // The inclusion line writes its cows through the same engine, with the header's defaults
+    // of the steps ticked for each cow.
+    delete InclusaoIndividual;
+    InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
+    InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
+    InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->AposIncluir = [this](int) {
+        GradeLoteAnimal->Modelo().Recarrega();
+        GradeLoteAnimal->AtualizaTotalizadores();
+    };
+    fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
+    fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
+    fraInclusaoMatriz->CarregaListas();
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
         const TCabecalhoLote cabecalho = LeCabecalho();
         return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
                                                              labelDose, labelCombo, titulo, cabecalho);
     };
+    ConectaAcoesGrade();
 }
 
 QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() const
@@ -1326,4 +1447,249 @@ void TfrmCadastroLoteComSemIATF::MontaNomeLote()
     if (implante && cdsLoteItem && cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro() == 1)
         partes.append(implante->toString(S("dd/MM/yy")));
     edtNomeLoteDLA->setText(PreencheArgumentos(RetornaMensagem(S("Lote")) + S(": %s"), {partes.join(S(", "))}));
+}
+
+// --- actions on the ticked cow rows and on one row --------------------------------------
+
+void TfrmCadastroLoteComSemIATF::CriaBotoesAcoesMarcadas()
+{
+    m_barraAcoesMarcadas = new QWidget(expDados->AreaCorpo());
+    m_barraAcoesMarcadas->setObjectName(QStringLiteral("pnlAcoesMarcadas"));
+    auto* linha = new QHBoxLayout(m_barraAcoesMarcadas);
+    linha->setContentsMargins(0, 0, 0, 0);
+    btnExecutaManejoSelec = new QPushButton(RetornaMensagem(S("Executar manejo p/ selecionadas")), m_barraAcoesMarcadas);
+    btnExecutaManejoSelec->setObjectName(QStringLiteral("btnExecutaManejoSelec"));
+    btnLimparManejoSelec = new QPushButton(RetornaMensagem(S("Limpar manejo p/ selecionadas")), m_barraAcoesMarcadas);
+    btnLimparManejoSelec->setObjectName(QStringLiteral("btnLimparManejoSelec"));
+    for (QPushButton* b : {btnExecutaManejoSelec, btnLimparManejoSelec}) {
+        b->setAutoDefault(false);
+        linha->addWidget(b);
+    }
+    linha->addStretch();
+    expDados->Corpo()->addWidget(m_barraAcoesMarcadas);
+    connect(btnExecutaManejoSelec, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick);
+    connect(btnLimparManejoSelec, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick);
+}
+
+void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
+{
+    // The step buttons stand under the grid.
+    expDados->Corpo()->removeWidget(m_barraAcoesMarcadas);
+    expDados->Corpo()->addWidget(m_barraAcoesMarcadas);
+    connect(GradeLoteAnimal->btnAlterarLinha, &QPushButton::clicked, this,
+            &TfrmCadastroLoteComSemIATF::btnAlteracoesColetivasClick);
+    connect(GradeLoteAnimal->btnResumoAnimal, &QPushButton::clicked, this,
+            &TfrmCadastroLoteComSemIATF::btnResumoAnimalClick);
+    connect(GradeLoteAnimal, &TGradeLoteAnimal::DetalheLinhaSolicitado, this,
+            &TfrmCadastroLoteComSemIATF::AbreDetalheLinha);
+}
+
+int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
+{
+    return cdsLoteItem ? cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro() : 0;
+}
+
+bool TfrmCadastroLoteComSemIATF::ValidaEGravaCabecalho()
+{
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6))
+        return false;
+    if (!ValidaCabecalhoLote())
+        return false;
+    return GravaLote(true, false);
+}
+
+void TfrmCadastroLoteComSemIATF::HabilitaGruposPelasLinhas()
+{
+    const int fase = CdLoteItemAtual();
+    frameModeloDG->setEnabled(!PossuiInseminados(Banco(), fase));
+    lblModelo->setEnabled(frameModeloDG->isEnabled());
+    if (auto* precoce = findChild<QGroupBox*>(S("grbImplantePrecoce")))
+        precoce->setEnabled(!PossuiImplantePrecoce(Banco(), fase));
+}
+
+void TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    // The popup works on the phase as stored: the header is checked and saved first.
+    if (ValidaEGravaCabecalho()
+        && ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this))
+        GradeLoteAnimal->RecarregaMantendoMarcas();
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    if (ValidaEGravaCabecalho()) {
+        const auto escolhe = [this](TTipoManejoSet oferecidos) { return SelecionaFasesLote(this, oferecidos); };
+        if (LimpaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, escolhe))
+            GradeLoteAnimal->RecarregaMantendoMarcas();
+    }
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnAlteracoesColetivasClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    TfrmPopupAlteracaoColetivaLote popup(Banco(), CdLoteItemAtual(), marcadas, CriaMapaCamposObrigatoriosPorFase(),
+                                         GradeLoteAnimal->Motor().MetodoValidaProdutos, this);
+    if (popup.AbrePopup() == QDialog::Accepted)
+        GradeLoteAnimal->RecarregaMantendoMarcas();
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnResumoAnimalClick()
+{
+    const TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    QList<QPair<QString, int>> linhas;
+    for (int i = 0; i < motor.TotalLinhas(); ++i)
+        linhas.append({motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).trimmed(), motor.Linha(i).CodigoAnimal});
+    const QModelIndex atual = GradeLoteAnimal->VisaoEsquerda()->currentIndex();
+    const int linhaAtual = atual.isValid() ? GradeLoteAnimal->Modelo().IndiceLinha(atual.row()) : -1;
+    const auto alvo = AlvoResumoAnimal(Banco(), GradeLoteAnimal->edtBuscaDados->text(), linhas, linhaAtual,
+                                       LeCabecalho().CdEstacao);
+    if (!alvo) {
+        GradeLoteAnimal->edtBuscaDados->setFocus();
+        return;
+    }
+    // The summary belongs to the registers: it is opened by its class name.
+    std::unique_ptr<QWidget> resumo(CriaTelaPorNome(S("TfrmResumoAnimal")));
+    if (resumo)
+        QMetaObject::invokeMethod(resumo.get(), "MostraResumo", Q_ARG(int, alvo->CdEstacao), Q_ARG(int, alvo->CdAnimal));
+}
+
+void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
+{
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    if (indiceLinha < 0 || indiceLinha >= motor.TotalLinhas())
+        return;
+    // A row of a phase not yet stored needs the phase first, as a cell save does.
+    if (motor.LoteEmEdicao && motor.LoteEmEdicao() && !ValidaEGravaCabecalho())
+        return;
+    const TDadoIatf& dado = motor.Linha(indiceLinha);
+    const QString chaveGrade = dado.CodigoLoteAnimal;
+    const bool novo = chaveGrade.toLongLong() <= 0;
+    const int fase = CdLoteItemAtual();
+    QVariantMap linha;
+    if (!novo) {
+        QSqlQuery q = Banco().Consulta(
+            S("SELECT AN.NUMERO AS NUMEROMATRIZ, AN.CDCOMPOSICAORACIAL, AN.DTNASCIMENTO, LA.* FROM LOTEANIMAL LA "
+              "LEFT JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEANIMAL = :CDLOTEANIMAL"),
+            {{S("CDLOTEANIMAL"), chaveGrade.toLongLong()}});
+        if (!q.next())
+            return;
+        const QSqlRecord registro = q.record();
+        for (int i = 0; i < registro.count(); ++i)
+            linha.insert(registro.fieldName(i).toUpper(), q.value(i));
+    } else {
+        // A row never saved: what the grid holds, typed as the columns are.
+        linha.insert(S("CDLOTEANIMAL"), chaveGrade.toLongLong() < 0 ? chaveGrade.toLongLong() : qint64(-1));
+        linha.insert(S("CDLOTEITEM"), fase);
+        linha.insert(S("CDANIMAL"), dado.CodigoAnimal);
+        linha.insert(S("NUMEROMATRIZ"), dado.Valor(TEnumCampoIatf::NumeroAnimal).trimmed());
+        for (const TColunaLinhaLote& coluna : ColunasLinhaLote()) {
+            const TReferenciaCampoIATF* ref = ReferenciaPorNomeCampo(coluna.Coluna);
+            const QString valor = ref ? dado.Valor(ref->Campo).trimmed() : QString();
+            QVariant tipado;
+            if (!valor.isEmpty()) {
+                switch (coluna.Tipo) {
+                case QMetaType::Int:
+                    tipado = valor.toInt();
+                    break;
+                case QMetaType::Double:
+                    tipado = NumeroDe(valor);
+                    break;
+                case QMetaType::QDate:
+                    tipado = DataDe(valor);
+                    break;
+                default:
+                    tipado = valor;
+                }
+            }
+            linha.insert(coluna.Coluna, tipado);
+        }
+    }
+    const QDate dataIatf = FormatoBR::LeData(framesData[std::size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
+    TfrmPopupLoteAnimal popup(Banco(), fase, linha, dataIatf, this);
+    if (popup.AbrePopup() != QDialog::Accepted)
+        return;
+    // The row saved takes the place of the unsaved one.
+    if (novo && chaveGrade.toLongLong() < 0)
+        motor.ExcluiLinhasGrid({chaveGrade});
+    GradeLoteAnimal->RecarregaMantendoMarcas();
+}
+
+TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigatoriosPorFase() const
+{
+    TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+    TMapaCamposObrigatoriosPorFase mapa;
+    // grupo 0: always optional; -1: always mandatory.
+    struct TItem {
+        const char* coluna;
+        const char* legenda;
+        int grupo;
+        const char* controle;
+    };
+    const auto monta = [&](TEnumTipoManejo manejo, std::initializer_list<TItem> itens) {
+        TCamposDoManejo& campos = mapa[manejo];
+        for (const TItem& item : itens) {
+            const bool obrigatorio =
+                item.grupo < 0 || (item.grupo > 0 && catalogo.CampoObrigatorio(QLatin1String(item.controle), item.grupo));
+            (obrigatorio ? campos.Obrigatorios : campos.Opcionais)
+                .append({QLatin1String(item.coluna), RetornaMensagem(S(item.legenda))});
+        }
+    };
+    monta(M::tmImplante, {{"DOSEESTROGENIO", "Dose estrogênio", 10, "edtDoseEstrogenio"},
+                          {"CDESTROGENIOIMPLANTE", "Estrogênio implante", 10, "cbEstrogenioImplante"},
+                          {"CDPRODUTOIMPLANTE", "Produto implante", 10, "cbProdutoImplante"},
+                          {"CDRESPONSAVELIMPLANTE", "Responsável pelo implante", 10, "FrameResponsavelImplante.ComboEditavel"},
+                          {"HRIMPLANTE", "Hora implante", 10, "edtHoraImplante"},
+                          {"USOIMPLANTE", "Uso implante", 0, ""}});
+    monta(M::tmLuteolise1, {{"DOSELUTEOLISE1", "Dose luteólise1", 11, "edtDoseLuteolise1"},
+                            {"CDPRODUTOLUTEOLISE1", "Produto luteólise1", 11, "cbProdutoLuteolise1"}});
+    monta(M::tmLuteolise2, {{"DOSELUTEOLISE2", "Dose luteólise2", 12, "edtDoseLuteolise2"},
+                            {"CDPRODUTOLUTEOLISE2", "Produto luteólise2", 12, "cbProdutoLuteolise2"}});
+    monta(M::tmEDFF, {{"DOSEESTIMULODESENVOLVIMENTO", "Dose EDFF", 13, "edtDoseEstimuloDes"},
+                      {"CDPRODUTOESTIMULODES", "Produto EDFF", 13, "cbProdutoEstimuloDes"}});
+    monta(M::tmEOV, {{"DOSEESTIMULOOVULATORIO", "Dose EOV", 14, "edtDoseEstimuloOvu"},
+                     {"CDPRODUTOESTIMULOOVULATORIO", "Produto EOV", 14, "cbProdutoEstimuloOvu"}});
+    monta(M::tmRetirada, {{"CDRESPONSAVELRETIRADA", "Responsável pela retirada", 15, "frameResponsavelRetirada.ComboEditavel"},
+                          {"STATUSIMPLANTERETIRADA", "Status da retirada do implante", -1, ""},
+                          {"HRRETIRADA", "Hora retirada", 15, "edtHoraRetirada"}});
+    monta(M::tmIatf, {{"CDREPRODUTORIATF", "Reprodutor", 16, "frameReprodutorIATF.ComboEditavel"},
+                      {"CDPARTIDASEMENIATF", "Partida de sêmen", 16, "framePartidaIATF.ComboEditavel"},
+                      {"CDINSEMINADORIATF", "Inseminador", 16, "frameInseminadorIATF.ComboEditavel"},
+                      {"CDTECNICOIATF", "Técnico", 16, "frameTecnicoIATF.ComboEditavel"},
+                      {"TEMPERATURARETALIATF", "Temperatura retal", 16, "edtTemperaturaIATF"},
+                      {"HRIATF", "Hora da IATF", 16, "edtHoraIATF"},
+                      {"SUPLEMENTOGORDURAIATF", "Utilização de suplemento de gordura", 0, ""},
+                      {"SUPLEMENTOVITAMINICO", "Utilização de suplemento vitamínico", 0, ""},
+                      {"SUPLEMENTOP4", "Utilização de suplemento P4", 0, ""},
+                      {"USOUGNRH", "Utilização GnRH", 0, ""},
+                      {"DESCONGELADORIATF", "Uso do descongelador", 0, ""},
+                      {"VACINAREPRODUTIVAIATF", "Aplicação de vacina reprodutiva", 0, ""}});
+    monta(M::tmNenhum, {{"NUMERO", "Número", -1, ""},
+                        {"CDCOMPOSICAORACIAL", "Composição racial", 8, "cbComposicaoInclusao"},
+                        {"CDTIPOANIMAL", "Categoria", 8, "cbCategoriaInclusao"},
+                        {"CDSITUACAOANIMAL", "Situação", -1, ""},
+                        {"TIPONASCIMENTO", "Tipo nascimento", -1, ""},
+                        {"IDENTIFICACAOELETRONICA", "Identificação eletrônica", 8, "edtIdEletronicoInclusao"},
+                        {"ESCORE", "Escore", 8, "edtEscoreInclusao"},
+                        {"OBSERVACAO", "Observação", 8, "edtObservacaoInclusao"},
+                        {"DTULTIMOPARTO", "Data último parto", 8, "frameDtUltPartoInclusao.edtData"},
+                        {"CICLICIDADE", "Ciclicidade", 8, "cbbCiclicidadeInclusao"}});
+    return mapa;
 }

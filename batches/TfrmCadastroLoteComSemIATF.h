@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batches/AlteracaoColetiva.h"
 #include "batches/regras/DatasProtocolo.h"
 #include "batches/regras/GravacaoLote.h"
 #include "batches/regras/ValidacaoCabecalhoLote.h"
@@ -19,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
 class TGradeLoteAnimal;
+class TContadorTrabalhos;
+class TInclusaoIndividual;
+class TfraAguarde;
+class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
@@ -45,8 +50,9 @@ public:
 
     // Background work of the screen (loading and quantity jobs): while any runs the screen
     // refuses to close ("MSG205") and ignores the function keys.
-    void IniciaTrabalho() { ++m_trabalhos; }
-    void TerminaTrabalho() { if (m_trabalhos > 0) --m_trabalhos; }
+    // The wait frame covers the screen while any runs.
+    void IniciaTrabalho();
+    void TerminaTrabalho();
     int TrabalhosEmAndamento() const { return m_trabalhos; }
 
     // The header as plain values.
@@ -140,6 +146,15 @@ public:
     TFrameComboboxPopup* frameModeloImplantePrecoce = nullptr;
     QLineEdit* edtDiasRessicronizacaoPrecoce = nullptr;
     QLabel* lblGradeVazia = nullptr;
+    // Opening the next phase: the previous phase's empty cows are read by a background job
+    // and put into the grid, to be stored with the phase.
+    void IniciaReplicacaoFaseAnterior();
+
+    TfraAguarde* fraAguarde = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
+    // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
+    TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
+    TInclusaoIndividual* InclusaoIndividual = nullptr;
     // The cows of the phase (section "Dados").
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
@@ -171,6 +186,21 @@ public:
     void AvisaCabecalhoAlterado();
     TPopupLoteComSemIATFParametros Parametros;
 
+    // --- Actions on the ticked cow rows and on one row of the grid ---------------------
+    // Each reloads the phase's rows afterwards with the ticks on the same keys.
+    QPushButton* btnExecutaManejoSelec = nullptr;
+    QPushButton* btnLimparManejoSelec = nullptr;
+    // The screen's mandatory fields (groups 7 and 6), the header checks, then the save.
+    bool ValidaEGravaCabecalho();
+    void btnExecutaManejoSelecClick();
+    void btnLimparManejoSelecClick();
+    void btnAlteracoesColetivasClick();
+    void btnResumoAnimalClick();
+    // The single cow-row editor on a row of the grid (its engine index).
+    void AbreDetalheLinha(int indiceLinha);
+    // The mandatory (and optional) cow-row columns of each step, from the field catalogue.
+    TMapaCamposObrigatoriosPorFase CriaMapaCamposObrigatoriosPorFase() const;
+
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -178,6 +208,12 @@ protected:
 private:
     void CriaComponentes();
     void CriaGradeLoteAnimal();
+    void CriaBotoesAcoesMarcadas();
+    void ConectaAcoesGrade();
+    // The model chooser only while no cow of the phase is inseminated, the early-implant
+    // group only while none has an early implant.
+    void HabilitaGruposPelasLinhas();
+    int CdLoteItemAtual() const;
     // The header's default values of a new cow row, by name (see CamposPadroesLote).
     QHash<QString, QString> ValoresPadroesCabecalho() const;
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
@@ -200,4 +236,5 @@ private:
     int m_trabalhos = 0;
     int m_modeloGravado = 0;
     QString m_dataImplantePrecoce;
+    QWidget* m_barraAcoesMarcadas = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "TfrmCadastroAnimal.h"
 
+#include "OrdemTabulacao.h"
 #include "RegrasAnimal.h"
 #include "TfrmResumoAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
@@ -206,11 +207,20 @@ void TfrmCadastroAnimal::CriaComponentes()
         c->setMaximumWidth(240);
     layoutFiltro()->addLayout(filtro);
 
-    // ---- Collective inclusion and change, between the filter and the grid.
+    // ---- Collective inclusion and change, one above the other beside the grid, whose
+    // listed and ticked animals they act on; the grid keeps the page's height.
     auto* coletivos = new QWidget(tabListagem);
     coletivos->setObjectName(QStringLiteral("panColetivos"));
-    auto* linhaColetivos = new QHBoxLayout(coletivos);
-    linhaColetivos->setContentsMargins(0, 0, 0, 0);
+    auto* colunaColetivos = new QVBoxLayout(coletivos);
+    colunaColetivos->setContentsMargins(0, 0, 0, 0);
+    // A caption above its control.
+    auto acima = [](QWidget* rotulo, QWidget* controle) {
+        auto* campo = new QVBoxLayout;
+        campo->setSpacing(2);
+        campo->addWidget(rotulo);
+        campo->addWidget(controle);
+        return campo;
+    };
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), this);
 
     auto* gbInclusao = ComNome(new QGroupBox(QStringLiteral("Inclusão coletiva"), coletivos), "gbInclusao");
@@ -220,7 +230,6 @@ void TfrmCadastroAnimal::CriaComponentes()
     for (QLineEdit* e : {edtNumeroDeInclusao, edtNumeroAteInclusao}) {
         e->setValidator(digitos);
         e->setMaxLength(10);
-        e->setMaximumWidth(110);
     }
     frameDtnascimentoInclusao = ComNome(new TframeData(gbInclusao), "frameDtnascimentoInclusao");
     frameDtnascimentoInclusao->lblData->setText(QStringLiteral("Data de nascimento"));
@@ -229,18 +238,14 @@ void TfrmCadastroAnimal::CriaComponentes()
     frameDtbaixaInclusao->lblData->setText(QStringLiteral("Data de baixa"));
     cbTipoInclusao = Combo(gbInclusao, "cbTipoInclusao");
     btnInclusao = BotaoAcao(gbInclusao, "btnInclusao", QStringLiteral("Incluir registros"));
-    inclusao->addWidget(Rotulo(QStringLiteral("Número (de)"), gbInclusao), 0, 0);
-    inclusao->addWidget(edtNumeroDeInclusao, 0, 1);
-    inclusao->addWidget(Rotulo(QStringLiteral("Número (até)"), gbInclusao), 0, 2);
-    inclusao->addWidget(edtNumeroAteInclusao, 0, 3);
-    inclusao->addWidget(frameDtnascimentoInclusao, 1, 0, 1, 2);
-    inclusao->addWidget(frameDtbaixaInclusao, 1, 2, 1, 2);
-    inclusao->addWidget(Rotulo(QStringLiteral("Composição racial"), gbInclusao), 2, 0);
-    inclusao->addWidget(cbComposicaoRacialInclusao, 2, 1);
+    inclusao->addLayout(acima(Rotulo(QStringLiteral("Número (de)"), gbInclusao), edtNumeroDeInclusao), 0, 0);
+    inclusao->addLayout(acima(Rotulo(QStringLiteral("Número (até)"), gbInclusao), edtNumeroAteInclusao), 0, 1);
+    inclusao->addWidget(frameDtnascimentoInclusao, 1, 0);
+    inclusao->addWidget(frameDtbaixaInclusao, 1, 1);
     auto* lblTipoInclusao = ComNome(Rotulo(QStringLiteral("Categoria"), gbInclusao), "lblTipoInclusao");
-    inclusao->addWidget(lblTipoInclusao, 2, 2);
-    inclusao->addWidget(cbTipoInclusao, 2, 3);
-    inclusao->addWidget(btnInclusao, 3, 0, 1, 4);
+    inclusao->addLayout(acima(Rotulo(QStringLiteral("Composição racial"), gbInclusao), cbComposicaoRacialInclusao), 2, 0);
+    inclusao->addLayout(acima(lblTipoInclusao, cbTipoInclusao), 2, 1);
+    inclusao->addWidget(btnInclusao, 3, 0, 1, 2);
 
     auto* gbAlteracao = ComNome(new QGroupBox(QStringLiteral("Alteração coletiva"), coletivos), "gbAlteracao");
     auto* alteracao = new QGridLayout(gbAlteracao);
@@ -252,26 +257,37 @@ void TfrmCadastroAnimal::CriaComponentes()
     cbTipoAlteracao = Combo(gbAlteracao, "cbTipoAlteracao");
     btnAplicarFiltrados = BotaoAcao(gbAlteracao, "btnAplicarFiltrados", QStringLiteral("Aplicar aos filtrados"));
     btnAplicarMarcados = BotaoAcao(gbAlteracao, "btnAplicarMarcados", QStringLiteral("Aplicar aos marcados"));
-    alteracao->addWidget(frameDtnascimentoAlteracao, 0, 0, 1, 2);
-    alteracao->addWidget(frameDtbaixaAlteracao, 0, 2, 1, 2);
-    alteracao->addWidget(Rotulo(QStringLiteral("Composição racial"), gbAlteracao), 1, 0);
-    alteracao->addWidget(cbComposicaoRacialAlteracao, 1, 1);
+    alteracao->addWidget(frameDtnascimentoAlteracao, 0, 0);
+    alteracao->addWidget(frameDtbaixaAlteracao, 0, 1);
     auto* lblTipoAlteracao = ComNome(Rotulo(QStringLiteral("Categoria"), gbAlteracao), "lblTipoAlteracao");
-    alteracao->addWidget(lblTipoAlteracao, 1, 2);
-    alteracao->addWidget(cbTipoAlteracao, 1, 3);
-    alteracao->addWidget(btnAplicarFiltrados, 2, 0, 1, 2);
-    alteracao->addWidget(btnAplicarMarcados, 2, 2, 1, 2);
+    alteracao->addLayout(acima(Rotulo(QStringLiteral("Composição racial"), gbAlteracao), cbComposicaoRacialAlteracao),
+                         1, 0);
+    alteracao->addLayout(acima(lblTipoAlteracao, cbTipoAlteracao), 1, 1);
+    alteracao->addWidget(btnAplicarFiltrados, 2, 0);
+    alteracao->addWidget(btnAplicarMarcados, 2, 1);
 
     for (QComboBox* c : {cbComposicaoRacialInclusao, cbTipoInclusao, cbComposicaoRacialAlteracao, cbTipoAlteracao})
         c->setMinimumWidth(100);
-    linhaColetivos->addWidget(gbInclusao, 1);
-    linhaColetivos->addWidget(gbAlteracao, 1);
+    for (QGridLayout* g : {inclusao, alteracao}) {
+        g->setContentsMargins(8, 4, 8, 6);
+        g->setVerticalSpacing(4);
+    }
+    colunaColetivos->addWidget(gbInclusao);
+    colunaColetivos->addWidget(gbAlteracao);
+    colunaColetivos->addStretch(1);
+    coletivos->setFixedWidth(330);
     // The settings (the reader's port among them) beside the CSV button.
     btnConfiguracoes = BotaoAcao(panTotalRegistros, "btnConfiguracoes", QStringLiteral("Config."));
     if (auto* total = qobject_cast<QHBoxLayout*>(panTotalRegistros->layout()))
         total->insertWidget(1, btnConfiguracoes);
-    if (auto* listagem = qobject_cast<QVBoxLayout*>(tabListagem->layout()))
-        listagem->insertWidget(1, coletivos);
+    if (auto* listagem = qobject_cast<QVBoxLayout*>(tabListagem->layout())) {
+        const int posicao = listagem->indexOf(gb2);
+        listagem->removeWidget(gb2);
+        auto* linhaDados = new QHBoxLayout;
+        linhaDados->addWidget(gb2, 1);
+        linhaDados->addWidget(coletivos);
+        listagem->insertLayout(posicao, linhaDados, 1);
+    }
 
     // ---- Record.
     QWidget* pagina = tabCadastro;
@@ -337,6 +353,17 @@ void TfrmCadastroAnimal::CriaComponentes()
                                 edtCentralBase,         cbCentralInformada};
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
+    ObjTabOrder = CriaOrdemTabulacao(
+        {QList<QWidget*>{edtNumeroFiltro, edtIdentificacaoEletronicaFiltro, framePeriodoDtnascimentoFiltro->edtDataIni,
+                         framePeriodoDtnascimentoFiltro->edtDataFim, cbComposicaoRacialFiltro,
+                         framePeriodoDtbaixaFiltro->edtDataIni, framePeriodoDtbaixaFiltro->edtDataFim, cbTipoFiltro,
+                         rdbBaixadoSim, rdbBaixadoNao, rdbBaixadoTodos, btnFiltrar, edtNumeroDeInclusao,
+                         edtNumeroAteInclusao, frameDtnascimentoInclusao->edtData, cbComposicaoRacialInclusao,
+                         frameDtbaixaInclusao->edtData, cbTipoInclusao, btnInclusao,
+                         frameDtnascimentoAlteracao->edtData, cbComposicaoRacialAlteracao,
+                         frameDtbaixaAlteracao->edtData, cbTipoAlteracao, btnAplicarFiltrados, btnAplicarMarcados},
+         ordem + QList<QWidget*>{btnGravar}},
+        this);
 
     // The grid's menu.
     popupMenuAnimal = ComNome(new QMenu(this), "popupMenuAnimal");
@@ -894,6 +921,11 @@ void TfrmCadastroAnimal::btnBaseTourosCadastroClick()
 
 void TfrmCadastroAnimal::btnConfiguracoesClick()
 {
+    // The settings screen tests the reader on its own port: this screen's port is closed
+    // meanwhile (a second open of the same device fails), then opened again as saved.
+    const bool portaAberta = ComPortaSerial && ComPortaSerial->Active();
+    if (portaAberta)
+        ComPortaSerial->Close();
     std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
     if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
         PreparaFormulario(dialogo);
@@ -901,6 +933,8 @@ void TfrmCadastroAnimal::btnConfiguracoesClick()
     }
     configuracoes.reset();
     CopiaConfiguracaoPortaSerial(ComPortaSerial);
+    if (portaAberta && !ComPortaSerial->Active())
+        ComPortaSerial->Open();
 }
 
 void TfrmCadastroAnimal::mnuResumoAnimalClick()

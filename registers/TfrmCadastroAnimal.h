@@ -11,6 +11,7 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class TComunicaComPortaSerial;
+class TTabOrderCustomizado;
 class TFrameComboboxPopup;
 class TframeData;
 class TframePeriodo;
@@ -34,6 +35,9 @@ public:
 
     // The screen's own port of the stick reader.
     TComunicaComPortaSerial* ComPortaSerial = nullptr;
+    // The field sequences of Enter and Tab: the filter on into the collective boxes, and
+    // the record.
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
 
     // Filter.
     QLineEdit* edtNumeroFiltro = nullptr;

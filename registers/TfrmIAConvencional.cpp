@@ -22,6 +22,7 @@
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TframeData.h"
 #include "core/forms/TframePeriodo.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
@@ -30,12 +31,14 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -116,6 +119,7 @@ TfrmIAConvencional::TfrmIAConvencional(Conexao* conexao, QWidget* parent) : Tfrm
     cdsPartidas->DefineComandoTexto(QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN"));
     CriaComponentes();
     ConfiguraCampos();
+    CriaOrdemCampos();
 
     CopiaConfiguracaoPortaSerial(ComPortaSerial);
     connect(ComPortaSerial, &TComunicaComPortaSerial::DadosRecebidos, this, &TfrmIAConvencional::LeituraBastao);
@@ -262,6 +266,66 @@ void TfrmIAConvencional::CriaComponentes()
         setTabOrder(ordem[i - 1], ordem[i]);
 }
 
+void TfrmIAConvencional::CriaOrdemCampos()
+{
+    auto soltou = [](QWidget* controle, QKeyEvent*) {
+        if (auto* edit = qobject_cast<QLineEdit*>(controle); edit && TagDe(edit) > 0)
+            ReaplicaFormato(edit, false);
+        return false;
+    };
+    auto apertou = [this](QWidget* controle, QKeyEvent* evento) {
+        const int tecla = evento->key();
+        if (tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && (evento->modifiers() & Qt::ShiftModifier))) {
+            ObjTabOrder->FocaCampoAnterior(controle);
+            return true;
+        }
+        if (tecla == Qt::Key_Tab)
+            return ObjTabOrder->FocaProximoCampo(controle);
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        if (auto* combo = qobject_cast<QComboBox*>(controle)) {
+            if (combo->view() && combo->view()->isVisible())
+                return false;
+            // A chooser left without a choice keeps the focus.
+            if (combo->currentIndex() >= 0)
+                ObjTabOrder->FocaProximoCampo(controle);
+            return true;
+        }
+        return ObjTabOrder->FocaProximoCampo(controle);
+    };
+    ObjTabOrder = std::make_unique<TTabOrderCustomizado>(soltou, apertou, this);
+    const QList<QWidget*> filtro{edtNumeroFiltro, framePeriodoIA->edtDataIni, framePeriodoIA->edtDataFim,
+                                 cbbEstacaoFiltro, btnFiltrar};
+    for (int i = 0; i + 1 < filtro.size(); ++i)
+        ObjTabOrder->AddOrdem(filtro[i], filtro[i + 1]);
+    ObjTabOrder->AddOrdem(chkIdEletronica, edtNumero, true);
+    ObjTabOrder->AddOrdem(cbbEstacao, edtNumero);
+    const QList<QWidget*> registro{edtNumero,
+                                   edtIdentEletronica,
+                                   frameData->edtData,
+                                   edtEscore,
+                                   frameTecnico->ComboEditavel,
+                                   frameReprodutor->ComboEditavel,
+                                   framePartida->ComboEditavel,
+                                   frameInseminador->ComboEditavel,
+                                   btnGrava,
+                                   edtTemperaturaRetal,
+                                   edtHora,
+                                   edtObservacao};
+    for (int i = 0; i + 1 < registro.size(); ++i)
+        ObjTabOrder->AddOrdem(registro[i], registro[i + 1]);
+    ObjTabOrder->AddOrdem(edtObservacao, btnGrava, true);
+}
+
+void TfrmIAConvencional::AjustaOrdemIdEletronica()
+{
+    // Without the tag the number leads straight to the date.
+    if (!ObjTabOrder)
+        return;
+    ObjTabOrder->AddOrdem(edtNumero, chkIdEletronica->isChecked() ? static_cast<QWidget*>(edtIdentEletronica)
+                                                                  : static_cast<QWidget*>(frameData->edtData));
+}
+
 void TfrmIAConvencional::ConfiguraCampos()
 {
     TQueryDataSet& cds = *cdsEntrada;
@@ -389,6 +453,7 @@ void TfrmIAConvencional::showEvent(QShowEvent* evento)
             chkIdEletronica->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));
         }
     edtIdentEletronica->setEnabled(chkIdEletronica->isChecked());
+    AjustaOrdemIdEletronica();
     AjustaLarguraCombos(this);
 }
 
@@ -551,8 +616,7 @@ void TfrmIAConvencional::LeituraBastao()
 void TfrmIAConvencional::MudouIdEletronica()
 {
     edtIdentEletronica->setEnabled(chkIdEletronica->isChecked());
-    setTabOrder(edtNumero, chkIdEletronica->isChecked() ? static_cast<QWidget*>(edtIdentEletronica)
-                                                         : static_cast<QWidget*>(frameData->edtData));
+    AjustaOrdemIdEletronica();
     GravaFormDefault(chkIdEletronica);
 }
 

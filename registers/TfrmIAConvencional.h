@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class TComunicaComPortaSerial;
+class TTabOrderCustomizado;
 class TFrameComboboxPopup;
 class TframeData;
 class TframePeriodo;
@@ -25,6 +26,8 @@ public:
 
     bool BoVoltaParaListagem = false;
     TComunicaComPortaSerial* ComPortaSerial = nullptr;
+    // The corral's field sequence of Enter and Tab.
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
 
     // Filter.
     QLineEdit* edtNumeroFiltro = nullptr;
@@ -72,6 +75,8 @@ protected:
 
 private:
     void CriaComponentes();
+    void CriaOrdemCampos();
+    void AjustaOrdemIdEletronica();
     void ConfiguraCampos();
     bool PoeEmEdicao();
     bool SaiNumero();

@@ -9,6 +9,7 @@
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
+#include "core/forms/CoresComponentes.h"
 #include "core/forms/FormataComponentes.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -86,6 +87,8 @@ TfrmModeloManejo::TfrmModeloManejo(Conexao* conexao, QWidget* parent) : TfrmPadr
 {
     setObjectName(QStringLiteral("frmModeloManejo"));
     setWindowTitle(QStringLiteral("Cadastro de modelo de manejo"));
+    m_produtos = CriaQueryDataSet(ConexaoTela());
+    m_produtos->DefineComandoTexto(QStringLiteral("SELECT CDPRODUTO, NOME FROM PRODUTO ORDER BY NOME"));
     CriaComponentes();
     ConfiguraListagem();
 }
@@ -297,6 +300,15 @@ void TfrmModeloManejo::ConfiguraListagem()
     for (int i = 0; i < QuantidadeEtapas; ++i)
         cds.AdicionaCampo(QLatin1String(CamposMenos[i]), TipoDado::Inteiro, 0, NaturezaCampo::Calculado)
             .DefineRotulo(QLatin1String(TitulosMenos[i]));
+    const QList<QPair<const char*, const char*>> nomesProdutos{
+        {"NOMEPRODUTOIMPLANTE", "CDPRODUTOIMPLANTE"},
+        {"NOMEPRODUTOLUTEOLISE1", "CDPRODUTOLUTEOLISE1"},
+        {"NOMEPRODUTOLUTEOLISE2", "CDPRODUTOLUTEOLISE2"},
+        {"NOMEPRODUTOEDF", "CDPRODUTOESTIMULODESENVFOLICFIN"},
+        {"NOMEPRODUTOEOV", "CDPRODUTOESTIMULOOVULATORIO"}};
+    for (const auto& [nome, chave] : nomesProdutos)
+        cds.AdicionaCampoPesquisa(QLatin1String(nome), TipoDado::Texto, 100, m_produtos.get(), QLatin1String(chave),
+                                  QStringLiteral("CDPRODUTO"), QStringLiteral("NOME"));
     cds.AoCalcularCampos = [](ConjuntoDados& conjunto) {
         for (int i = 0; i < QuantidadeEtapas; ++i) {
             const Campo& menos = conjunto.CampoPorNome(ColunaDMenos(Etapa(i)));
@@ -353,6 +365,8 @@ bool TfrmModeloManejo::ModoDMais() const { return !rdbDMenos->isChecked(); }
 
 void TfrmModeloManejo::AbreDados()
 {
+    m_produtos->Fecha();
+    m_produtos->Abre();
     TfrmPadraoCadastroCompleto::AbreDados();
     Conexao& c = ConexaoTela();
     auto enche = [&c](QComboBox* combo, const QString& comando, const char* texto) {
@@ -405,6 +419,13 @@ void TfrmModeloManejo::HabilitaOffsetsDoModo()
         edtDMais[size_t(i)]->setEnabled(dmais && i != etImplante);
         edtDMenos[size_t(i)]->setEnabled(!dmais && i != etIATF);
     }
+    // The length the mode is counted from and the name must be typed: they take the
+    // mandatory look, the other mode's length the plain one.
+    QLineEdit* base = dmais ? edtDMais[etIATF] : edtDMenos[etImplante];
+    QLineEdit* outra = dmais ? edtDMenos[etImplante] : edtDMais[etIATF];
+    AlteraCorFundo(base, CorFundoObrigatorio, CorBordaCampoFaltante);
+    AlteraCorFundo(outra, 0xFFFFFFFF, CorBordaNormal);
+    AlteraCorFundo(edtDescricao, CorFundoObrigatorio, CorBordaCampoFaltante);
 }
 
 void TfrmModeloManejo::MostraOffsets()
@@ -667,9 +688,14 @@ QStringList TfrmModeloManejo::ListaColunasCSV()
         {"ESTIMULODESENVFOLICFINALDMENOS", "Estímulo de desenvolvimento folicular final D-"},
         {"ESTIMULOOVULATORIODMENOS", "Estímulo ovulatório D-"},
         {"RETIRADADMENOS", "Retirada D-"},
-        {"IATFDMENOS", "IATF D-"}};
+        {"IATFDMENOS", "IATF D-"},
+        {"NOMEPRODUTOEOV", "Nome do produto Eov"},
+        {"NOMEPRODUTOEDF", "Nome do produto Edf"},
+        {"NOMEPRODUTOLUTEOLISE1", "Nome do produto da luteólise 1"},
+        {"NOMEPRODUTOLUTEOLISE2", "Nome do produto da luteólise 2"}};
+    // One "column=title" a line, as the CSV export reads them.
     QStringList lista;
     for (const auto& [coluna, titulo] : colunas)
-        lista << QLatin1String(coluna) << RetornaMensagem(QString::fromUtf8(titulo));
+        lista << QLatin1String(coluna) + u'=' + RetornaMensagem(QString::fromUtf8(titulo));
     return lista;
 }

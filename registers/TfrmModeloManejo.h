@@ -73,5 +73,7 @@ private:
     bool PoeEmEdicao();
     void EscreveOffset(const QString& coluna, const std::optional<int>& valor);
 
+    // Product names for the listing's and the CSV's looked-up columns.
+    std::unique_ptr<TQueryDataSet> m_produtos;
     bool m_suspendeEventos = false;
 };

@@ -299,12 +299,14 @@ void TfrmResumoAnimal::CarregaResumoAnimal()
                                        : QString());
         // An inactive composition of the cow is still listed.
         cbbComposicaoRacial->clear();
-        PreencheComboSQL(*cbbComposicaoRacial, *m_conexao,
-                         QStringLiteral("select cdcomposicaoracial, nome from composicaoracial where ativo=1 union "
-                                        "select cdcomposicaoracial, nome from composicaoracial where "
-                                        "cdcomposicaoracial=%1 order by 2")
-                             .arg(animal->CdComposicaoRacial),
-                         QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"));
+        const auto composicoes = CriaQueryDataSet(*m_conexao);
+        composicoes->DefineComandoTexto(
+            QStringLiteral("select cdcomposicaoracial, nome from composicaoracial where ativo=1 union "
+                           "select cdcomposicaoracial, nome from composicaoracial where "
+                           "cdcomposicaoracial=:CDCOMPOSICAORACIAL order by 2"));
+        composicoes->DefineParametro(QStringLiteral("CDCOMPOSICAORACIAL"), animal->CdComposicaoRacial);
+        PreencheComboDataSet(*cbbComposicaoRacial, *composicoes, QStringLiteral("CDCOMPOSICAORACIAL"),
+                             QStringLiteral("NOME"));
         cbbComposicaoRacial->setCurrentIndex(-1);
         SelecionaChaveCombo(*cbbComposicaoRacial, QString::number(animal->CdComposicaoRacial));
         cbbTipo->setCurrentIndex(-1);
@@ -347,6 +349,15 @@ void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdEstacao, int cdAnimal)
     tela.CdEstacao = cdEstacao;
     tela.CarregaResumoAnimal();
     tela.exec();
+}
+
+void TfrmResumoAnimal::MostraResumo(int cdEstacao, int cdAnimal)
+{
+    AbreLookups();
+    CdAnimal = cdAnimal;
+    CdEstacao = cdEstacao > 0 ? cdEstacao : RetornaEstacaoPadrao(*m_conexao);
+    CarregaResumoAnimal();
+    exec();
 }
 
 void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdAnimal)

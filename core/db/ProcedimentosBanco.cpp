@@ -701,6 +701,21 @@ END
 )"));
 }
 
+QString DefinicaoTriggerIdMaquinaLA()
+{
+    return QStringLiteral("CREATE OR ALTER TRIGGER LOTEANIMAL_CI_IDMAQUINA FOR LOTEANIMAL\r"
+                          "ACTIVE AFTER INSERT POSITION 0\r"
+                          "AS\r"
+                          "DECLARE VARIABLE V_IDMAQUINA STRING100;\r"
+                          "BEGIN\r"
+                          "  V_IDMAQUINA = NULL;\r"
+                          "  SELECT FIRST 1 P.IDMAQUINAATUAL FROM PARAMETRO P INTO :V_IDMAQUINA;\r"
+                          "  IF (V_IDMAQUINA IS NOT NULL AND V_IDMAQUINA <> '') THEN\r"
+                          "    UPDATE LOTEANIMAL SET IDMAQUINAINSERCAO = :V_IDMAQUINA\r"
+                          "      WHERE CDLOTEANIMAL = NEW.CDLOTEANIMAL;\r"
+                          "END");
+}
+
 // ---------------------------------------------------------------------------------------
 // Helpers of the diagnosis listing (version 17)
 

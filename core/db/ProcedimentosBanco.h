@@ -24,6 +24,9 @@ QString DefinicaoTriggerLoteAnimalAI1();
 // The procedure that (re-)creates the trigger LOTEANIMAL_CI_IDMAQUINA, which stamps each
 // new cow row with the installation that inserted it.
 QString DefinicaoSpCriaTriggerIdMaquinaLA();
+// The trigger LOTEANIMAL_CI_IDMAQUINA as that procedure creates it (its lines joined by
+// CR), for telling whether the stored one is still current.
+QString DefinicaoTriggerIdMaquinaLA();
 
 // --- Earlier forms and helpers that only the versions install --------------------------
 

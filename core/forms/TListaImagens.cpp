@@ -162,9 +162,11 @@ const Item Itens[TListaImagens::Quantidade] = {
     {"Estoque", Tipo::Mosaico, "package-x-generic", Teal, 0},            // 107
 };
 
-QPixmap PixmapVazio(const QSize& tamanho)
+// The pictures are drawn on images, which any thread may paint (pixmaps belong to the
+// user-interface thread).
+QImage ImagemVazia(const QSize& tamanho)
 {
-    QPixmap p(tamanho);
+    QImage p(tamanho, QImage::Format_ARGB32_Premultiplied);
     p.fill(Qt::transparent);
     return p;
 }
@@ -237,9 +239,9 @@ void DesenhaCabecaBovino(QPainter& pintor, const QRectF& area, QColor cor, bool 
     pintor.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-QPixmap Mosaico(const Item& item, const QSize& tamanho)
+QImage Mosaico(const Item& item, const QSize& tamanho)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(p.rect()).adjusted(1, 1, -1, -1);
@@ -268,10 +270,10 @@ QPixmap Mosaico(const Item& item, const QSize& tamanho)
     return p;
 }
 
-QPixmap Fundo(const QSize& tamanho, bool menor)
+QImage Fundo(const QSize& tamanho, bool menor)
 {
-    QPixmap p(tamanho);
-    p.fill(menor ? Qt::transparent : QColor(0x00, 0x56, 0x73));
+    QImage p(tamanho, menor ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    p.fill(menor ? QColor(Qt::transparent) : QColor(0x00, 0x56, 0x73));
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const QRectF r(p.rect());
@@ -291,9 +293,9 @@ QPixmap Fundo(const QSize& tamanho, bool menor)
     return p;
 }
 
-QPixmap Logo(const QSize& tamanho, QRgb cor)
+QImage Logo(const QSize& tamanho, QRgb cor)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
@@ -314,9 +316,9 @@ QPixmap Logo(const QSize& tamanho, QRgb cor)
     return p;
 }
 
-QPixmap Bandeira(const QSize& tamanho, int idioma)
+QImage Bandeira(const QSize& tamanho, int idioma)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const qreal l = tamanho.width();
@@ -365,9 +367,9 @@ QPixmap Bandeira(const QSize& tamanho, int idioma)
     return p;
 }
 
-QPixmap Numero(const QSize& tamanho, int numero, QRgb cor)
+QImage Numero(const QSize& tamanho, int numero, QRgb cor)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(p.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -383,9 +385,9 @@ QPixmap Numero(const QSize& tamanho, int numero, QRgb cor)
     return p;
 }
 
-QPixmap Aguarde(const QSize& tamanho)
+QImage Aguarde(const QSize& tamanho)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(p.rect()).adjusted(4, 4, -4, -4);
@@ -402,18 +404,18 @@ QPixmap Aguarde(const QSize& tamanho)
     return p;
 }
 
-QPixmap Constroi(const Item& item, const QSize& tamanho)
+QImage Constroi(const Item& item, const QSize& tamanho)
 {
     switch (item.tipo) {
     case Tipo::Icone: {
-        QPixmap p = PixmapVazio(tamanho);
+        QImage p = ImagemVazia(tamanho);
         QPainter pintor(&p);
         DesenhaIcone(pintor, QString::fromLatin1(item.icone), QRectF(p.rect()), item.cor);
         return p;
     }
     case Tipo::Mosaico: return Mosaico(item, tamanho);
     case Tipo::Vaca: {
-        QPixmap p = PixmapVazio(tamanho);
+        QImage p = ImagemVazia(tamanho);
         QPainter pintor(&p);
         DesenhaCabecaBovino(pintor, QRectF(p.rect()), QColor::fromRgba(item.cor), false);
         return p;
@@ -486,9 +488,9 @@ void DesenhaBovinoPerfil(QPainter& pintor, const QRectF& area, QColor cor, bool 
 }
 
 // Cattle grazing on a hill, one scene per item of the animal list.
-QPixmap CenaAnimais(int indice, const QSize& tamanho)
+QImage CenaAnimais(int indice, const QSize& tamanho)
 {
-    QPixmap p = PixmapVazio(tamanho);
+    QImage p = ImagemVazia(tamanho);
     QPainter pintor(&p);
     pintor.setRenderHint(QPainter::Antialiasing);
     const qreal l = tamanho.width();
@@ -523,6 +525,12 @@ QPixmap CenaAnimais(int indice, const QSize& tamanho)
 
 TListaImagens::TListaImagens() { InicializaRecursosInterface(); }
 
+TListaImagens::~TListaImagens()
+{
+    if (m_preparo.valid())
+        m_preparo.wait();
+}
+
 QString TListaImagens::Nome(int indice)
 {
     if (indice < 0 || indice >= Quantidade)
@@ -530,25 +538,83 @@ QString TListaImagens::Nome(int indice)
     return QString::fromLatin1(Itens[indice].nome);
 }
 
+namespace {
+quint64 ChaveImagem(int indice, const QSize& tamanho)
+{
+    return (quint64(indice) << 32) | (quint64(tamanho.width() & 0xFFFF) << 16) | quint64(tamanho.height() & 0xFFFF);
+}
+} // namespace
+
 QPixmap TListaImagens::Bitmap(int indice, const QSize& tamanho) const
 {
     if (indice < 0 || indice >= Quantidade || tamanho.isEmpty())
         return {};
-    const quint64 chave = (quint64(indice) << 32) | (quint64(tamanho.width() & 0xFFFF) << 16)
-                          | quint64(tamanho.height() & 0xFFFF);
+    RecebePreparadas();
+    const quint64 chave = ChaveImagem(indice, tamanho);
     auto it = m_cache.constFind(chave);
     if (it != m_cache.constEnd())
         return it.value();
-    const QPixmap p = Constroi(Itens[indice], tamanho);
+    const QPixmap p = QPixmap::fromImage(Constroi(Itens[indice], tamanho));
     m_cache.insert(chave, p);
     return p;
+}
+
+void TListaImagens::PreparaEmSegundoPlano(const QList<std::pair<int, QSize>>& itens)
+{
+    RecebePreparadas();
+    QList<std::pair<int, QSize>> pedidos;
+    for (const auto& [indice, tamanho] : itens)
+        if (indice >= 0 && indice < Quantidade && !tamanho.isEmpty()
+            && !m_cache.contains(ChaveImagem(indice, tamanho)))
+            pedidos.append({indice, tamanho});
+    if (pedidos.isEmpty())
+        return;
+    m_preparo = std::async(std::launch::async, [pedidos] {
+        QList<std::pair<quint64, QImage>> feitas;
+        for (const auto& [indice, tamanho] : pedidos)
+            feitas.append({ChaveImagem(indice, tamanho), Constroi(Itens[indice], tamanho)});
+        return feitas;
+    });
+}
+
+void TListaImagens::RecebePreparadas() const
+{
+    if (!m_preparo.valid())
+        return;
+    for (const auto& [chave, imagem] : m_preparo.get())
+        if (!m_cache.contains(chave))
+            m_cache.insert(chave, QPixmap::fromImage(imagem));
+}
+
+TListaFundo::~TListaFundo()
+{
+    if (m_preparo.valid())
+        m_preparo.wait();
 }
 
 QPixmap TListaFundo::Bitmap(int indice, const QSize& tamanho) const
 {
     if (indice < 0 || indice >= Quantidade || tamanho.isEmpty())
         return {};
-    return CenaAnimais(indice, tamanho);
+    if (m_preparo.valid()) {
+        const QImage preparada = m_preparo.get();
+        if (indice == m_indicePreparado && tamanho == m_tamanhoPreparado)
+            return QPixmap::fromImage(preparada);
+    }
+    return QPixmap::fromImage(CenaAnimais(indice, tamanho));
+}
+
+void TListaFundo::PreparaEmSegundoPlano(int indice, const QSize& tamanho)
+{
+    if (m_preparo.valid())
+        m_preparo.wait();
+    if (indice < 0 || indice >= Quantidade || tamanho.isEmpty()) {
+        m_preparo = {};
+        return;
+    }
+    m_indicePreparado = indice;
+    m_tamanhoPreparado = tamanho;
+    m_preparo = std::async(std::launch::async, [indice, tamanho] { return CenaAnimais(indice, tamanho); });
 }
 
 TListaImagens& ListaImagensSistema()

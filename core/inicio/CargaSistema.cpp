@@ -1,12 +1,12 @@
 #include "CargaSistema.h"
 
+#include "AquecimentoMotor.h"
 #include "EstadoPrograma.h"
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
 #include "TdtmPrincipal.h"
 #include "core/db/Conexao.h"
-#include "core/db/TransacaoGuard.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -16,34 +16,37 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
     PreparaPastaDados();
     etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
-    AbreBancoGeral(*ConexaoGeral);
-    // The texts come before the farm list, whose messages (a farm file that cannot be
-    // read) are shown while it loads.
-    etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
-    // The reads of the general database share one transaction (one commit).
-    TransacaoGuard leituraGeral(*ConexaoGeral);
-    CarregaTraducoes();
-    CarregaIdiomaAtual();
-    etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
-    if (!verificouTouros) {
-        verificouTouros = true;
-        const std::function<void()> mostraVerificacoes = IniciaVerificacoesDeFundo();
-        try {
-            CarregaFazendas(false);
-        } catch (...) {
-            mostraVerificacoes();
-            throw;
+    AguardaAquecimentoMotor();
+    // What follows reads the general database in the transaction of its opening.
+    const bool verificar = !verificouTouros;
+    std::function<void()> mostraVerificacoes = [] {};
+    try {
+        AbreBancoGeral(*ConexaoGeral, [&] {
+            // At the first load the template and the bull library are checked on threads of
+            // their own, beside the rest of the sequence; what they found is shown before
+            // the sequence ends, or before its failure passes on.
+            if (verificar) {
+                verificouTouros = true;
+                mostraVerificacoes = IniciaVerificacoesDeFundo();
+            }
+            // The texts come before the farm list, whose messages (a farm file that cannot
+            // be read) are shown while it loads.
+            etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
+            CarregaTraducoes();
+            CarregaIdiomaAtual();
+            etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
+            CarregaFazendas(!verificar);
+            etapa = QStringLiteral("preparar a janela principal");
+            if (preparaTela)
+                preparaTela();
+        });
+        if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
+            etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
+            ExecutaManutencaoBanco();
         }
+    } catch (...) {
         mostraVerificacoes();
-    } else {
-        CarregaFazendas();
+        throw;
     }
-    leituraGeral.Confirma();
-    etapa = QStringLiteral("preparar a janela principal");
-    if (preparaTela)
-        preparaTela();
-    if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
-        etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
-        ExecutaManutencaoBanco();
-    }
+    mostraVerificacoes();
 }

@@ -6,12 +6,13 @@
 // The loading sequence of the program, run when the main window opens and after every
 // farm switch: the general connection becomes the data module's, the data folder is
 // prepared, the general database opened, its texts and the current language read and
-// the farm list built from the data folder (its reads in one transaction of the general
-// database); then the screen's own step runs (`preparaTela`: translation, images, the
-// farm shown); last the database maintenance of the active farm.
+// the farm list built from the data folder; then the screen's own step runs (`preparaTela`:
+// translation, images, the farm shown), its reads in the same transaction of the general
+// database; last the database maintenance of the active farm.
 //
 // `verificouTouros` says whether the template and the bull library were checked already:
-// the first time they are checked beside the farm list, on a thread of their own, and what
-// they found is shown after it. `etapa` tells what is being done, so that a failure can say
+// the first time they are checked on threads of their own, beside the rest of the
+// sequence once the general database is open, and what they found is shown at its end
+// (or before a failure passes on). `etapa` tells what is being done, so that a failure can say
 // which step and which file failed. A failure passes on as it was thrown.
 void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa);

@@ -2,6 +2,7 @@
 
 #include "core/mensagens/AvisosPrograma.h"
 
+#include "AquecimentoMotor.h"
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -171,6 +172,7 @@ void CarregaFazendas(bool verificaTemplate)
             if (CodigoArquivoFazenda(nome) == codigoAtual && !ListaFazendas->FazendaAtiva()) {
                 ConexaoFazenda = nullptr;
                 try {
+                    AguardaAquecimentoFazenda();
                     AbreConexaoFazenda(conexaoFazenda, caminho);
                     aberta = true;
                     fazenda = LeFazendaDe(conexaoFazenda, caminho);

@@ -1,5 +1,7 @@
 #include "ManutencaoBanco.h"
 
+#include "AquecimentoMotor.h"
+
 #include "ConfiguracaoPortaSerial.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -62,7 +66,29 @@ void ExecutaComandosDeTriggers(Conexao& conexao, const QStringList& comandos)
 
 // The stored text of a definition is compared with what CREATE OR ALTER would store, so
 // that an object already current is not altered again (altering costs a metadata change
-// and a commit at every start). Anything not understood here counts as different.
+// and a commit at every start). Anything not understood here counts as different. The
+// texts are compared by their length and the engine's hash of them.
+
+// The engine's HASH() of a text as it stores it (UTF-8): the stored sources are compared
+// through it, without bringing each one over.
+qint64 HashMotor(const QString& texto)
+{
+    qint64 hash = 0;
+    for (const char c : texto.toUtf8()) {
+        hash = (hash << 4) + static_cast<unsigned char>(c);
+        const qint64 alto = hash & static_cast<qint64>(0xF000000000000000ULL);
+        if (alto)
+            hash ^= alto >> 56;
+        hash &= ~alto;
+    }
+    return hash;
+}
+
+// Whether a stored source (its HASH() and OCTET_LENGTH(), read by the engine) is `texto`.
+bool MesmaFonte(const QVariant& hash, const QVariant& tamanho, const QString& texto)
+{
+    return !hash.isNull() && tamanho.toLongLong() == texto.toUtf8().size() && hash.toLongLong() == HashMotor(texto);
+}
 
 // Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
 bool TriggerIgual(Conexao& conexao, const QString& definicao)
@@ -79,14 +105,14 @@ bool TriggerIgual(Conexao& conexao, const QString& definicao)
         return false;
     QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
-                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
-                       "WHERE RDB$TRIGGER_NAME = :NOME"),
+                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
+                       "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME"),
         {{QStringLiteral("NOME"), m.captured(1)}});
     if (!q.next())
         return false;
     return q.value(0).toString() == m.captured(2) && q.value(1).toInt() == tipos.value(m.captured(3))
         && q.value(2).toInt() == m.captured(4).toInt() && q.value(3).toInt() == 0
-        && q.value(4).toString() == definicao.mid(m.capturedEnd()).trimmed();
+        && MesmaFonte(q.value(4), q.value(5), definicao.mid(m.capturedEnd()).trimmed());
 }
 
 // The type of a parameter as our definitions write it; empty when not one of these.
@@ -116,16 +142,14 @@ bool ProcedureIgual(Conexao& conexao, const QString& definicao)
         return false;
     const QString nome = m.captured(2);
     const QVariantMap params{{QStringLiteral("NOME"), nome}};
-    QString fonte;
     {
         QSqlQuery q = conexao.Consulta(
-            QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME"), params);
-        if (!q.next())
+            QStringLiteral("SELECT HASH(RDB$PROCEDURE_SOURCE), OCTET_LENGTH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
+                           "WHERE RDB$PROCEDURE_NAME = :NOME"),
+            params);
+        if (!q.next() || !MesmaFonte(q.value(0), q.value(1), definicao.mid(m.capturedEnd()).trimmed()))
             return false;
-        fonte = q.value(0).toString();
     }
-    if (fonte != definicao.mid(m.capturedEnd()).trimmed())
-        return false;
     QStringList entradas, saidas;
     QSqlQuery q = conexao.Consulta(
         QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, F.RDB$FIELD_TYPE, "
@@ -153,6 +177,57 @@ bool ProcedureIgual(Conexao& conexao, const QString& definicao)
     return normaliza(cabecalho) == normaliza(m.captured(1));
 }
 
+// The trigger of one kind of change-log entry, as SP_CRIA_LOG_<kind>_TABELAS builds it.
+struct TTipoLog {
+    const char* sufixo;
+    int tipoTrigger;
+    QString (*texto)(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos);
+};
+
+QString CabecalhoLog(int operacao, const QString& tabela, const QString& chave)
+{
+    return QStringLiteral("AS DECLARE VARIABLE CDLOG INTEGER; BEGIN CDLOG = GEN_ID(GEN_LOG, 1); INSERT INTO LOG "
+                          "(CDLOG, DATA, OPERACAO, TABELA, CAMPOID, VALORID) VALUES (:CDLOG, CURRENT_TIMESTAMP, %1, '%2', "
+                          "'%3', NEW.%3);")
+        .arg(operacao)
+        .arg(tabela, chave);
+}
+
+QString TextoLogInsercao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos)
+{
+    QString texto = CabecalhoLog(0, tabela, chave);
+    for (const auto& [campo, tipo] : campos)
+        texto += QStringLiteral(" IF (NEW.%1 IS NOT NULL) THEN EXECUTE PROCEDURE SP_GRAVA_LOGITEM(:CDLOG, '%1', %2, NEW.%1);")
+                     .arg(campo)
+                     .arg(tipo);
+    return texto + QStringLiteral(" END");
+}
+
+QString TextoLogAlteracao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>& campos)
+{
+    QString texto = CabecalhoLog(1, tabela, chave);
+    for (const auto& [campo, tipo] : campos)
+        texto += QStringLiteral(" IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN EXECUTE PROCEDURE SP_GRAVA_LOGITEM(:CDLOG, "
+                                "'%1', %2, NEW.%1);")
+                     .arg(campo)
+                     .arg(tipo);
+    return texto + QStringLiteral(" IF (NOT EXISTS (SELECT 1 FROM LOGITEM WHERE CDLOG = :CDLOG)) THEN DELETE FROM LOG "
+                                  "WHERE CDLOG = :CDLOG; END");
+}
+
+QString TextoLogExclusao(const QString& tabela, const QString& chave, const QList<std::pair<QString, int>>&)
+{
+    return QStringLiteral("AS BEGIN INSERT INTO LOG (CDLOG, DATA, OPERACAO, TABELA, CAMPOID, VALORID) VALUES "
+                          "(GEN_ID(GEN_LOG, 1), CURRENT_TIMESTAMP, 2, '%1', '%2', OLD.%2); END")
+        .arg(tabela, chave);
+}
+
+const TTipoLog TiposLog[] = {
+    {"_LOGI", 2, &TextoLogInsercao},
+    {"_LOGU", 4, &TextoLogAlteracao},
+    {"_LOGD", 6, &TextoLogExclusao},
+};
+
 Conexao& ConexaoOuFazenda(Conexao* conexao)
 {
     if (conexao)
@@ -164,19 +239,93 @@ Conexao& ConexaoOuFazenda(Conexao* conexao)
 
 } // namespace
 
+bool TriggersLogAtuais(Conexao& conexao)
+{
+    // The tables and their keys, chosen as the procedures choose them.
+    QList<std::pair<QString, QString>> tabelas;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(MIN(SEG.RDB$FIELD_NAME)) "
+            "FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+            "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND R.RDB$VIEW_BLR IS NULL AND RC.RDB$RELATION_NAME NOT IN ('LOG', 'LOGITEM', 'VERSAO', "
+            "'PARAMETROPROXY', 'TELACAMPOCONFIGURAVEL', 'CAMPO', 'CAMPOCONFIGURAVEL', 'CAMPOCONFIGURAVELITEM') "
+            "GROUP BY RC.RDB$RELATION_NAME HAVING COUNT(*) = 1"));
+        while (q.next())
+            tabelas.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    // Their columns in order, blobs and computed columns left out.
+    QHash<QString, QList<std::pair<QString, int>>> campos;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+            "FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+            "AND F.RDB$COMPUTED_BLR IS NULL AND F.RDB$FIELD_TYPE <> 261 "
+            "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        while (q.next())
+            campos[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toInt()});
+    }
+    // The change-log triggers stored: active, at position 100, after a write.
+    struct TArmazenada {
+        QString tabela;
+        int tipo;
+        QVariant hashFonte, tamanhoFonte;
+    };
+    QHash<QString, TArmazenada> armazenadas;
+    {
+        QSqlQuery q = conexao.Consulta(QStringLiteral(
+            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, HASH(RDB$TRIGGER_SOURCE), "
+            "OCTET_LENGTH(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND RDB$TRIGGER_SEQUENCE = 100 AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (2, 4, 6)"));
+        while (q.next())
+            armazenadas.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3), q.value(4)});
+    }
+    for (const auto& [tabela, chave] : tabelas) {
+        const QList<std::pair<QString, int>> colunas = campos.value(tabela);
+        for (const TTipoLog& tipo : TiposLog) {
+            const auto it = armazenadas.constFind(tabela.left(26) + QLatin1String(tipo.sufixo));
+            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger)
+                return false;
+            if (!MesmaFonte(it->hashFonte, it->tamanhoFonte, tipo.texto(tabela, chave, colunas)))
+                return false;
+        }
+    }
+    return true;
+}
+
 QStringList DefinicoesTriggers()
 {
     return {QString::fromUtf8(TriggerParametroAU0), QString::fromUtf8(TriggerAnimalBI1),
             DefinicaoTriggerLoteAnimalAD1(), DefinicaoTriggerLoteAnimalAI1()};
 }
 
+namespace {
+// The procedures are run only when something is not current: the change-log ones compare
+// trigger by trigger (in PSQL, far slower than the reads of TriggersLogAtuais), and the
+// machine-stamp one re-creates its trigger whenever it runs.
+void CriaTriggersLogEm(Conexao& alvo, bool logAtuais)
+{
+    QStringList comandos;
+    if (!logAtuais)
+        comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS")
+                 << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS")
+                 << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS");
+    if (!TriggerIgual(alvo, DefinicaoTriggerIdMaquinaLA()))
+        comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA");
+    if (!comandos.isEmpty())
+        ExecutaComandosDeTriggers(alvo, comandos);
+}
+} // namespace
+
 void CriaTriggersLog(Conexao* conexao)
 {
-    ExecutaComandosDeTriggers(ConexaoOuFazenda(conexao),
-                              {QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS"),
-                               QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA")});
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    CriaTriggersLogEm(alvo, TriggersLogAtuais(alvo));
 }
 
 void CriaTriggers(Conexao* conexao)
@@ -295,20 +444,21 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
 void ExecutaManutencaoBanco()
 {
     Conexao& conexao = ConexaoOuFazenda(nullptr);
-    // The checks (and the rare re-creation) share one transaction: a farm whose
-    // definitions are current costs one commit, not one per statement.
+    // The version check, the other checks and the rare re-creation share one transaction:
+    // a farm whose definitions are current costs one commit, not one per statement.
     bool marcarDuplicados = false;
     bool centraisPendentes = false;
     {
-        TransacaoGuard versao(conexao);
-        const bool atual = LeVersaoBanco(conexao) == VersaoAtualBanco;
-        versao.Confirma();
-        if (!atual)
+        std::optional<TransacaoGuard> transacao(std::in_place, conexao);
+        if (LeVersaoBanco(conexao) != VersaoAtualBanco) {
+            transacao->Confirma();
+            transacao.reset();
             AtualizaBanco(conexao, eibBancoFazenda);
-    }
-    {
-        TransacaoGuard transacao(conexao);
-        CriaTriggersLog(&conexao);
+            transacao.emplace(conexao);
+        }
+        // The start's own thread may have checked the change-log triggers already.
+        const std::optional<bool> verificados = TriggersLogVerificadosNoAquecimento(conexao.Banco());
+        CriaTriggersLogEm(conexao, verificados ? *verificados : TriggersLogAtuais(conexao));
         CriaTriggers(&conexao);
         CriaProcedures(&conexao);
         CarregaMapaCamposObrigatorios(conexao);
@@ -316,7 +466,7 @@ void ExecutaManutencaoBanco()
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
         centraisPendentes = CentraisTourosPendentes(conexao);
-        transacao.Confirma();
+        transacao->Confirma();
     }
     if (centraisPendentes) {
         try {

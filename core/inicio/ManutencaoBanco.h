@@ -12,8 +12,12 @@ class Conexao;
 void ExecutaManutencaoBanco();
 
 // Each of these works on `conexao`, or on ConexaoFazenda when none is given.
-// Re-creates the change-log triggers and the machine-stamp trigger of the cow rows.
+// Re-creates the change-log triggers and the machine-stamp trigger of the cow rows,
+// when some of them is not as its procedure would create it.
 void CriaTriggersLog(Conexao* conexao = nullptr);
+// True when every change-log trigger (<table>_LOGI, _LOGU, _LOGD) is stored as the
+// procedures SP_CRIA_LOG_*_TABELAS would create it from the tables as they stand.
+bool TriggersLogAtuais(Conexao& conexao);
 // Re-creates PARAMETRO_AU0, ANIMAL_BI1, LOTEANIMAL_AD1 and LOTEANIMAL_AI1.
 void CriaTriggers(Conexao* conexao = nullptr);
 // Re-creates SP_LISTAGEM_DG and SP_DIAGNOSTICO_ANTERIOR.

@@ -1,5 +1,6 @@
 #include "PreparacaoPastaDados.h"
 
+#include "AquecimentoMotor.h"
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 
 #include <future>
+#include <optional>
 #include <vector>
 
 #include <cstdio>
@@ -28,19 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The file of the folder with that name in any case (the exact name first); the name as
-// given when there is none.
-QString LocalizaArquivo(const QString& pasta, const QString& nome)
-{
-    const QDir dir(pasta);
-    if (QFileInfo::exists(dir.filePath(nome)))
-        return dir.filePath(nome);
-    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
-        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
-            return dir.filePath(existente);
-    return dir.filePath(nome);
-}
 
 // Writes what the system still holds of a file (or folder) to the disk.
 void Sincroniza(const QString& caminho, bool pasta = false)
@@ -102,8 +91,10 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
 
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
 // one (local files only) is made again, and `aviso` says so. Returns the version found,
-// the connection open.
-int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso)
+// the connection open and the transaction of the check still open in `leitura`, for the
+// caller's next reads.
+int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
+                    std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
     try {
@@ -115,13 +106,15 @@ int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& avi
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
         conexao.Abre();
     }
-    TransacaoGuard leitura(conexao);
+    leitura.emplace(conexao);
     TEstadoBanco estado = LeEstado(conexao);
-    leitura.Confirma();
     if (!estado.valido && local) {
+        leitura->Confirma();
+        leitura.reset();
         conexao.Fecha();
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
         conexao.Abre();
+        leitura.emplace(conexao);
         estado = LeEstado(conexao);
     }
     return estado.versao;
@@ -134,7 +127,10 @@ TAvisoInicio VerificaTemplateEm(Conexao& conexao, const QString& caminho)
     try {
         conexao.DefineBanco(caminho);
         QString aviso;
-        const int versao = AbreVerificando(conexao, eibBancoVazio, aviso);
+        std::optional<TransacaoGuard> leitura;
+        const int versao = AbreVerificando(conexao, eibBancoVazio, aviso, leitura);
+        leitura->Confirma();
+        leitura.reset();
         RecusaVersaoMaisNova(conexao, versao);
         if (versao < VersaoAtualBanco)
             AtualizaBanco(conexao, eibBancoVazio);
@@ -188,6 +184,17 @@ void Mostra(const TAvisoInicio& aviso)
 
 } // namespace
 
+QString LocalizaArquivoDados(const QString& pasta, const QString& nome)
+{
+    const QDir dir(pasta);
+    if (QFileInfo::exists(dir.filePath(nome)))
+        return dir.filePath(nome);
+    for (const QString& existente : dir.entryList(QDir::Files | QDir::Hidden))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return dir.filePath(nome);
+}
+
 QString SufixoBancoEmCriacao() { return QStringLiteral(".criando"); }
 
 bool FalhaDeBancoDanificado(const QString& textoBanco)
@@ -198,23 +205,86 @@ bool FalhaDeBancoDanificado(const QString& textoBanco)
            || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
 }
 
+void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo)
+{
+    CriaEsquemaBase(conexao, tipo);
+    AtualizaBanco(conexao, tipo);
+    if (tipo == eibBancoGeral)
+        CarregaTextosProgramaNoBanco(conexao);
+}
+
+QString BancoPronto(TEnumIdentificadorBanco tipo)
+{
+    switch (tipo) {
+    case eibBancoGeral: return QStringLiteral(":/bancos/geral.fdb");
+    case eibBancoVazio: return QStringLiteral(":/bancos/modelo.fdb");
+    case eibBancoTouros: return QStringLiteral(":/bancos/touros.fdb");
+    default: return {};
+    }
+}
+
+namespace {
+
+// Writes the bundled database of the kind (when the program carries one) to `destino`,
+// and checks that the engine opens it at the current version. False, and nothing left
+// at `destino`, when there is none or it is not usable here (another engine, another
+// version): the database is then built from its scripts.
+bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, const QString& usuario,
+                      const QString& senha)
+{
+    QFile origem(BancoPronto(tipo));
+    if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
+        return false;
+    {
+        QFile arquivo(destino);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QByteArray conteudo = origem.readAll();
+        if (arquivo.write(conteudo) != conteudo.size()) {
+            arquivo.close();
+            QFile::remove(destino);
+            return false;
+        }
+        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup);
+    }
+    try {
+        Conexao conexao(QStringLiteral("Criacao"));
+        conexao.DefineBanco(destino);
+        conexao.DefineUsuario(usuario);
+        conexao.DefineSenha(senha);
+        conexao.Abre();
+        // The bull library has no schema versions: its table is what it must have.
+        const bool atual = tipo == eibBancoTouros ? ExisteTabela(conexao, QStringLiteral("BASETOUROS"))
+                                                  : LeVersaoBanco(conexao) == VersaoAtualBanco;
+        conexao.Fecha();
+        if (atual)
+            return true;
+    } catch (const ErroBanco&) {
+    }
+    QFile::remove(destino);
+    return false;
+}
+
+} // namespace
+
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
     const QString temporario = caminho + SufixoBancoEmCriacao();
     QFile::remove(temporario);
     try {
-        CriaArquivoBanco(temporario, QString(), usuario, senha, false);
-        {
+        // The bundled databases were built by the same scripts under the default user.
+        const bool pronto = usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
+                            && CopiaBancoPronto(tipo, temporario, usuario, senha);
+        if (!pronto) {
+            CriaArquivoBanco(temporario, QString(), usuario, senha, false);
             Conexao conexao(QStringLiteral("Criacao"));
             conexao.DefineBanco(temporario);
             conexao.DefineUsuario(usuario);
             conexao.DefineSenha(senha);
             conexao.Abre();
-            CriaEsquemaBase(conexao, tipo);
-            AtualizaBanco(conexao, tipo);
-            if (tipo == eibBancoGeral)
-                CarregaTextosProgramaNoBanco(conexao);
+            ConstroiBancoNovo(conexao, tipo);
             conexao.Fecha();
         }
         DefineEscritaForcada(temporario, true, usuario, senha);
@@ -253,7 +323,7 @@ void PreparaPastaDados()
     };
     QList<std::pair<QString, TEnumIdentificadorBanco>> faltando;
     for (const auto& banco : bancos) {
-        const QString caminho = LocalizaArquivo(pasta, QLatin1String(banco.nome));
+        const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(banco.nome));
         // The farm connection points at the template until a farm is opened.
         if (!banco.conexao.Conectado())
             banco.conexao.DefineBanco(caminho);
@@ -288,23 +358,45 @@ void PreparaPastaDados()
         std::rethrow_exception(falha);
 }
 
-void AbreBancoGeral(Conexao& geral)
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras)
 {
-    if (geral.Conectado())
+    std::optional<TransacaoGuard> transacao;
+    if (geral.Conectado()) {
+        if (leituras) {
+            transacao.emplace(geral);
+            leituras();
+            transacao->Confirma();
+        }
         return;
+    }
     QString aviso;
-    const int versao = AbreVerificando(geral, eibBancoGeral, aviso);
+    const int versao = AbreVerificando(geral, eibBancoGeral, aviso, transacao);
     RecusaVersaoMaisNova(geral, versao);
-    if (versao < VersaoAtualBanco)
+    if (versao < VersaoAtualBanco) {
+        transacao->Confirma();
+        transacao.reset();
         AtualizaBanco(geral, eibBancoGeral);
-    TransacaoGuard transacao(geral);
-    CarregaTextosProgramaNoBanco(geral);
-    QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
-    if (q.next() && q.value(0).toInt() == 0)
-        geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
-                                     "VALUES (1, NULL, 0)"));
-    transacao.Confirma();
+        transacao.emplace(geral);
+    }
+    bool gravou = CarregaTextosProgramaNoBanco(geral) > 0;
+    {
+        QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
+        if (q.next() && q.value(0).toInt() == 0) {
+            geral.Executa(QStringLiteral("INSERT INTO PARAMETRO (CDPARAMETRO, CDFAZENDAATUAL, IDIOMAATUAL) "
+                                         "VALUES (1, NULL, 0)"));
+            gravou = true;
+        }
+    }
+    // What was completed is kept whatever becomes of the reads that follow.
+    if (gravou) {
+        transacao->Confirma();
+        transacao.reset();
+        transacao.emplace(geral);
+    }
     Mostra({aviso, false});
+    if (leituras)
+        leituras();
+    transacao->Confirma();
 }
 
 namespace {
@@ -353,16 +445,18 @@ std::function<void()> IniciaVerificacoesDeFundo()
     const Conexao& fazenda = dtmPrincipal->SQLConnection;
     const Conexao& touros = dtmPrincipal->SQLConnectionTouros;
     const TAcesso modelo{fazenda.Usuario(), fazenda.Senha(), fazenda.Servidor(),
-                         LocalizaArquivo(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
+                         LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
     const TAcesso biblioteca{touros.Usuario(), touros.Senha(), touros.Servidor(), touros.Banco()};
     auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
         if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
             return TAvisoInicio{};
+        AguardaAquecimentoFazenda();
         Conexao conexao(QStringLiteral("VerificaModelo"));
         modelo.Aplica(conexao);
         return VerificaTemplateEm(conexao, modelo.banco);
     }));
     auto verificaTouros = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+        AguardaAquecimentoFazenda();
         Conexao conexao(QStringLiteral("VerificaTouros"));
         biblioteca.Aplica(conexao);
         return VerificaBibliotecaEm(conexao);

@@ -16,12 +16,26 @@ class Conexao;
 // server: there only the folder is made.
 void PreparaPastaDados();
 
+// The file of the folder with that name in any case (the exact name first); the name as
+// given when there is none.
+QString LocalizaArquivoDados(const QString& pasta, const QString& nome);
+
 // Creates a database of the kind at `caminho`, all or nothing: it is built under a
 // temporary name (without forced writes), made durable, then renamed into place. A crash
-// at any moment leaves either no file or a complete one at the current version.
+// at any moment leaves either no file or a complete one at the current version. The
+// general database, the template and the bull library are copied from the ones the
+// program carries (BancoPronto) when it carries them and the engine opens them at the
+// current version; otherwise, and for any other kind, they are built from the scripts.
 // Runs on any thread (its connections are its own).
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha);
+// Builds in `conexao` (a database just created, empty) the schema of the kind at the
+// current version with its base rows, and for the general database its texts.
+void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo);
+// The resource of the database of the kind that the program carries, built at build
+// time by ConstroiBancoNovo ("app/bancos"); empty for a kind it does not carry. The
+// resource exists only in programs linked with it.
+QString BancoPronto(TEnumIdentificadorBanco tipo);
 // The suffix of a database being built; such files are removed at the next start.
 QString SufixoBancoEmCriacao();
 
@@ -33,8 +47,11 @@ bool FalhaDeBancoDanificado(const QString& textoBanco);
 // because it is damaged, or has no VERSAO table or row, is renamed aside
 // ("<name>.danificado-<date>") and made again, and the user is told; it holds no farm
 // data. A database of a newer program is refused (nothing written). Then it is upgraded
-// and a missing PARAMETRO row is added.
-void AbreBancoGeral(Conexao& geral);
+// and a missing PARAMETRO row is added. `leituras` (when given) runs last, in the same
+// transaction as the checks when they wrote nothing, so that a start that finds all in
+// order costs one commit; on a connection already open it runs in a transaction of its
+// own. A failure of `leituras` rolls back only what it did.
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras = {});
 
 // Brings the template to the current version, healing it as the general database is
 // healed. Never throws: a template that fails is reported, and the farms are listed all
@@ -52,6 +69,8 @@ struct TAvisoInicio {
 };
 
 // Starts the checks of the template and of the bull library on a thread of their own
-// (own connections, no screen touched), so that they run beside the farm list; the
-// function returned waits for them and shows what they found, on the calling thread.
+// (own connections, no screen touched), so that they run beside the farm list; they open
+// their files once the start's own thread (TAquecimentoMotor) has opened the current farm,
+// the engine opening one file at a time. The function returned waits for them and shows
+// what they found, on the calling thread.
 std::function<void()> IniciaVerificacoesDeFundo();

@@ -3,6 +3,7 @@
 #include "ConfiguracaoInstalacao.h"
 #include "Diretorios.h"
 #include "core/db/AtualizacaoBanco.h"
+#include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
 
 #include <QDir>
@@ -35,9 +36,17 @@ void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
         transacao.Confirma();
         AtualizaBanco(conexao, eibBancoFazenda);
     }
-    TransacaoGuard gravacao(conexao);
-    conexao.Executa(QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID WHERE IDMAQUINAATUAL IS DISTINCT FROM :ID"),
-                    {{QStringLiteral("ID"), maquina}});
-    gravacao.Confirma();
+    // Written only where it differs: a farm already stamped by this machine is only read.
+    const QVariantMap parametros{{QStringLiteral("ID"), maquina}};
+    if (ConsultaValor(conexao, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)"),
+                      QStringLiteral("IDMAQUINAATUAL IS DISTINCT FROM :ID"), parametros, QStringLiteral("COUNT"))
+            .toInt()
+        > 0) {
+        TransacaoGuard gravacao(conexao);
+        conexao.Executa(
+            QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = :ID WHERE IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+            parametros);
+        gravacao.Confirma();
+    }
     transacao.Confirma();
 }

@@ -28,6 +28,20 @@ QReadWriteLock g_travaMapa;
 std::unique_ptr<TMapTraducoes> g_mapa;
 std::atomic<int> g_idiomaAtual{static_cast<int>(TEnumLinguagem::Portugues)};
 
+// What PARAMETRO.IDIOMAATUAL was last seen holding, and on which opening of which
+// connection (user-interface thread only): writing the same value again costs a commit.
+struct TIdiomaGravado {
+    QString conexao; // the connection's own name: no two connections share one
+    quint64 abertura = 0;
+    int ordinal = -1;
+};
+TIdiomaGravado g_idiomaGravado;
+
+void LembraIdiomaGravado(const Conexao& conexao, int ordinal)
+{
+    g_idiomaGravado = {conexao.Nome(), conexao.Aberturas(), ordinal};
+}
+
 // Keys met by background threads, waiting for the user-interface thread to record them.
 QMutex g_travaPendentes;
 QSet<QString> g_pendentes;
@@ -299,9 +313,11 @@ void DefineIdiomaAtual(TEnumLinguagem idioma)
 
 void CarregaIdiomaAtual()
 {
-    const QString valor =
-        ConsultaValor(ConexaoGeralAtual(), QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMAATUAL")).toString().trimmed();
+    Conexao& conexao = ConexaoGeralAtual();
+    const QVariant lido = ConsultaValor(conexao, QStringLiteral("PARAMETRO"), QStringLiteral("IDIOMAATUAL"));
+    const QString valor = lido.toString().trimmed();
     if (valor.isEmpty()) {
+        LembraIdiomaGravado(conexao, -1);
         DefineIdiomaAtual(TEnumLinguagem::Portugues);
         return;
     }
@@ -309,12 +325,20 @@ void CarregaIdiomaAtual()
     const int ordinal = valor.toInt(&ok);
     if (!ok || !IdiomaValido(ordinal))
         throw ErroConversao(QStringLiteral("'%1' is not a valid language").arg(valor));
+    // Only the plain ordinal counts as already written.
+    LembraIdiomaGravado(conexao, lido.toString() == QString::number(ordinal) ? ordinal : -1);
     DefineIdiomaAtual(static_cast<TEnumLinguagem>(ordinal));
 }
 
 void AlteraIdiomaAtual(TEnumLinguagem idioma)
 {
-    GravaParametro(ConexaoGeralAtual(), QStringLiteral("IDIOMAATUAL"), static_cast<int>(idioma));
+    Conexao& conexao = ConexaoGeralAtual();
+    const int ordinal = static_cast<int>(idioma);
+    if (g_idiomaGravado.conexao == conexao.Nome() && g_idiomaGravado.abertura == conexao.Aberturas()
+        && g_idiomaGravado.ordinal == ordinal)
+        return;
+    GravaParametro(conexao, QStringLiteral("IDIOMAATUAL"), ordinal);
+    LembraIdiomaGravado(conexao, ordinal);
 }
 
 int RetornaIndiceImagemIdioma()

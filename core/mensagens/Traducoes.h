@@ -67,7 +67,9 @@ void DefineIdiomaAtual(TEnumLinguagem idioma);
 // The current language := PARAMETRO.IDIOMAATUAL of the general database; empty gives
 // Portugues. A value that is not a language's ordinal throws ErroConversao.
 void CarregaIdiomaAtual();
-// Writes the language's ordinal into PARAMETRO.IDIOMAATUAL of the general database.
+// Writes the language's ordinal into PARAMETRO.IDIOMAATUAL of the general database;
+// nothing when this opening of the connection was last seen holding that very ordinal
+// (read by CarregaIdiomaAtual or written here).
 void AlteraIdiomaAtual(TEnumLinguagem idioma);
 // The image-list index of the flag shown in screen headers: 12 for Portugues, -1 else.
 int RetornaIndiceImagemIdioma();

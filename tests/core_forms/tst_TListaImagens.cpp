@@ -51,6 +51,32 @@ private slots:
         QVERIFY(!TListaFundo().Bitmap(TListaFundo::Quantidade - 1, QSize(576, 486)).isNull());
     }
 
+    // Pictures drawn beforehand on another thread are the very pictures drawn when asked
+    // for; the ones not prepared are drawn as usual.
+    void preparadasSaoAsMesmas()
+    {
+        QList<std::pair<int, QSize>> itens;
+        for (int i = 0; i < TListaImagens::Quantidade; ++i)
+            itens.append({i, QSize(40 + i % 3, 30)});
+        itens.append({17, QSize(1024, 768)});
+        TListaImagens preparada;
+        preparada.PreparaEmSegundoPlano(itens);
+        TListaImagens direta;
+        for (const auto& [indice, tamanho] : itens)
+            QVERIFY2(preparada.Bitmap(indice, tamanho).toImage() == direta.Bitmap(indice, tamanho).toImage(),
+                     qPrintable(TListaImagens::Nome(indice)));
+        QCOMPARE(preparada.Bitmap(5, 20, 20).toImage(), direta.Bitmap(5, 20, 20).toImage());
+
+        for (int cena = 0; cena < TListaFundo::Quantidade; ++cena) {
+            TListaFundo fundo;
+            fundo.PreparaEmSegundoPlano(cena, QSize(576, 486));
+            QCOMPARE(fundo.Bitmap(cena, QSize(576, 486)).toImage(), TListaFundo().Bitmap(cena, QSize(576, 486)).toImage());
+        }
+        TListaFundo outra;
+        outra.PreparaEmSegundoPlano(0, QSize(576, 486));
+        QCOMPARE(outra.Bitmap(1, QSize(100, 80)).toImage(), TListaFundo().Bitmap(1, QSize(100, 80)).toImage());
+    }
+
     void estiloNoRecurso()
     {
         const QString estilo = CarregaEstiloTelas();

@@ -1,4 +1,5 @@
 #include "support/InstalacaoTeste.h"
+#include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
@@ -231,22 +232,30 @@ private slots:
     {
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<QString>("estraga");
+        QTest::addColumn<bool>("log"); // a change-log trigger
         QTest::newRow("log alterada") << "ESTACAO_LOGI"
-            << "CREATE OR ALTER TRIGGER ESTACAO_LOGI FOR ESTACAO ACTIVE AFTER INSERT POSITION 100 AS BEGIN END";
-        QTest::newRow("log inativa") << "ESTACAO_LOGU" << "ALTER TRIGGER ESTACAO_LOGU INACTIVE";
-        QTest::newRow("log posição") << "ESTACAO_LOGD" << "ALTER TRIGGER ESTACAO_LOGD POSITION 5";
-        QTest::newRow("log apagada") << "ESTACAO_LOGD" << "DROP TRIGGER ESTACAO_LOGD";
+            << "CREATE OR ALTER TRIGGER ESTACAO_LOGI FOR ESTACAO ACTIVE AFTER INSERT POSITION 100 AS BEGIN END" << true;
+        QTest::newRow("log inativa") << "ESTACAO_LOGU" << "ALTER TRIGGER ESTACAO_LOGU INACTIVE" << true;
+        QTest::newRow("log posição") << "ESTACAO_LOGD" << "ALTER TRIGGER ESTACAO_LOGD POSITION 5" << true;
+        QTest::newRow("log apagada") << "ESTACAO_LOGD" << "DROP TRIGGER ESTACAO_LOGD" << true;
+        QTest::newRow("log de outra tabela") << "ESTACAO_LOGU"
+            << "CREATE OR ALTER TRIGGER ESTACAO_LOGU FOR SETOR ACTIVE AFTER UPDATE POSITION 100 AS BEGIN END" << true;
+        QTest::newRow("máquina alterada") << "LOTEANIMAL_CI_IDMAQUINA"
+            << "CREATE OR ALTER TRIGGER LOTEANIMAL_CI_IDMAQUINA FOR LOTEANIMAL ACTIVE AFTER INSERT POSITION 0 AS BEGIN END"
+            << false;
+        QTest::newRow("máquina apagada") << "LOTEANIMAL_CI_IDMAQUINA" << "DROP TRIGGER LOTEANIMAL_CI_IDMAQUINA" << false;
         QTest::newRow("programa alterada") << "ANIMAL_BI1"
-            << "CREATE OR ALTER TRIGGER ANIMAL_BI1 FOR ANIMAL ACTIVE BEFORE INSERT POSITION 1 AS BEGIN END";
-        QTest::newRow("programa apagada") << "LOTEANIMAL_AI1" << "DROP TRIGGER LOTEANIMAL_AI1";
+            << "CREATE OR ALTER TRIGGER ANIMAL_BI1 FOR ANIMAL ACTIVE BEFORE INSERT POSITION 1 AS BEGIN END" << false;
+        QTest::newRow("programa apagada") << "LOTEANIMAL_AI1" << "DROP TRIGGER LOTEANIMAL_AI1" << false;
         QTest::newRow("procedure corpo") << "SP_LISTAGEM_DG"
-            << "CREATE OR ALTER PROCEDURE SP_LISTAGEM_DG (CDESTACAO INTEGER) AS BEGIN END";
-        QTest::newRow("procedure anterior") << "SP_DIAGNOSTICO_ANTERIOR" << "versao17";
+            << "CREATE OR ALTER PROCEDURE SP_LISTAGEM_DG (CDESTACAO INTEGER) AS BEGIN END" << false;
+        QTest::newRow("procedure anterior") << "SP_DIAGNOSTICO_ANTERIOR" << "versao17" << false;
     }
     void definicoesSoMudamQuandoDiferentes()
     {
         QFETCH(QString, objeto);
         QFETCH(QString, estraga);
+        QFETCH(bool, log);
         InstalacaoTeste instalacao;
         auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
         auto retrato = [&] {
@@ -275,7 +284,11 @@ private slots:
         };
         manutencao();
         const QStringList atual = retrato();
+        QVERIFY(TriggersLogAtuais(*f));
+        // A database already current is only read: not one definition is written again.
+        const qint64 gravados = RegistrosGravados(*f);
         manutencao();
+        QCOMPARE(RegistrosGravados(*f), gravados);
         QCOMPARE(retrato(), atual);
 
         if (estraga == QLatin1String("versao17"))
@@ -283,8 +296,10 @@ private slots:
         else
             f->ExecutaDireto(estraga);
         QVERIFY(retrato() != atual);
+        QCOMPARE(TriggersLogAtuais(*f), !log);
         manutencao();
         QCOMPARE(retrato(), atual);
+        QVERIFY(TriggersLogAtuais(*f));
         QVERIFY(atual.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(objeto))).size() == 1);
     }
 
@@ -294,7 +309,9 @@ private slots:
         auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
         CriaTriggersLog(f.get());
         f->ExecutaDireto(QStringLiteral("ALTER TABLE ESTACAO ADD COLUNANOVA INTEGER"));
+        QVERIFY(!TriggersLogAtuais(*f));
         CriaTriggersLog(f.get());
+        QVERIFY(TriggersLogAtuais(*f));
         ExecutaSQL(*f, QStringLiteral("INSERT INTO ESTACAO (CDESTACAO, NOME, ORDEM, COLUNANOVA) VALUES (77, 'E', 1, 5)"));
         ExecutaSQL(*f, QStringLiteral("UPDATE ESTACAO SET COLUNANOVA = 6 WHERE CDESTACAO = 77"));
         QSqlQuery q = f->Consulta(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
+#include "support/LinhasBanco.h"
 #include "support/PastaDadosTemporaria.h"
 #include "support/TabelasMensagens.h"
 
@@ -332,6 +333,42 @@ private slots:
         CarregaIdiomaAtual();
         QCOMPARE(static_cast<int>(IdiomaAtual()), idioma);
         QCOMPARE(RetornaIndiceImagemIdioma(), imagem);
+    }
+
+    // The language is written only when the database does not hold it yet: the start
+    // writes back the language it has just read, and that costs no commit.
+    void alteraIdiomaAtualSoGravaOQueMudou_data()
+    {
+        QTest::addColumn<QVariant>("gravado");
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("o mesmo") << QVariant("1") << 1 << false;
+        QTest::newRow("outro") << QVariant("1") << 2 << true;
+        QTest::newRow("vazio, português") << QVariant() << 0 << true;
+        QTest::newRow("com espaços") << QVariant(" 2") << 2 << true;
+    }
+    void alteraIdiomaAtualSoGravaOQueMudou()
+    {
+        QFETCH(QVariant, gravado);
+        QFETCH(int, idioma);
+        QFETCH(bool, grava);
+        GravaParametro(*m_geral, "IDIOMAATUAL", gravado);
+        CarregaIdiomaAtual();
+        const qint64 antes = RegistrosGravados(*m_geral);
+        AlteraIdiomaAtual(static_cast<TEnumLinguagem>(idioma));
+        QCOMPARE(RegistrosGravados(*m_geral) != antes, grava);
+        QCOMPARE(ConsultaValor(*m_geral, "PARAMETRO", "IDIOMAATUAL").toString(),
+                 grava ? QString::number(idioma) : gravado.toString());
+        // Written once, it is not written again.
+        const qint64 depois = RegistrosGravados(*m_geral);
+        AlteraIdiomaAtual(static_cast<TEnumLinguagem>(idioma));
+        QCOMPARE(RegistrosGravados(*m_geral), depois);
+        // Another connection, or this one reopened, writes again.
+        m_geral->Fecha();
+        m_geral->Abre();
+        const qint64 reaberta = RegistrosGravados(*m_geral);
+        AlteraIdiomaAtual(static_cast<TEnumLinguagem>(idioma));
+        QVERIFY(RegistrosGravados(*m_geral) != reaberta);
     }
 
     void alteraIdiomaAtualGrava()

@@ -26,6 +26,8 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -137,7 +139,7 @@ private slots:
     {
         LigaAvisosConjuntoDados();
         TMapTraducoes textos;
-        for (const char* chave : {"MSG6", "MSG14", "MSG17", "MSG44", "MSG125", "MSG126"})
+        for (const char* chave : {"MSG6", "MSG12", "MSG13", "MSG14", "MSG17", "MSG44", "MSG125", "MSG126"})
             textos.Define(TEnumLinguagem::Portugues, chave, QLatin1String(chave) + QStringLiteral(" %s"));
         textos.Define(TEnumLinguagem::Portugues, "MSG23", QStringLiteral("MSG23 %s %s"));
         DefineMapaTraducoes(textos);
@@ -248,6 +250,82 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Linhas(QStringLiteral("SELECT DTNASCIMENTO FROM ANIMAL WHERE CDANIMAL = %1").arg(antigo)),
                  QStringList{"2019-01-01"});
+    }
+
+    // The farm's own mandatory fields reach the screen's controls by their names: a cow
+    // without birth date is not saved, nor a run without its first number; what was
+    // typed stays.
+    void camposObrigatoriosDaFazenda()
+    {
+        CarregaMapaCamposObrigatorios(banco->C());
+        ServicoMensagensRoteirizado mensagens;
+        Abre(1);
+        Clica(tela->btnIncluir);
+        Digita(tela->edtNumeroCadastro, QStringLiteral("OB-1"));
+        Escolhe(tela->frameComposicaoRacial->ComboEditavel, QStringLiteral("1"));
+        Escolhe(tela->cbTipoCadastro, QStringLiteral("1"));
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY2(mensagens.Textos().first().contains(QLatin1String("Data de nascimento")),
+                 qPrintable(mensagens.Textos().first()));
+        QCOMPARE(Contagem(QStringLiteral("CDANIMAL >= 1000")), 0);
+        QCOMPARE(tela->edtNumeroCadastro->text(), QStringLiteral("OB-1"));
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnCancelar);
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        mensagens.Limpa();
+        Digita(tela->edtNumeroAteInclusao, QStringLiteral("3"));
+        Clica(tela->btnInclusao);
+        QVERIFY2(mensagens.Textos().size() == 1, qPrintable(mensagens.Textos().join('/')));
+        QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("Número (de)")), qPrintable(mensagens.Textos().first()));
+        QCOMPARE(Contagem(QStringLiteral("CDANIMAL >= 1000")), 0);
+        QCOMPARE(tela->edtNumeroAteInclusao->text(), QStringLiteral("3"));
+        DefineMapaCamposObrigatorios({});
+    }
+
+    // Enter walks the record's fields in their order, past what the register hides, and
+    // the filter on into the collective inclusion; Shift+Tab walks back.
+    void sequenciaDoEnter_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("depoisDaBaixa");
+        QTest::newRow("matriz") << 1 << QStringList{"cbTipoCadastro", "btnGravar"};
+        QTest::newRow("reprodutor") << 2
+                                    << QStringList{"edtIDSemenCadastro", "edtRegistroCadastro", "edtCentralBase",
+                                                   "cbCentralInformada"};
+    }
+    void sequenciaDoEnter()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, depoisDaBaixa);
+        ServicoMensagensRoteirizado mensagens;
+        Abre(tipo);
+        Clica(tela->btnIncluir);
+        mensagens.Limpa();
+        QStringList visitados;
+        tela->edtNumeroCadastro->setFocus();
+        for (int i = 0; i < 4 + depoisDaBaixa.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* foco = QApplication::focusWidget();
+            visitados << (foco->objectName() == QLatin1String("edtData") || foco->objectName() == QLatin1String("ComboEditavel")
+                              ? foco->parentWidget()->objectName()
+                              : foco->objectName());
+        }
+        QCOMPARE(visitados, QStringList({"edtIdentificacaoEletronicaCadastro", "frameDtnascimentoCadastro",
+                                         "frameComposicaoRacial", "frameDtbaixaCadastro"})
+                                + depoisDaBaixa);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), depoisDaBaixa.value(depoisDaBaixa.size() - 2));
+        QCOMPARE(mensagens.Textos(), QStringList());
+
+        // The filter's last choice leads into the collective inclusion.
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnCancelar);
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        tela->btnFiltrar->setFocus();
+        QTest::keyClick(tela->btnFiltrar, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tela->edtNumeroDeInclusao);
     }
 
     // A numbered run: typed with leading zeros it is written in plain decimal, all in one
@@ -363,6 +441,32 @@ private slots:
         QCOMPARE(Contagem(QStringLiteral("DTBAIXA = '2024-01-01'")), 3);
     }
 
+    // A change that the database refuses for one cow of the list leaves every cow as she
+    // was, says so, and keeps what was typed for another try.
+    void alteracaoColetivaQueFalha()
+    {
+        banco->Animal(QStringLiteral("F1"), 1);
+        banco->Animal(QStringLiteral("F2"), 1);
+        banco->Animal(QStringLiteral("F3"), 1);
+        banco->C().ExecutaDireto(QStringLiteral("CREATE EXCEPTION E_TESTE_ALTERACAO 'alteracao recusada'"));
+        banco->C().ExecutaDireto(QStringLiteral("CREATE TRIGGER TG_TESTE_ALTERACAO FOR ANIMAL BEFORE UPDATE AS BEGIN "
+                                                "IF (NEW.NUMERO = 'F2') THEN EXCEPTION E_TESTE_ALTERACAO; END"));
+        ServicoMensagensRoteirizado mensagens;
+        Abre(1);
+        Filtra(QStringLiteral("F"), false);
+        tela->rdbNumeroContendo->setChecked(true);
+        Clica(tela->btnFiltrar);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 3);
+        Digita(tela->frameDtnascimentoAlteracao->edtData, QStringLiteral("02022021"));
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        Clica(tela->btnAplicarFiltrados);
+        QCOMPARE(mensagens.Textos().value(0), QStringLiteral("MSG10"));
+        QVERIFY2(mensagens.Textos().value(1).startsWith(QLatin1String("MSG6")), qPrintable(mensagens.Textos().join('/')));
+        QCOMPARE(Contagem(QStringLiteral("NUMERO STARTING WITH 'F' AND DTNASCIMENTO IS NOT NULL")), 0);
+        QCOMPARE(tela->frameDtnascimentoAlteracao->GetData(), QDate(2021, 2, 2));
+        QVERIFY(!banco->C().EmTransacao());
+    }
+
     // A tag read while the record's number has the focus lands in the record: the tag,
     // the number from its last six digits, and the focus on the birth date.
     void leituraDoBastao()
@@ -392,6 +496,25 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Linhas(QStringLiteral("SELECT NUMERO, IDENTIFICACAOELETRONICA FROM ANIMAL WHERE CDANIMAL >= 1000")),
                  QStringList{"456789|982000123456789"});
+
+        // The settings screen tests the reader on its own port: this screen's is closed
+        // while it is up, and reads again afterwards.
+        bool abertaDurante = true;
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [] { return new QDialog(); });
+        QTimer::singleShot(0, this, [&] {
+            abertaDurante = tela->ComPortaSerial->Active();
+            if (QWidget* configuracoes = QApplication::activeModalWidget())
+                static_cast<QDialog*>(configuracoes)->reject();
+        });
+        Clica(tela->btnConfiguracoes);
+        QVERIFY(!abertaDurante);
+        QVERIFY(tela->ComPortaSerial->Active());
+        tela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tela.get()));
+        Clica(tela->btnIncluir);
+        tela->edtNumeroCadastro->setFocus();
+        QVERIFY(pty.Envia("982000555555555\r"));
+        QTRY_COMPARE(tela->edtIdentificacaoEletronicaCadastro->text(), QStringLiteral("982000555555555"));
     }
 
     // The bull library: a bull chosen fills the library's identifiers (the informed centre
@@ -484,6 +607,11 @@ private slots:
         Abre(1);
         Filtra(QString(), false);
         QTest::qWait(50);
+        // The collective boxes stand beside the grid: at the screen's own size the list
+        // shows a good page of animals, not a handful.
+        QCOMPARE(tela->size(), QSize(1000, 740));
+        QVERIFY2(tela->gridListagem->viewport()->height() >= 8 * tela->gridListagem->verticalHeader()->defaultSectionSize(),
+                 qPrintable(QString::number(tela->gridListagem->viewport()->height())));
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
         QDir().mkpath(pasta);
         QVERIFY(tela->grab().save(QDir(pasta).filePath(QStringLiteral("cadastro_matrizes.png"))));

@@ -190,6 +190,39 @@ private slots:
         QCOMPARE(tela->edtNumero->text(), QString());
     }
 
+    // Enter walks the corral's sequence: the cow, her tag, the date, the score and the
+    // choosers, where it waits for a choice; without the tag the number leads to the date.
+    void sequenciaDoEnter()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        auto foco = [] { return QApplication::focusWidget(); };
+        Digita(tela->edtNumero, QStringLiteral("V1"));
+        QCOMPARE(foco(), tela->edtIdentEletronica);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(foco(), tela->frameData->edtData);
+        Digita(tela->frameData->edtData, QStringLiteral("05112024"));
+        QCOMPARE(foco(), tela->edtEscore);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(foco(), tela->frameTecnico->ComboEditavel);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(foco(), tela->frameTecnico->ComboEditavel);
+        Escolhe(tela->frameTecnico->ComboEditavel, 5);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(foco(), tela->frameReprodutor->ComboEditavel);
+        Digita(tela->edtObservacao, QStringLiteral("ok"));
+        QCOMPARE(foco(), tela->btnGrava);
+
+        QTest::mouseClick(tela->chkIdEletronica, Qt::LeftButton);
+        QVERIFY(!tela->edtIdentEletronica->isEnabled());
+        tela->edtNumero->setFocus();
+        QTest::keyClick(tela->edtNumero, Qt::Key_Return);
+        QCOMPARE(foco(), tela->frameData->edtData);
+        QTest::keyClick(tela->edtNumero, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(foco(), tela->cbbEstacao);
+        QCOMPARE(mensagens.Textos(), QStringList());
+    }
+
     // A semen batch left over from another bull is refused and nothing is written.
     void recusaPartidaDeOutroTouro()
     {

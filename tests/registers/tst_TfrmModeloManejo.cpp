@@ -9,6 +9,7 @@
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
+#include "support/DialogosRoteirizados.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -118,6 +119,11 @@ private slots:
             QTest::mouseClick(tela->rdbDMenos, Qt::LeftButton);
         QCOMPARE(tela->edtDMais[etLuteolise1]->isEnabled(), dmais);
         QCOMPARE(tela->edtDMenos[etLuteolise1]->isEnabled(), !dmais);
+        // The mode's length and the name carry the mandatory look, the other length not.
+        auto obrigatorio = [](QLineEdit* e) { return e->styleSheet().contains(QLatin1String("#ffcccc")); };
+        QCOMPARE(obrigatorio(tela->edtDMais[etIATF]), dmais);
+        QCOMPARE(obrigatorio(tela->edtDMenos[etImplante]), !dmais);
+        QVERIFY(obrigatorio(tela->edtDescricao));
         for (int i = 0; i + 1 < digitados.size(); i += 2)
             Digita(tela->findChild<QLineEdit*>(digitados[i]), digitados[i + 1]);
         Digita(tela->edtLibTouro, QStringLiteral("5"));
@@ -185,6 +191,76 @@ private slots:
         Grava();
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Modelo(QStringLiteral("Protocolo 1")), QStringList{"0|9|4|5|null|null|null|null|null|null|9|0|3|1|0|1"});
+    }
+
+    // A model stored with offsets that disagree with its length (written elsewhere, or
+    // before the length changed) is written back agreeing when it is saved in its mode,
+    // even when only the bull release was touched.
+    void gravaRecontaOffsetsGuardados_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("gravado");
+        // Stored: length 10, luteolysis 1 D+ 7 / D- 7, EDFF D+ 9 / D- null.
+        QTest::newRow("D+") << 1 << "0|10|7|3|null|null|9|1|null|null|10|0|6|1|0|1";
+        // Read in D-: the D- offsets are the typed ones, the D+ follow.
+        QTest::newRow("D-") << 0 << "0|10|3|7|null|null|null|null|null|null|10|0|6|0|0|1";
+    }
+    void gravaRecontaOffsetsGuardados()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, gravado);
+        banco->C().Executa(
+            QStringLiteral("INSERT INTO MODELO (CDMODELO, CDFAZENDA, NOME, IMPLANTEDMAIS, IMPLANTEDMENOS, IATFDMAIS, "
+                           "IATFDMENOS, LUTEOLISE1DMAIS, LUTEOLISE1DMENOS, ESTIMULODESENVFOLICFINALDMAIS, LIBTOURO, "
+                           "PREENCHIMENTOAUTOMATICONOME, INICIADOPELADATADOIMPLANTE) "
+                           "VALUES (30, 1, 'Antigo', 0, 10, 10, 0, 7, 7, :EDF, 5, 0, :MODO)"),
+            {{QStringLiteral("MODO"), modo}, {QStringLiteral("EDF"), modo == 1 ? QVariant(9) : QVariant()}});
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        tela->edtNomePesq->setText(QStringLiteral("Antigo"));
+        QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 1);
+        tela->tabControl->setCurrentWidget(tela->tabCadastro);
+        QCOMPARE(tela->rdbDMais->isChecked(), modo == 1);
+        Digita(tela->edtLibTouro, QStringLiteral("6"));
+        Grava();
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Modelo(QStringLiteral("Antigo")), QStringList{gravado});
+    }
+
+    // The listing's CSV heads each column with its title and names the steps' products.
+    void csvDaListagem()
+    {
+        banco->C().Executa(QStringLiteral("INSERT INTO PRODUTO (CDPRODUTO, NOME, LUTEOLISE) VALUES (50, 'Lutalyse', 1)"));
+        banco->C().Executa(QStringLiteral("INSERT INTO MODELO (CDMODELO, CDFAZENDA, NOME, IATFDMAIS, IMPLANTEDMENOS, "
+                                          "IMPLANTEDMAIS, IATFDMENOS, LUTEOLISE1DMAIS, LUTEOLISE1DMENOS, "
+                                          "CDPRODUTOLUTEOLISE1, LIBTOURO, PREENCHIMENTOAUTOMATICONOME, "
+                                          "INICIADOPELADATADOIMPLANTE) VALUES (40, 1, 'Com produto', 9, 9, 0, 0, 7, 2, "
+                                          "50, 3, 0, 1)"));
+        ServicoMensagensRoteirizado mensagens;
+        DialogosRoteirizados seletor;
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("modelos.csv"));
+        Abre();
+        tela->edtNomePesq->setText(QStringLiteral("produto"));
+        QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+        QCOMPARE(tela->cdsEntrada->QuantidadeRegistros(), 1);
+        seletor.Responde(arquivo);
+        QTest::mouseClick(tela->btnGerarCSV, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG169"});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        const QStringList cabecalho = linhas.value(1).split(u';');
+        const QStringList valores = linhas.value(2).split(u';');
+        for (const auto& [titulo, valor] : {std::pair{"Nome do modelo de manejo", "Com produto"},
+                                            std::pair{"Luteólise 1 D+", "7"},
+                                            std::pair{"Luteólise 1 D-", "2"},
+                                            std::pair{"Nome do produto da luteólise 1", "Lutalyse"}}) {
+            const int coluna = int(cabecalho.indexOf(QString::fromUtf8(titulo)));
+            QVERIFY2(coluna >= 0, qPrintable(linhas.value(1)));
+            QCOMPARE(valores.value(coluna), QString::fromUtf8(valor));
+        }
     }
 
     // The record page as a user sees it, saved for a look.

@@ -14,6 +14,7 @@
 #include "core/forms/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
+#include "support/DialogosRoteirizados.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -82,6 +83,8 @@ private slots:
     // diagnosis is the season's last one.
     void eventosDaEstacao()
     {
+        // Her composition is listed even though it is no longer active.
+        banco->C().Executa(QStringLiteral("UPDATE COMPOSICAORACIAL SET ATIVO = 0 WHERE CDCOMPOSICAORACIAL = 1"));
         TfrmResumoAnimal tela(&banco->C());
         tela.AbreLookups();
         tela.CdAnimal = vaca;
@@ -92,6 +95,7 @@ private slots:
         QCOMPARE(tela.edtIdentificacaoEletronica->text(), QStringLiteral("982000000000012"));
         QCOMPARE(tela.edtDataNascimento->text(), QStringLiteral("15/08/2019"));
         QCOMPARE(tela.cbbComposicaoRacial->currentText(), QStringLiteral("Nelore"));
+        banco->C().Executa(QStringLiteral("UPDATE COMPOSICAORACIAL SET ATIVO = 1 WHERE CDCOMPOSICAORACIAL = 1"));
         QCOMPARE(tela.cbbEstacao->currentText(), QStringLiteral("2024/2025"));
         const QStringList todos{"31/10/2024|Implante|Lote A|IATF1|1",
                                 "08/11/2024|Retirada|Lote A|IATF1|1",
@@ -123,6 +127,31 @@ private slots:
         emit tela.cbbEstacao->activated(tela.cbbEstacao->currentIndex());
         QCOMPARE(Eventos(tela), (QStringList{"10/01/2024|IATF|Lote velho|IATF1|1"}));
         QCOMPARE(tela.edtNumero->text(), QStringLiteral("V-12"));
+    }
+
+    // "CSV" writes the season's events as listed, under the screen's caption.
+    void csvDosEventos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        DialogosRoteirizados seletor;
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("resumo.csv"));
+        TfrmResumoAnimal tela(&banco->C());
+        tela.AbreLookups();
+        tela.CdAnimal = vaca;
+        tela.CdEstacao = estacao;
+        tela.CarregaResumoAnimal();
+        tela.show();
+        seletor.Responde(arquivo);
+        QTest::mouseClick(tela.btnCsv, Qt::LeftButton);
+        QCOMPARE(seletor.propostos, QStringList{QStringLiteral("Resumo do animal.csv")});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.value(0), QStringLiteral("Resumo do animal"));
+        QCOMPARE(linhas.size(), 2 + 7);
+        QVERIFY2(linhas.value(2).contains(QStringLiteral("Implante")), qPrintable(linhas.value(2)));
+        QVERIFY2(linhas.value(8).contains(QStringLiteral("DG - Prenha normal")), qPrintable(linhas.value(8)));
     }
 
     // From the cow register's grid menu, for the default season; shown modally and

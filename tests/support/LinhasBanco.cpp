@@ -17,3 +17,12 @@ QStringList LinhasDaConsulta(Conexao& banco, const QString& sql)
     }
     return linhas;
 }
+
+qint64 RegistrosGravados(Conexao& banco)
+{
+    // The monitoring tables are read anew by each transaction: none may be open here.
+    QSqlQuery q = banco.Consulta(QStringLiteral(
+        "SELECT R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES + R.MON$RECORD_DELETES FROM MON$ATTACHMENTS A "
+        "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    return q.next() ? q.value(0).toLongLong() : -1;
+}

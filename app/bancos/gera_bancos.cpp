@@ -1,0 +1,51 @@
+// Builds, at build time, the databases that a first start copies instead of building
+// them (see CriaBancoAtomico): the general database, the template and the bull library,
+// each by the very code a start would run, without forced writes (a start switches them
+// on in its copy).
+//
+//     gera_bancos <folder>      writes geral.fdb, modelo.fdb and touros.fdb there
+
+#include "core/db/Conexao.h"
+#include "core/db/CriacaoBanco.h"
+#include "core/db/FusoHorario.h"
+#include "core/inicio/PreparacaoPastaDados.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    FixaFusoHorarioDoSistema();
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QDir pasta(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(pasta.path()))
+        return 1;
+    try {
+        for (const TEnumIdentificadorBanco tipo : {eibBancoGeral, eibBancoVazio, eibBancoTouros}) {
+            const QString destino = pasta.filePath(QFileInfo(BancoPronto(tipo)).fileName());
+            const QString temporario = destino + QStringLiteral(".criando");
+            QFile::remove(temporario);
+            CriaArquivoBanco(temporario, QString(), QStringLiteral("sysdba"), QString(), false);
+            {
+                Conexao conexao(QStringLiteral("GeraBancos"));
+                conexao.DefineBanco(temporario);
+                conexao.DefineUsuario(QStringLiteral("sysdba"));
+                conexao.Abre();
+                ConstroiBancoNovo(conexao, tipo);
+                conexao.Fecha();
+            }
+            QFile::remove(destino);
+            if (!QFile::rename(temporario, destino))
+                return 1;
+        }
+    } catch (const std::exception& falha) {
+        std::fprintf(stderr, "gera_bancos: %s\n", falha.what());
+        return 1;
+    }
+    return 0;
+}

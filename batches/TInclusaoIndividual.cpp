@@ -1,0 +1,257 @@
+#include "TInclusaoIndividual.h"
+
+#include "MotorGradeLoteAnimal.h"
+#include "TfraInclusaoMatriz.h"
+#include "batches/regras/DadosLoteAnimal.h"
+#include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/dominio/FuncoesDominio.h"
+#include "core/dominio/ValoresBanco.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/TframeData.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using C = TEnumCampoIatf;
+using M = TEnumTipoManejo;
+using Acao = TEnumTipoAcaoCadastroAnimal;
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+QString Marca(const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); }
+
+} // namespace
+
+TInclusaoIndividual::TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeLoteAnimal& motor, QObject* parent)
+    : QObject(parent), m_linha(linha), m_motor(motor)
+{
+    connect(&m_linha, &TfraInclusaoMatriz::ProximaSolicitada, this, [this] { btnProximaClick(); });
+}
+
+QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
+{
+    QHash<QString, QString> v = ValoresCabecalho ? ValoresCabecalho() : QHash<QString, QString>();
+    const TfraInclusaoMatriz& l = m_linha;
+    v.insert(S("CDCOMPOSICAORACIAL"), RetornaChaveCombo(*l.cbComposicaoInclusao));
+    v.insert(S("CDTIPOANIMAL"), RetornaChaveCombo(*l.cbCategoriaInclusao));
+    v.insert(S("CDSITUACAOANIMAL"), RetornaChaveCombo(*l.cbSituacaoInclusao));
+    v.insert(S("DTNASCIMENTO"), l.frameDtNascInclusao->edtData->text().trimmed());
+    v.insert(S("TIPONASCIMENTO"), l.rbInformadoInclusao->isChecked()  ? S("I")
+                                  : l.rbEstimadoInclusao->isChecked() ? S("E")
+                                                                      : QString());
+    v.insert(S("DTULTIMOPARTO"), l.frameDtUltPartoInclusao->edtData->text().trimmed());
+    v.insert(S("ESCORE"), l.edtEscoreInclusao->text().trimmed());
+    v.insert(S("CICLICIDADE"), RetornaSimNao(l.cbbCiclicidadeInclusao->currentIndex()));
+    v.insert(S("VACAREFUGO"), Marca(l.chkRefugo));
+    v.insert(S("OBSERVACAO"), l.edtObservacaoInclusao->text().trimmed());
+    if (manejos.Contem(M::tmIatf)) {
+        v.insert(S("CDREPRODUTOR"), RetornaChaveCombo(*l.cbReprodutorInclusao));
+        v.insert(S("CDPARTIDASEMEN"), RetornaChaveCombo(*l.cbPartidaInclusao));
+        v.insert(S("CDINSEMINADOR"), RetornaChaveCombo(*l.cbInseminadorInclusao));
+        v.insert(S("CDTECNICO"), RetornaChaveCombo(*l.cbTecnicoInclusao));
+        v.insert(S("TEMPERATURARETALIATF"), l.edtTemperaturaInclusao->text().trimmed());
+        const char* const flags[8] = {"DESCONGELADORIATF", "VACINAREPRODUTIVAIATF", "SUPLEMENTOGORDURAIATF",
+                                      "SUPLEMENTOP4", "SUPLEMENTOVITAMINICO", "CIO36H", "CIO48H", "USOUGNRH"};
+        for (int i = 0; i < 8; ++i)
+            v.insert(S(flags[i]), Marca(l.chkDetalhesIatf[i]));
+    }
+    if (manejos.Contem(M::tmRetirada)) {
+        const QString status = l.rbNormalInclusao->isChecked()       ? S("RN")
+                               : l.rbPerdaInclusao->isChecked()      ? S("PA")
+                               : l.rbNaoRetiradaInclusao->isChecked() ? S("NR")
+                               : l.rbDesconhecidoInclusao->isChecked() ? S("DE")
+                                                                       : QString();
+        if (!status.isEmpty())
+            v.insert(S("STATUSIMPLANTERETIRADA"), status);
+    }
+    if (manejos.Contem(M::tmImplantePrecoce)) {
+        v.insert(S("DTIMPLANTEPRECOCE"), l.frameDtImplantePrecoceInclusao->edtData->text().trimmed());
+        v.insert(S("USOIMPLANTEPRECOCE"), l.cbbUsoImplanteImplantePrecoceInclusao->currentText());
+    }
+    QStringList linhas = CamposPadroesLote::RetornaCamposPadroes(v, manejos);
+    // The header has no tag; the line's goes with the cow's own data, whatever the steps.
+    if (const QString tag = l.edtIdEletronicoInclusao->text().trimmed(); !tag.isEmpty())
+        linhas << S("IDENTIFICACAOELETRONICA") << S("IDENTIFICACAOELETRONICA=") + tag;
+    return linhas;
+}
+
+std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEnumTipoAcaoCadastroAnimal acao,
+                                                                            const QStringList& parametros,
+                                                                            bool alteraTipoAnimal,
+                                                                            bool animalJaNoGrid, int cdAnimal)
+{
+    // The inclusion's flags and the line's defaults hold for this call only.
+    struct Restaura {
+        TMotorGradeLoteAnimal& m;
+        decltype(TMotorGradeLoteAnimal::CamposPadroes) padroes;
+        ~Restaura()
+        {
+            m.InclusaoIndividual = false;
+            m.AlterarCategoriaAnimalIncIndividual = false;
+            m.BoAnimalJaNoGrid = false;
+            m.CamposPadroes = padroes;
+        }
+    } restaura{m_motor, m_motor.CamposPadroes};
+    m_motor.InclusaoIndividual = true;
+    m_motor.AlterarCategoriaAnimalIncIndividual = alteraTipoAnimal;
+    m_motor.BoAnimalJaNoGrid = animalJaNoGrid;
+    const TTipoManejoSet manejos = m_linha.ManejosMarcados();
+    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int) { return CamposPadroes(m); };
+
+    auto linha = m_motor.CriaLinha();
+    int existente = -1;
+    if (acao == Acao::tpUsarExistente && animalJaNoGrid) {
+        for (int i = 0; i < m_motor.TotalLinhas() && existente < 0; ++i)
+            if (m_motor.Linha(i).CodigoAnimal == cdAnimal)
+                existente = i;
+        if (existente >= 0) {
+            *linha = m_motor.Linha(existente);
+            linha->NovoRegistro = linha->CodigoLoteAnimal.toInt() < 0;
+            linha->AnimalJaCadastrado = true;
+        }
+    } else {
+        // The first blank row of the grid is reused: a stored one is updated, not inserted.
+        for (int i = 0; i < m_motor.TotalLinhas(); ++i)
+            if (m_motor.Linha(i).Valor(C::NumeroAnimal).trimmed().isEmpty()) {
+                linha->CodigoLoteAnimal = m_motor.Linha(i).CodigoLoteAnimal;
+                linha->NovoRegistro = linha->CodigoLoteAnimal.toInt() < 0;
+                linha->Ordem = m_motor.Linha(i).Ordem;
+                break;
+            }
+    }
+    // A row without an inclusion order goes after the phase's last one.
+    if (linha->Ordem == 0 || linha->Ordem == 999999)
+        linha->Ordem = RetornaMaiorCodigo(m_motor.ConexaoGrade(), S("LOTEANIMAL"), S("ORDEM"), S("CDLOTEITEM = :FASE"),
+                                          {{S("FASE"), m_motor.Fase().CdLoteItem}}) + 1;
+    linha->ManejosSelecionados = manejos;
+    m_motor.TipoAcaoAnimalIncIndividual = acao;
+    linha->TipoAcaoCadastroAnimal = acao;
+    linha->GuardaValoresIniciais();
+    for (const QString& p : parametros)
+        if (p.startsWith(S("NUMERO="), Qt::CaseInsensitive))
+            linha->SetValor(C::NumeroAnimal, p.mid(7));
+    linha->SetValorAntigo(C::NumeroAnimal, {});
+    m_motor.PreencheDadosPadrao(*linha, true, alteraTipoAnimal);
+    m_motor.GravaCampoLinha(*linha, C::NumeroAnimal);
+    return linha;
+}
+
+bool TInclusaoIndividual::btnProximaClick()
+{
+    try {
+        // The look-ups and the write share one transaction: every statement outside one
+        // would commit a transaction of its own, and each commit costs a disk flush.
+        TransacaoGuard transacao(m_motor.ConexaoGrade());
+        const bool gravou = Inclui();
+        transacao.Confirma();
+        if (gravou) {
+            m_linha.LimpaParaProxima();
+            if (AposIncluir)
+                AposIncluir(m_ultimaChave);
+        }
+        return gravou;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& falha) {
+        const QString texto = dynamic_cast<const ExcecaoSistema*>(&falha)
+            ? static_cast<const ExcecaoSistema&>(falha).Mensagem()
+            : QString::fromLocal8Bit(falha.what());
+        ExibeMensagem(S("Ocorreu o seguinte erro na execução do aplicativo: ") + texto);
+        return false;
+    }
+}
+
+bool TInclusaoIndividual::Inclui()
+{
+    {
+        const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
+        if (numero.isEmpty()) {
+            ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")),
+                                             {QLatin1Char('"') + RetornaMensagem(S("Nº matriz")) + QLatin1Char('"')}));
+            m_linha.edtNumeroInclusao->setFocus();
+            return false;
+        }
+        if (ValidaCabecalho && !ValidaCabecalho())
+            return false;
+
+        const int indice = m_motor.RetornaIndexLinhaAnimal(numero);
+        const bool naFase = indice >= 0 && m_motor.Linha(indice).CodigoAnimal > 0;
+        const int cdAnimal = naFase ? m_motor.Linha(indice).CodigoAnimal : 0;
+        Acao acao = Acao::tpUsarExistente;
+        if (!naFase) {
+            bool alteraCategoria = false;
+            acao = m_motor.MatrizValida(numero, alteraCategoria, m_linha.frameDtUltPartoInclusao->GetData(), 0);
+        } else {
+            const TDadoIatf& l = m_motor.Linha(indice);
+            const bool inseminada = !l.Valor(C::ReprodutorIATF).isEmpty() && !l.Valor(C::PartidaSemenIATF).isEmpty();
+            if (inseminada && ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG219")), {numero}),
+                                            TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                                            TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
+                return false;
+        }
+        const QString combinacao = TValidacoesLoteAnimal::ValidaCombinacaoCategoriaSituacao(
+            RetornaChaveCombo(*m_linha.cbCategoriaInclusao), RetornaChaveCombo(*m_linha.cbSituacaoInclusao));
+        if (!combinacao.isEmpty()) {
+            ExibeMensagem(combinacao);
+            return false;
+        }
+        const TTipoManejoSet manejos = m_linha.ManejosMarcados();
+        if (!naFase) {
+            if (!manejos.Vazio() && !manejos.Contem(M::tmImplante)) {
+                ExibeMensagem(RetornaMensagem(S("MSG202")));
+                return false;
+            }
+            if (manejos.Contem(M::tmIatf) && !manejos.Contem(M::tmRetirada)
+                && ExibeMensagem(RetornaMensagem(S("MSG203")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                                 TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
+                return false;
+            if (manejos.Contem(M::tmImplantePrecoce) && !manejos.Contem(M::tmIatf)) {
+                ExibeMensagem(RetornaMensagem(S("MSG232")));
+                return false;
+            }
+        }
+
+        const QString chaveAntes = [&] {
+            for (int i = 0; i < m_motor.TotalLinhas(); ++i)
+                if (m_motor.Linha(i).Valor(C::NumeroAnimal).trimmed().isEmpty())
+                    return m_motor.Linha(i).CodigoLoteAnimal;
+            return QString();
+        }();
+        auto linha = InclusaoIndividualMatrizGrid(acao, {S("NUMERO=") + numero}, false, naFase, cdAnimal);
+        if (linha->PossuiErro()) {
+            ExibeMensagem(linha->ErroGravacao());
+            return false;
+        }
+        if (linha->NovoRegistro)  // stopped by a question: nothing was written
+            return false;
+
+        // The grid shows the row as stored: the reused blank row or the cow's row takes the
+        // stored key, a new row is appended.
+        const int chave = linha->CodigoLoteAnimal.toInt();
+        int indiceGrade = m_motor.IndiceLinhaPorChave(linha->CodigoLoteAnimal);
+        if (indiceGrade < 0 && !naFase && !chaveAntes.isEmpty())
+            indiceGrade = m_motor.IndiceLinhaPorChave(chaveAntes);
+        if (indiceGrade >= 0) {
+            TDadoIatf& naGrade = m_motor.Linha(indiceGrade);
+            if (naGrade.CodigoLoteAnimal != linha->CodigoLoteAnimal) {
+                if (TCheck* marca = m_motor.ListaMarcacao().GetItem(naGrade.CodigoLoteAnimal))
+                    marca->SetChave(linha->CodigoLoteAnimal);
+                naGrade.CodigoLoteAnimal = linha->CodigoLoteAnimal;
+            }
+            naGrade = *linha;
+        } else {
+            m_motor.NovaLinha(false, linha->CodigoLoteAnimal, linha->Ordem) = *linha;
+        }
+        m_motor.AtualizaGrid({chave});
+        m_ultimaChave = chave;
+        return true;
+    }
+}

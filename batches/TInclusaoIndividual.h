@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/dominio/TiposDominio.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TDadoIatf;
+class TMotorGradeLoteAnimal;
+class TfraInclusaoMatriz;
+
+// Adding a cow through the inclusion line into the cow grid's rows: "Próxima" checks the
+// line, decides what to do with the animal register, writes the cow's row through the row
+// engine (a blank row of the grid is reused) with the defaults of the steps ticked for her,
+// and empties the line for the next cow at once (no pause). User-interface thread only.
+class TInclusaoIndividual : public QObject {
+    Q_OBJECT
+public:
+    TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeLoteAnimal& motor, QObject* parent = nullptr);
+
+    // The header's values, by default key (products, doses, hours, people of the steps);
+    // only those of the steps ticked for the cow are used.
+    std::function<QHash<QString, QString>()> ValoresCabecalho;
+    // The header checks of the editor; false stops the inclusion (its message was shown).
+    std::function<bool()> ValidaCabecalho;
+    // After a cow was written: her row's key (the grid is already refreshed).
+    std::function<void(int cdLoteAnimal)> AposIncluir;
+
+    // "Próxima". True when the cow was written.
+    bool btnProximaClick();
+
+    // The cow's row written through the row engine: `parametros` as "NOME=valor" lines (only
+    // NUMERO is read). Returns the scratch row; its ErroGravacao is empty when it was saved.
+    std::unique_ptr<TDadoIatf> InclusaoIndividualMatrizGrid(TEnumTipoAcaoCadastroAnimal acao,
+                                                            const QStringList& parametros, bool alteraTipoAnimal,
+                                                            bool animalJaNoGrid, int cdAnimal);
+    // The defaults of the cow of the line for the steps.
+    QStringList CamposPadroes(TTipoManejoSet manejos) const;
+
+private:
+    bool Inclui();
+
+    TfraInclusaoMatriz& m_linha;
+    int m_ultimaChave = 0;
+    TMotorGradeLoteAnimal& m_motor;
+};

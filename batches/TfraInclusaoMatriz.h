@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/dominio/TiposDominio.h"
+#include "core/forms/Frame.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class Conexao;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TComunicaComPortaSerial;
+class TfraPesqAnimais;
+class TframeData;
+
+// The cow inclusion line of the batch editor ("Inclusão individual de matrizes (F11)"):
+// a cow's number or electronic tag (typed, or read from the stick reader), what is known
+// of her, the protocol steps recorded for her, and "Próxima", which asks the host to add
+// her. The animal search list drops down under the number or tag field as the user types.
+class TfraInclusaoMatriz : public Frame {
+    Q_OBJECT
+public:
+    // `conexao` null: the program's farm connection.
+    explicit TfraInclusaoMatriz(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    ~TfraInclusaoMatriz() override;
+
+    // The season whose categories the look-ups give, and the farm's INDESCONSIDERAR.
+    void DefineEstacao(int cdEstacao) { m_cdEstacao = cdEstacao; }
+    void DefineIndDesconsiderar(bool valor) { m_indDesconsiderar = valor; }
+    // Fills the composition, category and situation lists from the farm database.
+    void CarregaListas();
+
+    // The stick reader's port (not owned); null detaches it.
+    void DefinePorta(TComunicaComPortaSerial* porta);
+    // The reader's line handler: a tag read goes into the identification field and the cow
+    // is taken by it. Ignored while the host is busy and while the identification field is
+    // disabled.
+    void LeituraBastao();
+    // The same for one line already read (tests and the handler above).
+    void RecebeIdentificacao(const QString& linha);
+
+    // Fills the line with the known data of the cow of that number (or tag).
+    void CarregaMatrizInclusao(const QString& texto, bool porIdentificacao);
+    // The steps ticked.
+    TTipoManejoSet ManejosMarcados() const;
+    // Enables the insemination details exactly while "IATF" is ticked, and the early
+    // implant's date and use while "Imp. prec." is.
+    void HabilitaCamposIATFInclusao();
+    void HabilitaImplantePrecoceInclusao();
+    // Empties the number, the tag and the observation and gives the number the focus.
+    void LimpaParaProxima();
+
+    // The host: true while a background job runs (the reader and the keys are ignored).
+    std::function<bool()> Ocupado;
+    // The host's work after a cow was loaded (her row in the phase, her last movement).
+    std::function<void(const TAnimal&)> AposCarregarMatriz;
+
+    QLineEdit* edtNumeroInclusao = nullptr;
+    QCheckBox* chkHabilitaIdEletronica = nullptr;
+    QLineEdit* edtIdEletronicoInclusao = nullptr;
+    QLineEdit* edtEscoreInclusao = nullptr;
+    QComboBox* cbComposicaoInclusao = nullptr;
+    QComboBox* cbCategoriaInclusao = nullptr;
+    QComboBox* cbSituacaoInclusao = nullptr;
+    TframeData* frameDtNascInclusao = nullptr;
+    QRadioButton* rbInformadoInclusao = nullptr;
+    QRadioButton* rbEstimadoInclusao = nullptr;
+    TframeData* frameDtUltPartoInclusao = nullptr;
+    QComboBox* cbbCiclicidadeInclusao = nullptr;
+    QCheckBox* chkRefugo = nullptr;
+    // Implant, luteolysis 1 and 2, EDFF, ovulation stimulus, removal, IATF, early implant.
+    std::array<QCheckBox*, 8> chkEtapas{};
+    QCheckBox*& chkComIA = chkEtapas[6];
+    QRadioButton* rbNormalInclusao = nullptr;
+    QRadioButton* rbPerdaInclusao = nullptr;
+    QRadioButton* rbNaoRetiradaInclusao = nullptr;
+    QRadioButton* rbDesconhecidoInclusao = nullptr;
+    QComboBox* cbReprodutorInclusao = nullptr;
+    QComboBox* cbPartidaInclusao = nullptr;
+    QComboBox* cbInseminadorInclusao = nullptr;
+    QComboBox* cbTecnicoInclusao = nullptr;
+    QLineEdit* edtTemperaturaInclusao = nullptr;
+    // Thawer, reproductive vaccine, fat, P4 and vitamin supplements, heat 36 h and 48 h, GnRH.
+    std::array<QCheckBox*, 8> chkDetalhesIatf{};
+    TframeData* frameDtImplantePrecoceInclusao = nullptr;
+    QComboBox* cbbUsoImplanteImplantePrecoceInclusao = nullptr;
+    QLineEdit* edtObservacaoInclusao = nullptr;
+    QPushButton* CornerButton1 = nullptr;
+    QPushButton* btnProxima = nullptr;
+    TfraPesqAnimais* fraPesqAnimais1 = nullptr;
+
+signals:
+    // "Próxima" was pressed.
+    void ProximaSolicitada();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    Conexao& C() const;
+    bool EstaOcupado() const { return Ocupado && Ocupado(); }
+    void MostraPesquisa(QLineEdit* edit);
+    void EscolheDaPesquisa();
+    void SaiIdentificacao();
+    void CompletaNumeroPelaIdentificacao();
+
+    Conexao* m_conexao = nullptr;
+    int m_cdEstacao = 0;
+    bool m_indDesconsiderar = false;
+    bool m_indoParaLista = false;
+    QPointer<TComunicaComPortaSerial> m_porta;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/dominio/TiposDominio.h"
+
+#include <QDialog>
+
+class Conexao;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class TCabecalhoPadrao;
+
+// "Dados do lote original X Dados do lote do diagnóstico": for one cow, the batch and phase
+// a diagnosis belongs to by origin beside the batch and phase where it was made, with the
+// diagnosis round.
+class TfrmDetalheAnimaisOutrosLotes : public QDialog {
+    Q_OBJECT
+public:
+    // `conexao` null: the program's farm connection.
+    explicit TfrmDetalheAnimaisOutrosLotes(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+
+    // Fills the list and shows the window modally. With ABuscaOriginal, the diagnoses that
+    // originate from that phase and round; otherwise those made in that phase in that round.
+    void AbrePopupDetalhamento(int ACdAnimal, int ACdLoteItemOrigemDG, TEnumOrdemDiagnostico ANumeroDGOriginal,
+                               bool ABuscaOriginal);
+    // The list alone (AbrePopupDetalhamento runs it first).
+    void CarregaLista(int ACdAnimal, int ACdLoteItemOrigemDG, TEnumOrdemDiagnostico ANumeroDGOriginal,
+                      bool ABuscaOriginal);
+
+    TCabecalhoPadrao* StatusBar1 = nullptr;
+    QTableView* grdDados = nullptr;
+    QPushButton* btnVoltar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    Conexao* m_conexao = nullptr;
+    QStandardItemModel* m_modelo = nullptr;
+};

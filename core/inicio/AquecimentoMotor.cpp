@@ -1,0 +1,158 @@
+#include "AquecimentoMotor.h"
+
+#include "ConfiguracaoInstalacao.h"
+#include "Fazendas.h"
+#include "ManutencaoBanco.h"
+#include "PreparacaoPastaDados.h"
+#include "core/db/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// The object of the program's start (user-interface thread only).
+TAquecimentoMotor* g_aquecimento = nullptr;
+
+// The file of the farm with that code in the folder; empty when there is none.
+QString ArquivoDaFazenda(const QString& pasta, int codigo)
+{
+    for (const QString& nome : ListaArquivos(pasta, QStringLiteral("*.fdb")))
+        if (CodigoArquivoFazenda(nome) == codigo)
+            return QDir(pasta).filePath(nome);
+    return {};
+}
+
+} // namespace
+
+TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
+{
+    if (!g_aquecimento)
+        g_aquecimento = this;
+    if (!RetornaServidorBanco().isEmpty())
+        return;
+    const QString banco = LocalizaArquivoDados(pastaDados, QStringLiteral("BOVITRAK_GERAL.FDB"));
+    if (!QFileInfo::exists(banco))
+        return;
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    m_thread = std::thread([this, pastaDados, banco, usuario, senha] {
+        auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
+            auto conexao = std::make_unique<Conexao>(nome);
+            conexao->DefineBanco(caminho);
+            conexao->DefineUsuario(usuario);
+            conexao->DefineSenha(senha);
+            try {
+                conexao->Abre();
+                return conexao;
+            } catch (...) {
+                return nullptr; // the loading sequence meets the same failure and tells it
+            }
+        };
+        auto marca = [this](bool& etapa) {
+            std::lock_guard trava(m_trava);
+            etapa = true;
+            m_mudou.notify_all();
+        };
+        std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
+        marca(m_geralAberto);
+        std::unique_ptr<Conexao> fazenda;
+        if (geral) {
+            QString arquivo;
+            try {
+                arquivo = ArquivoDaFazenda(
+                    pastaDados,
+                    ConsultaValor(*geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt());
+            } catch (...) {
+            }
+            if (!arquivo.isEmpty())
+                fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+        }
+        if (!fazenda) {
+            marca(m_fazendaAberta);
+            marca(m_verificou);
+        } else {
+            // The snapshot of the check is taken before the loading sequence opens the farm:
+            // a farm current in it is not upgraded by the opening either.
+            std::optional<bool> atuais;
+            try {
+                TransacaoGuard leitura(*fazenda);
+                const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
+                marca(m_fazendaAberta);
+                if (versaoAtual)
+                    atuais = TriggersLogAtuais(*fazenda);
+                leitura.Confirma();
+            } catch (...) {
+                atuais.reset();
+            }
+            {
+                std::lock_guard trava(m_trava);
+                m_fazenda = QFileInfo(fazenda->Banco()).canonicalFilePath();
+                m_logAtuais = atuais;
+            }
+            marca(m_fazendaAberta);
+            marca(m_verificou);
+        }
+        std::unique_lock trava(m_trava);
+        m_mudou.wait(trava, [this] { return m_libera; });
+    });
+}
+
+TAquecimentoMotor::~TAquecimentoMotor()
+{
+    Libera();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (g_aquecimento == this)
+        g_aquecimento = nullptr;
+}
+
+void TAquecimentoMotor::Libera()
+{
+    {
+        std::lock_guard trava(m_trava);
+        m_libera = true;
+    }
+    m_mudou.notify_all();
+}
+
+void TAquecimentoMotor::Aguarda(const bool& etapa)
+{
+    if (!m_thread.joinable())
+        return;
+    std::unique_lock trava(m_trava);
+    m_mudou.wait(trava, [&] { return etapa || m_libera; });
+}
+
+void AguardaAquecimentoMotor()
+{
+    if (g_aquecimento)
+        g_aquecimento->Aguarda(g_aquecimento->m_geralAberto);
+}
+
+void AguardaAquecimentoFazenda()
+{
+    if (g_aquecimento)
+        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
+}
+
+std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return {};
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_verificou);
+    std::lock_guard trava(aquecimento.m_trava);
+    if (!aquecimento.m_verificou || aquecimento.m_fazenda.isEmpty()
+        || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
+        return {};
+    std::optional<bool> resultado;
+    std::swap(resultado, aquecimento.m_logAtuais);
+    aquecimento.m_fazenda.clear();
+    return resultado;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Opens the general database of the data folder, and then the current farm's, on a thread
+// of its own while the program builds its window, so that the start of the database
+// engine (its libraries, its lock tables) and the first opening of each file are done by
+// the time the loading sequence opens them; the sequence's own openings then find them
+// ready. On a farm already at the current version it then checks, beside the loading
+// sequence, whether the change-log triggers are current (TriggersLogAtuais), for the
+// start-up maintenance to use. Only reads are made; nothing is written. A file that is
+// missing or cannot be opened is left to the loading sequence, which reports it; a server
+// installation is left alone. The connections are closed when this object is released.
+class TAquecimentoMotor {
+public:
+    explicit TAquecimentoMotor(const QString& pastaDados);
+    // Closes the connections (Libera) and waits for the thread.
+    ~TAquecimentoMotor();
+    TAquecimentoMotor(const TAquecimentoMotor&) = delete;
+    TAquecimentoMotor& operator=(const TAquecimentoMotor&) = delete;
+
+    // The loading sequence has opened its own connections: the thread closes its ones and
+    // ends, without the caller waiting for it.
+    void Libera();
+
+private:
+    friend void AguardaAquecimentoMotor();
+    friend void AguardaAquecimentoFazenda();
+    friend std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);
+    void Aguarda(const bool& etapa);
+
+    std::mutex m_trava;
+    std::condition_variable m_mudou;
+    // The opening of each file is over, whether it worked or not; so is the check.
+    bool m_geralAberto = false;
+    bool m_fazendaAberta = false;
+    bool m_verificou = false;
+    bool m_libera = false;
+    QString m_fazenda;                 // the farm file checked (canonical path)
+    std::optional<bool> m_logAtuais;   // what the check found; empty when it did not run
+    std::thread m_thread;
+};
+
+// Wait until the living TAquecimentoMotor (if any) is done opening the general database,
+// and the current farm's. The loading sequence calls them before it opens those files: a
+// second opening of a file that the engine is still opening waits far longer than the
+// first one takes.
+void AguardaAquecimentoMotor();
+void AguardaAquecimentoFazenda();
+
+// What the living TAquecimentoMotor found of the change-log triggers of the farm file
+// `banco` (waiting for its check when under way), once: a second call, another file, or a
+// farm it did not check (not at the current version when it looked) give nothing. Valid
+// while nothing but the loading sequence's reads and the machine stamp has touched the
+// farm since the farm was opened.
+std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);

@@ -1,0 +1,232 @@
+// The cow inclusion line: the number taken from a tag, the stick reader on a pseudo-terminal,
+// the search list while typing, the insemination details enabled with "IATF".
+
+#include "batches/TfraInclusaoMatriz.h"
+#include "batches/TfraPesqAnimais.h"
+#include "batches/regras/LinhaInclusao.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/TListaImagens.h"
+#include "core/forms/TframeData.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
+#include "support/FazendaTeste.h"
+#include "support/ServicoMensagensRoteirizado.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+// A pseudo-terminal pair: the line opens the slave as its reader's device and the test
+// writes what the reader would send on the master.
+class ParPseudoTerminal {
+public:
+    ParPseudoTerminal()
+    {
+        char nome[256] = {};
+        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
+            m_nome = QString::fromLocal8Bit(nome);
+    }
+    ~ParPseudoTerminal()
+    {
+        if (m_mestre >= 0)
+            ::close(m_mestre);
+        if (m_escravo >= 0)
+            ::close(m_escravo);
+    }
+    const QString& Dispositivo() const { return m_nome; }
+    void Envia(const QByteArray& bytes) const { QVERIFY(::write(m_mestre, bytes.constData(), size_t(bytes.size())) == bytes.size()); }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_nome;
+};
+
+QString Capturas()
+{
+    const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+} // namespace
+
+class tst_TfraInclusaoMatriz : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FazendaTeste::Banco> m_banco;
+    int m_estacao = 0;
+
+    std::unique_ptr<TfraInclusaoMatriz> NovaLinha()
+    {
+        auto linha = std::make_unique<TfraInclusaoMatriz>(nullptr, &m_banco->C());
+        linha->DefineEstacao(m_estacao);
+        linha->CarregaListas();
+        linha->resize(1300, 240);
+        linha->show();
+        QTest::qWaitForWindowExposed(linha.get());
+        linha->activateWindow();
+        return linha;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InicializaRecursosInterface();
+        m_banco = std::make_unique<FazendaTeste::Banco>();
+        m_estacao = m_banco->Estacao();
+        for (const char* n : {"12", "112", "120", "A12"})
+            m_banco->Animal(QLatin1String(n), 2, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->Animal(QStringLiteral("88"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1},
+                                                 {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("982000000000888")},
+                                                 {QStringLiteral("DTNASCIMENTO"), QDate(2020, 5, 4)}});
+    }
+    void cleanupTestCase() { m_banco.reset(); }
+
+    void numeroDaIdentificacao_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("desconsiderar");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("15, últimos 6") << "ABCDEFGHIJKLMNO" << false << "JKLMNO";
+        QTest::newRow("15, sem o último") << "ABCDEFGHIJKLMNO" << true << "IJKLMN";
+        QTest::newRow("6 inteiros") << "ABCDEF" << true << "ABCDEF";
+        QTest::newRow("5 nada") << "ABCDE" << false << "";
+    }
+    void numeroDaIdentificacao()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, desconsiderar);
+        QFETCH(QString, numero);
+        QCOMPARE(LinhaInclusao::NumeroDaIdentificacao(id, desconsiderar), numero);
+    }
+
+    void bastaoPreencheAEtiquetaEAchaAVaca()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        ParPseudoTerminal pty;
+        QVERIFY(!pty.Dispositivo().isEmpty());
+        TComunicaComPortaSerial porta;
+        porta.SetDeviceName(pty.Dispositivo());
+        porta.Open();
+        QVERIFY2(porta.Active(), qPrintable(porta.UltimoErro()));
+        auto linha = NovaLinha();
+        linha->DefinePorta(&porta);
+        bool ocupado = false;
+        linha->Ocupado = [&] { return ocupado; };
+
+        // The tag field is off: a reading fills nothing.
+        linha->edtObservacaoInclusao->setFocus();
+        pty.Envia("982000000000888\r");
+        QTest::qWait(200);
+        QVERIFY(linha->edtIdEletronicoInclusao->text().isEmpty());
+        QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
+
+        // On, but a job runs: ignored too.
+        linha->chkHabilitaIdEletronica->setFocus();
+        QTest::keyClick(linha->chkHabilitaIdEletronica, Qt::Key_Space);
+        QVERIFY(linha->edtIdEletronicoInclusao->isEnabled());
+        ocupado = true;
+        pty.Envia("982000000000888\r");
+        QTest::qWait(200);
+        QVERIFY(linha->edtIdEletronicoInclusao->text().isEmpty());
+
+        // Free: the known cow is taken by her tag, and 15 digits move on to the score.
+        ocupado = false;
+        linha->edtObservacaoInclusao->setFocus();
+        pty.Envia("  982000000000888\r");
+        QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000000000888"));
+        QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("88"));
+        QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), QStringLiteral("3"));
+        QCOMPARE(linha->frameDtNascInclusao->edtData->text(), QStringLiteral("04/05/2020"));
+        QTRY_VERIFY(linha->edtEscoreInclusao->hasFocus());
+
+        // An unknown tag gives the number by the farm's rule, the same as when typed.
+        linha->LimpaParaProxima();
+        linha->DefineIndDesconsiderar(true);
+        pty.Envia("982000111222333\r");
+        QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000111222333"));
+        QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("122233"));
+        linha->LimpaParaProxima();
+        linha->edtIdEletronicoInclusao->setFocus();
+        QTest::keyClicks(linha->edtIdEletronicoInclusao, QStringLiteral("982000111222333"));
+        QTest::keyClick(linha->edtIdEletronicoInclusao, Qt::Key_Tab);
+        QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("122233"));
+        // A typed number is never replaced by the tag.
+        linha->LimpaParaProxima();
+        QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("X1"));
+        pty.Envia("982000111222444\r");
+        QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000111222444"));
+        QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("X1"));
+        QCOMPARE(mensagens.Textos(), QStringList{});
+    }
+
+    void listaAoDigitarEEnterEscolhe()
+    {
+        auto linha = NovaLinha();
+        linha->edtNumeroInclusao->setFocus();
+        QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("12"));
+        QVERIFY(linha->fraPesqAnimais1->isVisible());
+        QCOMPARE(linha->fraPesqAnimais1->QuantidadeLinhas(), 4);
+        QCOMPARE(linha->fraPesqAnimais1->AnimalAtual()->Numero, QStringLiteral("12"));
+        linha->grab().save(QDir(Capturas()).filePath(QStringLiteral("linha_inclusao_pesquisa.png")));
+        // Down moves into the list; Enter there takes the cow and goes on to the score.
+        QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Down);
+        QVERIFY(linha->fraPesqAnimais1->Grid1->hasFocus());
+        QCOMPARE(linha->fraPesqAnimais1->AnimalAtual()->Numero, QStringLiteral("112"));
+        QTest::keyClick(linha->fraPesqAnimais1->Grid1, Qt::Key_Return);
+        QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("112"));
+        QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), QStringLiteral("2"));
+        QVERIFY(!linha->fraPesqAnimais1->isVisible());
+        QVERIFY(linha->edtEscoreInclusao->hasFocus());
+        // Enter in the number field takes the exact match.
+        linha->LimpaParaProxima();
+        QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("a12"));
+        QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
+        QVERIFY(linha->edtEscoreInclusao->hasFocus());
+        QVERIFY(!linha->fraPesqAnimais1->isVisible());
+    }
+
+    void iatfHabilitaDetalhesEEscoreFormatado()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        auto linha = NovaLinha();
+        QVERIFY(!linha->cbReprodutorInclusao->isEnabled());
+        QVERIFY(!linha->chkDetalhesIatf[6]->isEnabled());
+        linha->chkComIA->setFocus();
+        QTest::keyClick(linha->chkComIA, Qt::Key_Space);
+        QVERIFY(linha->cbReprodutorInclusao->isEnabled());
+        QVERIFY(linha->chkDetalhesIatf[6]->isEnabled());
+        QVERIFY(!linha->cbbUsoImplanteImplantePrecoceInclusao->isEnabled());
+        linha->chkEtapas[7]->setFocus();
+        QTest::keyClick(linha->chkEtapas[7], Qt::Key_Space);
+        QVERIFY(linha->cbbUsoImplanteImplantePrecoceInclusao->isEnabled());
+        QCOMPARE(linha->ManejosMarcados(), (TTipoManejoSet{TEnumTipoManejo::tmIatf, TEnumTipoManejo::tmImplantePrecoce}));
+
+        linha->edtEscoreInclusao->setFocus();
+        QTest::keyClicks(linha->edtEscoreInclusao, QStringLiteral("3,3"));
+        linha->edtObservacaoInclusao->setFocus();
+        QCOMPARE(linha->edtEscoreInclusao->text(), QStringLiteral("3,30"));
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG186"});
+        QTRY_VERIFY(linha->edtEscoreInclusao->hasFocus());
+
+        QSignalSpy proxima(linha.get(), &TfraInclusaoMatriz::ProximaSolicitada);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(proxima.count(), 1);
+        linha->Ocupado = [] { return true; };
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(proxima.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_TfraInclusaoMatriz)
+#include "tst_TfraInclusaoMatriz.moc"

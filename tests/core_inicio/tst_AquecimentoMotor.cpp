@@ -1,0 +1,95 @@
+#include "support/InstalacaoTeste.h"
+#include "support/ServicoMensagensRoteirizado.h"
+#include "core/inicio/AquecimentoMotor.h"
+#include "core/inicio/CargaSistema.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// The other attachments to the database of `conexao` (the file's name, as the engine
+// keeps it) and how many rows they wrote.
+struct TOutras {
+    int anexacoes = 0;
+    qint64 gravados = 0;
+};
+TOutras OutrasAnexacoes(Conexao& conexao)
+{
+    QSqlQuery q = conexao.Consulta(QStringLiteral(
+        "SELECT COUNT(*), COALESCE(SUM(R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES + R.MON$RECORD_DELETES), 0) "
+        "FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0"));
+    q.next();
+    return {q.value(0).toInt(), q.value(1).toLongLong()};
+}
+
+} // namespace
+
+class tst_AquecimentoMotor : public QObject {
+    Q_OBJECT
+private slots:
+    // The thread opens the general database and the current farm's, writes nothing in
+    // them, and lets them go when released; the loading sequence runs as usual beside it.
+    void abreGeralEFazendaSemGravar()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
+        AguardaAquecimentoMotor();
+        AguardaAquecimentoFazenda();
+        auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        auto atual = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+        auto outra = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_3.FDB"));
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1);
+        QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 1);
+        QCOMPARE(OutrasAnexacoes(*outra).anexacoes, 0);
+
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
+        QVERIFY(mensagens.Avisos().isEmpty());
+        QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 2);
+
+        const TOutras antes = OutrasAnexacoes(*atual);
+        aquecimento->Libera();
+        aquecimento.reset();
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1); // the data module's own
+        QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 1);
+        // What the farm's attachments wrote is the data module's (the machine stamp and
+        // the maintenance): the thread's attachment wrote nothing.
+        QCOMPARE(OutrasAnexacoes(*atual).gravados, antes.gravados);
+    }
+
+    // A general database that cannot be opened is left to the loading sequence: the
+    // thread ends without a word, and the sequence makes the database again as usual.
+    void bancoGeralDanificado()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(0);
+        {
+            QFile arquivo(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB")));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            arquivo.write(QByteArray(16384, '\0'));
+        }
+        TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+        AguardaAquecimentoMotor();
+        AguardaAquecimentoFazenda();
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(mensagens.Avisos().isEmpty());
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY(mensagens.Textos().constFirst().contains(QStringLiteral("danificado")));
+    }
+};
+
+QTEST_MAIN(tst_AquecimentoMotor)
+#include "tst_AquecimentoMotor.moc"
