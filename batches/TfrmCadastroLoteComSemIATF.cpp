@@ -4,6 +4,8 @@
 #include "EdicaoLoteAnimal.h"
 #include "ManejosLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
+#include "OrdemTabulacaoLote.h"
+#include "PainelNomeCurto.h"
 #include "TGradeLoteAnimal.h"
 #include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
@@ -34,6 +36,7 @@
 #include "core/forms/TContadorTrabalhos.h"
 #include "core/forms/TfraAguarde.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
@@ -54,6 +57,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
@@ -169,6 +174,60 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
     CriaBotoesAcoesMarcadas();
+    ObjTabOrder = CriaOrdemTabulacaoLote(*this);
+    new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
+    new TPainelNomeCurto(cbSituacaoDLA, &MapaSituacao);
+    for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
+                         cbProdutoEstimuloDes, cbProdutoEstimuloOvu})
+        new TPainelNomeCurto(p, &MapaProduto);
+    connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
+    connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+}
+
+void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
+{
+    const int categoria = Chave(cbCategoriaDLA);
+    const bool nulipara = categoria == 1 || categoria == 8;
+    const QSignalBlocker bloqueio(cbSituacaoDLA);
+    if (nulipara)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("1"));
+    else if (Chave(cbSituacaoDLA) == 1)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("4"));
+    cbSituacaoDLA->setEnabled(!nulipara);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("lblSituacaoDLA")))
+        rotulo->setEnabled(!nulipara);
+    AtualizaPaineisCombos();
+}
+
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+{
+    // Loading a phase never tells: only a choice of the user.
+    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+        return;
+    const int categoria = Chave(cbCategoriaDLA);
+    if (categoria == 1 || categoria == 8)
+        return;
+    ExibeMensagem(RetornaMensagem(S("MSG117")));
+    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
+{
+    auto carrega = [this](QHash<QString, QString>& mapa, const QString& comando) {
+        mapa.clear();
+        QSqlQuery q = Banco().Consulta(comando);
+        while (q.next())
+            mapa.insert(q.value(0).toString(), q.value(1).toString());
+    };
+    carrega(MapaCategoria, S("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6"));
+    carrega(MapaSituacao, S("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL"));
+    carrega(MapaProduto, S("SELECT CDPRODUTO, NOME FROM PRODUTO"));
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaPaineisCombos()
+{
+    for (TPainelNomeCurto* painel : findChildren<TPainelNomeCurto*>())
+        painel->Atualiza();
 }
 
 void TfrmCadastroLoteComSemIATF::IniciaTrabalho()
@@ -577,12 +636,23 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnGravar->setAutoDefault(false);
     btnVoltar->setAutoDefault(false);
+    btnConfig = new QPushButton(RetornaMensagem(S("Config.")), this);
+    btnConfig->setObjectName(QStringLiteral("btnConfig"));
+    btnConfig->setAutoDefault(false);
     barra->addWidget(btnVoltar);
+    barra->addWidget(btnConfig);
     barra->addStretch();
     barra->addWidget(btnGravar);
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
+    connect(btnConfig, &QPushButton::clicked, this, [] {
+        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
+        if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
+            PreparaFormulario(dialogo);
+            dialogo->exec();
+        }
+    });
 
     // Dates: the implant and insemination dates drive the others; the middle dates only
     // recount their own day counts.
@@ -680,6 +750,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     cbFomentoDG->clear();
     PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
                      S("NOME"));
+    CarregaMapasDescricao();
     PreencheComboSQL(*cbCategoriaDLA, c,
                      S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
                      S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
@@ -745,6 +816,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     }
     m_modeloGravado = cdsLoteItem->CampoPorNome(S("CDMODELO")).ComoInteiro();
     CarregaControles();
+    AtualizaPaineisCombos();
     setProperty("carregando", false);
     if (parametros.InclusaoLoteItem && Chave(frameModeloDG) > 0)
         AplicaModeloManejo();
@@ -1149,8 +1221,13 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
     EscreveNoRegistro();
     const TResultadoGravacaoLote r = GravacaoLote::GravaLote(Banco(), *cdsLote, *cdsLoteItem, Estado,
                                                              gravandoPeloBotaoOk, dialogoQtdeCabecalhoMaiorQueGrid);
+    // The stored name (with the season) shows once the save committed: a cell save of the
+    // grid that rolls back leaves the typed name, which the next save suffixes again.
     if (r.Gravado)
-        edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        Banco().AoTerminarTransacao([this](bool confirmada) {
+            if (confirmada)
+                edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        });
     return r.Gravado;
 }
 

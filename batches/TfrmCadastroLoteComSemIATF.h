@@ -27,6 +27,7 @@ class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
+class TTabOrderCustomizado;
 class TframeData;
 
 // "Lotes e IATF": a batch, one of its phases and (in the section "Dados") the cows of the
@@ -158,6 +159,20 @@ public:
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
+    // "Config.": the program's settings screen.
+    QPushButton* btnConfig = nullptr;
+    // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
+    // Item key -> short name of the categories, situations and products, for the panels
+    // over their combos (TPainelNomeCurto).
+    QHash<QString, QString> MapaCategoria, MapaSituacao, MapaProduto;
+    void CarregaMapasDescricao();
+    void AtualizaPaineisCombos();
+    // The header's category and situation: a nulliparous category (1, 8) takes situation 1
+    // and leaves the situation inactive; another category turns a situation 1 into 4; the
+    // nulliparous situation chosen for another category is told (MSG117) and undone.
+    void CategoriaCabecalhoAlterada();
+    void SituacaoCabecalhoAlterada();
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;
