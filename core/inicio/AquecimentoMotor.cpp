@@ -79,21 +79,25 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         } else {
             // The snapshot of the check is taken before the loading sequence opens the farm:
             // a farm current in it is not upgraded by the opening either.
-            std::optional<bool> atuais;
+            std::optional<TVerificacaoAquecimento> verificacao;
             try {
                 TransacaoGuard leitura(*fazenda);
                 const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
                 marca(m_fazendaAberta);
-                if (versaoAtual)
-                    atuais = TriggersLogAtuais(*fazenda);
+                if (versaoAtual) {
+                    TVerificacaoAquecimento achado;
+                    achado.logAtuais = TriggersLogAtuais(*fazenda);
+                    achado.centraisPendentes = CentraisTourosPendentes(*fazenda);
+                    verificacao = achado;
+                }
                 leitura.Confirma();
             } catch (...) {
-                atuais.reset();
+                verificacao.reset();
             }
             {
                 std::lock_guard trava(m_trava);
                 m_fazenda = QFileInfo(fazenda->Banco()).canonicalFilePath();
-                m_logAtuais = atuais;
+                m_verificacao = verificacao;
             }
             marca(m_fazendaAberta);
             marca(m_verificou);
@@ -141,7 +145,7 @@ void AguardaAquecimentoFazenda()
         g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
 }
 
-std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco)
+std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco)
 {
     if (!g_aquecimento)
         return {};
@@ -151,8 +155,8 @@ std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco)
     if (!aquecimento.m_verificou || aquecimento.m_fazenda.isEmpty()
         || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
         return {};
-    std::optional<bool> resultado;
-    std::swap(resultado, aquecimento.m_logAtuais);
+    std::optional<TVerificacaoAquecimento> resultado;
+    std::swap(resultado, aquecimento.m_verificacao);
     aquecimento.m_fazenda.clear();
     return resultado;
 }

@@ -7,12 +7,19 @@
 #include <optional>
 #include <thread>
 
+// What the start's own thread found of a farm at the current version.
+struct TVerificacaoAquecimento {
+    bool logAtuais = false;         // TriggersLogAtuais
+    bool centraisPendentes = false; // CentraisTourosPendentes
+};
+
 // Opens the general database of the data folder, and then the current farm's, on a thread
 // of its own while the program builds its window, so that the start of the database
 // engine (its libraries, its lock tables) and the first opening of each file are done by
 // the time the loading sequence opens them; the sequence's own openings then find them
 // ready. On a farm already at the current version it then checks, beside the loading
-// sequence, whether the change-log triggers are current (TriggersLogAtuais), for the
+// sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
+// some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
 // start-up maintenance to use. Only reads are made; nothing is written. A file that is
 // missing or cannot be opened is left to the loading sequence, which reports it; a server
 // installation is left alone. The connections are closed when this object is released.
@@ -31,7 +38,7 @@ public:
 private:
     friend void AguardaAquecimentoMotor();
     friend void AguardaAquecimentoFazenda();
-    friend std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);
+    friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
@@ -42,7 +49,7 @@ private:
     bool m_verificou = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
-    std::optional<bool> m_logAtuais;   // what the check found; empty when it did not run
+    std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
     std::thread m_thread;
 };
 
@@ -53,9 +60,8 @@ private:
 void AguardaAquecimentoMotor();
 void AguardaAquecimentoFazenda();
 
-// What the living TAquecimentoMotor found of the change-log triggers of the farm file
-// `banco` (waiting for its check when under way), once: a second call, another file, or a
-// farm it did not check (not at the current version when it looked) give nothing. Valid
-// while nothing but the loading sequence's reads and the machine stamp has touched the
-// farm since the farm was opened.
-std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);
+// What the living TAquecimentoMotor found of the farm file `banco` (waiting for its check
+// when under way), once: a second call, another file, or a farm it did not check (not at
+// the current version when it looked) give nothing. Valid while nothing but the loading
+// sequence's reads and the machine stamp has touched the farm since the farm was opened.
+std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);

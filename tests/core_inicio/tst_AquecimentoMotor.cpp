@@ -2,6 +2,9 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/AquecimentoMotor.h"
 #include "core/inicio/CargaSistema.h"
+#include "core/inicio/ManutencaoBanco.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/dominio/TListaFazendas.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -65,6 +68,30 @@ private slots:
         // What the farm's attachments wrote is the data module's (the machine stamp and
         // the maintenance): the thread's attachment wrote nothing.
         QCOMPARE(OutrasAnexacoes(*atual).gravados, antes.gravados);
+    }
+
+    // A bull without its centre, found by the thread before the loading sequence opens the
+    // farm, gets it from the start-up maintenance, which takes the thread's word for it.
+    void centraisPendentesVistasPeloAquecimento()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        {
+            auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
+                                                "VALUES (1, 12, 'T1', 6, 5555)"));
+        }
+        auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
+        AguardaAquecimentoFazenda();
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        aquecimento.reset();
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("CDCENTRALBASE")).toInt(), 13);
+        QVERIFY(!CentraisTourosPendentes(*fazenda));
     }
 
     // A general database that cannot be opened is left to the loading sequence: the
