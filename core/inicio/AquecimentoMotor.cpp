@@ -8,11 +8,13 @@
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/dominio/TFazenda.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -83,6 +85,12 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             try {
                 TransacaoGuard leitura(*fazenda);
                 const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
+                if (versaoAtual) {
+                    std::unique_ptr<TFazenda> lida = LeFazendaDe(*fazenda, fazenda->Banco());
+                    std::lock_guard trava(m_trava);
+                    m_arquivoLido = QFileInfo(fazenda->Banco()).canonicalFilePath();
+                    m_fazendaLida = std::move(lida);
+                }
                 marca(m_fazendaAberta);
                 if (versaoAtual) {
                     TVerificacaoAquecimento achado;
@@ -152,11 +160,25 @@ std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& b
     TAquecimentoMotor& aquecimento = *g_aquecimento;
     aquecimento.Aguarda(aquecimento.m_verificou);
     std::lock_guard trava(aquecimento.m_trava);
-    if (!aquecimento.m_verificou || aquecimento.m_fazenda.isEmpty()
+    if (!aquecimento.m_verificou || aquecimento.m_libera || aquecimento.m_fazenda.isEmpty()
         || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
         return {};
     std::optional<TVerificacaoAquecimento> resultado;
     std::swap(resultado, aquecimento.m_verificacao);
     aquecimento.m_fazenda.clear();
+    return resultado;
+}
+
+std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return nullptr;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_fazendaAberta);
+    std::lock_guard trava(aquecimento.m_trava);
+    std::unique_ptr<TFazenda> resultado = std::move(aquecimento.m_fazendaLida);
+    const QString arquivo = std::exchange(aquecimento.m_arquivoLido, QString());
+    if (!resultado || aquecimento.m_libera || arquivo.isEmpty() || arquivo != QFileInfo(banco).canonicalFilePath())
+        return nullptr;
     return resultado;
 }

@@ -3,9 +3,12 @@
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class TFazenda;
 
 // What the start's own thread found of a farm at the current version.
 struct TVerificacaoAquecimento {
@@ -17,7 +20,8 @@ struct TVerificacaoAquecimento {
 // of its own while the program builds its window, so that the start of the database
 // engine (its libraries, its lock tables) and the first opening of each file are done by
 // the time the loading sequence opens them; the sequence's own openings then find them
-// ready. On a farm already at the current version it then checks, beside the loading
+// ready. On a farm already at the current version it reads the farm row for the farm
+// list (LeFazendaDe) and then checks, beside the loading
 // sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
 // some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
 // start-up maintenance to use. Only reads are made; nothing is written. A file that is
@@ -39,6 +43,7 @@ private:
     friend void AguardaAquecimentoMotor();
     friend void AguardaAquecimentoFazenda();
     friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+    friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
@@ -50,6 +55,8 @@ private:
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
     std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
+    QString m_arquivoLido;                 // the farm file whose row was read (canonical path)
+    std::unique_ptr<TFazenda> m_fazendaLida;
     std::thread m_thread;
 };
 
@@ -61,7 +68,14 @@ void AguardaAquecimentoMotor();
 void AguardaAquecimentoFazenda();
 
 // What the living TAquecimentoMotor found of the farm file `banco` (waiting for its check
-// when under way), once: a second call, another file, or a farm it did not check (not at
-// the current version when it looked) give nothing. Valid while nothing but the loading
-// sequence's reads and the machine stamp has touched the farm since the farm was opened.
+// when under way), once and only before it was released: a second call, another file, or
+// a farm it did not check (not at the current version when it looked) give nothing. Valid
+// while nothing but the loading sequence's reads and the machine stamp has touched the
+// farm since the farm was opened.
 std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+
+// The row of the farm file `banco` as the living TAquecimentoMotor read it (waiting for the
+// farm's opening when under way), once, and only before it was released: null for another
+// file, a farm not at the current version when it looked, or a second call. Valid under
+// the same terms as VerificacaoNoAquecimento.
+std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);

@@ -2,6 +2,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/AquecimentoMotor.h"
 #include "core/inicio/CargaSistema.h"
+#include "core/inicio/Fazendas.h"
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/TListaFazendas.h"
@@ -57,8 +58,18 @@ private slots:
         CarregaSistema(verificouTouros, {}, etapa);
         QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
+        // The row the thread read stands for the farm as read by the sequence.
+        QCOMPARE(ListaFazendas->FazendaAtiva()->nome(), QStringLiteral("Boa Vista"));
+        QCOMPARE(ListaFazendas->FazendaAtiva()->proprietario(), QStringLiteral("José"));
+        QCOMPARE(ListaFazendas->FazendaAtiva()->caminhoArquivo(), instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_12.FDB")));
         QVERIFY(mensagens.Avisos().isEmpty());
         QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 2);
+        // It is used once: the list built again reads the farm as it is now.
+        ExecutaSQL(*ConexaoFazenda, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista II'"));
+        DescartaListaFazendas();
+        CarregaFazendas(false);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(ListaFazendas->FazendaAtiva()->nome(), QStringLiteral("Boa Vista II"));
 
         const TOutras antes = OutrasAnexacoes(*atual);
         aquecimento->Libera();
