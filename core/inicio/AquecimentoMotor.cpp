@@ -43,7 +43,8 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         return;
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
-    m_thread = std::thread([this, pastaDados, banco, usuario, senha] {
+    const QString maquina = RetornaIdentificadorMaquina();
+    m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina] {
         auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
             auto conexao = std::make_unique<Conexao>(nome);
             conexao->DefineBanco(caminho);
@@ -87,9 +88,21 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                 const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
                 if (versaoAtual) {
                     std::unique_ptr<TFazenda> lida = LeFazendaDe(*fazenda, fazenda->Banco());
+                    // What the farm connection's opening reads: the version, and whether
+                    // every PARAMETRO row carries this machine's stamp.
+                    const bool carimbada =
+                        ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)"),
+                                      QStringLiteral("IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+                                      {{QStringLiteral("ID"), maquina}}, QStringLiteral("COUNT"))
+                            .toInt()
+                        == 0;
                     std::lock_guard trava(m_trava);
                     m_arquivoLido = QFileInfo(fazenda->Banco()).canonicalFilePath();
                     m_fazendaLida = std::move(lida);
+                    if (carimbada) {
+                        m_arquivoPronto = m_arquivoLido;
+                        m_maquina = maquina;
+                    }
                 }
                 marca(m_fazendaAberta);
                 if (versaoAtual) {
@@ -181,4 +194,16 @@ std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco)
     if (!resultado || aquecimento.m_libera || arquivo.isEmpty() || arquivo != QFileInfo(banco).canonicalFilePath())
         return nullptr;
     return resultado;
+}
+
+bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_fazendaAberta);
+    std::lock_guard trava(aquecimento.m_trava);
+    const QString arquivo = std::exchange(aquecimento.m_arquivoPronto, QString());
+    return !aquecimento.m_libera && !arquivo.isEmpty() && arquivo == QFileInfo(banco).canonicalFilePath()
+        && aquecimento.m_maquina == maquina;
 }

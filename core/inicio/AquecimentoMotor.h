@@ -21,7 +21,7 @@ struct TVerificacaoAquecimento {
 // engine (its libraries, its lock tables) and the first opening of each file are done by
 // the time the loading sequence opens them; the sequence's own openings then find them
 // ready. On a farm already at the current version it reads the farm row for the farm
-// list (LeFazendaDe) and then checks, beside the loading
+// list (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the loading
 // sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
 // some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
 // start-up maintenance to use. Only reads are made; nothing is written. A file that is
@@ -44,6 +44,7 @@ private:
     friend void AguardaAquecimentoFazenda();
     friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
     friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
+    friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
@@ -57,6 +58,8 @@ private:
     std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
     QString m_arquivoLido;                 // the farm file whose row was read (canonical path)
     std::unique_ptr<TFazenda> m_fazendaLida;
+    QString m_arquivoPronto;               // current, and stamped by m_maquina (canonical path)
+    QString m_maquina;
     std::thread m_thread;
 };
 
@@ -79,3 +82,9 @@ std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& b
 // file, a farm not at the current version when it looked, or a second call. Valid under
 // the same terms as VerificacaoNoAquecimento.
 std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
+
+// Whether the living TAquecimentoMotor found the farm file `banco` at the current version
+// and stamped by `maquina` in every PARAMETRO row (waiting for the farm's opening when
+// under way): the farm connection's opening then has nothing to read nor write. Once, and
+// only before it was released; valid under the same terms as VerificacaoNoAquecimento.
+bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);

@@ -2,6 +2,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/AquecimentoMotor.h"
 #include "core/inicio/CargaSistema.h"
+#include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/db/FuncoesBanco.h"
@@ -81,9 +82,10 @@ private slots:
         QCOMPARE(OutrasAnexacoes(*atual).gravados, antes.gravados);
     }
 
-    // A bull without its centre, found by the thread before the loading sequence opens the
-    // farm, gets it from the start-up maintenance, which takes the thread's word for it.
-    void centraisPendentesVistasPeloAquecimento()
+    // What the thread finds before the loading sequence opens the farm is acted upon: a
+    // bull without its centre gets it from the start-up maintenance, and a farm stamped by
+    // another machine gets this one's stamp from the opening.
+    void pendenciasVistasPeloAquecimento()
     {
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
@@ -92,6 +94,7 @@ private slots:
             auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
             ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
                                                 "VALUES (1, 12, 'T1', 6, 5555)"));
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = 'outra máquina'"));
         }
         auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
         AguardaAquecimentoFazenda();
@@ -103,6 +106,8 @@ private slots:
         auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
         QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("CDCENTRALBASE")).toInt(), 13);
         QVERIFY(!CentraisTourosPendentes(*fazenda));
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("IDMAQUINAATUAL")).toString(),
+                 RetornaIdentificadorMaquina());
     }
 
     // A general database that cannot be opened is left to the loading sequence: the
