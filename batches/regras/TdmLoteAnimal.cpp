@@ -108,10 +108,24 @@ int AnimalVivoDoNumero(Conexao& c, const QString& numero)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// The animal register row; returns its key (0 when not touched).
-int GravaAnimal(Conexao& c, const QList<TColuna>& colunas, TEnumTipoAcaoCadastroAnimal acao, QString& numero,
-                bool& possuiNumero)
+// Every live animal of the number, by key.
+QList<int> AnimaisVivosDoNumero(Conexao& c, const QString& numero)
 {
+    QSqlQuery q = c.Consulta(S("SELECT CDANIMAL FROM ANIMAL WHERE UPPER(NUMERO) = :NUMERO AND DTBAIXA IS NULL "
+                               "ORDER BY CDANIMAL"),
+                             {{S("NUMERO"), NumeroComparavel(numero)}});
+    QList<int> chaves;
+    while (q.next())
+        chaves.append(q.value(0).toInt());
+    return chaves;
+}
+
+// The animal register row; returns its key (0 when not touched). `animalVivo` gets the live
+// animal of the number when it was looked up here (-1 otherwise), for the row to point at.
+int GravaAnimal(Conexao& c, const QList<TColuna>& colunas, TEnumTipoAcaoCadastroAnimal acao, QString& numero,
+                bool& possuiNumero, int& animalVivo)
+{
+    animalVivo = -1;
     const QList<TColuna> animal = ColunasDe(colunas, TabelaAnimal, {S("CDANIMAL"), S("CDFAZENDA")});
     const TColuna* colunaNumero = Procura(animal, S("NUMERO"));
     possuiNumero = colunaNumero != nullptr;
@@ -145,18 +159,38 @@ int GravaAnimal(Conexao& c, const QList<TColuna>& colunas, TEnumTipoAcaoCadastro
     if (animal.isEmpty())
         return 0;
     QStringList atribuicoes;
-    QVariantMap valores{{S("NUMERO_ANIMAL"), NumeroComparavel(numero)}};
+    QVariantMap valores;
+    bool mudaBaixa = false;
     for (const TColuna& col : animal) {
         if (col.nome == S("NUMERO"))
             continue;
+        mudaBaixa = mudaBaixa || col.nome == S("DTBAIXA");
         atribuicoes.append(QStringLiteral("%1 = :%1").arg(col.nome));
         valores.insert(col.nome, col.valor);
     }
-    if (!atribuicoes.isEmpty())
-        c.Executa(QStringLiteral("UPDATE ANIMAL SET %1 WHERE UPPER(NUMERO) = :NUMERO_ANIMAL AND DTBAIXA IS NULL")
-                      .arg(atribuicoes.join(S(", "))),
-                  valores);
-    return numero.isEmpty() ? 0 : AnimalVivoDoNumero(c, numero);
+    if (mudaBaixa || numero.isEmpty()) {
+        // Columns that can change which animals are live: by the number, then looked up again.
+        if (!atribuicoes.isEmpty()) {
+            valores.insert(S("NUMERO_ANIMAL"), NumeroComparavel(numero));
+            c.Executa(QStringLiteral("UPDATE ANIMAL SET %1 WHERE UPPER(NUMERO) = :NUMERO_ANIMAL AND DTBAIXA IS NULL")
+                          .arg(atribuicoes.join(S(", "))),
+                      valores);
+        }
+        return numero.isEmpty() ? 0 : AnimalVivoDoNumero(c, numero);
+    }
+    // The live animals of the number are found once; each is updated by its key, and the
+    // first of them is the row's animal.
+    const QList<int> vivos = AnimaisVivosDoNumero(c, numero);
+    if (!atribuicoes.isEmpty()) {
+        const QString sql =
+            QStringLiteral("UPDATE ANIMAL SET %1 WHERE CDANIMAL = :CDANIMAL_ALVO").arg(atribuicoes.join(S(", ")));
+        for (const int chave : vivos) {
+            valores.insert(S("CDANIMAL_ALVO"), chave);
+            c.Executa(sql, valores);
+        }
+    }
+    animalVivo = vivos.isEmpty() ? 0 : vivos.first();
+    return animalVivo;
 }
 
 // The cow-row statement; true when one was executed.
@@ -332,7 +366,8 @@ void TdmLoteAnimal::GravaLoteAnimal(Conexao& conexao, int cdLoteItem, int cdLote
     TransacaoGuard transacao(conexao);
     QString numero;
     bool possuiNumero = false;
-    const int cdAnimal = GravaAnimal(conexao, colunas, acaoCadastroAnimal, numero, possuiNumero);
+    int animalVivo = -1;
+    const int cdAnimal = GravaAnimal(conexao, colunas, acaoCadastroAnimal, numero, possuiNumero, animalVivo);
     const int origem = cdAnimal > 0 ? RetornaLoteItemAnterior(conexao, cdAnimal, cdEstacao, cdLoteItem) : 0;
     QVariant categoria;
     GravaLinha(conexao, colunas, cdLoteItem, cdLoteAnimal, origem, acao, categoria);
@@ -347,7 +382,7 @@ void TdmLoteAnimal::GravaLoteAnimal(Conexao& conexao, int cdLoteItem, int cdLote
     }
     if (possuiNumero || acaoCadastroAnimal == TEnumTipoAcaoCadastroAnimal::tpCadastrar ||
         acaoCadastroAnimal == TEnumTipoAcaoCadastroAnimal::tpBaixarERecadastrar)
-        AlteraAnimalLoteAnimal(conexao, numero, cdLoteAnimal);
+        AlteraAnimalLoteAnimal(conexao, numero, cdLoteAnimal, animalVivo);
     transacao.Confirma();
 }
 
@@ -361,7 +396,7 @@ int TdmLoteAnimal::RetornaLoteItemAnterior(Conexao& conexao, int cdAnimal, int c
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-void TdmLoteAnimal::AlteraAnimalLoteAnimal(Conexao& conexao, const QString& numero, int cdLoteAnimal)
+void TdmLoteAnimal::AlteraAnimalLoteAnimal(Conexao& conexao, const QString& numero, int cdLoteAnimal, int animalVivo)
 {
     const QVariantMap chave{{S("L"), cdLoteAnimal}};
     QSqlQuery q = conexao.Consulta(S("SELECT CDANIMAL FROM LOTEANIMAL WHERE CDLOTEANIMAL = :L"), chave);
@@ -371,7 +406,7 @@ void TdmLoteAnimal::AlteraAnimalLoteAnimal(Conexao& conexao, const QString& nume
             conexao.Executa(S("UPDATE LOTEANIMAL SET CDANIMAL = NULL WHERE CDLOTEANIMAL = :L"), chave);
         return;
     }
-    const int encontrado = AnimalVivoDoNumero(conexao, numero);
+    const int encontrado = animalVivo >= 0 ? animalVivo : AnimalVivoDoNumero(conexao, numero);
     if (encontrado <= 0)
         throw ErroParaUsuario(
             PreencheArgumentos(RetornaMensagem(S("Nenhum animal ativo possui o número %s.")), {numero.trimmed()}));

@@ -57,6 +57,7 @@ public:
 
     // An earlier phase (lower CDLOTEITEM) of the season in which the cow has a row; 0 when none.
     static int RetornaLoteItemAnterior(Conexao& conexao, int cdAnimal, int cdEstacao, int cdLoteItem);
-    // Points the row at the live animal of the number (see GravaLoteAnimal).
-    static void AlteraAnimalLoteAnimal(Conexao& conexao, const QString& numero, int cdLoteAnimal);
+    // Points the row at the live animal of the number (see GravaLoteAnimal). `animalVivo` is
+    // that animal's key when the caller has just looked it up (0: none), -1 to look it up here.
+    static void AlteraAnimalLoteAnimal(Conexao& conexao, const QString& numero, int cdLoteAnimal, int animalVivo = -1);
 };
