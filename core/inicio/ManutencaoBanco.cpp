@@ -91,7 +91,8 @@ bool MesmaFonte(const QVariant& hash, const QVariant& tamanho, const QString& te
 }
 
 // Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
-bool TriggerIgual(Conexao& conexao, const QString& definicao)
+// Each definition is told apart from what is stored; the stored ones are read in one query.
+QList<bool> TriggersIguais(Conexao& conexao, const QStringList& definicoes)
 {
     static const QRegularExpression cabecalho(QStringLiteral(
         "^CREATE OR ALTER TRIGGER (\\w+) FOR (\\w+)\\s+ACTIVE ((?:BEFORE|AFTER) [A-Z ]+?) POSITION (\\d+)\\s+(?=AS\\s)"));
@@ -100,19 +101,48 @@ bool TriggerIgual(Conexao& conexao, const QString& definicao)
                                            {QStringLiteral("BEFORE DELETE"), 5}, {QStringLiteral("AFTER DELETE"), 6},
                                            {QStringLiteral("BEFORE INSERT OR UPDATE"), 17},
                                            {QStringLiteral("AFTER INSERT OR UPDATE"), 18}};
-    const QRegularExpressionMatch m = cabecalho.match(definicao);
-    if (!m.hasMatch() || !tipos.contains(m.captured(3)))
-        return false;
-    QSqlQuery q = conexao.Consulta(
-        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
-                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
-                       "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME"),
-        {{QStringLiteral("NOME"), m.captured(1)}});
-    if (!q.next())
-        return false;
-    return q.value(0).toString() == m.captured(2) && q.value(1).toInt() == tipos.value(m.captured(3))
-        && q.value(2).toInt() == m.captured(4).toInt() && q.value(3).toInt() == 0
-        && MesmaFonte(q.value(4), q.value(5), definicao.mid(m.capturedEnd()).trimmed());
+    QList<QRegularExpressionMatch> cabecalhos;
+    QStringList marcadores;
+    QVariantMap params;
+    for (const QString& definicao : definicoes) {
+        const QRegularExpressionMatch m = cabecalho.match(definicao);
+        cabecalhos << m;
+        if (m.hasMatch() && tipos.contains(m.captured(3))) {
+            const QString marcador = QStringLiteral("N%1").arg(marcadores.size());
+            marcadores << u':' + marcador;
+            params.insert(marcador, m.captured(1));
+        }
+    }
+    struct TArmazenado {
+        QString tabela;
+        int tipo, posicao, inativo;
+        QVariant hashFonte, tamanhoFonte;
+    };
+    QHash<QString, TArmazenado> armazenados;
+    if (!marcadores.isEmpty()) {
+        QSqlQuery q = conexao.Consulta(
+            QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                           "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
+                           "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN (%1)")
+                .arg(marcadores.join(QStringLiteral(", "))),
+            params);
+        while (q.next())
+            armazenados.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                                                     q.value(4).toInt(), q.value(5), q.value(6)});
+    }
+    QList<bool> iguais;
+    for (qsizetype i = 0; i < definicoes.size(); ++i) {
+        const QRegularExpressionMatch& m = cabecalhos.at(i);
+        bool igual = false;
+        if (m.hasMatch() && tipos.contains(m.captured(3))) {
+            const auto it = armazenados.constFind(m.captured(1));
+            igual = it != armazenados.constEnd() && it->tabela == m.captured(2)
+                 && it->tipo == tipos.value(m.captured(3)) && it->posicao == m.captured(4).toInt() && it->inativo == 0
+                 && MesmaFonte(it->hashFonte, it->tamanhoFonte, definicoes.at(i).mid(m.capturedEnd()).trimmed());
+        }
+        iguais << igual;
+    }
+    return iguais;
 }
 
 // The type of a parameter as our definitions write it; empty when not one of these.
@@ -132,49 +162,89 @@ QString TipoParametro(int tipo, int subtipo, int escala, int precisao, int carac
 }
 
 // Firebird keeps of a procedure its parameters and the text after "AS"; the header is
-// rebuilt from the parameters and compared with the definition's, spaces aside.
-bool ProcedureIgual(Conexao& conexao, const QString& definicao)
+// rebuilt from the parameters and compared with the definition's, spaces aside. The
+// stored sources and parameters of all the definitions are read in one query each.
+QList<bool> ProceduresIguais(Conexao& conexao, const QStringList& definicoes)
 {
     static const QRegularExpression partes(QStringLiteral("^(CREATE OR ALTER PROCEDURE (\\w+).*?)\\sAS\\s+"),
                                            QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = partes.match(definicao);
-    if (!m.hasMatch())
-        return false;
-    const QString nome = m.captured(2);
-    const QVariantMap params{{QStringLiteral("NOME"), nome}};
-    {
+    QList<QRegularExpressionMatch> cabecalhos;
+    QStringList marcadores;
+    QVariantMap params;
+    for (const QString& definicao : definicoes) {
+        const QRegularExpressionMatch m = partes.match(definicao);
+        cabecalhos << m;
+        if (m.hasMatch()) {
+            const QString marcador = QStringLiteral("N%1").arg(marcadores.size());
+            marcadores << u':' + marcador;
+            params.insert(marcador, m.captured(2));
+        }
+    }
+    QHash<QString, std::pair<QVariant, QVariant>> fontes; // name -> HASH and OCTET_LENGTH of the source
+    struct TParametros {
+        QStringList entradas, saidas;
+        bool conhecidos = true;
+    };
+    QHash<QString, TParametros> parametros;
+    if (!marcadores.isEmpty()) {
+        const QString lista = marcadores.join(QStringLiteral(", "));
+        {
+            QSqlQuery q = conexao.Consulta(
+                QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), HASH(RDB$PROCEDURE_SOURCE), "
+                               "OCTET_LENGTH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
+                               "WHERE RDB$PROCEDURE_NAME IN (%1)")
+                    .arg(lista),
+                params);
+            while (q.next())
+                if (!fontes.contains(q.value(0).toString()))
+                    fontes.insert(q.value(0).toString(), {q.value(1), q.value(2)});
+        }
         QSqlQuery q = conexao.Consulta(
-            QStringLiteral("SELECT HASH(RDB$PROCEDURE_SOURCE), OCTET_LENGTH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
-                           "WHERE RDB$PROCEDURE_NAME = :NOME"),
+            QStringLiteral("SELECT TRIM(P.RDB$PROCEDURE_NAME), TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, "
+                           "F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
+                           "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                           "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                           "WHERE P.RDB$PROCEDURE_NAME IN (%1) "
+                           "ORDER BY P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER")
+                .arg(lista),
             params);
-        if (!q.next() || !MesmaFonte(q.value(0), q.value(1), definicao.mid(m.capturedEnd()).trimmed()))
-            return false;
+        while (q.next()) {
+            TParametros& lidos = parametros[q.value(0).toString()];
+            const QString tipo = TipoParametro(q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                                               q.value(6).toInt(), q.value(7).toInt());
+            if (tipo.isEmpty())
+                lidos.conhecidos = false;
+            else
+                (q.value(2).toInt() == 0 ? lidos.entradas : lidos.saidas) << q.value(1).toString() + u' ' + tipo;
+        }
     }
-    QStringList entradas, saidas;
-    QSqlQuery q = conexao.Consulta(
-        QStringLiteral("SELECT TRIM(P.RDB$PARAMETER_NAME), P.RDB$PARAMETER_TYPE, F.RDB$FIELD_TYPE, "
-                       "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
-                       "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
-                       "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
-                       "WHERE P.RDB$PROCEDURE_NAME = :NOME ORDER BY P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER"),
-        params);
-    while (q.next()) {
-        const QString tipo = TipoParametro(q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
-                                           q.value(5).toInt(), q.value(6).toInt());
-        if (tipo.isEmpty())
-            return false;
-        (q.value(1).toInt() == 0 ? entradas : saidas) << q.value(0).toString() + u' ' + tipo;
-    }
-    QString cabecalho = QStringLiteral("CREATE OR ALTER PROCEDURE ") + nome;
-    if (!entradas.isEmpty())
-        cabecalho += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + u')';
-    if (!saidas.isEmpty())
-        cabecalho += QStringLiteral(" RETURNS (") + saidas.join(QStringLiteral(", ")) + u')';
     auto normaliza = [](QString texto) {
         static const QRegularExpression espacos(QStringLiteral("\\s*([(),])\\s*"));
         return texto.simplified().replace(espacos, QStringLiteral("\\1"));
     };
-    return normaliza(cabecalho) == normaliza(m.captured(1));
+    QList<bool> iguais;
+    for (qsizetype i = 0; i < definicoes.size(); ++i) {
+        const QRegularExpressionMatch& m = cabecalhos.at(i);
+        bool igual = false;
+        if (m.hasMatch()) {
+            const QString nome = m.captured(2);
+            const auto fonte = fontes.constFind(nome);
+            if (fonte != fontes.constEnd()
+                && MesmaFonte(fonte->first, fonte->second, definicoes.at(i).mid(m.capturedEnd()).trimmed())) {
+                const TParametros lidos = parametros.value(nome);
+                if (lidos.conhecidos) {
+                    QString cabecalho = QStringLiteral("CREATE OR ALTER PROCEDURE ") + nome;
+                    if (!lidos.entradas.isEmpty())
+                        cabecalho += QStringLiteral(" (") + lidos.entradas.join(QStringLiteral(", ")) + u')';
+                    if (!lidos.saidas.isEmpty())
+                        cabecalho += QStringLiteral(" RETURNS (") + lidos.saidas.join(QStringLiteral(", ")) + u')';
+                    igual = normaliza(cabecalho) == normaliza(m.captured(1));
+                }
+            }
+        }
+        iguais << igual;
+    }
+    return iguais;
 }
 
 // The trigger of one kind of change-log entry, as SP_CRIA_LOG_<kind>_TABELAS builds it.
@@ -308,14 +378,14 @@ namespace {
 // The procedures are run only when something is not current: the change-log ones compare
 // trigger by trigger (in PSQL, far slower than the reads of TriggersLogAtuais), and the
 // machine-stamp one re-creates its trigger whenever it runs.
-void CriaTriggersLogEm(Conexao& alvo, bool logAtuais)
+void CriaTriggersLogEm(Conexao& alvo, bool logAtuais, bool idMaquinaAtual)
 {
     QStringList comandos;
     if (!logAtuais)
         comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_INSERT_TABELAS")
                  << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_UPDATE_TABELAS")
                  << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_LOG_DELETE_TABELAS");
-    if (!TriggerIgual(alvo, DefinicaoTriggerIdMaquinaLA()))
+    if (!idMaquinaAtual)
         comandos << QStringLiteral("EXECUTE PROCEDURE SP_CRIA_TRIGGER_IDMAQUINA_LA");
     if (!comandos.isEmpty())
         ExecutaComandosDeTriggers(alvo, comandos);
@@ -325,29 +395,38 @@ void CriaTriggersLogEm(Conexao& alvo, bool logAtuais)
 void CriaTriggersLog(Conexao* conexao)
 {
     Conexao& alvo = ConexaoOuFazenda(conexao);
-    CriaTriggersLogEm(alvo, TriggersLogAtuais(alvo));
+    CriaTriggersLogEm(alvo, TriggersLogAtuais(alvo), TriggersIguais(alvo, {DefinicaoTriggerIdMaquinaLA()}).constFirst());
 }
+
+namespace {
+// Re-creates those of the four program triggers found not current (`iguais`, in the order
+// of DefinicoesTriggers).
+void CriaTriggersEm(Conexao& alvo, const QStringList& definicoes, const QList<bool>& iguais)
+{
+    QStringList comandos;
+    for (qsizetype i = 0; i < definicoes.size(); ++i)
+        if (!iguais.at(i))
+            comandos << definicoes.at(i);
+    if (!comandos.isEmpty())
+        ExecutaComandosDeTriggers(alvo, comandos);
+}
+} // namespace
 
 void CriaTriggers(Conexao* conexao)
 {
     Conexao& alvo = ConexaoOuFazenda(conexao);
-    QStringList comandos;
-    for (const QString& definicao : DefinicoesTriggers())
-        if (!TriggerIgual(alvo, definicao))
-            comandos << definicao;
-    if (!comandos.isEmpty())
-        ExecutaComandosDeTriggers(alvo, comandos);
+    const QStringList definicoes = DefinicoesTriggers();
+    CriaTriggersEm(alvo, definicoes, TriggersIguais(alvo, definicoes));
 }
 
 void CriaProcedures(Conexao* conexao)
 {
     Conexao& alvo = ConexaoOuFazenda(conexao);
-    const QString listagem = DefinicaoSpListagemDG();
-    if (!ProcedureIgual(alvo, listagem))
-        alvo.ExecutaDireto(listagem);
-    const QString anterior = DefinicaoSpDiagnosticoAnterior();
-    if (!ProcedureIgual(alvo, anterior))
-        alvo.ExecutaDireto(anterior);
+    const QStringList definicoes{DefinicaoSpListagemDG(), DefinicaoSpDiagnosticoAnterior()};
+    const QList<bool> iguais = ProceduresIguais(alvo, definicoes);
+    for (qsizetype i = 0; i < definicoes.size(); ++i)
+        if (!iguais.at(i))
+            alvo.ExecutaDireto(definicoes.at(i));
 }
 
 bool CentraisTourosPendentes(Conexao& conexao)
@@ -456,8 +535,13 @@ void ExecutaManutencaoBanco()
         // The start's own thread may have checked the change-log triggers and the bull
         // centres already.
         const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
-        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao));
-        CriaTriggers(&conexao);
+        // The machine-stamp trigger and the four program triggers are read in one query;
+        // none of them is among those the change-log procedures write.
+        const QStringList definicoes = DefinicoesTriggers();
+        QList<bool> iguais = TriggersIguais(conexao, QStringList(definicoes) << DefinicaoTriggerIdMaquinaLA());
+        const bool idMaquinaAtual = iguais.takeLast();
+        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
+        CriaTriggersEm(conexao, definicoes, iguais);
         CriaProcedures(&conexao);
         CarregaMapaCamposObrigatorios(conexao);
         CarregaCamposPorManejo();
