@@ -5,6 +5,7 @@
 #include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
 #include "TfraInclusaoMatriz.h"
+#include "TfrmPopupSelecaoLotes.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
@@ -852,6 +853,12 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
     InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
     InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->AbreSelecaoLote = [this](TTipoManejoSet manejos) {
+        TfrmPopupSelecaoLotes popup(this);
+        return popup.SelecionaLote(manejos, cdsLote->CampoPorNome(S("CDESTACAO")).ComoInteiro(),
+                                   cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
+                                   cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
+    };
     InclusaoIndividual->AposIncluir = [this](int) {
         GradeLoteAnimal->Modelo().Recarrega();
         GradeLoteAnimal->AtualizaTotalizadores();
