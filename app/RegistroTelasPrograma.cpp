@@ -2,6 +2,10 @@
 
 #include "TfrmConfiguracoes.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/TfrmIATFIndividual.h"
+#include "core/db/ConexoesAtuais.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
@@ -43,4 +47,14 @@ void RegistraTelasDoPrograma()
     RegistraCadastros();
     RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
+    // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
+    RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
+        auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());
+        TComunicaComPortaSerial* porta = nullptr;
+        CopiaConfiguracaoPortaSerial(porta);
+        porta->setParent(tela);
+        tela->DefinePorta(porta);
+        porta->Open();
+        return tela;
+    });
 }

@@ -164,6 +164,7 @@ TfrmPrincipal::TfrmPrincipal(int intervaloTelaInicial, QWidget* parent)
 
 TfrmPrincipal::~TfrmPrincipal()
 {
+    m_mostraVerificacoes = nullptr; // waits for checks still under way
     FormDestroy();
     if (frmPrincipal == this) {
         frmPrincipal = nullptr;
@@ -430,7 +431,11 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             CarregaListaFazendas();
             if (!m_mostrada)
                 m_hostLido = LeHostServico();
-        }, etapa);
+        }, etapa, [this] {
+            m_verificacoesAgendadas = true;
+            if (m_mostrada)
+                QTimer::singleShot(0, this, [this] { IniciaVerificacoes(); });
+        });
         m_falhaCarga.clear();
     } catch (const std::exception& falha) {
         m_falhaCarga = QStringLiteral("Não foi possível %1: %2").arg(etapa, QString::fromUtf8(falha.what()));
@@ -511,6 +516,22 @@ void TfrmPrincipal::FormShow()
         QTimer::singleShot(0, this, [this] { AbreLoginWeb(); });
     MostrouMensagemEstacaoObrigatoriaTelaLote = false;
     emit TelaPronta();
+    IniciaVerificacoes();
+}
+
+void TfrmPrincipal::IniciaVerificacoes()
+{
+    if (!m_verificacoesAgendadas)
+        return;
+    m_verificacoesAgendadas = false;
+    m_mostraVerificacoes = IniciaVerificacoesDeFundo();
+    // Told from the user-interface thread, as soon as the window's first events are done.
+    QTimer::singleShot(0, this, [this] {
+        const std::function<void()> mostra = std::move(m_mostraVerificacoes);
+        m_mostraVerificacoes = nullptr;
+        if (mostra)
+            mostra();
+    });
 }
 
 QString TfrmPrincipal::LeHostServico()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -124,4 +125,10 @@ private:
     // PARAMETRO.HOST, read with the other settings of the general database while the
     // window is being prepared for its first showing.
     std::optional<QString> m_hostLido;
+    // The checks of the template and of the bull library, due since the first load opened
+    // the general database: they start once the window has shown (nothing they find is
+    // needed to show it), and what they found is told right after.
+    bool m_verificacoesAgendadas = false;
+    std::function<void()> m_mostraVerificacoes;
+    void IniciaVerificacoes();
 };

@@ -188,8 +188,13 @@ void TGradeLoteAnimal::CriaComponentes()
     rbOrdenacaoInclusaoDados->setObjectName(QStringLiteral("rbOrdenacaoInclusaoDados"));
     rbOrdenacaoInclusaoDados->setAutoExclusive(false);
     rbOrdenacaoInclusaoDados->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAcrescentarLinha, btnExcluirLinha, btnCsv,
-                                                      btnResetOrdPelaInclusao, lblBusca, edtBuscaDados,
+    btnAlterarLinha = new QPushButton(RetornaMensagem(QStringLiteral("Alterar linha(s)")), this);
+    btnAlterarLinha->setObjectName(QStringLiteral("btnAlterarLinha"));
+    btnResumoAnimal = new QPushButton(RetornaMensagem(QStringLiteral("Resumo do animal")), this);
+    btnResumoAnimal->setObjectName(QStringLiteral("btnResumoAnimal"));
+    btnResumoAnimal->setToolTip(RetornaMensagem(QStringLiteral("Ver resumo do animal")));
+    for (QWidget* w : std::initializer_list<QWidget*>{btnAcrescentarLinha, btnAlterarLinha, btnExcluirLinha, btnCsv,
+                                                      btnResumoAnimal, btnResetOrdPelaInclusao, lblBusca, edtBuscaDados,
                                                       rbOrdenacaoInclusaoDados})
         barra->addWidget(w);
     barra->addStretch(1);
@@ -210,6 +215,17 @@ void TGradeLoteAnimal::CriaComponentes()
     connect(btnCsv, &QPushButton::clicked, this, [this] { ExportaCsvGrid(); });
     connect(btnResetOrdPelaInclusao, &QPushButton::clicked, this, &TGradeLoteAnimal::ResetaOrdemInclusao);
     connect(edtBuscaDados, &QLineEdit::textChanged, this, &TGradeLoteAnimal::BuscaAlterada);
+    // A double click on a cell with an editor opens that editor and one on a tick toggles it;
+    // elsewhere on the row (its status, its number in the row header) it asks for the row in
+    // full.
+    for (TVisaoGradeLoteAnimal* v : {m_esquerda, m_direita}) {
+        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& indice) {
+            if (indice.isValid() && !(m_modelo->flags(indice) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+                emit DetalheLinhaSolicitado(m_modelo->IndiceLinha(indice.row()));
+        });
+    }
+    connect(m_esquerda->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int linha) { emit DetalheLinhaSolicitado(m_modelo->IndiceLinha(linha)); });
     connect(rbOrdenacaoInclusaoDados, &QRadioButton::clicked, this, [this] {
         rbOrdenacaoInclusaoDados->setChecked(true);
         m_motor->OrdenaPelaInclusao();
@@ -396,8 +412,44 @@ void TGradeLoteAnimal::AplicaOrdemZerada()
     m_modelo->Recarrega();
 }
 
+TListaChaves TGradeLoteAnimal::ChavesMarcadas() const
+{
+    TListaChaves chaves;
+    for (qint64 chave : m_motor->ListaMarcacao().RetornaMarcados())
+        if (chave > 0)
+            chaves.append(chave);
+    return chaves;
+}
+
+void TGradeLoteAnimal::RecarregaMantendoMarcas()
+{
+    const TListaChaves marcadas = ChavesMarcadas();
+    int emBranco = 0;
+    for (int i = 0; i < m_motor->TotalLinhas(); ++i) {
+        const TDadoIatf& linha = m_motor->Linha(i);
+        if (linha.NovoRegistro && linha.Valor(C::NumeroAnimal).trimmed().isEmpty())
+            ++emBranco;
+    }
+    const QString busca = edtBuscaDados->text();
+    m_motor->PreencheListaLoteAnimalGravados();
+    for (int i = 0; i < emBranco; ++i)
+        m_motor->AcrescentarLinhaEmBranco();
+    for (qint64 chave : marcadas)
+        if (const int i = m_motor->IndiceLinhaPorChave(QString::number(chave)); i >= 0)
+            m_motor->MarcaLinha(m_motor->Linha(i), true);
+    m_motor->Busca(busca);
+    m_modelo->Recarrega();
+    rbOrdenacaoInclusaoDados->setChecked(true);
+    AjustaLarguraEsquerda();
+    AtualizaTotalizadores();
+}
+
 bool TGradeLoteAnimal::ExportaCsvGrid()
 {
+    if (m_motor->TotalLinhas() == 0) {
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG170")));
+        return false;
+    }
     const QString arquivo = DialogosEscolha().ArquivoParaSalvar(this, QStringLiteral("IATF"),
                                                                QStringLiteral("Arquivos CSV (*.csv)"),
                                                                QStringLiteral("csv"));

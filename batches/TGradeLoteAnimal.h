@@ -51,6 +51,11 @@ public:
     std::function<void()> ResetOrdemEmSegundoPlano;
     // The rows' inclusion order set back to 0 in the grid (the database already has it).
     void AplicaOrdemZerada();
+    // The stored rows that are ticked, by key.
+    TListaChaves ChavesMarcadas() const;
+    // Reads the phase's rows again after an action on them: the ticks stay on the same
+    // keys and the rows not yet saved without a cow stay as blank rows.
+    void RecarregaMantendoMarcas();
 
     QLineEdit* edtBuscaDados = nullptr;
     QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
@@ -58,6 +63,9 @@ public:
     QPushButton* btnExcluirLinha = nullptr;
     QPushButton* btnCsv = nullptr;
     QPushButton* btnResetOrdPelaInclusao = nullptr;
+    // "Alterar linha(s)" and the animal summary: the batch editor acts on them.
+    QPushButton* btnAlterarLinha = nullptr;
+    QPushButton* btnResumoAnimal = nullptr;
     QLabel* LblMatrizesInseminadas = nullptr;
     QLabel* LblMatrizesNaoInseminadas = nullptr;
     QLabel* lblMatrizesFaltantes = nullptr;
@@ -69,6 +77,9 @@ protected:
 signals:
     // A row was written (the editor refreshes what depends on its rows).
     void LinhaGravada(int indiceLinha);
+    // A double click on a row's number in the row header or on its status cell: the editor
+    // opens that row in full.
+    void DetalheLinhaSolicitado(int indiceLinha);
 
 private:
     void Inicia();

@@ -1,11 +1,19 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "AcoesManejoSelecionadas.h"
+#include "EdicaoLoteAnimal.h"
+#include "ManejosLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
+#include "OrdemTabulacaoLote.h"
+#include "PainelNomeCurto.h"
 #include "TGradeLoteAnimal.h"
 #include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
 #include "TfraInclusaoMatriz.h"
 #include "TfrmPopupSelecaoLotes.h"
+#include "TfrmPopupAlteracaoColetivaLote.h"
+#include "TfrmPopupLoteAnimal.h"
+#include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
@@ -24,11 +32,13 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/RegistroTelas.h"
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TContadorTrabalhos.h"
 #include "core/forms/TfraAguarde.h"
 #include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
@@ -49,6 +59,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -172,6 +186,15 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
+    CriaBotoesAcoesMarcadas();
+    ObjTabOrder = CriaOrdemTabulacaoLote(*this);
+    new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
+    new TPainelNomeCurto(cbSituacaoDLA, &MapaSituacao);
+    for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
+                         cbProdutoEstimuloDes, cbProdutoEstimuloOvu})
+        new TPainelNomeCurto(p, &MapaProduto);
+    connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
+    connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
 }
 
 void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
@@ -216,6 +239,52 @@ void TfrmCadastroLoteComSemIATF::IniciaResetOrdemInclusao()
             TerminaTrabalho();
             RelataFalha(falha);
         });
+}
+
+void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
+{
+    const int categoria = Chave(cbCategoriaDLA);
+    const bool nulipara = categoria == 1 || categoria == 8;
+    const QSignalBlocker bloqueio(cbSituacaoDLA);
+    if (nulipara)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("1"));
+    else if (Chave(cbSituacaoDLA) == 1)
+        SelecionaChaveCombo(*cbSituacaoDLA, QStringLiteral("4"));
+    cbSituacaoDLA->setEnabled(!nulipara);
+    if (auto* rotulo = findChild<QLabel*>(QStringLiteral("lblSituacaoDLA")))
+        rotulo->setEnabled(!nulipara);
+    AtualizaPaineisCombos();
+}
+
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+{
+    // Loading a phase never tells: only a choice of the user.
+    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+        return;
+    const int categoria = Chave(cbCategoriaDLA);
+    if (categoria == 1 || categoria == 8)
+        return;
+    ExibeMensagem(RetornaMensagem(S("MSG117")));
+    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
+{
+    auto carrega = [this](QHash<QString, QString>& mapa, const QString& comando) {
+        mapa.clear();
+        QSqlQuery q = Banco().Consulta(comando);
+        while (q.next())
+            mapa.insert(q.value(0).toString(), q.value(1).toString());
+    };
+    carrega(MapaCategoria, S("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6"));
+    carrega(MapaSituacao, S("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL"));
+    carrega(MapaProduto, S("SELECT CDPRODUTO, NOME FROM PRODUTO"));
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaPaineisCombos()
+{
+    for (TPainelNomeCurto* painel : findChildren<TPainelNomeCurto*>())
+        painel->Atualiza();
 }
 
 void TfrmCadastroLoteComSemIATF::IniciaTrabalho()
@@ -624,12 +693,23 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnGravar->setAutoDefault(false);
     btnVoltar->setAutoDefault(false);
+    btnConfig = new QPushButton(RetornaMensagem(S("Config.")), this);
+    btnConfig->setObjectName(QStringLiteral("btnConfig"));
+    btnConfig->setAutoDefault(false);
     barra->addWidget(btnVoltar);
+    barra->addWidget(btnConfig);
     barra->addStretch();
     barra->addWidget(btnGravar);
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
+    connect(btnConfig, &QPushButton::clicked, this, [] {
+        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
+        if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
+            PreparaFormulario(dialogo);
+            dialogo->exec();
+        }
+    });
 
     // Dates: the implant and insemination dates drive the others; the middle dates only
     // recount their own day counts.
@@ -727,6 +807,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     cbFomentoDG->clear();
     PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
                      S("NOME"));
+    CarregaMapasDescricao();
     PreencheComboSQL(*cbCategoriaDLA, c,
                      S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
                      S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
@@ -792,6 +873,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     }
     m_modeloGravado = cdsLoteItem->CampoPorNome(S("CDMODELO")).ComoInteiro();
     CarregaControles();
+    AtualizaPaineisCombos();
     setProperty("carregando", false);
     if (parametros.InclusaoLoteItem && Chave(frameModeloDG) > 0)
         AplicaModeloManejo();
@@ -905,6 +987,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
                                                              labelDose, labelCombo, titulo, cabecalho);
     };
+    ConectaAcoesGrade();
 }
 
 QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() const
@@ -1234,8 +1317,13 @@ bool TfrmCadastroLoteComSemIATF::GravaLote(bool gravandoPeloBotaoOk, bool dialog
     EscreveNoRegistro();
     const TResultadoGravacaoLote r = GravacaoLote::GravaLote(Banco(), *cdsLote, *cdsLoteItem, Estado,
                                                              gravandoPeloBotaoOk, dialogoQtdeCabecalhoMaiorQueGrid);
+    // The stored name (with the season) shows once the save committed: a cell save of the
+    // grid that rolls back leaves the typed name, which the next save suffixes again.
     if (r.Gravado)
-        edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        Banco().AoTerminarTransacao([this](bool confirmada) {
+            if (confirmada)
+                edtNomeLoteDLA->setText(cdsLote->CampoPorNome(S("NOME")).Texto());
+        });
     return r.Gravado;
 }
 
@@ -1455,4 +1543,249 @@ void TfrmCadastroLoteComSemIATF::MontaNomeLote()
     if (implante && cdsLoteItem && cdsLoteItem->CampoPorNome(S("ORDEM")).ComoInteiro() == 1)
         partes.append(implante->toString(S("dd/MM/yy")));
     edtNomeLoteDLA->setText(PreencheArgumentos(RetornaMensagem(S("Lote")) + S(": %s"), {partes.join(S(", "))}));
+}
+
+// --- actions on the ticked cow rows and on one row --------------------------------------
+
+void TfrmCadastroLoteComSemIATF::CriaBotoesAcoesMarcadas()
+{
+    m_barraAcoesMarcadas = new QWidget(expDados->AreaCorpo());
+    m_barraAcoesMarcadas->setObjectName(QStringLiteral("pnlAcoesMarcadas"));
+    auto* linha = new QHBoxLayout(m_barraAcoesMarcadas);
+    linha->setContentsMargins(0, 0, 0, 0);
+    btnExecutaManejoSelec = new QPushButton(RetornaMensagem(S("Executar manejo p/ selecionadas")), m_barraAcoesMarcadas);
+    btnExecutaManejoSelec->setObjectName(QStringLiteral("btnExecutaManejoSelec"));
+    btnLimparManejoSelec = new QPushButton(RetornaMensagem(S("Limpar manejo p/ selecionadas")), m_barraAcoesMarcadas);
+    btnLimparManejoSelec->setObjectName(QStringLiteral("btnLimparManejoSelec"));
+    for (QPushButton* b : {btnExecutaManejoSelec, btnLimparManejoSelec}) {
+        b->setAutoDefault(false);
+        linha->addWidget(b);
+    }
+    linha->addStretch();
+    expDados->Corpo()->addWidget(m_barraAcoesMarcadas);
+    connect(btnExecutaManejoSelec, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick);
+    connect(btnLimparManejoSelec, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick);
+}
+
+void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
+{
+    // The step buttons stand under the grid.
+    expDados->Corpo()->removeWidget(m_barraAcoesMarcadas);
+    expDados->Corpo()->addWidget(m_barraAcoesMarcadas);
+    connect(GradeLoteAnimal->btnAlterarLinha, &QPushButton::clicked, this,
+            &TfrmCadastroLoteComSemIATF::btnAlteracoesColetivasClick);
+    connect(GradeLoteAnimal->btnResumoAnimal, &QPushButton::clicked, this,
+            &TfrmCadastroLoteComSemIATF::btnResumoAnimalClick);
+    connect(GradeLoteAnimal, &TGradeLoteAnimal::DetalheLinhaSolicitado, this,
+            &TfrmCadastroLoteComSemIATF::AbreDetalheLinha);
+}
+
+int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
+{
+    return cdsLoteItem ? cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro() : 0;
+}
+
+bool TfrmCadastroLoteComSemIATF::ValidaEGravaCabecalho()
+{
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6))
+        return false;
+    if (!ValidaCabecalhoLote())
+        return false;
+    return GravaLote(true, false);
+}
+
+void TfrmCadastroLoteComSemIATF::HabilitaGruposPelasLinhas()
+{
+    const int fase = CdLoteItemAtual();
+    frameModeloDG->setEnabled(!PossuiInseminados(Banco(), fase));
+    lblModelo->setEnabled(frameModeloDG->isEnabled());
+    if (auto* precoce = findChild<QGroupBox*>(S("grbImplantePrecoce")))
+        precoce->setEnabled(!PossuiImplantePrecoce(Banco(), fase));
+}
+
+void TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    // The popup works on the phase as stored: the header is checked and saved first.
+    if (ValidaEGravaCabecalho()
+        && ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this))
+        GradeLoteAnimal->RecarregaMantendoMarcas();
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    if (ValidaEGravaCabecalho()) {
+        const auto escolhe = [this](TTipoManejoSet oferecidos) { return SelecionaFasesLote(this, oferecidos); };
+        if (LimpaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, escolhe))
+            GradeLoteAnimal->RecarregaMantendoMarcas();
+    }
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnAlteracoesColetivasClick()
+{
+    const TListaChaves marcadas = GradeLoteAnimal->ChavesMarcadas();
+    if (marcadas.isEmpty()) {
+        ExibeMensagem(RetornaMensagem(S("MSG3")));
+        return;
+    }
+    TfrmPopupAlteracaoColetivaLote popup(Banco(), CdLoteItemAtual(), marcadas, CriaMapaCamposObrigatoriosPorFase(),
+                                         GradeLoteAnimal->Motor().MetodoValidaProdutos, this);
+    if (popup.AbrePopup() == QDialog::Accepted)
+        GradeLoteAnimal->RecarregaMantendoMarcas();
+    HabilitaGruposPelasLinhas();
+}
+
+void TfrmCadastroLoteComSemIATF::btnResumoAnimalClick()
+{
+    const TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    QList<QPair<QString, int>> linhas;
+    for (int i = 0; i < motor.TotalLinhas(); ++i)
+        linhas.append({motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).trimmed(), motor.Linha(i).CodigoAnimal});
+    const QModelIndex atual = GradeLoteAnimal->VisaoEsquerda()->currentIndex();
+    const int linhaAtual = atual.isValid() ? GradeLoteAnimal->Modelo().IndiceLinha(atual.row()) : -1;
+    const auto alvo = AlvoResumoAnimal(Banco(), GradeLoteAnimal->edtBuscaDados->text(), linhas, linhaAtual,
+                                       LeCabecalho().CdEstacao);
+    if (!alvo) {
+        GradeLoteAnimal->edtBuscaDados->setFocus();
+        return;
+    }
+    // The summary belongs to the registers: it is opened by its class name.
+    std::unique_ptr<QWidget> resumo(CriaTelaPorNome(S("TfrmResumoAnimal")));
+    if (resumo)
+        QMetaObject::invokeMethod(resumo.get(), "MostraResumo", Q_ARG(int, alvo->CdEstacao), Q_ARG(int, alvo->CdAnimal));
+}
+
+void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
+{
+    TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
+    if (indiceLinha < 0 || indiceLinha >= motor.TotalLinhas())
+        return;
+    // A row of a phase not yet stored needs the phase first, as a cell save does.
+    if (motor.LoteEmEdicao && motor.LoteEmEdicao() && !ValidaEGravaCabecalho())
+        return;
+    const TDadoIatf& dado = motor.Linha(indiceLinha);
+    const QString chaveGrade = dado.CodigoLoteAnimal;
+    const bool novo = chaveGrade.toLongLong() <= 0;
+    const int fase = CdLoteItemAtual();
+    QVariantMap linha;
+    if (!novo) {
+        QSqlQuery q = Banco().Consulta(
+            S("SELECT AN.NUMERO AS NUMEROMATRIZ, AN.CDCOMPOSICAORACIAL, AN.DTNASCIMENTO, LA.* FROM LOTEANIMAL LA "
+              "LEFT JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEANIMAL = :CDLOTEANIMAL"),
+            {{S("CDLOTEANIMAL"), chaveGrade.toLongLong()}});
+        if (!q.next())
+            return;
+        const QSqlRecord registro = q.record();
+        for (int i = 0; i < registro.count(); ++i)
+            linha.insert(registro.fieldName(i).toUpper(), q.value(i));
+    } else {
+        // A row never saved: what the grid holds, typed as the columns are.
+        linha.insert(S("CDLOTEANIMAL"), chaveGrade.toLongLong() < 0 ? chaveGrade.toLongLong() : qint64(-1));
+        linha.insert(S("CDLOTEITEM"), fase);
+        linha.insert(S("CDANIMAL"), dado.CodigoAnimal);
+        linha.insert(S("NUMEROMATRIZ"), dado.Valor(TEnumCampoIatf::NumeroAnimal).trimmed());
+        for (const TColunaLinhaLote& coluna : ColunasLinhaLote()) {
+            const TReferenciaCampoIATF* ref = ReferenciaPorNomeCampo(coluna.Coluna);
+            const QString valor = ref ? dado.Valor(ref->Campo).trimmed() : QString();
+            QVariant tipado;
+            if (!valor.isEmpty()) {
+                switch (coluna.Tipo) {
+                case QMetaType::Int:
+                    tipado = valor.toInt();
+                    break;
+                case QMetaType::Double:
+                    tipado = NumeroDe(valor);
+                    break;
+                case QMetaType::QDate:
+                    tipado = DataDe(valor);
+                    break;
+                default:
+                    tipado = valor;
+                }
+            }
+            linha.insert(coluna.Coluna, tipado);
+        }
+    }
+    const QDate dataIatf = FormatoBR::LeData(framesData[std::size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
+    TfrmPopupLoteAnimal popup(Banco(), fase, linha, dataIatf, this);
+    if (popup.AbrePopup() != QDialog::Accepted)
+        return;
+    // The row saved takes the place of the unsaved one.
+    if (novo && chaveGrade.toLongLong() < 0)
+        motor.ExcluiLinhasGrid({chaveGrade});
+    GradeLoteAnimal->RecarregaMantendoMarcas();
+}
+
+TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigatoriosPorFase() const
+{
+    TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+    TMapaCamposObrigatoriosPorFase mapa;
+    // grupo 0: always optional; -1: always mandatory.
+    struct TItem {
+        const char* coluna;
+        const char* legenda;
+        int grupo;
+        const char* controle;
+    };
+    const auto monta = [&](TEnumTipoManejo manejo, std::initializer_list<TItem> itens) {
+        TCamposDoManejo& campos = mapa[manejo];
+        for (const TItem& item : itens) {
+            const bool obrigatorio =
+                item.grupo < 0 || (item.grupo > 0 && catalogo.CampoObrigatorio(QLatin1String(item.controle), item.grupo));
+            (obrigatorio ? campos.Obrigatorios : campos.Opcionais)
+                .append({QLatin1String(item.coluna), RetornaMensagem(S(item.legenda))});
+        }
+    };
+    monta(M::tmImplante, {{"DOSEESTROGENIO", "Dose estrogênio", 10, "edtDoseEstrogenio"},
+                          {"CDESTROGENIOIMPLANTE", "Estrogênio implante", 10, "cbEstrogenioImplante"},
+                          {"CDPRODUTOIMPLANTE", "Produto implante", 10, "cbProdutoImplante"},
+                          {"CDRESPONSAVELIMPLANTE", "Responsável pelo implante", 10, "FrameResponsavelImplante.ComboEditavel"},
+                          {"HRIMPLANTE", "Hora implante", 10, "edtHoraImplante"},
+                          {"USOIMPLANTE", "Uso implante", 0, ""}});
+    monta(M::tmLuteolise1, {{"DOSELUTEOLISE1", "Dose luteólise1", 11, "edtDoseLuteolise1"},
+                            {"CDPRODUTOLUTEOLISE1", "Produto luteólise1", 11, "cbProdutoLuteolise1"}});
+    monta(M::tmLuteolise2, {{"DOSELUTEOLISE2", "Dose luteólise2", 12, "edtDoseLuteolise2"},
+                            {"CDPRODUTOLUTEOLISE2", "Produto luteólise2", 12, "cbProdutoLuteolise2"}});
+    monta(M::tmEDFF, {{"DOSEESTIMULODESENVOLVIMENTO", "Dose EDFF", 13, "edtDoseEstimuloDes"},
+                      {"CDPRODUTOESTIMULODES", "Produto EDFF", 13, "cbProdutoEstimuloDes"}});
+    monta(M::tmEOV, {{"DOSEESTIMULOOVULATORIO", "Dose EOV", 14, "edtDoseEstimuloOvu"},
+                     {"CDPRODUTOESTIMULOOVULATORIO", "Produto EOV", 14, "cbProdutoEstimuloOvu"}});
+    monta(M::tmRetirada, {{"CDRESPONSAVELRETIRADA", "Responsável pela retirada", 15, "frameResponsavelRetirada.ComboEditavel"},
+                          {"STATUSIMPLANTERETIRADA", "Status da retirada do implante", -1, ""},
+                          {"HRRETIRADA", "Hora retirada", 15, "edtHoraRetirada"}});
+    monta(M::tmIatf, {{"CDREPRODUTORIATF", "Reprodutor", 16, "frameReprodutorIATF.ComboEditavel"},
+                      {"CDPARTIDASEMENIATF", "Partida de sêmen", 16, "framePartidaIATF.ComboEditavel"},
+                      {"CDINSEMINADORIATF", "Inseminador", 16, "frameInseminadorIATF.ComboEditavel"},
+                      {"CDTECNICOIATF", "Técnico", 16, "frameTecnicoIATF.ComboEditavel"},
+                      {"TEMPERATURARETALIATF", "Temperatura retal", 16, "edtTemperaturaIATF"},
+                      {"HRIATF", "Hora da IATF", 16, "edtHoraIATF"},
+                      {"SUPLEMENTOGORDURAIATF", "Utilização de suplemento de gordura", 0, ""},
+                      {"SUPLEMENTOVITAMINICO", "Utilização de suplemento vitamínico", 0, ""},
+                      {"SUPLEMENTOP4", "Utilização de suplemento P4", 0, ""},
+                      {"USOUGNRH", "Utilização GnRH", 0, ""},
+                      {"DESCONGELADORIATF", "Uso do descongelador", 0, ""},
+                      {"VACINAREPRODUTIVAIATF", "Aplicação de vacina reprodutiva", 0, ""}});
+    monta(M::tmNenhum, {{"NUMERO", "Número", -1, ""},
+                        {"CDCOMPOSICAORACIAL", "Composição racial", 8, "cbComposicaoInclusao"},
+                        {"CDTIPOANIMAL", "Categoria", 8, "cbCategoriaInclusao"},
+                        {"CDSITUACAOANIMAL", "Situação", -1, ""},
+                        {"TIPONASCIMENTO", "Tipo nascimento", -1, ""},
+                        {"IDENTIFICACAOELETRONICA", "Identificação eletrônica", 8, "edtIdEletronicoInclusao"},
+                        {"ESCORE", "Escore", 8, "edtEscoreInclusao"},
+                        {"OBSERVACAO", "Observação", 8, "edtObservacaoInclusao"},
+                        {"DTULTIMOPARTO", "Data último parto", 8, "frameDtUltPartoInclusao.edtData"},
+                        {"CICLICIDADE", "Ciclicidade", 8, "cbbCiclicidadeInclusao"}});
+    return mapa;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batches/AlteracaoColetiva.h"
 #include "batches/regras/DatasProtocolo.h"
 #include "batches/regras/GravacaoLote.h"
 #include "batches/regras/ValidacaoCabecalhoLote.h"
@@ -27,6 +28,7 @@ class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
+class TTabOrderCustomizado;
 class TframeData;
 
 // "Lotes e IATF": a batch, one of its phases and (in the section "Dados") the cows of the
@@ -163,6 +165,20 @@ public:
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
+    // "Config.": the program's settings screen.
+    QPushButton* btnConfig = nullptr;
+    // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
+    std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
+    // Item key -> short name of the categories, situations and products, for the panels
+    // over their combos (TPainelNomeCurto).
+    QHash<QString, QString> MapaCategoria, MapaSituacao, MapaProduto;
+    void CarregaMapasDescricao();
+    void AtualizaPaineisCombos();
+    // The header's category and situation: a nulliparous category (1, 8) takes situation 1
+    // and leaves the situation inactive; another category turns a situation 1 into 4; the
+    // nulliparous situation chosen for another category is told (MSG117) and undone.
+    void CategoriaCabecalhoAlterada();
+    void SituacaoCabecalhoAlterada();
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;
@@ -176,6 +192,21 @@ public:
     void AvisaCabecalhoAlterado();
     TPopupLoteComSemIATFParametros Parametros;
 
+    // --- Actions on the ticked cow rows and on one row of the grid ---------------------
+    // Each reloads the phase's rows afterwards with the ticks on the same keys.
+    QPushButton* btnExecutaManejoSelec = nullptr;
+    QPushButton* btnLimparManejoSelec = nullptr;
+    // The screen's mandatory fields (groups 7 and 6), the header checks, then the save.
+    bool ValidaEGravaCabecalho();
+    void btnExecutaManejoSelecClick();
+    void btnLimparManejoSelecClick();
+    void btnAlteracoesColetivasClick();
+    void btnResumoAnimalClick();
+    // The single cow-row editor on a row of the grid (its engine index).
+    void AbreDetalheLinha(int indiceLinha);
+    // The mandatory (and optional) cow-row columns of each step, from the field catalogue.
+    TMapaCamposObrigatoriosPorFase CriaMapaCamposObrigatoriosPorFase() const;
+
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -183,6 +214,12 @@ protected:
 private:
     void CriaComponentes();
     void CriaGradeLoteAnimal();
+    void CriaBotoesAcoesMarcadas();
+    void ConectaAcoesGrade();
+    // The model chooser only while no cow of the phase is inseminated, the early-implant
+    // group only while none has an early implant.
+    void HabilitaGruposPelasLinhas();
+    int CdLoteItemAtual() const;
     // The header's default values of a new cow row, by name (see CamposPadroesLote).
     QHash<QString, QString> ValoresPadroesCabecalho() const;
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
@@ -205,4 +242,5 @@ private:
     int m_trabalhos = 0;
     int m_modeloGravado = 0;
     QString m_dataImplantePrecoce;
+    QWidget* m_barraAcoesMarcadas = nullptr;
 };

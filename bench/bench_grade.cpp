@@ -197,6 +197,7 @@ int main(int argc, char** argv)
     std::printf("ratio grid ready / bare read: %.2f (target <= 5)\n", a / aNua);
     std::printf("ratio grid ready / 1 s: %.2f (target <= 1)\n", a / 1000.0);
     std::printf("ratio cell save / bare UPDATE: %.2f (target <= 15)\n", b / bNua);
+    std::printf("ratio cell save median / 10 ms: %.2f (target <= 1)\n", b / 10.0);
     std::printf("ratio cell save 99th percentile / 10 ms: %.2f (target <= 1)\n", b99 / 10.0);
     std::printf("ratio scroll to the last row / 0.5 s: %.2f (target <= 1)\n", rolagem / 500.0);
     return 0;

@@ -9,6 +9,7 @@
 #include "TfrmComposicaoRacial.h"
 #include "TfrmIAConvencional.h"
 #include "TfrmModeloManejo.h"
+#include "TfrmResumoAnimal.h"
 #include "core/forms/RegistroTelas.h"
 
 namespace {
@@ -30,6 +31,8 @@ void RegistraCadastros()
     RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), Fabrica<TfrmCadastroTouros>());
     RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
+    // The animal summary, for the screens of other subsystems (the batch editor).
+    RegistraClasseTela(QStringLiteral("TfrmResumoAnimal"), Fabrica<TfrmResumoAnimal>());
     // Only the menu opens these.
     RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), Fabrica<TfrmCadastroEntradasEstoque>());
     RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), Fabrica<TfrmIAConvencional>());

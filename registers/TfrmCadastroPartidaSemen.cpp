@@ -263,8 +263,6 @@ void TfrmCadastroPartidaSemen::AbreListas()
                           cdsTouros->CampoPorNome(QStringLiteral("NUMERO")).Texto());
     cdsTouros->Primeiro();
     cdsTouros->HabilitaControles();
-    // Prepared again on the open list: its columns and ticks come from the rows.
-    FrameTouros->PreparaGridFiltro();
     cbbAnimal->clear();
     PreencheComboCampos(*cbbAnimal, *cdsTouros, QStringLiteral("CDANIMAL"), QStringLiteral("NUMERO"));
     cbbAnimal->setCurrentIndex(-1);

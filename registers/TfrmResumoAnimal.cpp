@@ -351,6 +351,15 @@ void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdEstacao, int cdAnimal)
     tela.exec();
 }
 
+void TfrmResumoAnimal::MostraResumo(int cdEstacao, int cdAnimal)
+{
+    AbreLookups();
+    CdAnimal = cdAnimal;
+    CdEstacao = cdEstacao > 0 ? cdEstacao : RetornaEstacaoPadrao(*m_conexao);
+    CarregaResumoAnimal();
+    exec();
+}
+
 void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdAnimal)
 {
     AbrePopupResumoAnimal(RetornaEstacaoPadrao(ConexaoFazendaAtual()), cdAnimal);

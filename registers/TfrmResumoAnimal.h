@@ -28,6 +28,9 @@ public:
     static void AbrePopupResumoAnimal(int cdEstacao, int cdAnimal);
     // The same for the farm's default season (0 when none is set).
     static void AbrePopupResumoAnimal(int cdAnimal);
+    // The same on a screen created by class name (the screen registry): a season of 0 or
+    // less takes the farm's default one. The caller frees the screen.
+    Q_INVOKABLE void MostraResumo(int cdEstacao, int cdAnimal);
 
     int CdAnimal = 0;
     int CdEstacao = 0;

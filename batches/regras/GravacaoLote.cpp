@@ -81,6 +81,16 @@ void GaranteChave(Conexao& conexao, TQueryDataSet& cds, const char* campo, const
     chave.DefineValor(RetornaProximoCodigo(conexao, QLatin1String(gerador)));
 }
 
+// A save that did not stay: the name the user typed, without the season added to it.
+void VoltaNomeDigitado(TQueryDataSet& cdsLote, bool sufixou, const QString& nomeDigitado)
+{
+    if (!sufixou)
+        return;
+    GaranteEdicao(cdsLote);
+    cdsLote.CampoPorNome(S("NOME")).DefineValor(nomeDigitado);
+    cdsLote.Posta();
+}
+
 } // namespace
 
 QString NomeLoteGravado(const QString& nome, const QString& nomeEstacao, bool novoLote, bool nomeAtualizado)
@@ -184,6 +194,12 @@ TResultadoGravacaoLote GravaLote(Conexao& conexao, TQueryDataSet& cdsLote, TQuer
                                  bool dialogoQtdeCabecalhoMaiorQueGrid)
 {
     TResultadoGravacaoLote resultado;
+    const bool aninhada = conexao.EmTransacao();
+    if (aninhada && estado.AguardandoConfirmacao) {
+        // Already written in the transaction under way.
+        resultado.Gravado = true;
+        return resultado;
+    }
     if (dialogoQtdeCabecalhoMaiorQueGrid && !ConfereQuantidade(conexao, cdsLote, cdsLoteItem))
         return resultado;
 
@@ -226,28 +242,41 @@ TResultadoGravacaoLote GravaLote(Conexao& conexao, TQueryDataSet& cdsLote, TQuer
             chaves.insert(GravaLinhasEmBranco(conexao, cdLoteItem, estado.ListaLoteAnimaisEmBranco));
         transacao.Confirma();
     } catch (...) {
-        // Rolled back: the name goes back to what the user typed, so that the next save
-        // adds the season once.
-        if (sufixou) {
-            GaranteEdicao(cdsLote);
-            nome.DefineValor(nomeDigitado);
-            cdsLote.Posta();
-        }
+        VoltaNomeDigitado(cdsLote, sufixou, nomeDigitado);
         throw;
     }
-    // Committed: only now do the data sets, the state and the caller's keys move on.
-    cdsLote.ConfirmaAlteracoes();
-    cdsLoteItem.ConfirmaAlteracoes();
-    if (sufixou)
-        estado.NomeAtualizado = true;
-    if (estado.BoExisteAnimalDoLoteAnterior)
-        estado.BoExisteAnimalDoLoteAnterior = false;
-    if (gravandoPeloBotaoOk)
-        estado.ListaLoteAnimaisEmBranco.clear();
-    if (estado.NovoLote)
-        estado.CdLoteInclusao = cdsLote.CampoPorNome(S("CDLOTE")).ComoInteiro();
+    // Only once the batch is committed do the data sets, the state and the caller's keys
+    // move on; rolled back, the name goes back to what the user typed, so that the next
+    // save adds the season once.
+    const bool incluiuBrancos = gravandoPeloBotaoOk;
+    const bool replicou = estado.BoExisteAnimalDoLoteAnterior;
+    auto conclui = [&cdsLote, &cdsLoteItem, &estado, sufixou, nomeDigitado, incluiuBrancos, replicou,
+                    chaves](bool confirmada) {
+        estado.AguardandoConfirmacao = false;
+        if (!confirmada) {
+            VoltaNomeDigitado(cdsLote, sufixou, nomeDigitado);
+            return;
+        }
+        cdsLote.ConfirmaAlteracoes();
+        cdsLoteItem.ConfirmaAlteracoes();
+        if (sufixou)
+            estado.NomeAtualizado = true;
+        if (replicou)
+            estado.BoExisteAnimalDoLoteAnterior = false;
+        if (incluiuBrancos)
+            estado.ListaLoteAnimaisEmBranco.clear();
+        if (estado.NovoLote)
+            estado.CdLoteInclusao = cdsLote.CampoPorNome(S("CDLOTE")).ComoInteiro();
+        estado.ChavesGravadas = chaves;
+    };
+    if (aninhada) {
+        estado.AguardandoConfirmacao = true;
+        conexao.AoTerminarTransacao(conclui);
+    } else {
+        conclui(true);
+        resultado.ChavesGravadas = chaves;
+    }
     resultado.Gravado = true;
-    resultado.ChavesGravadas = chaves;
     return resultado;
 }
 

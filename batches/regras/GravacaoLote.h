@@ -22,12 +22,18 @@ struct TEstadoGravacaoLote {
     QHash<int, int> ListaAnimaisUltimaIATF;
     // Temporary keys (negative) of the blank rows added on screen and not yet stored.
     QList<int> ListaLoteAnimaisEmBranco;
+    // Written inside a caller's transaction that has not ended yet: the data sets and this
+    // state move on when it commits, and stay as they were when it rolls back.
+    bool AguardandoConfirmacao = false;
+    // Temporary key on screen -> stored key, of the last save that committed.
+    QHash<int, int> ChavesGravadas;
 };
 
 struct TResultadoGravacaoLote {
     bool Gravado = false;  // false: the user declined at the quantity question; nothing saved
     // Temporary key on screen -> key of the row stored (carried-over cows and blank rows),
-    // for the caller's check list and grid. Filled only once everything was committed.
+    // for the caller's check list and grid. Filled only once everything was committed
+    // (inside a caller's transaction: in the state's ChavesGravadas when it commits).
     QHash<int, int> ChavesGravadas;
 };
 
@@ -37,7 +43,10 @@ namespace GravacaoLote {
 // the carried-over cows (when `estado.BoExisteAnimalDoLoteAnterior`) and, when
 // `gravandoPeloBotaoOk`, the blank rows added on screen, all in ONE transaction: a failure
 // leaves nothing stored, the data sets' change logs as they were and the state untouched,
-// and is raised again. With `dialogoQtdeCabecalhoMaiorQueGrid` the reference quantity is
+// and is raised again. Called inside a caller's transaction (a cell save of the cow grid),
+// it writes in that transaction and the data sets and the state move on only when it
+// commits; a rollback leaves them as they were, so that the next save writes the batch
+// again. A second call before that transaction ends writes nothing and answers saved. With `dialogoQtdeCabecalhoMaiorQueGrid` the reference quantity is
 // checked first against the cows of the phase (questions MSG111 and MSG109, notice MSG110).
 // A new batch's name gets "-" + season name once per opening; a name whose suffixed form does
 // not fit LOTE.NOME is refused (ErroParaUsuario) before anything is written. New batch and

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include <ibase.h>
 
@@ -211,7 +212,10 @@ void Conexao::Fecha()
             db.rollback();
         db.close();
     }
-    m_emTransacao = false;
+    if (m_emTransacao) {
+        m_emTransacao = false;
+        TerminaTransacao(false);
+    }
 }
 
 void Conexao::Reabre()
@@ -222,7 +226,10 @@ void Conexao::Reabre()
         QSqlDatabase db = Database();
         db.close();
     }
-    m_emTransacao = false;
+    if (m_emTransacao) {
+        m_emTransacao = false;
+        TerminaTransacao(false);
+    }
     AbreSemManipulador();
     // After a failed commit Qt has lost the transaction, and the engine refuses to detach
     // an attachment with an open transaction: the old attachment would live on, holding
@@ -251,9 +258,12 @@ void Conexao::Confirma()
     QSqlDatabase db = Database();
     const bool ok = db.commit();
     m_emTransacao = false;
-    if (ok)
+    if (ok) {
+        TerminaTransacao(true);
         return;
+    }
     ErroBanco erro = CriaErro(db.lastError(), QStringLiteral("COMMIT"));
+    TerminaTransacao(false);
     try {
         Reabre();
     } catch (const ErroBanco&) {
@@ -269,12 +279,31 @@ void Conexao::Desfaz()
     QSqlDatabase db = Database();
     const bool ok = db.rollback();
     m_emTransacao = false;
+    TerminaTransacao(false);
     if (!ok) {
         try {
             Reabre();
         } catch (const ErroBanco&) {
         }
     }
+}
+
+void Conexao::AoTerminarTransacao(std::function<void(bool confirmada)> acao)
+{
+    if (!acao)
+        return;
+    if (!m_emTransacao) {
+        acao(true);
+        return;
+    }
+    m_aoTerminarTransacao.append(std::move(acao));
+}
+
+void Conexao::TerminaTransacao(bool confirmada)
+{
+    const QList<std::function<void(bool)>> acoes = std::exchange(m_aoTerminarTransacao, {});
+    for (const auto& acao : acoes)
+        acao(confirmada);
 }
 
 QString Conexao::ComandoFinal(const QString& sql, const QVariantMap& parametros, Vinculos& vinculos)

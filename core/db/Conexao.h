@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -57,6 +58,11 @@ public:
     // the connection is reopened, so that it stays usable.
     void Confirma();
     void Desfaz();
+    // Runs `acao` when the open transaction ends: with true once it committed, with false
+    // once it rolled back (its commit failed, or the connection closed with it open).
+    // Without an open transaction it runs at once with true. For a writer called inside
+    // a caller's transaction, whose in-memory state must follow what the database keeps.
+    void AoTerminarTransacao(std::function<void(bool confirmada)> acao);
 
     // Prepares `sql` with `:NOME` placeholders bound from `parametros` (keys without the
     // colon, any case) and executes it. Throws ErroBanco on failure.
@@ -112,6 +118,8 @@ private:
     static void ExecutaPreparado(QSqlQuery& q, const Vinculos& vinculos, const QString& sql);
     QSqlQuery ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco);
     void AbreSemManipulador();
+    // Runs and forgets the actions waiting for the end of the transaction.
+    void TerminaTransacao(bool confirmada);
     void Reabre();
     void VerificaServidorResponde() const;
     QString NomeCompleto() const;
@@ -125,5 +133,6 @@ private:
     bool m_emTransacao = false;
     qint64 m_idConexao = 0; // the engine's attachment id (CURRENT_CONNECTION)
     std::function<void(Conexao&)> m_aposConectar;
+    QList<std::function<void(bool)>> m_aoTerminarTransacao;
     quint64 m_aberturas = 0; // counts closings and openings: a prepared statement lives within one
 };

@@ -35,6 +35,7 @@ const QStringList& ClassesTelaPorNome()
         QStringLiteral("TfrmCadastroPessoa"),        QStringLiteral("TfrmCadastroSetor"),
         QStringLiteral("TfrmListagemLoteSimplificada"), QStringLiteral("TfrmCadastroPartidaSemen"),
         QStringLiteral("TfrmModeloManejo"),          QStringLiteral("TfrmCadastroDGs"),
+        QStringLiteral("TfrmResumoAnimal"),
     };
     return classes;
 }

@@ -64,9 +64,8 @@ QPixmap ImagemMarcacao(bool marcado, const QSize& tamanho)
     return imagem;
 }
 
-void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista, const QString& campoMarcacao)
+void DefineColunaMarcacao(QTableView* grade, TCheckList* lista, const QString& campoMarcacao)
 {
-    grade->setProperty(PropriedadeCheckList, QVariant::fromValue(static_cast<void*>(lista)));
     if (ModeloConjuntoDados* modelo = ModeloDoGrid(grade); modelo && lista && !campoMarcacao.isEmpty()) {
         ModeloConjuntoDados::Marcacao marcacao;
         marcacao.campo = campoMarcacao;
@@ -83,6 +82,12 @@ void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* list
         };
         modelo->DefineMarcacao(std::move(marcacao));
     }
+}
+
+void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista, const QString& campoMarcacao)
+{
+    grade->setProperty(PropriedadeCheckList, QVariant::fromValue(static_cast<void*>(lista)));
+    DefineColunaMarcacao(grade, lista, campoMarcacao);
     grade->setItemDelegate(new DelegadoGrade(grade));
     if (comCabecalho) {
         // A header made after the grid was shown starts hidden, as every new child does.

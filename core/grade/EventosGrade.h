@@ -24,6 +24,9 @@ class TCheckList;
 // reference to the list (not owned), which must outlive it.
 void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista = nullptr,
                           const QString& campoMarcacao = {});
+// The check column alone: the field `campoMarcacao` of the grid's model shows and flips
+// the ticks of the list (keyed by its CampoChave). Nothing without a list or a field.
+void DefineColunaMarcacao(QTableView* grade, TCheckList* lista, const QString& campoMarcacao);
 // True when the grid was given a check list.
 bool PossuiCheckList(const QTableView* grade);
 TCheckList* CheckListDoGrid(const QTableView* grade);

@@ -2,6 +2,7 @@
 
 #include "EventosGrade.h"
 #include "core/dominio/FormatosEntrada.h"
+#include "core/forms/TCheck.h"
 #include "core/forms/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace {
@@ -81,37 +84,103 @@ void TFrameGridFiltro::resizeEvent(QResizeEvent* evento)
     Posiciona();
 }
 
-void TFrameGridFiltro::PreparaGridFiltro()
+QString TFrameGridFiltro::ListaColunas()
 {
     ModeloConjuntoDados* modelo = ModeloDe(gridFiltravel);
     QString campoMarcacao;
-    {
-        const QSignalBlocker bloqueio(cbbCampo);
-        cbbCampo->clear();
-        for (int coluna = 0; modelo && coluna < modelo->columnCount(); ++coluna) {
-            const Campo* campo = modelo->CampoDaColuna(coluna);
-            if (!campo)
-                continue;
-            if (campo->Tipo() == TipoDado::Booleano) {
-                if (campoMarcacao.isEmpty())
-                    campoMarcacao = campo->Nome();
-                continue;
-            }
-            cbbCampo->addItem(modelo->headerData(coluna, Qt::Horizontal).toString(), campo->Nome());
+    const QSignalBlocker bloqueio(cbbCampo);
+    cbbCampo->clear();
+    for (int coluna = 0; modelo && coluna < modelo->columnCount(); ++coluna) {
+        const Campo* campo = modelo->CampoDaColuna(coluna);
+        if (!campo)
+            continue;
+        if (campo->Tipo() == TipoDado::Booleano) {
+            if (campoMarcacao.isEmpty())
+                campoMarcacao = campo->Nome();
+            continue;
         }
-        cbbCampo->setCurrentIndex(-1);
+        cbbCampo->addItem(modelo->headerData(coluna, Qt::Horizontal).toString(), campo->Nome());
     }
+    cbbCampo->setCurrentIndex(-1);
+    return campoMarcacao;
+}
 
-    m_checkList = std::make_unique<TCheckList>(CampoChave);
-    ConfiguraEventosGrid(gridFiltravel, true, m_checkList.get(), campoMarcacao);
-    if (ConjuntoDados* conjunto = modelo ? modelo->Conjunto() : nullptr; conjunto && conjunto->Ativo() && conjunto->ProcuraCampo(CampoChave))
-        m_checkList->PreencheLista(*conjunto);
-
-    if (cbbCampo->count() > 0)
+void TFrameGridFiltro::AjustaColunas(const QString& campoAnterior)
+{
+    if (cbbCampo->findData(campoAnterior) >= 0)
+        DefineCampoDefaultFiltragem(campoAnterior);
+    else if (cbbCampo->count() > 0)
         DefineCampoDefaultFiltragem(cbbCampo->itemData(0).toString());
+    else
+        m_campoDefault.clear();
     // a single searchable column needs no chooser
     cbbCampo->setVisible(cbbCampo->count() != 1);
     Posiciona();
+}
+
+void TFrameGridFiltro::PreparaGridFiltro()
+{
+    ModeloConjuntoDados* modelo = ModeloDe(gridFiltravel);
+    m_preparando = true;
+    const QString campoMarcacao = ListaColunas();
+    m_checkList = std::make_unique<TCheckList>(CampoChave);
+    ConfiguraEventosGrid(gridFiltravel, true, m_checkList.get(), campoMarcacao);
+    ConjuntoDados* conjunto = modelo ? modelo->Conjunto() : nullptr;
+    if (conjunto && conjunto->Ativo() && conjunto->ProcuraCampo(CampoChave))
+        m_checkList->PreencheLista(*conjunto);
+    m_conjuntoAberto = conjunto && conjunto->Ativo();
+    m_preparando = false;
+    AjustaColunas(QString());
+
+    // The screen usually opens the grid's data set only after it was prepared: each time
+    // the data set opens, its columns, its check column and its ticks are taken again.
+    if (m_modeloOuvido != modelo) {
+        if (m_modeloOuvido)
+            disconnect(m_modeloOuvido, nullptr, this, nullptr);
+        m_modeloOuvido = modelo;
+        if (modelo)
+            connect(modelo, &QAbstractItemModel::modelReset, this, &TFrameGridFiltro::ModeloRecarregado);
+    }
+}
+
+void TFrameGridFiltro::ModeloRecarregado()
+{
+    if (m_preparando || !m_checkList)
+        return;
+    ModeloConjuntoDados* modelo = ModeloDe(gridFiltravel);
+    ConjuntoDados* conjunto = modelo ? modelo->Conjunto() : nullptr;
+    const bool aberto = conjunto && conjunto->Ativo();
+    const bool abriu = aberto && !m_conjuntoAberto;
+    m_conjuntoAberto = aberto;
+    if (!aberto || modelo != m_modeloOuvido)
+        return;
+    m_preparando = true;
+    if (abriu) {
+        const QString campoAnterior = m_campoDefault;
+        const QString campoMarcacao = ListaColunas();
+        DefineColunaMarcacao(gridFiltravel, m_checkList.get(), campoMarcacao);
+        m_checkList->LimpaLista();
+        AjustaColunas(campoAnterior);
+    }
+    // Rows read in since the ticks were taken (a data set filled after it opened) get
+    // theirs, unticked; the ticks already there stay as they are.
+    if (m_checkList->Count() < conjunto->LinhasVisao() && conjunto->ProcuraCampo(CampoChave)) {
+        QSet<QString> chaves;
+        for (int i = 1; i <= m_checkList->Count(); ++i)
+            chaves.insert(m_checkList->Itens(i)->Chave());
+        for (int linha = 0; linha < conjunto->LinhasVisao(); ++linha) {
+            const ConjuntoDados::EscopoLinha escopo(*conjunto, linha);
+            if (!escopo.Valida())
+                continue;
+            const QString chave = conjunto->CampoPorNome(CampoChave).Texto();
+            if (!chaves.contains(chave)) {
+                m_checkList->InsereItem(chave);
+                chaves.insert(chave);
+            }
+        }
+    }
+    m_preparando = false;
+    modelo->AtualizaMarcacao();
 }
 
 void TFrameGridFiltro::DefineCampoDefaultFiltragem(const QString& campo)

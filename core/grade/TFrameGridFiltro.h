@@ -3,8 +3,11 @@
 #include "IGridFiltravel.h"
 #include "core/forms/Frame.h"
 
+#include <QPointer>
+
 #include <memory>
 
+class ModeloConjuntoDados;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +22,8 @@ class TComboBoxDigitavel;
 // and the frame its key field (CampoChave) in its constructor; PreparaGridFiltro then
 // lists the searchable columns (every column but the Boolean ones; the first Boolean one,
 // when there is one, is the tick column) and sets up the ticks and the grid's behaviours
-// (ConfiguraEventosGrid).
+// (ConfiguraEventosGrid). When the data set opens later (or again), the columns, the
+// tick column and the ticks (all unticked) are taken from it then.
 class TFrameGridFiltro : public Frame, public IGridFiltravel {
     Q_OBJECT
 public:
@@ -50,7 +54,13 @@ private:
     void CampoEscolhido(int indice);
     void Procura(const QString& texto);
     void Posiciona();
+    QString ListaColunas();
+    void AjustaColunas(const QString& campoAnterior);
+    void ModeloRecarregado();
 
     QString m_campoDefault;
     std::unique_ptr<TCheckList> m_checkList;
+    QPointer<ModeloConjuntoDados> m_modeloOuvido;
+    bool m_conjuntoAberto = false;
+    bool m_preparando = false;
 };

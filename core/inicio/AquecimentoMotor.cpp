@@ -8,11 +8,13 @@
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/dominio/TFazenda.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,7 +43,8 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         return;
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
-    m_thread = std::thread([this, pastaDados, banco, usuario, senha] {
+    const QString maquina = RetornaIdentificadorMaquina();
+    m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina] {
         auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
             auto conexao = std::make_unique<Conexao>(nome);
             conexao->DefineBanco(caminho);
@@ -79,21 +82,43 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         } else {
             // The snapshot of the check is taken before the loading sequence opens the farm:
             // a farm current in it is not upgraded by the opening either.
-            std::optional<bool> atuais;
+            std::optional<TVerificacaoAquecimento> verificacao;
             try {
                 TransacaoGuard leitura(*fazenda);
                 const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
+                if (versaoAtual) {
+                    std::unique_ptr<TFazenda> lida = LeFazendaDe(*fazenda, fazenda->Banco());
+                    // What the farm connection's opening reads: the version, and whether
+                    // every PARAMETRO row carries this machine's stamp.
+                    const bool carimbada =
+                        ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)"),
+                                      QStringLiteral("IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+                                      {{QStringLiteral("ID"), maquina}}, QStringLiteral("COUNT"))
+                            .toInt()
+                        == 0;
+                    std::lock_guard trava(m_trava);
+                    m_arquivoLido = QFileInfo(fazenda->Banco()).canonicalFilePath();
+                    m_fazendaLida = std::move(lida);
+                    if (carimbada) {
+                        m_arquivoPronto = m_arquivoLido;
+                        m_maquina = maquina;
+                    }
+                }
                 marca(m_fazendaAberta);
-                if (versaoAtual)
-                    atuais = TriggersLogAtuais(*fazenda);
+                if (versaoAtual) {
+                    TVerificacaoAquecimento achado;
+                    achado.logAtuais = TriggersLogAtuais(*fazenda);
+                    achado.centraisPendentes = CentraisTourosPendentes(*fazenda);
+                    verificacao = achado;
+                }
                 leitura.Confirma();
             } catch (...) {
-                atuais.reset();
+                verificacao.reset();
             }
             {
                 std::lock_guard trava(m_trava);
                 m_fazenda = QFileInfo(fazenda->Banco()).canonicalFilePath();
-                m_logAtuais = atuais;
+                m_verificacao = verificacao;
             }
             marca(m_fazendaAberta);
             marca(m_verificou);
@@ -141,18 +166,44 @@ void AguardaAquecimentoFazenda()
         g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
 }
 
-std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco)
+std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco)
 {
     if (!g_aquecimento)
         return {};
     TAquecimentoMotor& aquecimento = *g_aquecimento;
     aquecimento.Aguarda(aquecimento.m_verificou);
     std::lock_guard trava(aquecimento.m_trava);
-    if (!aquecimento.m_verificou || aquecimento.m_fazenda.isEmpty()
+    if (!aquecimento.m_verificou || aquecimento.m_libera || aquecimento.m_fazenda.isEmpty()
         || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
         return {};
-    std::optional<bool> resultado;
-    std::swap(resultado, aquecimento.m_logAtuais);
+    std::optional<TVerificacaoAquecimento> resultado;
+    std::swap(resultado, aquecimento.m_verificacao);
     aquecimento.m_fazenda.clear();
     return resultado;
+}
+
+std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return nullptr;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_fazendaAberta);
+    std::lock_guard trava(aquecimento.m_trava);
+    std::unique_ptr<TFazenda> resultado = std::move(aquecimento.m_fazendaLida);
+    const QString arquivo = std::exchange(aquecimento.m_arquivoLido, QString());
+    if (!resultado || aquecimento.m_libera || arquivo.isEmpty() || arquivo != QFileInfo(banco).canonicalFilePath())
+        return nullptr;
+    return resultado;
+}
+
+bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_fazendaAberta);
+    std::lock_guard trava(aquecimento.m_trava);
+    const QString arquivo = std::exchange(aquecimento.m_arquivoPronto, QString());
+    return !aquecimento.m_libera && !arquivo.isEmpty() && arquivo == QFileInfo(banco).canonicalFilePath()
+        && aquecimento.m_maquina == maquina;
 }

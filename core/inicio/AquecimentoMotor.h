@@ -3,16 +3,27 @@
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class TFazenda;
+
+// What the start's own thread found of a farm at the current version.
+struct TVerificacaoAquecimento {
+    bool logAtuais = false;         // TriggersLogAtuais
+    bool centraisPendentes = false; // CentraisTourosPendentes
+};
 
 // Opens the general database of the data folder, and then the current farm's, on a thread
 // of its own while the program builds its window, so that the start of the database
 // engine (its libraries, its lock tables) and the first opening of each file are done by
 // the time the loading sequence opens them; the sequence's own openings then find them
-// ready. On a farm already at the current version it then checks, beside the loading
-// sequence, whether the change-log triggers are current (TriggersLogAtuais), for the
+// ready. On a farm already at the current version it reads the farm row for the farm
+// list (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the loading
+// sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
+// some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
 // start-up maintenance to use. Only reads are made; nothing is written. A file that is
 // missing or cannot be opened is left to the loading sequence, which reports it; a server
 // installation is left alone. The connections are closed when this object is released.
@@ -31,7 +42,9 @@ public:
 private:
     friend void AguardaAquecimentoMotor();
     friend void AguardaAquecimentoFazenda();
-    friend std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);
+    friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+    friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
+    friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
@@ -42,7 +55,11 @@ private:
     bool m_verificou = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
-    std::optional<bool> m_logAtuais;   // what the check found; empty when it did not run
+    std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
+    QString m_arquivoLido;                 // the farm file whose row was read (canonical path)
+    std::unique_ptr<TFazenda> m_fazendaLida;
+    QString m_arquivoPronto;               // current, and stamped by m_maquina (canonical path)
+    QString m_maquina;
     std::thread m_thread;
 };
 
@@ -53,9 +70,21 @@ private:
 void AguardaAquecimentoMotor();
 void AguardaAquecimentoFazenda();
 
-// What the living TAquecimentoMotor found of the change-log triggers of the farm file
-// `banco` (waiting for its check when under way), once: a second call, another file, or a
-// farm it did not check (not at the current version when it looked) give nothing. Valid
+// What the living TAquecimentoMotor found of the farm file `banco` (waiting for its check
+// when under way), once and only before it was released: a second call, another file, or
+// a farm it did not check (not at the current version when it looked) give nothing. Valid
 // while nothing but the loading sequence's reads and the machine stamp has touched the
 // farm since the farm was opened.
-std::optional<bool> TriggersLogVerificadosNoAquecimento(const QString& banco);
+std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+
+// The row of the farm file `banco` as the living TAquecimentoMotor read it (waiting for the
+// farm's opening when under way), once, and only before it was released: null for another
+// file, a farm not at the current version when it looked, or a second call. Valid under
+// the same terms as VerificacaoNoAquecimento.
+std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
+
+// Whether the living TAquecimentoMotor found the farm file `banco` at the current version
+// and stamped by `maquina` in every PARAMETRO row (waiting for the farm's opening when
+// under way): the farm connection's opening then has nothing to read nor write. Once, and
+// only before it was released; valid under the same terms as VerificacaoNoAquecimento.
+bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);

@@ -10,7 +10,8 @@
 #include "core/dominio/TListaFazendas.h"
 #include "core/mensagens/Traducoes.h"
 
-void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa)
+void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa,
+                    const std::function<void()>& agendaVerificacoes)
 {
     ConexaoGeral = &dtmPrincipal->SQLConnectionGeral;
     etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
@@ -23,11 +24,15 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     try {
         AbreBancoGeral(*ConexaoGeral, [&] {
             // At the first load the template and the bull library are checked on threads of
-            // their own, beside the rest of the sequence; what they found is shown before
-            // the sequence ends, or before its failure passes on.
+            // their own: when the caller schedules them, when it says; otherwise beside the
+            // rest of the sequence, what they found shown before the sequence ends, or
+            // before its failure passes on.
             if (verificar) {
                 verificouTouros = true;
-                mostraVerificacoes = IniciaVerificacoesDeFundo();
+                if (agendaVerificacoes)
+                    agendaVerificacoes();
+                else
+                    mostraVerificacoes = IniciaVerificacoesDeFundo();
             }
             // The texts come before the farm list, whose messages (a farm file that cannot
             // be read) are shown while it loads.

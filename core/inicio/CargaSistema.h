@@ -11,8 +11,11 @@
 // database; last the database maintenance of the active farm.
 //
 // `verificouTouros` says whether the template and the bull library were checked already:
-// the first time they are checked on threads of their own, beside the rest of the
-// sequence once the general database is open, and what they found is shown at its end
-// (or before a failure passes on). `etapa` tells what is being done, so that a failure can say
-// which step and which file failed. A failure passes on as it was thrown.
-void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa);
+// the first time they are checked on threads of their own, once the general database is
+// open. Without `agendaVerificacoes` they run beside the rest of the sequence, and what
+// they found is shown at its end (or before a failure passes on); with it, it is called
+// instead, and the caller starts them (IniciaVerificacoesDeFundo) when it sees fit.
+// `etapa` tells what is being done, so that a failure can say which step and which file
+// failed. A failure passes on as it was thrown.
+void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa,
+                    const std::function<void()>& agendaVerificacoes = {});

@@ -45,7 +45,8 @@ std::unique_ptr<Conexao> ConexaoAuxiliar(const QString& caminho)
     return conexao;
 }
 
-// The farm row of an open database; null when the FAZENDA table is empty.
+} // namespace
+
 std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho)
 {
     QSqlQuery consulta = conexao.Consulta(QStringLiteral(
@@ -57,6 +58,8 @@ std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho)
     fazenda->stCaminhoArquivo = caminho;
     return fazenda;
 }
+
+namespace {
 
 // Reads the farm row of a file on a connection of its own, which writes nothing (no
 // upgrade): a farm that cannot be upgraded, or comes from a newer program, is listed all
@@ -175,7 +178,12 @@ void CarregaFazendas(bool verificaTemplate)
                     AguardaAquecimentoFazenda();
                     AbreConexaoFazenda(conexaoFazenda, caminho);
                     aberta = true;
-                    fazenda = LeFazendaDe(conexaoFazenda, caminho);
+                    // The start's own thread may have read the row already.
+                    fazenda = FazendaLidaNoAquecimento(caminho);
+                    if (fazenda)
+                        fazenda->stCaminhoArquivo = caminho;
+                    else
+                        fazenda = LeFazendaDe(conexaoFazenda, caminho);
                 } catch (const AbortoSilencioso&) {
                     throw;
                 } catch (...) {

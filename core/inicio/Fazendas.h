@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Conexao;
+class TFazenda;
 
 // The names (without folder) of the normal files of `pasta` that match the mask
 // (wildcards, any case).
@@ -21,6 +23,10 @@ bool EhArquivoGeral(const QString& nomeArquivo);
 // The path of the farm's database file in the data folder, whatever the case of its
 // name; "<data folder>/BOVITRAK_<code>.FDB" when there is none.
 QString LocalizaArquivoFazenda(int codigo);
+
+// The farm row of an open database (with its owner's name), its file `caminho`; null
+// when the FAZENDA table is empty.
+std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho);
 
 // Builds ListaFazendas from the farm files of the data folder (nothing when it exists):
 // upgrades the template (unless the caller checks it apart), reads each farm file's

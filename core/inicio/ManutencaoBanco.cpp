@@ -350,8 +350,6 @@ void CriaProcedures(Conexao* conexao)
         alvo.ExecutaDireto(anterior);
 }
 
-namespace {
-// Some bull of the library has no centre correlated yet.
 bool CentraisTourosPendentes(Conexao& conexao)
 {
     return ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
@@ -359,7 +357,6 @@ bool CentraisTourosPendentes(Conexao& conexao)
                .toInt()
            != 0;
 }
-} // namespace
 
 bool AtualizaCentralTouros(Conexao& conexao)
 {
@@ -456,16 +453,17 @@ void ExecutaManutencaoBanco()
             AtualizaBanco(conexao, eibBancoFazenda);
             transacao.emplace(conexao);
         }
-        // The start's own thread may have checked the change-log triggers already.
-        const std::optional<bool> verificados = TriggersLogVerificadosNoAquecimento(conexao.Banco());
-        CriaTriggersLogEm(conexao, verificados ? *verificados : TriggersLogAtuais(conexao));
+        // The start's own thread may have checked the change-log triggers and the bull
+        // centres already.
+        const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
+        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao));
         CriaTriggers(&conexao);
         CriaProcedures(&conexao);
         CarregaMapaCamposObrigatorios(conexao);
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
-        centraisPendentes = CentraisTourosPendentes(conexao);
+        centraisPendentes = verificados ? verificados->centraisPendentes : CentraisTourosPendentes(conexao);
         transacao->Confirma();
     }
     if (centraisPendentes) {

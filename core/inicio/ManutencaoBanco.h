@@ -30,6 +30,9 @@ void CriaProcedures(Conexao* conexao = nullptr);
 // false when it had nothing to do or the bull library could not be read (the farm is
 // left as it was).
 bool AtualizaCentralTouros(Conexao& conexao);
+// Some animal with a semen identifier has no bull centre yet (what AtualizaCentralTouros
+// fills).
+bool CentraisTourosPendentes(Conexao& conexao);
 
 // Once per farm database: retires every active female that shares its number with an
 // active female of greater key, then creates the marker procedure

@@ -1,5 +1,6 @@
 #include "TdtmPrincipal.h"
 
+#include "AquecimentoMotor.h"
 #include "ConfiguracaoInstalacao.h"
 #include "Diretorios.h"
 #include "core/db/AtualizacaoBanco.h"
@@ -26,9 +27,12 @@ void TdtmPrincipal::DataModuleCreate()
 
 void TdtmPrincipal::SQLConnectionAfterConnect(Conexao& conexao)
 {
-    // A farm already at the current version costs one transaction here: every commit is
-    // a synchronous write.
+    // A farm already at the current version costs one transaction here (every commit is
+    // a synchronous write), or none when the start's own thread saw it stamped already.
     const QString maquina = RetornaIdentificadorMaquina();
+    // The start's own thread may have found the farm current and stamped already.
+    if (FazendaProntaNoAquecimento(conexao.Banco(), maquina))
+        return;
     TransacaoGuard transacao(conexao);
     const int versao = LeVersaoBanco(conexao);
     RecusaVersaoMaisNova(conexao, versao);

@@ -24,6 +24,7 @@ private slots:
         QTest::newRow("reprodutores") << "Image7" << "TfrmCadastroAnimal" << "Reprodutores";
         QTest::newRow("modelos") << "Image16" << "TfrmModeloManejo" << "Cadastro de modelo de manejo";
         QTest::newRow("ia convencional") << "imgIaConvencional" << "TfrmIAConvencional" << "IA Convencional";
+        QTest::newRow("manejos por matriz") << "imgIATFsPorMatriz" << "TfrmIATFIndividual" << "Manejos por matriz";
         QTest::newRow("pessoas") << "Image8" << "TfrmCadastroPessoa" << QString();
         QTest::newRow("entrada de estoque") << "Image24" << "TfrmCadastroEntradasEstoque" << QString();
         QTest::newRow("composições") << "Image5" << "TfrmComposicaoRacial" << QString();

@@ -13,6 +13,7 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "core/db/Excecoes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -116,6 +117,73 @@ private slots:
         tela.AjustaSecoes(tela.expInclusao, tela.expDados, nullptr);
         QTest::qWait(50);
         QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_grade.png")));
+    }
+
+    // A new cow typed while the header has unsaved changes: the header is written in the
+    // row's transaction. When the row's write then fails, the rollback takes the header
+    // too, and the editor must still hold it as unsaved, so that the next save writes it.
+    void linhaRecusadaNaoPerdeOCabecalho()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int estacao = m_banco->Estacao();
+        const int lote = m_banco->Lote(estacao, QStringLiteral("Recusa"));
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 1}});
+        m_banco->Linha(fase, m_banco->Animal(QStringLiteral("51"), 2),
+                       {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
+
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        auto& motor = tela.GradeLoteAnimal->Motor();
+        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+        const auto gravador = motor.GravaLoteAnimal;
+        bool falha = true;
+        motor.GravaLoteAnimal = [&](Conexao& c, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
+                                    const TArrayOfParametroGravacao& parametros, TEnumTipoAcaoCadastroAnimal acaoAnimal,
+                                    TEnumTipoAcaoCrud acao) {
+            if (falha)
+                throw ErroBanco(QStringLiteral("falha simulada da linha"));
+            gravador(c, cdLoteItem, cdLoteAnimal, cdEstacao, parametros, acaoAnimal, acao);
+        };
+
+        tela.edtObservacaoLoteDLA->setText(QStringLiteral("nota que fica"));
+        QTest::mouseClick(tela.GradeLoteAnimal->btnAcrescentarLinha, Qt::LeftButton);
+        auto* esquerda = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+        auto digitaNumero = [&] {
+            auto* numero = esquerda->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
+            QVERIFY(numero);
+            numero->clear();
+            QTest::keyClicks(numero, QStringLiteral("52"));
+            QTest::keyClick(numero, Qt::Key_Return);
+        };
+        const QString contaVaca = QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = "
+                                                 "LA.CDANIMAL WHERE A.NUMERO = '52' AND LA.CDLOTEITEM = %1").arg(fase);
+        const QString nota = QStringLiteral("SELECT COALESCE(OBSERVACAO, '') FROM LOTE WHERE CDLOTE = %1").arg(lote);
+        digitaNumero();
+        QTRY_VERIFY(mensagens.Textos().join(u'\n').contains(QStringLiteral("falha simulada da linha")));
+        QVERIFY(!Banco().EmTransacao());
+        QCOMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("0")});
+        QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QString()});
+        QVERIFY(motor.LoteEmEdicao());
+
+        // The same number typed again once the writer works: the header goes with it.
+        falha = false;
+        const auto& modelo = tela.GradeLoteAnimal->Modelo();
+        const QModelIndex celula = modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QStringLiteral("52"))),
+                                                TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
+        QVERIFY(celula.isValid());
+        esquerda->setFocus();
+        esquerda->setCurrentIndex(celula);
+        QTest::keyClick(esquerda, Qt::Key_F2);
+        digitaNumero();
+        QTRY_COMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("1")});
+        QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QStringLiteral("nota que fica")});
+        QVERIFY(!motor.LoteEmEdicao());
     }
 };
 

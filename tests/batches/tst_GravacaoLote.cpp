@@ -3,6 +3,7 @@
 // and the duplicate-name check on the name as stored.
 
 #include "batches/regras/GravacaoLote.h"
+#include "core/db/TransacaoGuard.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Excecoes.h"
 #include "support/FazendaTeste.h"
@@ -101,6 +102,49 @@ private slots:
                  QStringLiteral("%1|Novilhas-2024/2025|1|12").arg(estado.CdLoteInclusao));
         QVERIFY(estado.NomeAtualizado);
         QVERIFY(mensagens.Textos().isEmpty());
+    }
+
+    // Saved inside the caller's transaction (a cell save of the grid): the data sets and
+    // the state move on only when that transaction commits; rolled back, the next save
+    // writes the new batch again, with the season added once.
+    void dentroDaTransacaoDoChamador_data()
+    {
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("confirmada") << true;
+        QTest::newRow("desfeita") << false;
+    }
+    void dentroDaTransacaoDoChamador()
+    {
+        QFETCH(bool, confirma);
+        ServicoMensagensRoteirizado mensagens;
+        NovoLote(QStringLiteral("Vacas"));
+        TEstadoGravacaoLote estado;
+        estado.NovoLote = true;
+        {
+            TransacaoGuard externa(C());
+            QVERIFY(GravacaoLote::GravaLote(C(), *m_lote, *m_fase, estado, false, false).Gravado);
+            QVERIFY(estado.AguardandoConfirmacao);
+            QVERIFY(m_lote->AlteracoesPendentes() && m_fase->AlteracoesPendentes());
+            QVERIFY(!estado.NomeAtualizado);
+            QCOMPARE(estado.CdLoteInclusao, 0);
+            // Asked again before the end: nothing written twice.
+            QVERIFY(GravacaoLote::GravaLote(C(), *m_lote, *m_fase, estado, false, false).Gravado);
+            QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), QStringLiteral("1"));
+            if (confirma)
+                externa.Confirma();
+        }
+        QVERIFY(!estado.AguardandoConfirmacao);
+        QCOMPARE(m_lote->AlteracoesPendentes(), !confirma);
+        QCOMPARE(m_fase->AlteracoesPendentes(), !confirma);
+        QCOMPARE(estado.NomeAtualizado, confirma);
+        QCOMPARE(m_lote->CampoPorNome(QStringLiteral("NOME")).Texto(),
+                 confirma ? QStringLiteral("Vacas-2024/2025") : QStringLiteral("Vacas"));
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), confirma ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!confirma)
+            QVERIFY(GravacaoLote::GravaLote(C(), *m_lote, *m_fase, estado, false, false).Gravado);
+        QCOMPARE(Um(C(), QStringLiteral("SELECT L.NOME, LI.ORDEM FROM LOTE L JOIN LOTEITEM LI ON LI.CDLOTE = L.CDLOTE")),
+                 QStringLiteral("Vacas-2024/2025|1"));
+        QVERIFY(estado.CdLoteInclusao > 0);
     }
 
     // Up to 90 characters the season is added; past that the name is kept; a suffixed name

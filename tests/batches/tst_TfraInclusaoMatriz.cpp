@@ -9,6 +9,7 @@
 #include "core/forms/TframeData.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "support/FazendaTeste.h"
+#include "support/ParPseudoTerminal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QCheckBox>
@@ -20,36 +21,9 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal pair: the line opens the slave as its reader's device and the test
-// writes what the reader would send on the master.
-class ParPseudoTerminal {
-public:
-    ParPseudoTerminal()
-    {
-        char nome[256] = {};
-        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_nome = QString::fromLocal8Bit(nome);
-    }
-    ~ParPseudoTerminal()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    const QString& Dispositivo() const { return m_nome; }
-    void Envia(const QByteArray& bytes) const { QVERIFY(::write(m_mestre, bytes.constData(), size_t(bytes.size())) == bytes.size()); }
-
-private:
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_nome;
-};
 
 QString Capturas()
 {
@@ -126,7 +100,7 @@ private slots:
 
         // The tag field is off: a reading fills nothing.
         linha->edtObservacaoInclusao->setFocus();
-        pty.Envia("982000000000888\r");
+        QVERIFY(pty.Envia("982000000000888\r"));
         QTest::qWait(200);
         QVERIFY(linha->edtIdEletronicoInclusao->text().isEmpty());
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
@@ -136,14 +110,14 @@ private slots:
         QTest::keyClick(linha->chkHabilitaIdEletronica, Qt::Key_Space);
         QVERIFY(linha->edtIdEletronicoInclusao->isEnabled());
         ocupado = true;
-        pty.Envia("982000000000888\r");
+        QVERIFY(pty.Envia("982000000000888\r"));
         QTest::qWait(200);
         QVERIFY(linha->edtIdEletronicoInclusao->text().isEmpty());
 
         // Free: the known cow is taken by her tag, and 15 digits move on to the score.
         ocupado = false;
         linha->edtObservacaoInclusao->setFocus();
-        pty.Envia("  982000000000888\r");
+        QVERIFY(pty.Envia("  982000000000888\r"));
         QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000000000888"));
         QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("88"));
         QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), QStringLiteral("3"));
@@ -153,7 +127,7 @@ private slots:
         // An unknown tag gives the number by the farm's rule, the same as when typed.
         linha->LimpaParaProxima();
         linha->DefineIndDesconsiderar(true);
-        pty.Envia("982000111222333\r");
+        QVERIFY(pty.Envia("982000111222333\r"));
         QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000111222333"));
         QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("122233"));
         linha->LimpaParaProxima();
@@ -164,7 +138,7 @@ private slots:
         // A typed number is never replaced by the tag.
         linha->LimpaParaProxima();
         QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("X1"));
-        pty.Envia("982000111222444\r");
+        QVERIFY(pty.Envia("982000111222444\r"));
         QTRY_COMPARE(linha->edtIdEletronicoInclusao->text(), QStringLiteral("982000111222444"));
         QCOMPARE(linha->edtNumeroInclusao->text(), QStringLiteral("X1"));
         QCOMPARE(mensagens.Textos(), QStringList{});

@@ -27,6 +27,10 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -556,6 +560,188 @@ private slots:
         tela.TerminaTrabalho();
         QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
         QVERIFY(!tela.isVisible());
+    }
+
+    // The header's category and situation follow each other; what is stored is what shows.
+    void categoriaESituacao_data()
+    {
+        QTest::addColumn<int>("categoria");
+        QTest::addColumn<int>("situacao");  // chosen after the category; 0: none chosen
+        QTest::addColumn<int>("situacaoFinal");
+        QTest::addColumn<bool>("situacaoAtiva");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("nulípara leva à situação 1") << 1 << 0 << 1 << false << QStringList();
+        QTest::newRow("nulípara precoce") << 8 << 0 << 1 << false << QStringList();
+        QTest::newRow("outra categoria mantém a situação") << 3 << 0 << 2 << true << QStringList();
+        QTest::newRow("situação de nulípara recusada") << 3 << 1 << 4 << true << QStringList{QStringLiteral("MSG117")};
+        QTest::newRow("outra situação aceita") << 4 << 3 << 3 << true << QStringList();
+    }
+    void categoriaESituacao()
+    {
+        QFETCH(int, categoria);
+        QFETCH(int, situacao);
+        QFETCH(int, situacaoFinal);
+        QFETCH(bool, situacaoAtiva);
+        QFETCH(QStringList, mensagens);
+        ServicoMensagensRoteirizado servico;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        Digita(tela.edtNomeLoteDLA, QStringLiteral("Categorias"));
+        PreencheCabecalho(tela);  // category 2, situation 2
+        Escolhe(tela, "cbCategoriaDLA", categoria);
+        if (situacao > 0)
+            Escolhe(tela, "cbSituacaoDLA", situacao);
+        QTRY_COMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), situacaoFinal);
+        QCOMPARE(tela.cbSituacaoDLA->isEnabled(), situacaoAtiva);
+        QCOMPARE(servico.Textos(), mensagens);
+        // Back from a nulliparous category, situation 1 becomes "not informed".
+        if (!situacaoAtiva) {
+            Escolhe(tela, "cbCategoriaDLA", 2);
+            QCOMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), 4);
+            QVERIFY(tela.cbSituacaoDLA->isEnabled());
+            Escolhe(tela, "cbCategoriaDLA", categoria);
+        }
+        servico.Limpa();
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(tela.result(), int(QDialog::Accepted));
+        QCOMPARE(Um(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM LI JOIN LOTE L ON "
+                                        "L.CDLOTE = LI.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
+                 QStringLiteral("%1|%2").arg(categoria).arg(situacaoFinal));
+    }
+
+    // The short names over the combos of long descriptions: shown for the chosen item,
+    // following a new choice, hidden with none; a click on the panel opens the list.
+    void paineisNomesCurtos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Painéis"));
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
+                                       {{QStringLiteral("CDPRODUTOIMPLANTE"), 2}, {QStringLiteral("CDTIPOANIMAL"), 2}});
+        auto nome = [this](const QString& sql) { return LinhasDaConsulta(C(), sql).value(0); };
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        auto* painel = tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoImplante"));
+        auto* rotulo = tela.findChild<QLabel*>(QStringLiteral("lblCbProdutoImplante"));
+        QVERIFY(painel && rotulo);
+        QTRY_VERIFY(painel->isVisible());
+        QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 2")));
+        QVERIFY(tela.cbProdutoImplante->currentText().contains(QStringLiteral("Progesterona")));
+        QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lblCbCategoriaDLA"))->text(),
+                 nome(QStringLiteral("SELECT NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL = 2")));
+        QVERIFY(!tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoLuteolise1"))->isVisible());
+
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.resize(1366, 900);
+        QTest::qWait(50);
+        QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_paineis.png")));
+
+        QTest::mouseClick(painel, Qt::LeftButton);
+        QTRY_VERIFY(tela.cbProdutoImplante->view()->isVisible());
+        tela.cbProdutoImplante->hidePopup();
+        QTRY_COMPARE(QApplication::focusWidget(), tela.cbProdutoImplante);
+        Escolhe(tela, "cbProdutoImplante", 1);
+        QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 1")));
+        // A product without active principles keeps its name in the list.
+        QCOMPARE(tela.cbProdutoImplante->currentText(), rotulo->text());
+        QTest::keyClick(tela.cbProdutoImplante, Qt::Key_Delete);
+        QVERIFY(!painel->isVisible());
+    }
+
+    // The header's own field order: Enter and Tab go on, Shift+Tab back; the batch name
+    // keeps its Enter; a combo box goes on with Enter only once something is chosen.
+    void ordemDosCampos_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::addColumn<QString>("para");
+        QTest::newRow("Enter na quantidade") << "edtQtdeAnimaisDLA" << int(Qt::Key_Return) << 0 << "edtSigla";
+        QTest::newRow("Tab na sigla") << "edtSigla" << int(Qt::Key_Tab) << 0 << "edtNomeLoteDLA";
+        QTest::newRow("Enter no nome fica") << "edtNomeLoteDLA" << int(Qt::Key_Return) << 0 << "edtNomeLoteDLA";
+        QTest::newRow("Shift+Tab no nome") << "edtNomeLoteDLA" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                           << "edtSigla";
+        QTest::newRow("Enter no produto escolhido") << "cbProdutoLuteolise1" << int(Qt::Key_Return) << 0
+                                                    << "edtDoseLuteolise1";
+        // No choice yet: the list opens instead.
+        QTest::newRow("Enter na categoria sem escolha") << "cbCategoriaDLA" << int(Qt::Key_Return) << 0 << "";
+        QTest::newRow("Enter na dose da luteólise 1") << "edtDoseLuteolise1" << int(Qt::Key_Return) << 0
+                                                      << "frameDataLuteolise2";
+    }
+    void ordemDosCampos()
+    {
+        QFETCH(QString, de);
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        QFETCH(QString, para);
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Escolhe(tela, "cbProdutoLuteolise1", 3);
+        tela.cbCategoriaDLA->setCurrentIndex(-1);
+        auto* inicio = tela.findChild<QWidget*>(de);
+        QVERIFY(inicio);
+        inicio->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), inicio);
+        QTest::keyClick(inicio, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        if (para.isEmpty()) {
+            QTRY_VERIFY(tela.cbCategoriaDLA->view()->isVisible());
+            tela.cbCategoriaDLA->hidePopup();
+            return;
+        }
+        QWidget* foco = QApplication::focusWidget();
+        // A date frame is reached through its edit.
+        QWidget* esperado = tela.findChild<QWidget*>(para);
+        QVERIFY(esperado);
+        if (auto* frame = qobject_cast<TframeData*>(esperado))
+            esperado = frame->edtData;
+        QCOMPARE(foco ? foco->objectName() : QString(), esperado->objectName());
+        QCOMPARE(foco, esperado);
+    }
+
+    // "Config." opens the program's settings screen, modally, and the editor stays open.
+    void botaoConfiguracoes()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int abertas = 0;
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [&abertas] {
+            auto* dialogo = new QDialog;
+            QTimer::singleShot(0, dialogo, [dialogo, &abertas] {
+                abertas += dialogo->isModal() && dialogo->isVisible();
+                dialogo->accept();
+            });
+            return dialogo;
+        });
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        auto* botao = tela.findChild<QPushButton*>(QStringLiteral("btnConfig"));
+        QVERIFY(botao);
+        QCOMPARE(botao->text(), QStringLiteral("Config."));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(abertas, 1);
+        QVERIFY(tela.isVisible());
+        RemoveRegistroClassesTela();
     }
 };
 

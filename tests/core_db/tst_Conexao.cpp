@@ -236,12 +236,15 @@ private slots:
         QFETCH(bool, internaLanca);
         QFETCH(bool, externaConfirma);
         QFETCH(int, linhasEsperadas);
+        // What the inner writer asks to run at the end hears the outer transaction's end.
+        QList<bool> fins;
         {
             TransacaoGuard externa(*m_banco);
             m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
             try {
                 TransacaoGuard interna(*m_banco);
                 QVERIFY(!interna.Iniciou());
+                m_banco->AoTerminarTransacao([&fins](bool confirmada) { fins.append(confirmada); });
                 m_banco->Executa(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
                 if (internaLanca)
                     throw ErroBanco(QStringLiteral("falha simulada"));
@@ -250,11 +253,21 @@ private slots:
             }
             // The inner guard neither committed nor rolled back.
             QVERIFY(m_banco->EmTransacao());
+            QVERIFY(fins.isEmpty());
             if (externaConfirma)
                 externa.Confirma();
         }
         QVERIFY(!m_banco->EmTransacao());
         QCOMPARE(ContaLinhas(), linhasEsperadas);
+        QCOMPARE(fins, QList<bool>{externaConfirma});
+        // Outside a transaction it runs at once; a later transaction does not run it again.
+        m_banco->AoTerminarTransacao([&fins](bool confirmada) { fins.append(confirmada); });
+        QCOMPARE(fins.size(), 2);
+        {
+            TransacaoGuard outra(*m_banco);
+            outra.Confirma();
+        }
+        QCOMPARE(fins.size(), 2);
     }
 
     void erroDeDDLSoNoCommit()
@@ -264,6 +277,8 @@ private slots:
         m_banco->ExecutaDireto(QStringLiteral("INSERT INTO DUP VALUES (1)"));
 
         TransacaoGuard guarda(*m_banco);
+        QList<bool> fins;
+        m_banco->AoTerminarTransacao([&fins](bool confirmada) { fins.append(confirmada); });
         // The statement itself is accepted; Firebird checks the rows when it commits.
         m_banco->ExecutaDireto(QStringLiteral("ALTER TABLE DUP ADD CONSTRAINT UQ_DUP UNIQUE (A)"));
         bool lancou = false;
@@ -274,6 +289,7 @@ private slots:
             QVERIFY2(!erro.TextoBanco().isEmpty(), qPrintable(erro.TextoDriver()));
         }
         QVERIFY(lancou);
+        QCOMPARE(fins, QList<bool>{false});
         QVERIFY(!m_banco->EmTransacao());
         QVERIFY(m_banco->Conectado());
 

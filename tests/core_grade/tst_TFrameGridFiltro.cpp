@@ -26,7 +26,10 @@ struct TelaTouros {
     ConjuntoDados touros;
     TFrameGridFiltro* frame;
 
-    explicit TelaTouros(bool umaColuna = false)
+    bool umaColuna;
+
+    // `abertoAntes` false: the screen opens the bulls only after the frame was prepared.
+    explicit TelaTouros(bool umaColuna = false, bool abertoAntes = true) : umaColuna(umaColuna)
     {
         if (!umaColuna)
             touros.AdicionaCampo(QStringLiteral("CDTOURO"), TipoDado::Inteiro).DefineRotulo(QStringLiteral("Código"));
@@ -34,6 +37,18 @@ struct TelaTouros {
         if (!umaColuna)
             touros.AdicionaCampo(QStringLiteral("REGISTRO"), TipoDado::Texto, 20).DefineRotulo(QStringLiteral("Registro"));
         touros.AdicionaCampo(QStringLiteral("MARCADO"), TipoDado::Booleano);
+        if (abertoAntes)
+            Abre();
+
+        frame = new TFrameGridFiltro(&tela);
+        frame->resize(500, 300);
+        frame->gridFiltravel->setModel(new ModeloConjuntoDados(&touros, frame->gridFiltravel));
+        frame->CampoChave = umaColuna ? QStringLiteral("NOME") : QStringLiteral("CDTOURO");
+        PreparaFormulario(&tela);
+    }
+
+    void Abre()
+    {
         touros.Abre();
         touros.DesabilitaControles();
         for (int i = 1; i <= 1000; ++i) {
@@ -52,12 +67,6 @@ struct TelaTouros {
         }
         touros.HabilitaControles();
         touros.Primeiro();
-
-        frame = new TFrameGridFiltro(&tela);
-        frame->resize(500, 300);
-        frame->gridFiltravel->setModel(new ModeloConjuntoDados(&touros, frame->gridFiltravel));
-        frame->CampoChave = umaColuna ? QStringLiteral("NOME") : QStringLiteral("CDTOURO");
-        PreparaFormulario(&tela);
     }
 
     int LinhaAtual() const { return touros.NumeroRegistro(); }
@@ -93,6 +102,39 @@ private slots:
         // preparing again lists the columns once
         t.frame->PreparaGridFiltro();
         QCOMPARE(t.frame->cbbCampo->count(), 3);
+    }
+
+    // The usual order: prepared with the closed data set, which the screen opens later
+    // (and again). The columns, the check column and the ticks follow each opening.
+    void preparaAntesDeAbrir()
+    {
+        TelaTouros t(false, false);
+        QCOMPARE(t.frame->cbbCampo->count(), 0);
+        t.Abre();
+        QCOMPARE(t.frame->cbbCampo->count(), 3);
+        QCOMPARE(t.frame->RetornaCampoDefaultFiltragem(), QStringLiteral("CDTOURO"));
+        QCOMPARE(t.frame->CheckListGrid()->Count(), 1000);
+        auto* modelo = qobject_cast<ModeloConjuntoDados*>(t.frame->gridFiltravel->model());
+        const int colunaMarcacao = modelo->ColunaDoCampo(QStringLiteral("MARCADO"));
+        QVERIFY(modelo->EhColunaMarcacao(colunaMarcacao));
+        QVERIFY(modelo->flags(modelo->index(6, colunaMarcacao)) & Qt::ItemIsUserCheckable);
+        QVERIFY(modelo->setData(modelo->index(6, colunaMarcacao), int(Qt::Checked), Qt::CheckStateRole));
+        QCOMPARE(modelo->index(6, colunaMarcacao).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(t.frame->CheckListGrid()->RetornaMarcadosSeparadosPorVirgula(), QStringLiteral("7"));
+
+        // typing searches the chosen column
+        t.frame->cbbCampo->setCurrentIndex(1);
+        QTest::keyClicks(t.frame->edtValor, QStringLiteral("zeb"));
+        QCOMPARE(t.LinhaAtual(), 700);
+
+        // opened again: the rows are ticked afresh, the chosen column stays
+        t.touros.Fecha();
+        t.Abre();
+        QCOMPARE(t.frame->cbbCampo->count(), 3);
+        QCOMPARE(t.frame->RetornaCampoDefaultFiltragem(), QStringLiteral("NOME"));
+        QCOMPARE(t.frame->CheckListGrid()->Count(), 1000);
+        QCOMPARE(t.frame->CheckListGrid()->Selecionados(), 0);
+        QVERIFY(modelo->EhColunaMarcacao(modelo->ColunaDoCampo(QStringLiteral("MARCADO"))));
     }
 
     void procura_data()

@@ -2,6 +2,11 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/AquecimentoMotor.h"
 #include "core/inicio/CargaSistema.h"
+#include "core/inicio/ConfiguracaoInstalacao.h"
+#include "core/inicio/Fazendas.h"
+#include "core/inicio/ManutencaoBanco.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/dominio/TListaFazendas.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -54,8 +59,18 @@ private slots:
         CarregaSistema(verificouTouros, {}, etapa);
         QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
         QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 12);
+        // The row the thread read stands for the farm as read by the sequence.
+        QCOMPARE(ListaFazendas->FazendaAtiva()->nome(), QStringLiteral("Boa Vista"));
+        QCOMPARE(ListaFazendas->FazendaAtiva()->proprietario(), QStringLiteral("José"));
+        QCOMPARE(ListaFazendas->FazendaAtiva()->caminhoArquivo(), instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_12.FDB")));
         QVERIFY(mensagens.Avisos().isEmpty());
         QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 2);
+        // It is used once: the list built again reads the farm as it is now.
+        ExecutaSQL(*ConexaoFazenda, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista II'"));
+        DescartaListaFazendas();
+        CarregaFazendas(false);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(ListaFazendas->FazendaAtiva()->nome(), QStringLiteral("Boa Vista II"));
 
         const TOutras antes = OutrasAnexacoes(*atual);
         aquecimento->Libera();
@@ -65,6 +80,34 @@ private slots:
         // What the farm's attachments wrote is the data module's (the machine stamp and
         // the maintenance): the thread's attachment wrote nothing.
         QCOMPARE(OutrasAnexacoes(*atual).gravados, antes.gravados);
+    }
+
+    // What the thread finds before the loading sequence opens the farm is acted upon: a
+    // bull without its centre gets it from the start-up maintenance, and a farm stamped by
+    // another machine gets this one's stamp from the opening.
+    void pendenciasVistasPeloAquecimento()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        {
+            auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
+                                                "VALUES (1, 12, 'T1', 6, 5555)"));
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = 'outra máquina'"));
+        }
+        auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
+        AguardaAquecimentoFazenda();
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        aquecimento.reset();
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("CDCENTRALBASE")).toInt(), 13);
+        QVERIFY(!CentraisTourosPendentes(*fazenda));
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("IDMAQUINAATUAL")).toString(),
+                 RetornaIdentificadorMaquina());
     }
 
     // A general database that cannot be opened is left to the loading sequence: the

@@ -76,6 +76,14 @@ bool Estraga(const PastaDadosTemporaria& pasta, const QString& nome, char byte =
     return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(QByteArray(16384, byte)) == 16384;
 }
 
+// The window's first showing and what it starts at once: the checks of the template and
+// of the bull library run then, and what they found is told.
+void MostraJanela(TfrmPrincipal& janela)
+{
+    janela.show();
+    QCoreApplication::sendPostedEvents(&janela, QEvent::MetaCall);
+}
+
 QStringList ArquivosDanificados(const PastaDadosTemporaria& pasta)
 {
     return QDir(pasta.Caminho()).entryList({QStringLiteral("*.danificado-*")}, QDir::Files);
@@ -124,6 +132,7 @@ private slots:
         TfrmPrincipal janela(0);
         QVERIFY(janela.CarregouSemFalha());
         QCOMPARE(LeVersaoBanco(instalacao.dtm->SQLConnectionGeral), VersaoAtualBanco);
+        MostraJanela(janela);
         auto modelo = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"));
         QCOMPARE(LeVersaoBanco(*modelo), VersaoAtualBanco);
     }
@@ -408,6 +417,9 @@ private slots:
         QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
         QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
         QVERIFY(MenuHabilitado(janela));
+        // Told once the window has shown.
+        QVERIFY(mensagens.Textos().isEmpty());
+        MostraJanela(janela);
         QCOMPARE(ArquivosDanificados(instalacao.pasta).size(), 1);
         QVERIFY(ArquivosDanificados(instalacao.pasta).constFirst().startsWith(QLatin1String("BOVITRAK.FDB.danificado-")));
         QCOMPARE(mensagens.Textos().size(), 1);
@@ -432,6 +444,7 @@ private slots:
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
         QCOMPARE(Nomes(*ListaFazendas), QStringList{"Boa Vista"});
         QVERIFY(MenuHabilitado(janela));
+        MostraJanela(janela);
         QCOMPARE(mensagens.Avisos().size(), 1);
         QVERIFY(mensagens.Avisos().constFirst().contains(QStringLiteral("versão mais nova")));
         QVERIFY(ArquivosDanificados(instalacao.pasta).isEmpty());
@@ -566,6 +579,7 @@ private slots:
         TfrmPrincipal janela(0);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
         QVERIFY(MenuHabilitado(janela));
+        MostraJanela(janela);
         QCOMPARE(mensagens.Avisos().size(), 1);
         QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("REPRODUTOR.fdb")));
         QVERIFY(mensagens.Avisos().constFirst().contains(QStringLiteral("danificado")));

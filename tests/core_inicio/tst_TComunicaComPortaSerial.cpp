@@ -1,43 +1,12 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "app/TfrmTesteBastao.h"
+#include "support/ParPseudoTerminal.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <pty.h>
-#include <unistd.h>
-
-// A pseudo-terminal pair: the program opens the slave as its serial device and the test
-// writes what the reader would send on the master.
-class ParPseudoTerminal {
-public:
-    ParPseudoTerminal()
-    {
-        char nome[256] = {};
-        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_nome = QString::fromLocal8Bit(nome);
-    }
-    ~ParPseudoTerminal()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    bool Valido() const { return !m_nome.isEmpty(); }
-    const QString& Dispositivo() const { return m_nome; }
-    void Envia(const QByteArray& bytes) const
-    {
-        QCOMPARE(::write(m_mestre, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    }
-
-private:
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_nome;
-};
 
 class tst_TComunicaComPortaSerial : public QObject {
     Q_OBJECT
@@ -71,15 +40,15 @@ private slots:
         porta.Open();
         QVERIFY2(porta.Active(), qPrintable(porta.UltimoErro()));
 
-        pty.Envia("982000123456789\r");
+        QVERIFY(pty.Envia("982000123456789\r"));
         QCOMPARE(AguardaIdentificacoes(porta, 1), QStringList{"982000123456789"});
 
         // A tag split over two writes, then two tags in one write with a blank line.
-        pty.Envia(" 9820001");
+        QVERIFY(pty.Envia(" 9820001"));
         QTest::qWait(50);
-        pty.Envia("11111111 \r\r982000222222222\r98");
+        QVERIFY(pty.Envia("11111111 \r\r982000222222222\r98"));
         QCOMPARE(AguardaIdentificacoes(porta, 2), (QStringList{"982000111111111", "982000222222222"}));
-        pty.Envia("2000333333333\r");
+        QVERIFY(pty.Envia("2000333333333\r"));
         QCOMPARE(AguardaIdentificacoes(porta, 1), QStringList{"982000333333333"});
 
         // Opening again closes and reopens it.
@@ -155,7 +124,7 @@ private slots:
         TfrmTesteBastao tela;
         tela.DefinePorta(&porta);
         tela.show();
-        pty.Envia("AB12\r");
+        QVERIFY(pty.Envia("AB12\r"));
         QTRY_COMPARE_WITH_TIMEOUT(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5, 5000);
         const QString mostrado = tela.memTesteBluetoothPortaCOM->document()->toRawText();
         QVERIFY(mostrado.startsWith(QLatin1String("AB12")));
@@ -163,7 +132,7 @@ private slots:
 
         // Once closed, the screen no longer receives what arrives.
         tela.reject();
-        pty.Envia("CD\r");
+        QVERIFY(pty.Envia("CD\r"));
         QTest::qWait(200);
         QCOMPARE(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5);
         QVERIFY(porta.BytesAguardando() > 0);

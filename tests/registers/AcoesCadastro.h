@@ -4,12 +4,21 @@
 // ticks) and how they read the database back.
 
 #include "core/dataset/ModeloConjuntoDados.h"
+#include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
+#include "core/forms/FuncoesCombo.h"
+#include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/TFrameComboboxPopup.h"
+#include "core/forms/TFrameEditPopup.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
+
+#include <functional>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -149,6 +158,64 @@ inline QStringList Linhas(Conexao& conexao, const QString& sql, const QVariantMa
     }
     return linhas;
 }
+
+// Another screen with the inclusion frames of a register as the screens that pick its
+// records place them: a combo filled from a query on the register's table, and a plain
+// edit, each with its "+" that opens the register by class name in popup mode.
+struct TelaComInclusao {
+    QDialog tela;
+    TQueryDataSet lista;
+    TFrameComboboxPopup* combo;
+    TFrameEditPopup* edit;
+    QStringList parametros;
+
+    TelaComInclusao(Conexao& conexao, const QString& sql, const QString& chave, const QString& texto,
+                    const QString& classe)
+        : lista(&conexao, sql)
+    {
+        combo = new TFrameComboboxPopup(&tela);
+        combo->setObjectName(QStringLiteral("frameCombo"));
+        combo->PreencheParametrosObrigatorios(chave, texto, classe);
+        combo->DefineConjuntoCombo(&lista);
+        lista.Abre();
+        PreencheComboCampos(*combo->ComboEditavel, lista, chave, texto);
+        combo->ComboEditavel->setCurrentIndex(-1);
+        edit = new TFrameEditPopup(&tela);
+        edit->setObjectName(QStringLiteral("frameEdit"));
+        edit->move(0, 60);
+        edit->PreencheParametrosObrigatorios(chave, texto, classe);
+        tela.resize(300, 120);
+    }
+
+    // The screens that pass the register a parameter list do it from their "+".
+    void PassaParametros(const QStringList& lista)
+    {
+        parametros = lista;
+        QObject::disconnect(combo->btnIncluirCombo, nullptr, combo, nullptr);
+        QObject::connect(combo->btnIncluirCombo, &QToolButton::clicked, combo, [this] { combo->Incluir(&parametros); });
+    }
+
+    // Clicks the "+" of the combo (or of the edit); `usuario` fills and saves the register
+    // once it shows, as a user does.
+    void Inclui(const std::function<void(QDialog*)>& usuario, bool peloEdit = false)
+    {
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QTimer::singleShot(0, &tela, [usuario] {
+            auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(popup);
+            // never hang on a failure
+            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            popup->activateWindow();
+            usuario(popup);
+        });
+        Clica(peloEdit ? edit->btnIncluirCombo : combo->btnIncluirCombo);
+    }
+
+    QString ChaveEscolhida() const { return combo->ComboEditavel->currentData().toString(); }
+    QString TextoEscolhido() const { return combo->ComboEditavel->currentText(); }
+};
 
 // The message texts the registers show, so that the tests read what a user reads.
 inline void DefineTextos()

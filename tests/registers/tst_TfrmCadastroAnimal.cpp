@@ -23,6 +23,7 @@
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
+#include "support/ParPseudoTerminal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QComboBox>
@@ -36,7 +37,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
@@ -48,33 +48,6 @@ class TfrmTourosTeste : public QDialog {
 public:
     static inline TDadosSemen escolha;
     Q_INVOKABLE TDadosSemen AbreSelecao() { return escolha; }
-};
-
-class ParPseudoTerminal {
-public:
-    ParPseudoTerminal()
-    {
-        char nome[256] = {};
-        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_nome = QString::fromLocal8Bit(nome);
-    }
-    ~ParPseudoTerminal()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    const QString& Dispositivo() const { return m_nome; }
-    bool Envia(const QByteArray& bytes) const
-    {
-        return ::write(m_mestre, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
-    }
-
-private:
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_nome;
 };
 
 } // namespace

@@ -155,6 +155,35 @@ private slots:
         }
     }
 
+    // Refused before anything is written: neither date nor code, or the name of another
+    // batch of the bull (any letter case); the record stays as typed.
+    void recusadaAntesDeGravar_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("complemento");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem data nem sigla") << "" << "Sem data" << "Informe a data ou a sigla da partida.";
+        QTest::newRow("mesmo nome") << "a1" << "" << "Já existe uma partida cadastrada com estas mesmas características.";
+    }
+    void recusadaAntesDeGravar()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(QString, complemento);
+        QFETCH(QString, mensagem);
+        C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET NOME = 'A1', SIGLA = 'A1', DTPARTIDA = NULL, "
+                                   "COMPLEMENTO = NULL WHERE CDPARTIDASEMEN = 81"));
+        const QStringList antes = Partidas(1);
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Nova(QStringLiteral("T1"), sigla, QString(), complemento);
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
+        QCOMPARE(Partidas(1), antes);
+        QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+        QCOMPARE(tela->edtSigla->text(), sigla);
+        QCOMPARE(tela->edtComplemento->text(), complemento);
+    }
+
     // Enter and Tab follow the record's field sequence, skipping what is disabled.
     void sequenciaDosCampos()
     {
@@ -296,8 +325,35 @@ private slots:
         QCOMPARE(Celula(tela->gridListagem, 1, "ATIVAGRID"), QStringLiteral("Sim"));
     }
 
-    // From the batch chooser of another screen, with the bull already chosen there.
+    // From the batch chooser of another screen: its "+" passes the bull chosen there,
+    // the user changes it, and the new batch comes back into the chooser, chosen.
     void popupComReprodutor()
+    {
+        RegistraCadastros();
+        ServicoMensagensRoteirizado mensagens;
+        TelaComInclusao lote(C(), QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN ORDER BY UPPER(NOME)"),
+                             QStringLiteral("CDPARTIDASEMEN"), QStringLiteral("NOME"),
+                             QStringLiteral("TfrmCadastroPartidaSemen"));
+        lote.PassaParametros({QStringLiteral("REPRODUTOR=3")});
+        const int antes = lote.combo->ComboEditavel->count();
+        lote.Inclui([](QDialog* tela) {
+            auto* popup = qobject_cast<TfrmCadastroPartidaSemen*>(tela);
+            QVERIFY(popup);
+            QCOMPARE(popup->cbbAnimal->currentText(), QStringLiteral("T3"));
+            Escolhe(popup->cbbAnimal, QStringLiteral("T4"));
+            Digita(popup->frameDataPartida->edtData, QStringLiteral("02012025"));
+            QTest::keyClick(popup, Qt::Key_F12);
+        });
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Partidas(4), QStringList{"02/01/2025|1|1"});
+        QCOMPARE(lote.TextoEscolhido(), QStringLiteral("02/01/2025"));
+        QCOMPARE(lote.ChaveEscolhida(),
+                 Valor(C(), QStringLiteral("SELECT CDPARTIDASEMEN FROM PARTIDASEMEN WHERE CDANIMAL = 4")).toString());
+        QCOMPARE(lote.combo->ComboEditavel->count(), antes + 1);
+    }
+
+    // The bull the popup was saved with goes back to the caller in the parameter list.
+    void popupDevolveReprodutor()
     {
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
@@ -306,7 +362,6 @@ private slots:
             QVERIFY(popup);
             QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
             QVERIFY(QTest::qWaitForWindowExposed(popup));
-            QCOMPARE(popup->cbbAnimal->currentText(), QStringLiteral("T3"));
             Escolhe(popup->cbbAnimal, QStringLiteral("T4"));
             Digita(popup->frameDataPartida->edtData, QStringLiteral("02012025"));
             QTest::keyClick(popup, Qt::Key_F12);
@@ -318,9 +373,6 @@ private slots:
         TPopupInclusao resultado;
         QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmCadastroPartidaSemen"), argumento, resultado));
         QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("02/01/2025"));
-        QCOMPARE(Partidas(4), QStringList{"02/01/2025|1|1"});
-        QCOMPARE(Valor(C(), QStringLiteral("SELECT CDPARTIDASEMEN FROM PARTIDASEMEN WHERE CDANIMAL = 4")).toString(),
-                 resultado.ChaveValor.Chave);
         QCOMPARE(parametros, QStringList{"REPRODUTOR=4"});
     }
 

@@ -246,6 +246,17 @@ private slots:
         QVERIFY(tela->edtCnpj->text().isEmpty());
         QVERIFY(tela->edtInscricaoEstadual->text().isEmpty());
         QVERIFY(tela->btnGravar->isEnabled());
+        // saved twice, the owner keeps exactly its one profile row
+        ServicoMensagensRoteirizado mensagens;
+        Digita(tela->edtCpf, QStringLiteral("52998224725"));
+        Clica(tela->btnGravar);
+        Alterna(tela->checkTecnico);
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Perfis(3), (QStringList{"1", "5"}));
+        QCOMPARE(Valor(C(), QStringLiteral("SELECT CDTIPOPESSOA || '|' || CPF || '|' || COALESCE(CNPJ, '') "
+                                           "FROM PESSOA WHERE CDPESSOA = 3")).toString(),
+                 QStringLiteral("0|52998224725|"));
     }
 
     // The farm's mandatory fields apply: a person needs a name.
@@ -270,40 +281,58 @@ private slots:
         Clica(tela->btnExcluir);
         QCOMPARE(mensagens.Textos(), QStringList{"Exclusão não permitida.\rA exclusão de pessoas só pode ser realizada no sistema web."});
         QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE CDPESSOA = 2")), 1);
+
+        // on the record page "Excluir" is not even offered for an inseminator
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ivo Inseminador' WHERE CDPESSOA = 1"));
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Tiago Tecnico' WHERE CDPESSOA = 2"));
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        AbrePessoa(QStringLiteral("Tiago"));
+        QVERIFY(tela->btnExcluir->isEnabled());
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        AbrePessoa(QStringLiteral("Ivo"));
+        QVERIFY(tela->checkInseminador->isChecked());
+        QVERIFY(!tela->btnExcluir->isEnabled());
     }
 
-    // From the inseminator combo of another screen: the new person starts as an
-    // inseminator, is linked to the farm, and comes back as key and name.
+    // From a person combo of another screen: the new person comes back into the combo,
+    // chosen, linked to the farm. The inseminator combos pass a parameter list, and the
+    // person then starts as an inseminator.
+    void popupDoInseminador_data()
+    {
+        QTest::addColumn<bool>("inseminador");
+        QTest::newRow("inseminador") << true;
+        QTest::newRow("responsavel") << false;
+    }
     void popupDoInseminador()
     {
+        QFETCH(bool, inseminador);
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
-        QTimer::singleShot(0, this, [] {
-            auto* popup = qobject_cast<TfrmCadastroPessoa*>(QApplication::activeModalWidget());
+        TelaComInclusao lote(C(), QStringLiteral("SELECT CDPESSOA, NOME FROM PESSOA ORDER BY NOME"),
+                             QStringLiteral("CDPESSOA"), QStringLiteral("NOME"), QStringLiteral("TfrmCadastroPessoa"));
+        if (inseminador)
+            lote.PassaParametros({});
+        const int antes = lote.combo->ComboEditavel->count();
+        // The registry makes the screen with the program's connections.
+        Conexao* anterior = ConexaoGeral;
+        ConexaoGeral = geral.get();
+        lote.Inclui([inseminador](QDialog* tela) {
+            auto* popup = qobject_cast<TfrmCadastroPessoa*>(tela);
             QVERIFY(popup);
-            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
             QCOMPARE(popup->tabControl->currentWidget(), popup->tabCadastro);
-            QVERIFY(popup->checkInseminador->isChecked());
+            QCOMPARE(popup->checkInseminador->isChecked(), inseminador);
             QCOMPARE(popup->btnGravar->text(), QStringLiteral("Gravar (F12)"));
             Digita(popup->edtNome, QStringLiteral("Carlos Inseminador"));
             QTest::keyClick(popup, Qt::Key_F12);
         });
-        QStringList parametros;
-        TPopupInclusao argumento;
-        argumento.ChaveValor = {QStringLiteral("CDPESSOA"), QStringLiteral("NOME")};
-        argumento.ListaParams = &parametros;
-        TPopupInclusao resultado;
-        // The registry makes the screen with the program's connections.
-        Conexao* anterior = ConexaoGeral;
-        ConexaoGeral = geral.get();
-        const bool salvou = ExecutaPopupCadastro(QStringLiteral("TfrmCadastroPessoa"), argumento, resultado);
         ConexaoGeral = anterior;
-        QVERIFY(salvou);
-        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Carlos Inseminador"));
-        const int cd = resultado.ChaveValor.Chave.toInt();
-        QCOMPARE(CdPessoa(QStringLiteral("Carlos Inseminador")), cd);
-        QCOMPARE(Perfis(cd), QStringList{"4"});
+        QCOMPARE(mensagens.Textos(), QStringList());
+        const int cd = CdPessoa(QStringLiteral("Carlos Inseminador"));
+        QVERIFY(cd > 0);
+        QCOMPARE(lote.TextoEscolhido(), QStringLiteral("Carlos Inseminador"));
+        QCOMPARE(lote.ChaveEscolhida(), QString::number(cd));
+        QCOMPARE(lote.combo->ComboEditavel->count(), antes + 1);
+        QCOMPARE(Perfis(cd), inseminador ? QStringList{"4"} : QStringList());
         QCOMPARE(Fazendas(cd), QStringList{"7"});
     }
 

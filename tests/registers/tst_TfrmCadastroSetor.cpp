@@ -157,33 +157,42 @@ private slots:
         QCOMPARE(Setores().size(), 5);
     }
 
-    // Opened by class name from an inclusion frame, the register adds one sector and
-    // answers its key and name.
+    // Opened by class name from an inclusion frame (the sector combo of the diagnosis
+    // screen, or a plain edit), the register adds one sector, which comes back into it.
+    void popupPeloNomeDaClasse_data()
+    {
+        QTest::addColumn<bool>("peloEdit");
+        QTest::newRow("combo") << false;
+        QTest::newRow("edit") << true;
+    }
     void popupPeloNomeDaClasse()
     {
+        QFETCH(bool, peloEdit);
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
-        QTimer::singleShot(0, this, [this] {
-            auto* popup = qobject_cast<TfrmCadastroSetor*>(QApplication::activeModalWidget());
-            QVERIFY(popup);
-            // never hang on a failure
-            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
-            popup->activateWindow();
-            QCOMPARE(popup->cdsEntrada->Estado(), EstadoConjunto::Insercao);
-            const int linha = popup->cdsEntrada->PosicaoAtual();
-            DigitaCelula(popup->gridEntrada, linha, "NOME", QStringLiteral("Piquete"));
-            Clica(popup->btnGravar);
-        });
-        TPopupInclusao argumento;
-        argumento.ChaveValor = {QStringLiteral("CDSETOR"), QStringLiteral("NOME")};
-        TPopupInclusao resultado;
-        QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmCadastroSetor"), argumento, resultado));
-        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("Piquete"));
-        QCOMPARE(Valor(banco->C(), QStringLiteral("SELECT NOME FROM SETOR WHERE CDSETOR = :C"),
-                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}})
-                     .toString(),
-                 QStringLiteral("Piquete"));
+        TelaComInclusao diagnostico(banco->C(), QStringLiteral("SELECT CDSETOR, NOME FROM SETOR ORDER BY UPPER(NOME)"),
+                                    QStringLiteral("CDSETOR"), QStringLiteral("NOME"), QStringLiteral("TfrmCadastroSetor"));
+        const int antes = diagnostico.combo->ComboEditavel->count();
+        diagnostico.Inclui(
+            [](QDialog* tela) {
+                auto* popup = qobject_cast<TfrmCadastroSetor*>(tela);
+                QVERIFY(popup);
+                QCOMPARE(popup->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+                const int linha = popup->cdsEntrada->PosicaoAtual();
+                DigitaCelula(popup->gridEntrada, linha, "NOME", QStringLiteral("Piquete"));
+                Clica(popup->btnGravar);
+            },
+            peloEdit);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        const QVariant chave = Valor(banco->C(), QStringLiteral("SELECT CDSETOR FROM SETOR WHERE NOME = 'Piquete'"));
+        QVERIFY(!chave.isNull());
+        if (peloEdit) {
+            QCOMPARE(diagnostico.edit->edtCampo->text(), QStringLiteral("Piquete"));
+        } else {
+            QCOMPARE(diagnostico.TextoEscolhido(), QStringLiteral("Piquete"));
+            QCOMPARE(diagnostico.ChaveEscolhida(), chave.toString());
+            QCOMPARE(diagnostico.combo->ComboEditavel->count(), antes + 1);
+        }
     }
 
     void retratos()

@@ -1,15 +1,21 @@
 // The bull-library search driven as a user drives it: the criteria a search needs, the
-// choice by name and by register number going back to the caller, the incremental
-// search, and a library that cannot be read.
+// choice by name and by register number going back to the caller (and from the bull
+// register into the bull's fields), the incremental search, and a library that cannot
+// be read.
 
 #include "AcoesCadastro.h"
+#include "registers/TfrmCadastroAnimal.h"
 #include "registers/TfrmCadastroTouros.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/forms/TListaImagens.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QFile>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace AcoesCadastro;
@@ -77,6 +83,8 @@ private slots:
     }
     void cleanup()
     {
+        TipoCadastroAnimal = -1;
+        RemoveRegistroClassesTela();
         tela.reset();
         banco.reset();
     }
@@ -192,12 +200,86 @@ private slots:
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
-    // A library that is missing is reported once; the screen still answers.
+    // From the bull register: the bull chosen in the library, by name or by internal
+    // register number, fills the bull's library fields, which the save writes.
+    void preencheOTouroDoCadastro_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("registroInterno");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("pelo nome") << QStringLiteral("álamo") << QString() << "1002|HOL777|13|13";
+        QTest::newRow("pelo código") << QString() << QStringLiteral("ANG5") << "1003|ANG555|2|2";
+    }
+    void preencheOTouroDoCadastro()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, registroInterno);
+        QFETCH(QString, gravado);
+        RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"),
+                           [this] { return new TfrmCadastroTouros(touros.get(), &banco->C()); });
+        // the farm's mandatory fields ask a bull for its composition
+        banco->C().Executa(QStringLiteral("UPDATE ANIMAL SET CDCOMPOSICAORACIAL = "
+                                          "(SELECT MIN(CDCOMPOSICAORACIAL) FROM COMPOSICAORACIAL) WHERE CDANIMAL = 2"));
+        ServicoMensagensRoteirizado mensagens;
+        TipoCadastroAnimal = 2;
+        TfrmCadastroAnimal animal(&banco->C());
+        animal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&animal));
+        animal.edtNumeroFiltro->setText(QStringLiteral("T2"));
+        Clica(animal.btnFiltrar);
+        QCOMPARE(animal.modeloListagem->rowCount(), 1);
+        const QRect celula = animal.gridListagem->visualRect(animal.modeloListagem->index(0, 1));
+        QTest::mouseClick(animal.gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(animal.gridListagem->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(animal.tabControl->currentWidget(), animal.tabCadastro);
+
+        QTimer::singleShot(0, this, [nome, registroInterno] {
+            auto* biblioteca = qobject_cast<TfrmCadastroTouros*>(QApplication::activeModalWidget());
+            QVERIFY(biblioteca);
+            QTimer::singleShot(5000, biblioteca, [biblioteca] { biblioteca->done(QDialog::Rejected); });
+            QVERIFY(QTest::qWaitForWindowExposed(biblioteca));
+            if (!nome.isEmpty()) {
+                Digita(biblioteca->edtNome, QStringLiteral("x"));
+                biblioteca->edtNome->setText(nome);  // typed (QTest types ASCII only)
+            } else {
+                Digita(biblioteca->edtRegInterno, registroInterno);
+                Escolhe(biblioteca->cbbTipo, QStringLiteral("corte"));
+            }
+            Clica(biblioteca->btnFiltrar);
+            QCOMPARE(biblioteca->modeloEntrada->rowCount(), 1);
+            Clica(biblioteca->btnGravar);
+        });
+        Clica(animal.btnBaseTourosCadastro);
+        QCOMPARE(animal.edtIDSemenCadastro->text(), gravado.section(u'|', 0, 0));
+        QCOMPARE(animal.edtRegistroCadastro->text(), gravado.section(u'|', 1, 1));
+        Clica(animal.btnGravar);
+        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(u'\n')));
+        QCOMPARE(Linhas(banco->C(), QStringLiteral("SELECT IDSEMEN, REGNUMSEMEN, CDCENTRALBASE, CDCENTRALINFORMADA "
+                                                   "FROM ANIMAL WHERE CDANIMAL = 2")),
+                 QStringList{gravado});
+    }
+
+    // A library that is missing, or a file that is no database, is reported once; the
+    // screen still answers.
+    void bibliotecaAusente_data()
+    {
+        QTest::addColumn<bool>("ilegivel");
+        QTest::newRow("ausente") << false;
+        QTest::newRow("ilegível") << true;
+    }
     void bibliotecaAusente()
     {
+        QFETCH(bool, ilegivel);
+        const QString caminho = pastaTouros.Caminho() + QStringLiteral("/OUTRA_BIBLIOTECA.fdb");
+        QFile::remove(caminho);
+        if (ilegivel) {
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(QByteArray(8192, 'x'));
+        }
         std::unique_ptr<Conexao> ausente = touros->Clona();
         ausente->Fecha();
-        ausente->DefineBanco(pastaTouros.Caminho() + QStringLiteral("/NAOEXISTE.fdb"));
+        ausente->DefineBanco(caminho);
         tela = std::make_unique<TfrmCadastroTouros>(ausente.get(), &banco->C());
         ServicoMensagensRoteirizado mensagens;
         const TDadosSemen dados = Seleciona([](TfrmCadastroTouros* t) {

@@ -120,6 +120,7 @@ private slots:
     {
         QTest::addColumn<Racas>("racas");
         QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem raças") << Racas{} << "Informe ao menos uma raça.";
         QTest::newRow("soma diferente de 100") << Racas{{"Nelore", "50"}, {"Angus", "25"}}
                                                << "A soma dos percentuais deve ser 100.";
         QTest::newRow("raça repetida") << Racas{{"Nelore", "50"}, {"Nelore", "50"}} << "Raça repetido(a).";
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(mensagens.Textos().first(), mensagem);
         QCOMPARE(Composicoes(), QStringList{"1/2 ANG, GIR|1|1|1|2"});
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);
-        QVERIFY(tela->modeloDetalhe->rowCount() >= 2);
+        QVERIFY(tela->modeloDetalhe->rowCount() >= std::min<int>(racas.size(), 2));
     }
 
     // A name longer than the column is refused with its own message, not the
@@ -248,16 +249,19 @@ private slots:
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
-    // From the composition combo of the animal register: the new composition comes back.
+    // From the composition combo of the animal register: the "+" opens the register,
+    // and the new composition comes back into the combo, chosen.
     void popup()
     {
         RegistraCadastros();
         ServicoMensagensRoteirizado mensagens;
-        QTimer::singleShot(0, this, [] {
-            auto* popup = qobject_cast<TfrmComposicaoRacial*>(QApplication::activeModalWidget());
+        TelaComInclusao animal(C(), QStringLiteral("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY NOME"),
+                               QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"),
+                               QStringLiteral("TfrmComposicaoRacial"));
+        const int antes = animal.combo->ComboEditavel->count();
+        animal.Inclui([](QDialog* tela) {
+            auto* popup = qobject_cast<TfrmComposicaoRacial*>(tela);
             QVERIFY(popup);
-            QTimer::singleShot(5000, popup, [popup] { popup->done(QDialog::Rejected); });
-            QVERIFY(QTest::qWaitForWindowExposed(popup));
             QCOMPARE(popup->tabControl->currentWidget(), popup->tabCadastro);
             for (const auto& [raca, percentual] : Racas{{"Nelore", "75"}, {"Angus", "25"}}) {
                 Clica(popup->btnIncluirDetalhe);
@@ -267,17 +271,16 @@ private slots:
             }
             Clica(popup->btnGravar);
         });
-        TPopupInclusao argumento;
-        argumento.ChaveValor = {QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME")};
-        TPopupInclusao resultado;
-        QVERIFY(ExecutaPopupCadastro(QStringLiteral("TfrmComposicaoRacial"), argumento, resultado));
-        QCOMPARE(resultado.ChaveValor.Valor, QStringLiteral("3/4 NEL, 1/4 ANG"));
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(animal.TextoEscolhido(), QStringLiteral("3/4 NEL, 1/4 ANG"));
+        QCOMPARE(animal.combo->ComboEditavel->count(), antes + 1);
+        const int chave = animal.ChaveEscolhida().toInt();
         QCOMPARE(Valor(C(), QStringLiteral("SELECT NOME FROM COMPOSICAORACIAL WHERE CDCOMPOSICAORACIAL = :C"),
-                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}})
+                       {{QStringLiteral("C"), chave}})
                      .toString(),
-                 resultado.ChaveValor.Valor);
+                 QStringLiteral("3/4 NEL, 1/4 ANG"));
         QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = :C"),
-                       {{QStringLiteral("C"), resultado.ChaveValor.Chave.toInt()}}),
+                       {{QStringLiteral("C"), chave}}),
                  2);
     }
 

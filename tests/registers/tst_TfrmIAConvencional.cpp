@@ -22,6 +22,7 @@
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
+#include "support/ParPseudoTerminal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QCheckBox>
@@ -31,7 +32,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
@@ -49,30 +49,6 @@ public:
         tipoDurante = TipoCadastroAnimal;
         return {};
     }
-};
-
-class ParPseudoTerminal {
-public:
-    ParPseudoTerminal()
-    {
-        char nome[256] = {};
-        if (openpty(&m_mestre, &m_escravo, nome, nullptr, nullptr) == 0)
-            m_nome = QString::fromLocal8Bit(nome);
-    }
-    ~ParPseudoTerminal()
-    {
-        if (m_mestre >= 0)
-            ::close(m_mestre);
-        if (m_escravo >= 0)
-            ::close(m_escravo);
-    }
-    const QString& Dispositivo() const { return m_nome; }
-    bool Envia(const QByteArray& b) const { return ::write(m_mestre, b.constData(), size_t(b.size())) == ssize_t(b.size()); }
-
-private:
-    int m_mestre = -1;
-    int m_escravo = -1;
-    QString m_nome;
 };
 
 } // namespace
