@@ -393,13 +393,23 @@ void TGradeLoteAnimal::ResetaOrdemInclusao()
     if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG190")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
                       TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
         return;
+    if (ResetOrdemEmSegundoPlano) {
+        ResetOrdemEmSegundoPlano();
+        return;
+    }
     ExecutaSQL(m_motor->ConexaoGrade(), QStringLiteral("UPDATE LOTEANIMAL SET ORDEM = 0 WHERE CDLOTEITEM = :FASE"),
                {{QStringLiteral("FASE"), m_motor->Fase().CdLoteItem}});
+    AplicaOrdemZerada();
+    ExibeMensagem(RetornaMensagem(QStringLiteral("MSG189")));
+}
+
+void TGradeLoteAnimal::AplicaOrdemZerada()
+{
     for (int i = 0; i < m_motor->TotalLinhas(); ++i) {
         m_motor->Linha(i).Ordem = 0;
         m_motor->Linha(i).SetValorAntigo(C::NumeroAnimal, m_motor->Linha(i).ValorAntigo(C::NumeroAnimal));
     }
-    ExibeMensagem(RetornaMensagem(QStringLiteral("MSG189")));
+    m_modelo->Recarrega();
 }
 
 TListaChaves TGradeLoteAnimal::ChavesMarcadas() const

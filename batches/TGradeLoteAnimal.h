@@ -3,6 +3,7 @@
 #include "MotorGradeLoteAnimal.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class Conexao;
@@ -44,7 +45,12 @@ public:
     // "Excluir linha(s)": the ticked rows, after the question.
     void ExcluiLinhasMarcadas();
     void AcrescentarLinhaEmBranco();
+    // "Reset ord.": after the question, the order is reset by `ResetOrdemEmSegundoPlano` when
+    // the owner gives one (it calls AplicaOrdemZerada once the database has it), else here.
     void ResetaOrdemInclusao();
+    std::function<void()> ResetOrdemEmSegundoPlano;
+    // The rows' inclusion order set back to 0 in the grid (the database already has it).
+    void AplicaOrdemZerada();
     // The stored rows that are ticked, by key.
     TListaChaves ChavesMarcadas() const;
     // Reads the phase's rows again after an action on them: the ticks stay on the same

@@ -4,9 +4,17 @@
 #include "TfraInclusaoMatriz.h"
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/TdmLoteAnimal.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/db/Conexao.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/ConsultasAnimal.h"
+#include "core/dominio/ConsultasFase.h"
+#include "core/dominio/ConsultasHistorico.h"
+#include "core/dominio/TLoteAnimal.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/dominio/ValoresBanco.h"
 #include "core/forms/FuncoesCombo.h"
@@ -27,6 +35,12 @@ namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
 QString Marca(const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); }
+// The first column of the first row, 0 when none.
+int Inteiro(Conexao& c, const QString& sql, const QVariantMap& parametros)
+{
+    QSqlQuery q = c.Consulta(sql, parametros);
+    return q.next() ? q.value(0).toInt() : 0;
+}
 
 } // namespace
 
@@ -219,6 +233,18 @@ bool TInclusaoIndividual::Inclui()
             }
         }
 
+        if (m_motor.Fase().Ordem >= 2) {
+            bool gravouOutro = false;
+            if (!DecideOutrosLotes(numero, acao, manejos, gravouOutro)) {
+                if (gravouOutro) {
+                    m_linha.edtNumeroInclusao->clear();
+                    m_linha.edtIdEletronicoInclusao->clear();
+                    m_linha.edtNumeroInclusao->setFocus();
+                }
+                return false;
+            }
+        }
+
         const QString chaveAntes = [&] {
             for (int i = 0; i < m_motor.TotalLinhas(); ++i)
                 if (m_motor.Linha(i).Valor(C::NumeroAnimal).trimmed().isEmpty())
@@ -254,4 +280,150 @@ bool TInclusaoIndividual::Inclui()
         m_ultimaChave = chave;
         return true;
     }
+}
+
+bool TInclusaoIndividual::DecideOutrosLotes(const QString& numero, Acao acao, TTipoManejoSet manejos, bool& gravouOutro)
+{
+    Conexao& c = m_motor.ConexaoGrade();
+    const TMotorGradeLoteAnimal::TFase& fase = m_motor.Fase();
+    const auto animal = RetornaAnimal(c, numero, TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, fase.CdEstacao);
+    if (animal && acao == Acao::tpUsarExistente && AnimalNoLote(c, animal->CdAnimal, fase.CdLote))
+        return true;
+    const auto ultimo = animal ? TdmLoteAnimal::RetornaUltimoLoteAnimal(c, animal->CdAnimal, fase.CdEstacao, fase.DataIatf())
+                               : std::nullopt;
+    const auto incluiNoDestino = [&](int destino) {
+        if (destino <= 0)
+            return false;
+        IncluiMatrizOutroLote(manejos, numero, acao, destino);
+        gravouOutro = true;
+        return false;
+    };
+    if (ultimo && ultimo->CdLoteItem > 0) {
+        const QVariantMap chave{{S("F"), ultimo->CdLoteItem}};
+        const int loteOrigem = Inteiro(c, S("SELECT CDLOTE FROM LOTEITEM WHERE CDLOTEITEM = :F"), chave);
+        const auto nomes = RetornaFaseLote(c, ultimo->CdLoteItem);
+        const QString texto = PreencheArgumentos(
+            S("Essa matriz já foi incluída nessa estação para o lote: \"%s, fase %s\".\rVocê pode selecionar a fase mais "
+              "recente do lote de origem, selecionar outro lote ou acrescentar a matriz a este lote (que está em etapa "
+              "mais adiantada).\rO que deseja fazer? [Pressione ESC para cancelar e sair]"),
+            {nomes ? nomes->NomeLote : QString(), nomes ? nomes->NomeFase : QString()});
+        switch (ExibeMensagemBotoes(texto, {obcOpcao1, obcOpcao2, obcOpcao3},
+                                    {S("Selecionar lote de origem"), S("Selecionar outro lote"),
+                                     S("Acrescentar ao lote atual")})) {
+        case obcOpcao1: {
+            const TRecDiagnostico dg = RetornaDGAnterior(c, animal->CdAnimal, fase.CdEstacao, 0, QDate(), ultimo->CdLoteItem);
+            if (dg.CdDiagnostico > 0 && DiagnosticoPositivo(dg.CdDiagnostico)) {
+                ExibeMensagem(S("Operação não permitida.\rEsse animal já teve um diagnóstico positivo após a data da "
+                                "IATF no lote de origem."));
+                return false;
+            }
+            const int destino = Inteiro(c, S("SELECT MAX(CDLOTEITEM) FROM LOTEITEM WHERE CDLOTE = :L"), {{S("L"), loteOrigem}});
+            return incluiNoDestino(destino);
+        }
+        case obcOpcao2:
+            return incluiNoDestino(AbreSelecaoLote ? AbreSelecaoLote(manejos) : 0);
+        case obcOpcao3:
+            return true;
+        default:
+            return false;
+        }
+    }
+    switch (ExibeMensagemBotoes(S("Deseja selecionar outro lote e etapa para a inclusão da matriz ou acrescentar a matriz "
+                                  "ao lote atual (que está em etapa mais adiantada)?   [Pressione ESC para cancelar e sair]"),
+                                {obcOpcao1, obcOpcao2}, {S("Selecionar outro lote"), S("Acrescentar ao lote atual")})) {
+    case obcOpcao1:
+        return incluiNoDestino(AbreSelecaoLote ? AbreSelecaoLote(manejos) : 0);
+    case obcOpcao2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TArrayOfParametroGravacao TInclusaoIndividual::MontaParametrosInclusao(TTipoManejoSet manejos, int cdLoteItem) const
+{
+    const TfraInclusaoMatriz& l = m_linha;
+    TArrayOfParametroGravacao p;
+    const auto poe = [&p](const char* tabela, const char* coluna, const QString& valor, QMetaType::Type tipo) {
+        if (!valor.trimmed().isEmpty())
+            CriaParametroGravacao(S(coluna), valor.trimmed(), S(tabela), tipo, p);
+    };
+    using T = QMetaType;
+    poe("ANIMAL", "CDCOMPOSICAORACIAL", RetornaChaveCombo(*l.cbComposicaoInclusao), T::Int);
+    poe("LOTEANIMAL", "CDSITUACAOANIMAL", RetornaChaveCombo(*l.cbSituacaoInclusao), T::Int);
+    poe("LOTEANIMAL", "CDTIPOANIMAL", RetornaChaveCombo(*l.cbCategoriaInclusao), T::Int);
+    poe("LOTEANIMAL", "DTULTIMOPARTO", l.frameDtUltPartoInclusao->edtData->text(), T::QDateTime);
+    if (manejos.Contem(M::tmRetirada))
+        poe("LOTEANIMAL", "STATUSIMPLANTERETIRADA",
+            l.rbNormalInclusao->isChecked()         ? S("RN")
+            : l.rbPerdaInclusao->isChecked()        ? S("PA")
+            : l.rbNaoRetiradaInclusao->isChecked()  ? S("NR")
+            : l.rbDesconhecidoInclusao->isChecked() ? S("DE")
+                                                    : QString(),
+            T::QString);
+    poe("LOTEANIMAL", "VACAREFUGO", Marca(l.chkRefugo), T::Int);
+    if (manejos.Contem(M::tmIatf)) {
+        poe("LOTEANIMAL", "CDREPRODUTORIATF", RetornaChaveCombo(*l.cbReprodutorInclusao), T::Int);
+        poe("LOTEANIMAL", "CDPARTIDASEMENIATF", RetornaChaveCombo(*l.cbPartidaInclusao), T::Int);
+        poe("LOTEANIMAL", "CDTECNICOIATF", RetornaChaveCombo(*l.cbTecnicoInclusao), T::Int);
+        poe("LOTEANIMAL", "CDINSEMINADORIATF", RetornaChaveCombo(*l.cbInseminadorInclusao), T::Int);
+        const char* const flags[8] = {"DESCONGELADORIATF", "VACINAREPRODUTIVAIATF", "SUPLEMENTOGORDURAIATF",
+                                      "SUPLEMENTOP4", "SUPLEMENTOVITAMINICO", "CIO36H", "CIO48H", "USOUGNRH"};
+        for (int i = 0; i < 8; ++i)
+            poe("LOTEANIMAL", flags[i], Marca(l.chkDetalhesIatf[i]), T::Int);
+        poe("LOTEANIMAL", "TEMPERATURARETALIATF", l.edtTemperaturaInclusao->text(), T::Double);
+    }
+    poe("ANIMAL", "IDENTIFICACAOELETRONICA", l.edtIdEletronicoInclusao->text(), T::QString);
+    poe("ANIMAL", "NUMERO", l.edtNumeroInclusao->text(), T::QString);
+    poe("LOTEANIMAL", "TIPONASCIMENTO", l.rbInformadoInclusao->isChecked() ? S("I") : S("E"), T::QString);
+    poe("ANIMAL", "DTNASCIMENTO", l.frameDtNascInclusao->edtData->text(), T::QDateTime);
+    poe("LOTEANIMAL", "CICLICIDADE", RetornaSimNao(l.cbbCiclicidadeInclusao->currentIndex()), T::QString);
+    if (manejos.Contem(M::tmImplantePrecoce)) {
+        poe("LOTEANIMAL", "DTIMPLANTEPRECOCE", l.frameDtImplantePrecoceInclusao->edtData->text(), T::QString);
+        if (l.cbbUsoImplanteImplantePrecoceInclusao->currentIndex() >= 0)
+            poe("LOTEANIMAL", "USOIMPLANTEPRECOCE", l.cbbUsoImplanteImplantePrecoceInclusao->currentText(), T::QString);
+    }
+    // The target phase's own header values of the chosen steps.
+    static const char* const colunas[] = {
+        "CDPRODUTOIMPLANTE",   "HRIMPLANTE",          "CDRESPONSAVELIMPLANTE",  "USOIMPLANTE",
+        "CDESTROGENIOIMPLANTE", "DOSEESTROGENIO",     "CDPRODUTOLUTEOLISE1",    "DOSELUTEOLISE1",
+        "CDPRODUTOLUTEOLISE2", "DOSELUTEOLISE2",      "CDPRODUTOESTIMULOOVULATORIO", "DOSEESTIMULOOVULATORIO",
+        "CDPRODUTOESTIMULODES", "DOSEESTIMULODESENVOLVIMENTO", "ECGESTIMULODESENVOLVIMENTO",
+        "RBESTIMULODESENVOLVIMENTO", "HRRETIRADA",    "CDRESPONSAVELRETIRADA",  "HRIATF",
+        "CIO36H",              "CIO48H",              "CDMODELOIMPLANTEPRECOCE"};
+    QStringList nomes;
+    for (const char* coluna : colunas)
+        nomes << S(coluna);
+    QSqlQuery q = m_motor.ConexaoGrade().Consulta(S("SELECT ") + nomes.join(S(", ")) +
+                                                      S(" FROM LOTEITEM WHERE CDLOTEITEM = :F"),
+                                                  {{S("F"), cdLoteItem}});
+    if (!q.next())
+        return p;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QVariant valor = q.value(i);
+        if (valor.isNull())
+            continue;
+        for (auto it = MapaCamposPorManejo().constBegin(); it != MapaCamposPorManejo().constEnd(); ++it)
+            if (manejos.Contem(it.key()) && it.value().contains(nomes[i])) {
+                const T::Type tipo = T::Type(valor.metaType().id());
+                const QString texto = tipo == T::QTime ? valor.toTime().toString(S("HH:mm")) : valor.toString();
+                CriaParametroGravacao(nomes[i], texto, S("LOTEANIMAL"),
+                                      tipo == T::QTime ? T::QString : tipo, p);
+                break;
+            }
+    }
+    return p;
+}
+
+void TInclusaoIndividual::IncluiMatrizOutroLote(TTipoManejoSet manejos, const QString& numero, Acao acao, int cdLoteItem)
+{
+    Conexao& c = m_motor.ConexaoGrade();
+    int chave = Inteiro(c, S("SELECT LA.CDLOTEANIMAL FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
+                             "WHERE LA.CDLOTEITEM = :F AND UPPER(A.NUMERO) = UPPER(:N)"),
+                        {{S("F"), cdLoteItem}, {S("N"), numero.trimmed()}});
+    const TEnumTipoAcaoCrud crud = chave > 0 ? TEnumTipoAcaoCrud::Alteracao : TEnumTipoAcaoCrud::Inclusao;
+    if (chave <= 0)
+        chave = RetornaProximoCodigo(c, S("GEN_LOTEANIMAL"));
+    TdmLoteAnimal::GravaLoteAnimal(c, cdLoteItem, chave, m_motor.Fase().CdEstacao,
+                                   MontaParametrosInclusao(manejos, cdLoteItem), acao, crud);
 }

@@ -28,6 +28,9 @@ public:
     // After a cow was written: her row's key (the grid is already refreshed).
     std::function<void(int cdLoteAnimal)> AposIncluir;
 
+    // Picks another batch's phase for the cow (the selection popup): its key, 0 when none.
+    std::function<int(TTipoManejoSet manejos)> AbreSelecaoLote;
+
     // "Próxima". True when the cow was written.
     bool btnProximaClick();
 
@@ -39,8 +42,20 @@ public:
     // The defaults of the cow of the line for the steps.
     QStringList CamposPadroes(TTipoManejoSet manejos) const;
 
+    // The cow of the line written into another phase `cdLoteItem` (her row there updated when
+    // she has one, else a new row), with that phase's header values of the steps.
+    void IncluiMatrizOutroLote(TTipoManejoSet manejos, const QString& numero, TEnumTipoAcaoCadastroAnimal acao,
+                               int cdLoteItem);
+    // The columns of that writing: the line's cow values and the phase's header values.
+    TArrayOfParametroGravacao MontaParametrosInclusao(TTipoManejoSet manejos, int cdLoteItem) const;
+
 private:
     bool Inclui();
+    // From the second phase on: the cow already in another batch of the season, or the user
+    // asked where she goes. True to write her into this phase; false when she was written
+    // into another one or the inclusion stops (`gravouOutro` tells which).
+    bool DecideOutrosLotes(const QString& numero, TEnumTipoAcaoCadastroAnimal acao, TTipoManejoSet manejos,
+                           bool& gravouOutro);
 
     TfraInclusaoMatriz& m_linha;
     int m_ultimaChave = 0;

@@ -56,10 +56,13 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     grade->setHorizontalSpacing(6);
     grade->setVerticalSpacing(2);
     int coluna = 0;
+    // Each line of fields is split in two rows of the grid, so that the line fits the
+    // editor's width without scrolling sideways.
+    int deslocamento = 0;
     auto campo = [&](const char* rotulo, QWidget* w, int linha = 0, int larguraColunas = 1) {
         auto* l = new QLabel(S(rotulo), this);
-        grade->addWidget(l, linha * 2, coluna, 1, larguraColunas);
-        grade->addWidget(w, linha * 2 + 1, coluna, 1, larguraColunas);
+        grade->addWidget(l, (linha + deslocamento) * 2, coluna, 1, larguraColunas);
+        grade->addWidget(w, (linha + deslocamento) * 2 + 1, coluna, 1, larguraColunas);
         coluna += larguraColunas;
     };
     auto edit = [this](const char* nome, int maximo = 0) {
@@ -92,6 +95,8 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     campo("Escore", edtEscoreInclusao);
     cbComposicaoInclusao = combo("cbComposicaoInclusao");
     campo("Comp. racial", cbComposicaoInclusao);
+    coluna = 0;
+    deslocamento = 1;
     frameDtNascInclusao = new TframeData(this);
     frameDtNascInclusao->setObjectName(S("frameDtNascInclusao"));
     campo("Nasc.", frameDtNascInclusao);
@@ -144,6 +149,8 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
     campo("Status do implante", caixaStatus, 1, 2);
+    coluna = 0;
+    deslocamento = 2;
     cbReprodutorInclusao = combo("cbReprodutorInclusao");
     campo("Repr. (+F5)", cbReprodutorInclusao, 1);
     cbPartidaInclusao = combo("cbPartidaInclusao");
@@ -187,7 +194,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     btnProxima = new QPushButton(S("Próxima"), this);
     btnProxima->setObjectName(S("btnProxima"));
     btnProxima->setAutoDefault(false);
-    grade->addWidget(btnProxima, 5, coluna);
+    grade->addWidget(btnProxima, (2 + deslocamento) * 2 + 1, coluna);
 
     // The search list floats over the line and whatever lies below it.
     fraPesqAnimais1 = new TfraPesqAnimais(this, conexao);

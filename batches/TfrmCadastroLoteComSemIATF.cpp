@@ -10,11 +10,13 @@
 #include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
 #include "TfraInclusaoMatriz.h"
+#include "TfrmPopupSelecaoLotes.h"
 #include "TfrmPopupAlteracaoColetivaLote.h"
 #include "TfrmPopupLoteAnimal.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
+#include "batches/regras/TAjusteQuantidadeLinhas.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -69,6 +71,16 @@ namespace {
 using M = TEnumTipoManejo;
 
 QString S(const char* t) { return QString::fromUtf8(t); }
+
+// A background job's failure, shown on the user-interface thread.
+void RelataFalha(std::exception_ptr falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
+}
 
 Conexao& Banco()
 {
@@ -173,6 +185,7 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->setParent(this);
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
+    connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
     new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
@@ -182,6 +195,50 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
         new TPainelNomeCurto(p, &MapaProduto);
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
     connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+}
+
+void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
+{
+    // Only a quantity the user changed, once the phase is loaded.
+    if (!AjusteQuantidade || property("carregando").toBool() || !edtQtdeAnimaisDLA->isModified())
+        return;
+    edtQtdeAnimaisDLA->setModified(false);
+    const QString texto = edtQtdeAnimaisDLA->text().trimmed();
+    if (texto.isEmpty()) {
+        ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")), {RetornaMensagem(S("Qtde. animais"))}));
+        edtQtdeAnimaisDLA->setFocus();
+        return;
+    }
+    bool ok = false;
+    const int quantidade = texto.toInt(&ok);
+    if (!ok || quantidade < 0) {
+        ExibeMensagem(RetornaMensagem(S("MSG59")));
+        edtQtdeAnimaisDLA->setFocus();
+        return;
+    }
+    AvisaCabecalhoAlterado();
+    AjusteQuantidade->Pede(quantidade);
+}
+
+void TfrmCadastroLoteComSemIATF::IniciaResetOrdemInclusao()
+{
+    // The header is checked and saved first: nothing is changed when it is refused.
+    TValidaCampoObrigatorio obrigatorios(this);
+    if (!obrigatorios.Validar(7) || !obrigatorios.Validar(6) || !ValidaCabecalhoLote() || !GravaLote(false, false))
+        return;
+    const int fase = cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro();
+    IniciaTrabalho();
+    ExecutaEmSegundoPlano<int>(
+        this, Banco(), [fase](Conexao& c) { return TrabalhosFase::ZeraOrdemInclusao(c, fase); },
+        [this](int) {
+            GradeLoteAnimal->AplicaOrdemZerada();
+            TerminaTrabalho();
+            ExibeMensagem(RetornaMensagem(S("MSG189")));
+        },
+        [this](std::exception_ptr falha) {
+            TerminaTrabalho();
+            RelataFalha(falha);
+        });
 }
 
 void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
@@ -878,10 +935,49 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
     InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
     InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->AbreSelecaoLote = [this](TTipoManejoSet manejos) {
+        TfrmPopupSelecaoLotes popup(this);
+        return popup.SelecionaLote(manejos, cdsLote->CampoPorNome(S("CDESTACAO")).ComoInteiro(),
+                                   cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
+                                   cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
+    };
     InclusaoIndividual->AposIncluir = [this](int) {
         GradeLoteAnimal->Modelo().Recarrega();
         GradeLoteAnimal->AtualizaTotalizadores();
     };
+    GradeLoteAnimal->ResetOrdemEmSegundoPlano = [this] { IniciaResetOrdemInclusao(); };
+    delete AjusteQuantidade;
+    AjusteQuantidade = new TAjusteQuantidadeLinhas(Banco(), this);
+    AjusteQuantidade->LeLinhas = [this] {
+        QList<TrabalhosFase::TLinhaQuantidade> linhas;
+        const TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+        for (int i = 0; i < m.TotalLinhas(); ++i)
+            linhas.append({m.Linha(i).CodigoLoteAnimal.toInt(),
+                           !m.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).trimmed().isEmpty()});
+        return linhas;
+    };
+    AjusteQuantidade->AcrescentaEmBranco = [this](int quantidade) {
+        for (int i = 0; i < quantidade; ++i)
+            GradeLoteAnimal->Motor().AcrescentarLinhaEmBranco();
+        GradeLoteAnimal->Modelo().Recarrega();
+        GradeLoteAnimal->AtualizaTotalizadores();
+    };
+    AjusteQuantidade->RemoveLinhas = [this](const QList<int>& chaves) {
+        // Stored ones were deleted by the job: here they only leave the grid.
+        QStringList temporarias, gravadas;
+        for (int chave : chaves)
+            (chave > 0 ? gravadas : temporarias) << QString::number(chave);
+        TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+        m.ExcluiLinhasGrid(temporarias + gravadas);
+        GradeLoteAnimal->Modelo().Recarrega();
+        GradeLoteAnimal->AtualizaTotalizadores();
+    };
+    AjusteQuantidade->FaltamLinhasEmBranco = [] {
+        ExibeMensagem(S("A quantidade de linhas para excluir é maior que a quantidade de linhas em branco."));
+    };
+    AjusteQuantidade->AoIniciarTrabalho = [this] { IniciaTrabalho(); };
+    AjusteQuantidade->AoTerminarTrabalho = [this] { TerminaTrabalho(); };
+    AjusteQuantidade->AoFalhar = [](std::exception_ptr falha) { RelataFalha(falha); };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();

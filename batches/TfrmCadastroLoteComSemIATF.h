@@ -22,6 +22,7 @@ class TCabecalhoPadrao;
 class TGradeLoteAnimal;
 class TContadorTrabalhos;
 class TInclusaoIndividual;
+class TAjusteQuantidadeLinhas;
 class TfraAguarde;
 class TfraInclusaoMatriz;
 class TFrameComboboxPopup;
@@ -155,6 +156,11 @@ public:
     // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
     TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
     TInclusaoIndividual* InclusaoIndividual = nullptr;
+    // The number of blank rows follows the typed quantity (a background job deletes stored
+    // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
+    TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
+    void QtdeAnimaisAlterada();
+    void IniciaResetOrdemInclusao();
     // The cows of the phase (section "Dados").
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;

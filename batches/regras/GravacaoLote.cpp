@@ -1,4 +1,5 @@
 #include "GravacaoLote.h"
+#include "TrabalhosFase.h"
 
 #include "core/dataset/GeraSQL.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -159,38 +160,18 @@ QString ComandoAnimaisUltimaIATF()
 QHash<int, int> ReplicaAnimaisFaseAnterior(Conexao& conexao, int cdLoteItem, const QString& tipoNascimento,
                                            const TEstadoGravacaoLote& estado)
 {
+    // The same carry-over as the editor's opening job: the cyclicity of the cow's latest
+    // diagnosis, and cows already in the phase left out. Its guard joins the caller's
+    // transaction.
     QHash<int, int> chaves;
     if (estado.CdLoteItemAnterior <= 0)
         return chaves;
-    struct Linha {
-        int chaveAntiga;
-        QVariantMap valores;
-    };
-    QList<Linha> linhas;
-    {
-        QSqlQuery q = conexao.Consulta(ComandoAnimaisUltimaIATF(), {{S("ULTIMOLOTEITEM"), estado.CdLoteItemAnterior}});
-        while (q.next())
-            linhas.append({q.value(S("CDLOTEANIMAL")).toInt(),
-                           {{S("CDSITUACAOANIMAL"), q.value(S("CDSITUACAOANIMAL"))},
-                            {S("CDTIPOANIMAL"), q.value(S("CDTIPOANIMAL"))},
-                            {S("CICLICIDADE"), q.value(S("CICLICIDADE"))},
-                            {S("CDANIMAL"), q.value(S("CDANIMAL"))}}});
-    }
-    Conexao::ComandosPreparados comandos(conexao);
-    for (Linha& linha : linhas) {
-        const int nova = RetornaProximoCodigo(conexao, S("GEN_LOTEANIMAL"));
-        linha.valores.insert(S("CDLOTEITEM"), cdLoteItem);
-        linha.valores.insert(S("CDLOTEANIMAL"), nova);
-        linha.valores.insert(S("TIPONASCIMENTO"), tipoNascimento.isEmpty() ? QVariant() : QVariant(tipoNascimento));
-        comandos.Executa(S("INSERT INTO LOTEANIMAL (CDLOTEITEM, CDLOTEANIMAL, TIPONASCIMENTO, CDSITUACAOANIMAL, "
-                           "CDTIPOANIMAL, CICLICIDADE, CDANIMAL) VALUES (:CDLOTEITEM, :CDLOTEANIMAL, :TIPONASCIMENTO, "
-                           ":CDSITUACAOANIMAL, :CDTIPOANIMAL, :CICLICIDADE, :CDANIMAL)"),
-                         linha.valores);
-        comandos.Executa(S("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 WHERE CDLOTEANIMAL = :L"),
-                         {{S("L"), linha.chaveAntiga}});
-        const auto temporaria = estado.ListaAnimaisUltimaIATF.constFind(linha.chaveAntiga);
-        if (temporaria != estado.ListaAnimaisUltimaIATF.constEnd())
-            chaves.insert(temporaria.value(), nova);
+    const TrabalhosFase::TResultadoReplicacao r =
+        TrabalhosFase::ReplicaAnimaisFaseAnterior(conexao, estado.CdLoteItemAnterior, cdLoteItem, {}, tipoNascimento);
+    for (const TrabalhosFase::TAnimalReplicado& a : r.Replicados) {
+        const auto temporaria = estado.ListaAnimaisUltimaIATF.constFind(a.CdLoteAnimalAnterior);
+        if (temporaria != estado.ListaAnimaisUltimaIATF.constEnd() && a.CdLoteAnimal > 0)
+            chaves.insert(temporaria.value(), a.CdLoteAnimal);
     }
     return chaves;
 }

@@ -260,7 +260,9 @@ private slots:
                                            {QStringLiteral("CDTIPOANIMAL"), 2},
                                            {QStringLiteral("CICLICIDADE"), QStringLiteral("NI")}});
         const int lPrenha = m_banco->Linha(anterior, prenha);
-        m_banco->Diagnostico(m_banco->Vinculo(cab, lVazia), QDate(2024, 10, 1), 5);
+        // Her cyclicity comes from the diagnosis, not from her old row.
+        m_banco->Diagnostico(m_banco->Vinculo(cab, lVazia), QDate(2024, 10, 1), 5,
+                             {{QStringLiteral("CICLICIDADE"), QStringLiteral("S")}});
         m_banco->Diagnostico(m_banco->Vinculo(cab, lPrenha), QDate(2024, 10, 1), 1);
 
         m_lote = std::make_unique<TQueryDataSet>(&C(), QStringLiteral("SELECT * FROM LOTE WHERE CDLOTE = :CDLOTE"));
@@ -300,7 +302,7 @@ private slots:
         const int fase = m_fase->CampoPorNome(QStringLiteral("CDLOTEITEM")).ComoInteiro();
         QCOMPARE(Um(C(), QStringLiteral("SELECT CDANIMAL, TIPONASCIMENTO, CDTIPOANIMAL, CICLICIDADE FROM LOTEANIMAL "
                                         "WHERE CDLOTEITEM = %1 ORDER BY CDANIMAL NULLS LAST").arg(fase)),
-                 QStringLiteral("%1|I|2|NI;null|null|null|null;null|null|null|null").arg(vazia));
+                 QStringLiteral("%1|I|2|S;null|null|null|null;null|null|null|null").arg(vazia));
         QCOMPARE(Um(C(), QStringLiteral("SELECT CDLOTEANIMAL, REPLICADOPARAPROXIMAIATF FROM LOTEANIMAL WHERE CDLOTEITEM = "
                                         "%1 ORDER BY 1").arg(anterior)),
                  QStringLiteral("%1|1;%2|0").arg(lVazia).arg(lPrenha));

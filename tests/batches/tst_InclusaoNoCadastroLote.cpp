@@ -112,6 +112,69 @@ private slots:
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
         tela.TerminaTrabalho();
     }
+
+    // From the second phase on, a cow already in another batch of the season is shown with
+    // that batch and phase; the user's choice decides where her row goes.
+    void vacaEmOutroLoteDaEstacao_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("opcao");
+        QTest::addColumn<int>("linhasNestaFase");
+        QTest::addColumn<int>("linhasNaOrigem");
+        QTest::newRow("acrescentar ao lote atual") << QStringLiteral("771") << int(obcOpcao3) << 1 << 1;
+        QTest::newRow("lote de origem") << QStringLiteral("772") << int(obcOpcao1) << 0 << 1;
+        QTest::newRow("cancelado") << QStringLiteral("773") << int(obcNenhum) << 0 << 1;
+    }
+    void vacaEmOutroLoteDaEstacao()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, opcao);
+        QFETCH(int, linhasNestaFase);
+        QFETCH(int, linhasNaOrigem);
+        ServicoMensagensRoteirizado mensagens;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const int estacao = m_banco->Estacao(tag);
+        const int setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                                          {{QStringLiteral("NOME"), tag}, {QStringLiteral("CDFAZENDA"), 1}});
+        const int origem = m_banco->Lote(estacao, QStringLiteral("Origem"));
+        const int faseOrigem = m_banco->Fase(origem, 1, QDate(2024, 3, 1));
+        const int vaca = m_banco->Animal(numero, 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->Linha(faseOrigem, vaca, {{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
+        const int lote = m_banco->Lote(estacao, QStringLiteral("Atual"));
+        Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDESTACAO = :E"),
+                        {{QStringLiteral("S"), setor}, {QStringLiteral("E"), estacao}});
+        m_banco->Fase(lote, 1, QDate(2024, 3, 5));
+        const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11));
+
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F11);
+        auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
+        linha->edtNumeroInclusao->setFocus();
+        QTest::keyClicks(linha->edtNumeroInclusao, numero);
+        QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
+        QVERIFY(SelecionaChaveCombo(*linha->cbSituacaoInclusao, QStringLiteral("2")));
+        mensagens.Limpa();
+        mensagens.RespondeBotoes(TEnumOpcoesBotaoCustomizado(opcao));
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Exibidas().size(), 1);
+        const QString texto = mensagens.Exibidas().first().texto;
+        QVERIFY2(texto.contains(QStringLiteral("Origem")), qPrintable(texto));
+        QCOMPARE(mensagens.Exibidas().first().titulos.value(0), QStringLiteral("Selecionar lote de origem"));
+        const QString conta = QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDANIMAL = %1 AND CDLOTEITEM = %2");
+        QCOMPARE(LinhasDaConsulta(Banco(), conta.arg(vaca).arg(fase)), QStringList{QString::number(linhasNestaFase)});
+        QCOMPARE(LinhasDaConsulta(Banco(), conta.arg(vaca).arg(faseOrigem)), QStringList{QString::number(linhasNaOrigem)});
+        // Written elsewhere, or left: the line is ready for the next cow only when she went somewhere.
+        QCOMPARE(linha->edtNumeroInclusao->text().isEmpty(), opcao != int(obcNenhum));
+        QVERIFY(!Banco().EmTransacao());
+    }
 };
 
 QTEST_MAIN(tst_InclusaoNoCadastroLote)

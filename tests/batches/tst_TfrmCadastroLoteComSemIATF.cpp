@@ -2,6 +2,7 @@
 // of a batch, an existing phase reopened, a management model moving the step dates, the
 // function keys and the close refused while background work runs.
 
+#include "batches/TGradeLoteAnimal.h"
 #include "batches/TSecaoExpansivel.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/dominio/FazendaAtiva.h"
@@ -230,8 +231,10 @@ private slots:
                                         {{QStringLiteral("CDTIPOANIMAL"), 4}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
                                          {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("E")}});
         const int vaca = m_banco->Animal(QStringLiteral("123"), 4);
-        const int linha = m_banco->Linha(fase1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 4}});
-        m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 3, 1)), linha), QDate(2024, 3, 1), 4);
+        const int linha = m_banco->Linha(fase1, vaca, {{QStringLiteral("CDTIPOANIMAL"), 4},
+                                                       {QStringLiteral("CICLICIDADE"), QStringLiteral("NI")}});
+        m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 3, 1)), linha), QDate(2024, 3, 1), 4,
+                             {{QStringLiteral("CICLICIDADE"), QStringLiteral("S")}});
 
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
@@ -241,6 +244,10 @@ private slots:
         tela.Prepara(p);
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
+        // The carried-over cow is read by a job; the grid shows her diagnosis' cyclicity.
+        QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
+        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 1);
+        QCOMPARE(tela.GradeLoteAnimal->Motor().Linha(0).Valor(TEnumCampoIatf::Ciclicidade), QStringLiteral("S"));
         QVERIFY(tela.expDLA->Aberta());
         QVERIFY(tela.rbEstimadoDLA->isChecked());
         QCOMPARE(RetornaChaveCombo(*tela.cbCategoriaDLA).toInt(), 4);
@@ -252,9 +259,10 @@ private slots:
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QCOMPARE(Um(C(), QStringLiteral("SELECT LI.ORDEM, LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LA.CDANIMAL, "
-                                        "LA.CDTIPOANIMAL FROM LOTEITEM LI JOIN LOTEANIMAL LA ON LA.CDLOTEITEM = "
-                                        "LI.CDLOTEITEM WHERE LI.CDLOTE = %1 AND LI.ORDEM = 2").arg(lote)),
-                 QStringLiteral("2|5|E|%1|4").arg(vaca));
+                                        "LA.CDTIPOANIMAL, LA.CICLICIDADE FROM LOTEITEM LI JOIN LOTEANIMAL LA ON "
+                                        "LA.CDLOTEITEM = LI.CDLOTEITEM WHERE LI.CDLOTE = %1 AND LI.ORDEM = 2 "
+                                        "AND LA.CDANIMAL IS NOT NULL").arg(lote)),
+                 QStringLiteral("2|5|E|%1|4|S").arg(vaca));
         QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
         QCOMPARE(Um(C(), QStringLiteral("SELECT REPLICADOPARAPROXIMAIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = %1").arg(linha)),
                  QStringLiteral("1"));
