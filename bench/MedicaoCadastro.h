@@ -32,9 +32,14 @@ inline void LeituraNua(Conexao& conexao, const QString& sql, int colunas, long l
             controle += q.value(c).toString().size();
 }
 
+struct Medianas {
+    double telaMs;
+    double nuaMs;
+};
+
 // Runs `preparo` (untimed), `tela` and `nua` once a round; prints the medians under the
-// names given and the ratio line of the target.
-inline void MedeEImprime(const char* programa, const char* oQueTela, const char* oQueNua, const char* razao,
+// names given and returns them (each benchmark prints its own ratio line).
+inline Medianas MedeEImprime(const char* programa, const char* oQueTela, const char* oQueNua,
                          const std::function<void()>& preparo, const std::function<void()>& tela,
                          const std::function<void()>& nua, long long& controle)
 {
@@ -54,7 +59,7 @@ inline void MedeEImprime(const char* programa, const char* oQueTela, const char*
     std::printf("%s: median of %d interleaved rounds (control %lld)\n", programa, Rodadas, controle);
     std::printf("%s: %.1f ms\n", oQueTela, telaMs);
     std::printf("%s: %.1f ms\n", oQueNua, nuaMs);
-    std::printf("ratio %s: %.2f (target <= 3)\n", razao, telaMs / nuaMs);
+    return {telaMs, nuaMs};
 }
 
 } // namespace MedicaoCadastro

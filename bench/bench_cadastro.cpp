@@ -41,9 +41,9 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     long long controle = 0;
-    MedicaoCadastro::MedeEImprime(
+    const MedicaoCadastro::Medianas m = MedicaoCadastro::MedeEImprime(
         "bench_cadastro (20,000 rows)", "filter and show in the complete register", "bare read of the same rows",
-        "register list / bare read", nullptr,
+        nullptr,
         [&] {
             tela.btnFiltrarClick();
             tela.gridListagem->viewport()->repaint();
@@ -51,5 +51,6 @@ int main(int argc, char** argv)
             controle += tela.cdsEntrada->QuantidadeRegistros();
         },
         [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(Comando), 4, controle); }, controle);
+    std::printf("ratio register list / bare read: %.2f (target <= 3)\n", m.telaMs / m.nuaMs);
     return 0;
 }

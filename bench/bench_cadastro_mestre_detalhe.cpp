@@ -60,9 +60,9 @@ int main(int argc, char** argv)
     tela.btnFiltrarClick();
 
     long long controle = 0;
-    MedicaoCadastro::MedeEImprime(
+    const MedicaoCadastro::Medianas m = MedicaoCadastro::MedeEImprime(
         "bench_cadastro_mestre_detalhe (20,000 detail rows)", "open the master's record page with its detail",
-        "bare read of the same detail rows", "master/detail record page / bare read",
+        "bare read of the same detail rows",
         [&] {
             tela.tabControl->setCurrentWidget(tela.tabListagem);
             QApplication::processEvents();
@@ -74,5 +74,6 @@ int main(int argc, char** argv)
             controle += tela.cdsItem->QuantidadeRegistros() + tela.CheckListItem.Count();
         },
         [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(ComandoDetalhe), 4, controle); }, controle);
+    std::printf("ratio master/detail record page / bare read: %.2f (target <= 3)\n", m.telaMs / m.nuaMs);
     return 0;
 }

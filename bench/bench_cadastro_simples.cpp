@@ -39,9 +39,9 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     long long controle = 0;
-    MedicaoCadastro::MedeEImprime(
+    const MedicaoCadastro::Medianas m = MedicaoCadastro::MedeEImprime(
         "bench_cadastro_simples (20,000 rows)", "filter and show in the simple register's grid",
-        "bare read of the same rows", "simple register grid / bare read", nullptr,
+        "bare read of the same rows", nullptr,
         [&] {
             tela.btnFiltrarClick();
             tela.gridEntrada->viewport()->repaint();
@@ -49,5 +49,6 @@ int main(int argc, char** argv)
             controle += tela.cdsEntrada->QuantidadeRegistros();
         },
         [&] { MedicaoCadastro::LeituraNua(*conexao, QLatin1String(Comando), 4, controle); }, controle);
+    std::printf("ratio simple register grid / bare read: %.2f (target <= 3)\n", m.telaMs / m.nuaMs);
     return 0;
 }
