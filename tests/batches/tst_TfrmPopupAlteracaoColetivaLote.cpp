@@ -200,9 +200,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         Conexao& c = m_banco->C();
         // Another user holds one of the rows: the write waits for it.
-        c.IniciaTransacao();
-        c.Executa(QStringLiteral("UPDATE LOTEANIMAL SET OBSERVACAO = 'ocupada' WHERE CDLOTEANIMAL = :C"),
-                  {{QStringLiteral("C"), m_fase.linhas.first()}});
+        FaseTeste::OcupaLinha(*m_banco, m_fase.linhas.first());
         auto tela = Abre(m_fase.linhas);
         EscolheTresCampos(*tela);
         QTest::mouseClick(tela->btnGravar, Qt::LeftButton);
