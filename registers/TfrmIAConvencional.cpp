@@ -519,21 +519,6 @@ void TfrmIAConvencional::CarregaCadastro()
     MudouReprodutor();
 }
 
-bool TfrmIAConvencional::PoeEmEdicao()
-{
-    TQueryDataSet& cds = *cdsEntrada;
-    if (!cds.Ativo())
-        return false;
-    if (!cds.EmEdicao() && !cds.Vazio()) {
-        try {
-            cds.Edita();
-        } catch (const AbortoSilencioso&) {
-            return false;
-        }
-    }
-    return cds.EmEdicao();
-}
-
 bool TfrmIAConvencional::SaiNumero()
 {
     const QString numero = edtNumero->text().trimmed();

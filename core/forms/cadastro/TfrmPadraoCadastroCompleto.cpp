@@ -255,6 +255,21 @@ void TfrmPadraoCadastroCompleto::EditaRegistro(ConjuntoDados& dataSet)
     }
 }
 
+bool TfrmPadraoCadastroCompleto::PoeEmEdicao()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo())
+        return false;
+    if (!cds.EmEdicao() && !cds.Vazio()) {
+        try {
+            cds.Edita();
+        } catch (const AbortoSilencioso&) {
+            return false;
+        }
+    }
+    return cds.EmEdicao();
+}
+
 void TfrmPadraoCadastroCompleto::IniciaInclusao()
 {
     MostraPaginaSemConfirmar(tabCadastro);
