@@ -95,7 +95,8 @@ private slots:
         QTest::keyClick(linha->chkEtapas[0], Qt::Key_Space);
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
-        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
+        // After the first cow of the opening the line's refill is offered (unanswered: No).
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
         QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT LA.ORDEM, LA.CDPRODUTOIMPLANTE, LA.CDTIPOANIMAL FROM "
                                                           "LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
                                                           "WHERE A.NUMERO = '512' AND LA.CDLOTEITEM = %1").arg(fase)),
@@ -144,7 +145,7 @@ private slots:
         Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDESTACAO = :E"),
                         {{QStringLiteral("S"), setor}, {QStringLiteral("E"), estacao}});
         m_banco->Fase(lote, 1, QDate(2024, 3, 5));
-        const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11));
+        const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 5}});
 
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
@@ -164,7 +165,9 @@ private slots:
         mensagens.RespondeBotoes(TEnumOpcoesBotaoCustomizado(opcao));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
-        QCOMPARE(mensagens.Exibidas().size(), 1);
+        // The cow written here is followed by the refill question of the first cow.
+        QCOMPARE(mensagens.Textos().mid(1),
+                 linhasNestaFase > 0 ? QStringList{QStringLiteral("MSG222")} : QStringList{});
         const QString texto = mensagens.Exibidas().first().texto;
         QVERIFY2(texto.contains(QStringLiteral("Origem")), qPrintable(texto));
         QCOMPARE(mensagens.Exibidas().first().titulos.value(0), QStringLiteral("Selecionar lote de origem"));
