@@ -51,6 +51,7 @@ TInclusaoIndividual::TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeL
     : QObject(parent), m_linha(linha), m_motor(motor)
 {
     connect(&m_linha, &TfraInclusaoMatriz::ProximaSolicitada, this, [this] { btnProximaClick(); });
+    m_linha.BoAtualizaPadraoInclusao = false;
 }
 
 QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const

@@ -513,6 +513,29 @@ private slots:
                  QStringLiteral("1"));
         QVERIFY(!Banco().EmTransacao());
     }
+
+    // Two live animals with one number: "Próxima" asks nothing beyond the message service
+    // (no dialog of its own opens) and takes the one registered first; no animal is added.
+    void numeroRepetidoNoRebanho()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int lote = 0;
+        const int fase = NovaFase(QStringLiteral("repetido"), lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        const int primeira = m_banco->Animal(QStringLiteral("D77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->Animal(QStringLiteral("d77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        Digita(linha, QStringLiteral("D77"));
+        Marca(linha->chkEtapas[0], true);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT CDANIMAL FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringList{QString::number(primeira)});
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE UPPER(NUMERO) = 'D77'")), QStringLiteral("2"));
+    }
 };
 
 QTEST_MAIN(tst_InclusaoNoCadastroLote)
