@@ -446,6 +446,11 @@ private slots:
             linha->rbNormalInclusao->setAutoExclusive(true);
         }
         Marca(linha->chkRefugo, true);
+        if (falta == QLatin1String("cbInseminadorInclusao")) {
+            const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+            QDir().mkpath(pasta);
+            tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_iatf.png")));
+        }
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
         QCOMPARE(mensagens.Textos(), QStringList{mensagem});
