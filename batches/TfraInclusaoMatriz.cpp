@@ -64,6 +64,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         grade->addWidget(l, (linha + deslocamento) * 2, coluna, 1, larguraColunas);
         grade->addWidget(w, (linha + deslocamento) * 2 + 1, coluna, 1, larguraColunas);
         coluna += larguraColunas;
+        return l;
     };
     auto edit = [this](const char* nome, int maximo = 0) {
         auto* e = new QLineEdit(this);
@@ -120,7 +121,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     cbbCiclicidadeInclusao = combo("cbbCiclicidadeInclusao");
     cbbCiclicidadeInclusao->addItems({S("Sim"), S("Não"), S("N/I")});
     cbbCiclicidadeInclusao->setCurrentIndex(-1);
-    campo("Ciclicidade", cbbCiclicidadeInclusao);
+    campo("Ciclicidade", cbbCiclicidadeInclusao)->setObjectName(S("lblCiclicidadeInclusao"));
     chkRefugo = new QCheckBox(S("Refugo"), this);
     chkRefugo->setObjectName(S("chkRefugo"));
     campo("", chkRefugo);
@@ -148,22 +149,22 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbPerdaInclusao, "rbPerdaInclusao", "Perd.");
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
-    campo("Status do implante", caixaStatus, 1, 2);
+    campo("Status do implante", caixaStatus, 1, 2)->setObjectName(S("lblStatusRetiradaImp"));
     coluna = 0;
     deslocamento = 2;
     cbReprodutorInclusao = combo("cbReprodutorInclusao");
-    campo("Repr. (+F5)", cbReprodutorInclusao, 1);
+    campo("Repr. (+F5)", cbReprodutorInclusao, 1)->setObjectName(S("lblReprodutorInclusao"));
     cbPartidaInclusao = combo("cbPartidaInclusao");
-    campo("Part. (+F6)", cbPartidaInclusao, 1);
+    campo("Part. (+F6)", cbPartidaInclusao, 1)->setObjectName(S("lblPartidaInclusao"));
     cbInseminadorInclusao = combo("cbInseminadorInclusao");
-    campo("Ins. (+F7)", cbInseminadorInclusao, 1);
+    campo("Ins. (+F7)", cbInseminadorInclusao, 1)->setObjectName(S("lblInseminadorInclusao"));
     cbTecnicoInclusao = combo("cbTecnicoInclusao");
-    campo("Técnico respons.", cbTecnicoInclusao, 1);
+    campo("Técnico respons.", cbTecnicoInclusao, 1)->setObjectName(S("lblTecnicoInclusao"));
 
     // Third line: insemination details, early implant, observation.
     coluna = 0;
     edtTemperaturaInclusao = edit("edtTemperaturaInclusao");
-    campo("Temperatura retal", edtTemperaturaInclusao, 2);
+    campo("Temperatura retal", edtTemperaturaInclusao, 2)->setObjectName(S("lblTempRetalInclusao"));
     auto* caixaDetalhes = new QWidget(this);
     auto* linhaDetalhes = new QHBoxLayout(caixaDetalhes);
     linhaDetalhes->setContentsMargins(0, 0, 0, 0);

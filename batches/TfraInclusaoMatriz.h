@@ -54,6 +54,10 @@ public:
     // Empties the number, the tag and the observation and gives the number the focus.
     void LimpaParaProxima();
 
+    // The user asked (MSG222) that the line start every cow from the header's values; set
+    // by the inclusion after the first cow of an opening.
+    bool BoAtualizaPadraoInclusao = false;
+
     // The host: true while a background job runs (the reader and the keys are ignored).
     std::function<bool()> Ocupado;
     // The host's work after a cow was loaded (her row in the phase, her last movement).
