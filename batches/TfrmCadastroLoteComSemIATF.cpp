@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QSqlQuery>
@@ -884,6 +885,8 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     if (parametros.InclusaoLoteItem && Estado.BoExisteAnimalDoLoteAnterior)
         QTimer::singleShot(0, this, &TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior);
     CriaGradeLoteAnimal();
+    if (parametros.Edicao)
+        HabilitaGruposPelasLinhas();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
     else if (parametros.Edicao)
@@ -1598,6 +1601,15 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
             &TfrmCadastroLoteComSemIATF::btnResumoAnimalClick);
     connect(GradeLoteAnimal, &TGradeLoteAnimal::DetalheLinhaSolicitado, this,
             &TfrmCadastroLoteComSemIATF::AbreDetalheLinha);
+    connect(GradeLoteAnimal, &TGradeLoteAnimal::LinhasExcluidas, this, [this](const QStringList& chaves) {
+        // A carried-over cow deleted before the phase was stored is not carried in with it.
+        QSet<int> excluidas;
+        for (const QString& chave : chaves)
+            excluidas.insert(chave.trimmed().toInt());
+        for (auto it = Estado.ListaAnimaisUltimaIATF.begin(); it != Estado.ListaAnimaisUltimaIATF.end();)
+            it = excluidas.contains(it.value()) ? Estado.ListaAnimaisUltimaIATF.erase(it) : std::next(it);
+        HabilitaGruposPelasLinhas();
+    });
 }
 
 int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
