@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTime>
 
 using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
@@ -50,7 +51,7 @@ TInclusaoIndividual::TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeL
     connect(&m_linha, &TfraInclusaoMatriz::ProximaSolicitada, this, [this] { btnProximaClick(); });
 }
 
-QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
+QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLoteAnimal) const
 {
     QHash<QString, QString> v = ValoresCabecalho ? ValoresCabecalho() : QHash<QString, QString>();
     const TfraInclusaoMatriz& l = m_linha;
@@ -58,9 +59,30 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
     v.insert(S("CDTIPOANIMAL"), RetornaChaveCombo(*l.cbCategoriaInclusao));
     v.insert(S("CDSITUACAOANIMAL"), RetornaChaveCombo(*l.cbSituacaoInclusao));
     v.insert(S("DTNASCIMENTO"), l.frameDtNascInclusao->edtData->text().trimmed());
-    v.insert(S("TIPONASCIMENTO"), l.rbInformadoInclusao->isChecked()  ? S("I")
-                                  : l.rbEstimadoInclusao->isChecked() ? S("E")
-                                                                      : QString());
+    v.insert(S("TIPONASCIMENTO"), l.rbInformadoInclusao->isChecked() ? S("I") : S("E"));
+    if (l.cbbUsoImplante->currentIndex() >= 0)
+        v.insert(S("USOIMPLANTE"), l.cbbUsoImplante->currentText());
+    // The hours: the clock's for the step chosen in "Hora automática", else the header's,
+    // but an hour the cow's row already holds is kept.
+    const QString agora = QTime::currentTime().toString(S("HH:mm"));
+    const auto horaGravada = [&](const char* coluna) {
+        return cdLoteAnimal > 0
+               && !ConsultaValor(m_motor.ConexaoGrade(), S("LOTEANIMAL"), QLatin1String(coluna),
+                                 S("CDLOTEANIMAL = :CHAVE"), {{S("CHAVE"), cdLoteAnimal}})
+                       .toString()
+                       .trimmed()
+                       .isEmpty();
+    };
+    const struct {
+        const char* nome;
+        int indiceAutomatico;
+    } horas[] = {{"HRIMPLANTE", 0}, {"HRRETIRADA", 1}};
+    for (const auto& h : horas) {
+        if (l.cbbHoraAuto->currentIndex() == h.indiceAutomatico)
+            v.insert(S(h.nome), agora);
+        else if (horaGravada(h.nome))
+            v.remove(S(h.nome));
+    }
     v.insert(S("DTULTIMOPARTO"), l.frameDtUltPartoInclusao->edtData->text().trimmed());
     v.insert(S("ESCORE"), l.edtEscoreInclusao->text().trimmed());
     v.insert(S("CICLICIDADE"), RetornaSimNao(l.cbbCiclicidadeInclusao->currentIndex()));
@@ -94,6 +116,17 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
     // The header has no tag; the line's goes with the cow's own data, whatever the steps.
     if (const QString tag = l.edtIdEletronicoInclusao->text().trimmed(); !tag.isEmpty())
         linhas << S("IDENTIFICACAOELETRONICA") << S("IDENTIFICACAOELETRONICA=") + tag;
+    // The insemination hour comes with or without the step: the clock's when chosen, else
+    // the header's unless the row holds one.
+    QString horaIatf = v.value(S("HRIATF")).trimmed();
+    if (manejos.Contem(M::tmIatf)) {
+        if (l.cbbHoraAuto->currentIndex() == 2)
+            horaIatf = agora;
+        else if (horaGravada("HRIATF"))
+            horaIatf.clear();
+    }
+    if (!horaIatf.isEmpty())
+        linhas << S("HRIATF") << S("HRIATF=") + horaIatf;
     return linhas;
 }
 
@@ -118,7 +151,7 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
     m_motor.AlterarCategoriaAnimalIncIndividual = alteraTipoAnimal;
     m_motor.BoAnimalJaNoGrid = animalJaNoGrid;
     const TTipoManejoSet manejos = m_linha.ManejosMarcados();
-    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int) { return CamposPadroes(m); };
+    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int cdLoteAnimal) { return CamposPadroes(m, cdLoteAnimal); };
 
     auto linha = m_motor.CriaLinha();
     int existente = -1;

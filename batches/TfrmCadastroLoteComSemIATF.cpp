@@ -1067,6 +1067,11 @@ QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() co
     v.insert(S("RBESTIMULODESENVOLVIMENTO"), checkRBEstimuloDes->isChecked() ? S("1") : S("0"));
     v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
     v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
+    // Read by the entry line only: a row typed in the grid takes no insemination hour.
+    v.insert(S("HRIATF"), hora(edtHoraIATF));
+    // The score and the observation of a new row come from the entry line.
+    v.insert(S("ESCORE"), fraInclusaoMatriz->edtEscoreInclusao->text().trimmed());
+    v.insert(S("OBSERVACAO"), fraInclusaoMatriz->edtObservacaoInclusao->text().trimmed());
     v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
     v.insert(S("USOIMPLANTEPRECOCE"),
              cbbUsoImplanteImplantePrecoce->currentIndex() >= 0 ? cbbUsoImplanteImplantePrecoce->currentText().trimmed() : QString());
