@@ -26,6 +26,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 
 using C = TEnumCampoIatf;
@@ -65,14 +68,17 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLot
     // The hours: the clock's for the step chosen in "Hora automática", else the header's,
     // but an hour the cow's row already holds is kept.
     const QString agora = QTime::currentTime().toString(S("HH:mm"));
-    const auto horaGravada = [&](const char* coluna) {
-        return cdLoteAnimal > 0
-               && !ConsultaValor(m_motor.ConexaoGrade(), S("LOTEANIMAL"), QLatin1String(coluna),
-                                 S("CDLOTEANIMAL = :CHAVE"), {{S("CHAVE"), cdLoteAnimal}})
-                       .toString()
-                       .trimmed()
-                       .isEmpty();
-    };
+    QSet<QString> horasGravadas;
+    if (cdLoteAnimal > 0) {
+        QSqlQuery q = m_motor.ConexaoGrade().Consulta(
+            S("SELECT HRIMPLANTE, HRRETIRADA, HRIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = :CHAVE"),
+            {{S("CHAVE"), cdLoteAnimal}});
+        if (q.next())
+            for (int i = 0; i < 3; ++i)
+                if (!q.value(i).toString().trimmed().isEmpty())
+                    horasGravadas.insert(q.record().fieldName(i).toUpper());
+    }
+    const auto horaGravada = [&](const char* coluna) { return horasGravadas.contains(QLatin1String(coluna)); };
     const struct {
         const char* nome;
         int indiceAutomatico;
