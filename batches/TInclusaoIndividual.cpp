@@ -111,8 +111,8 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLot
                                : l.rbNaoRetiradaInclusao->isChecked() ? S("NR")
                                : l.rbDesconhecidoInclusao->isChecked() ? S("DE")
                                                                        : QString();
-        if (!status.isEmpty())
-            v.insert(S("STATUSIMPLANTERETIRADA"), status);
+        // No status ticked: none listed, not the phase's.
+        v.insert(S("STATUSIMPLANTERETIRADA"), status);
     }
     if (manejos.Contem(M::tmImplantePrecoce)) {
         v.insert(S("DTIMPLANTEPRECOCE"), l.frameDtImplantePrecoceInclusao->edtData->text().trimmed());

@@ -392,7 +392,7 @@ private slots:
 
     // "Próxima": the hours the entry line gives a cow (the clock's for the step chosen in
     // "Hora automática", else the header's, but never over an hour her row holds), her
-    // implant use and the estimated birth-date kind.
+    // implant use, the estimated birth-date kind and no removal status when none is ticked.
     void horasDaLinhaDeInclusao_data()
     {
         QTest::addColumn<int>("horaAuto");
@@ -415,7 +415,8 @@ private slots:
                                         {QStringLiteral("HRIATF"), QStringLiteral("09:45")},
                                         {QStringLiteral("CDREPRODUTORIATF"), 1},
                                         {QStringLiteral("CDPARTIDASEMENIATF"), 44},
-                                        {QStringLiteral("CDINSEMINADORIATF"), 9}});
+                                        {QStringLiteral("CDINSEMINADORIATF"), 9},
+                                        {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")}});
         Banco().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET ATIVA = 1"));
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("41"), 2),
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
@@ -449,22 +450,25 @@ private slots:
         const auto relogio = [&](const QString& hora) { return hora == antes || hora == depois; };
         const auto colunas = [&](const char* numero) {
             return Um(Banco(), QStringLiteral("SELECT COALESCE(LA.HRIMPLANTE, '-'), COALESCE(LA.HRIATF, '-'), "
-                                              "LA.USOIMPLANTE, LA.TIPONASCIMENTO FROM LOTEANIMAL LA JOIN ANIMAL A ON "
+                                              "LA.USOIMPLANTE, LA.TIPONASCIMENTO, COALESCE(LA.STATUSIMPLANTERETIRADA, "
+                                              "'-') FROM LOTEANIMAL LA JOIN ANIMAL A ON "
                                               "A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO = '%1'").arg(QLatin1String(numero)))
                 .split(QLatin1Char('|'));
         };
         // Her stored hour stays unless the clock's was asked for.
         const QStringList vaca41 = colunas("41");
-        QCOMPARE(vaca41.size(), 4);
+        QCOMPARE(vaca41.size(), 5);
         QVERIFY2(implanteDoRelogio ? relogio(vaca41[0]) : vaca41[0] == QStringLiteral("06:15"), qPrintable(vaca41[0]));
         QCOMPARE(vaca41[2], QStringLiteral("3"));
         // A new cow: the header's hours, or the clock's.
         const QStringList vaca94 = colunas("94");
-        QCOMPARE(vaca94.size(), 4);
+        QCOMPARE(vaca94.size(), 5);
         QVERIFY2(implanteDoRelogio ? relogio(vaca94[0]) : vaca94[0] == QStringLiteral("07:30"), qPrintable(vaca94[0]));
         QVERIFY2(iatfDoRelogio ? relogio(vaca94[1]) : vaca94[1] == QStringLiteral("09:45"), qPrintable(vaca94[1]));
         QCOMPARE(vaca94[2], QStringLiteral("3"));
         QCOMPARE(vaca94[3], QStringLiteral("E"));
+        // The removal ticked with no status on the line: none, not the phase's.
+        QCOMPARE(vaca94[4], QStringLiteral("-"));
         if (horaAuto == -1)
             QVERIFY(tela->grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_linha_inclusao_horas.png"))));
     }
