@@ -1044,14 +1044,22 @@ TMotorGradeLoteAnimal::TTotalizadores TMotorGradeLoteAnimal::AtualizaTotalizador
 
 void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
 {
+    if (AntesDeGravar)
+        AntesDeGravar();
     TListaChaves gravadas;
+    // The numbers of the rows, read before they leave the grid.
+    QStringList numeros;
     for (const QString& chave : cdLoteAnimais) {
         bool ok = false;
         const qint64 valor = chave.trimmed().toLongLong(&ok);
         if (ok && valor > 0)
             gravadas.append(valor);
+        if (const int i = IndiceLinhaPorChave(chave.trimmed()); i >= 0)
+            if (const QString numero = Linha(i).Valor(C::NumeroAnimal).trimmed(); !numero.isEmpty())
+                numeros << numero;
     }
-    if (!gravadas.isEmpty()) {
+    const bool marcaPorNumero = BoExisteAnimalDoLoteAnterior && !numeros.isEmpty();
+    if (!gravadas.isEmpty() || marcaPorNumero) {
         TransacaoGuard transacao(m_conexao);
         const int faseAnterior = m_fase.Ordem - 1;
         QStringList numerosMarcados;
@@ -1083,6 +1091,30 @@ void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
                 }
             }
             m_conexao.Executa(QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEANIMAL IN (%1)").arg(TextoListaChaves(parte)));
+        }
+        // A cow carried over and not stored yet has no row here, only her number: her row of
+        // the previous phase is marked all the same, so that the phase's save does not carry
+        // her in again.
+        if (marcaPorNumero) {
+            QSet<QString> jaMarcados;
+            for (const QString& n : numerosMarcados)
+                jaMarcados.insert(n.trimmed().toUpper());
+            for (const QString& numero : numeros) {
+                if (jaMarcados.contains(numero.toUpper()))
+                    continue;
+                QSqlQuery anterior = m_conexao.Consulta(
+                    QStringLiteral("SELECT FIRST 1 LA.CDLOTEANIMAL FROM LOTEANIMAL LA "
+                                   "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
+                                   "WHERE COALESCE(LA.CDANIMAL, 0) > 0 AND LI.CDLOTE = :LOTE AND LI.ORDEM = :ORDEM "
+                                   "AND UPPER(A.NUMERO) = UPPER(:NUMERO)"),
+                    {{QStringLiteral("LOTE"), m_fase.CdLote}, {QStringLiteral("ORDEM"), faseAnterior},
+                     {QStringLiteral("NUMERO"), numero}});
+                if (anterior.next())
+                    m_conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 "
+                                                     "WHERE CDLOTEANIMAL = :CHAVE"),
+                                      {{QStringLiteral("CHAVE"), anterior.value(0).toInt()}});
+                jaMarcados.insert(numero.toUpper());
+            }
         }
         transacao.Confirma();
     }

@@ -385,6 +385,7 @@ void TGradeLoteAnimal::ExcluiLinhasMarcadas()
     m_motor->ExcluiLinhasGrid(chaves);
     m_modelo->Recarrega();
     AtualizaTotalizadores();
+    emit LinhasExcluidas(chaves);
     ExibeMensagem(QString::fromUtf8("Exclusão realizada com sucesso."));
 }
 

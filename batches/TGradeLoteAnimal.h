@@ -80,6 +80,8 @@ signals:
     // A double click on a row's number in the row header or on its status cell: the editor
     // opens that row in full.
     void DetalheLinhaSolicitado(int indiceLinha);
+    // "Excluir linha(s)" deleted these rows (their keys as they were in the grid).
+    void LinhasExcluidas(const QStringList& cdLoteAnimais);
 
 private:
     void Inicia();

@@ -96,6 +96,14 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     campo("Escore", edtEscoreInclusao);
     cbComposicaoInclusao = combo("cbComposicaoInclusao");
     campo("Comp. racial", cbComposicaoInclusao);
+    cbbHoraAuto = combo("cbbHoraAuto");
+    cbbHoraAuto->addItems({S("Implante"), S("Retirada"), S("IATF")});
+    cbbHoraAuto->setCurrentIndex(-1);
+    campo("Hora automática", cbbHoraAuto);
+    cbbUsoImplante = combo("cbbUsoImplante");
+    cbbUsoImplante->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
+    cbbUsoImplante->setCurrentIndex(-1);
+    campo("Uso impl.", cbbUsoImplante);
     coluna = 0;
     deslocamento = 1;
     frameDtNascInclusao = new TframeData(this);

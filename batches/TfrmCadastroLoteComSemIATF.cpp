@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QSqlQuery>
@@ -884,6 +885,8 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     if (parametros.InclusaoLoteItem && Estado.BoExisteAnimalDoLoteAnterior)
         QTimer::singleShot(0, this, &TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior);
     CriaGradeLoteAnimal();
+    if (parametros.Edicao)
+        HabilitaGruposPelasLinhas();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
     else if (parametros.Edicao)
@@ -1004,9 +1007,29 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
         const TCabecalhoLote cabecalho = LeCabecalho();
-        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
-                                                             labelDose, labelCombo, titulo, cabecalho);
+        // The implant has no dose field of its own; the other four doses follow the catalogue.
+        const bool doseObrigatoria = etapa >= M::tmLuteolise1 && etapa <= M::tmEOV
+                                     && cabecalho.DoseObrigatoria[size_t(int(etapa) - int(M::tmLuteolise1))];
+        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose,
+                                                             doseObrigatoria, labelDose, labelCombo, titulo, cabecalho);
     };
+    // What the field catalogue makes mandatory for a cow row: the header data of the steps
+    // chosen for a new cow, the cow's own and the insemination's cells as groups, and the
+    // cells whose header field is mandatory (those are kept as the header gives them).
+    motor.ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal) {
+        return ValidaEtapasObrigatorias(manejos, inclusaoIndividual, cdLoteAnimal);
+    };
+    {
+        const TMapaCamposObrigatoriosPorFase mapa = CriaMapaCamposObrigatoriosPorFase();
+        motor.CamposObrigatoriosPorFase.clear();
+        for (M manejo : {M::tmNenhum, M::tmIatf}) {
+            QStringList campos;
+            for (const auto& [coluna, titulo] : mapa.value(manejo).Obrigatorios)
+                campos << coluna + QLatin1Char('=') + titulo;
+            motor.CamposObrigatoriosPorFase.insert(manejo, campos);
+        }
+    }
+    motor.CamposCabecalhoObrigatorios = RelacaoCabecalhoItem();
     ConectaAcoesGrade();
 }
 
@@ -1064,6 +1087,11 @@ QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() co
     v.insert(S("RBESTIMULODESENVOLVIMENTO"), checkRBEstimuloDes->isChecked() ? S("1") : S("0"));
     v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
     v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
+    // Read by the entry line only: a row typed in the grid takes no insemination hour.
+    v.insert(S("HRIATF"), hora(edtHoraIATF));
+    // The score and the observation of a new row come from the entry line.
+    v.insert(S("ESCORE"), fraInclusaoMatriz->edtEscoreInclusao->text().trimmed());
+    v.insert(S("OBSERVACAO"), fraInclusaoMatriz->edtObservacaoInclusao->text().trimmed());
     v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
     v.insert(S("USOIMPLANTEPRECOCE"),
              cbbUsoImplanteImplantePrecoce->currentIndex() >= 0 ? cbbUsoImplanteImplantePrecoce->currentText().trimmed() : QString());
@@ -1598,6 +1626,15 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
             &TfrmCadastroLoteComSemIATF::btnResumoAnimalClick);
     connect(GradeLoteAnimal, &TGradeLoteAnimal::DetalheLinhaSolicitado, this,
             &TfrmCadastroLoteComSemIATF::AbreDetalheLinha);
+    connect(GradeLoteAnimal, &TGradeLoteAnimal::LinhasExcluidas, this, [this](const QStringList& chaves) {
+        // A carried-over cow deleted before the phase was stored is not carried in with it.
+        QSet<int> excluidas;
+        for (const QString& chave : chaves)
+            excluidas.insert(chave.trimmed().toInt());
+        for (auto it = Estado.ListaAnimaisUltimaIATF.begin(); it != Estado.ListaAnimaisUltimaIATF.end();)
+            it = excluidas.contains(it.value()) ? Estado.ListaAnimaisUltimaIATF.erase(it) : std::next(it);
+        HabilitaGruposPelasLinhas();
+    });
 }
 
 int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
@@ -1781,6 +1818,68 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     if (novo && chaveGrade.toLongLong() < 0)
         motor.ExcluiLinhasGrid({chaveGrade});
     GradeLoteAnimal->RecarregaMantendoMarcas();
+}
+
+bool TfrmCadastroLoteComSemIATF::ValidaEtapasObrigatorias(TTipoManejoSet manejos, bool inclusaoIndividual,
+                                                          int cdLoteAnimal)
+{
+    TValidaCampoObrigatorio obrigatorios(this);
+    for (M etapa : {M::tmImplante, M::tmLuteolise1, M::tmLuteolise2, M::tmEDFF, M::tmEOV, M::tmRetirada})
+        if (manejos.Contem(etapa) && !obrigatorios.Validar(10 + int(etapa)))
+            return false;
+    if (manejos.Contem(M::tmIatf)) {
+        if (!obrigatorios.Validar(16))
+            return false;
+        if (inclusaoIndividual) {
+            // The entry line's own insemination values, where the header's counterpart is mandatory.
+            const TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+            const struct {
+                const char* controleCabecalho;
+                bool vazio;
+                const char* legenda;
+            } itens[] = {
+                {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() < 0, "Ciclicidade"},
+                {"edtTemperaturaIATF", l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "Temperatura retal"},
+                {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() < 0, "Técnico respons."},
+            };
+            for (const auto& item : itens)
+                if (item.vazio && obrigatorios.CampoObrigatorio(QLatin1String(item.controleCabecalho), 16)) {
+                    ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {RetornaMensagem(S(item.legenda))}));
+                    return false;
+                }
+        }
+    }
+    if (manejos.Contem(M::tmImplantePrecoce) && !obrigatorios.Validar(17))
+        return false;
+    return VerificaManejosRealizados(Banco(), manejos, TListaChaves{cdLoteAnimal});
+}
+
+QHash<QString, bool> TfrmCadastroLoteComSemIATF::RelacaoCabecalhoItem() const
+{
+    static const char* const relacoes[][2] = {
+        {"cbProdutoImplante", "CDPRODUTOIMPLANTE"},
+        {"cbProdutoLuteolise1", "CDPRODUTOLUTEOLISE1"},
+        {"cbProdutoLuteolise2", "CDPRODUTOLUTEOLISE2"},
+        {"cbProdutoEstimuloDes", "CDPRODUTOESTIMULODES"},
+        {"cbProdutoEstimuloOvu", "CDPRODUTOESTIMULOOVULATORIO"},
+        {"cbEstrogenioImplante", "CDESTROGENIOIMPLANTE"},
+        {"cbSituacaoDLA", "CDSITUACAOANIMAL"},
+        {"cbCategoriaDLA", "CDTIPOANIMAL"},
+        {"edtHoraRetirada", "HRRETIRADA"},
+        {"edtHoraImplante", "HRIMPLANTE"},
+        {"edtHoraIATF", "HRIATF"},
+        {"edtDoseEstrogenio", "DOSEESTROGENIO"},
+        {"edtDoseLuteolise1", "DOSELUTEOLISE1"},
+        {"edtDoseLuteolise2", "DOSELUTEOLISE2"},
+        {"edtDoseEstimuloDes", "DOSEESTIMULODESENVOLVIMENTO"},
+        {"edtDoseEstimuloOvu", "DOSEESTIMULOOVULATORIO"},
+        {"frameUltimoPartoDLA.edtData", "DTULTIMOPARTO"},
+    };
+    const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+    QHash<QString, bool> relacao;
+    for (const auto& par : relacoes)
+        relacao.insert(QLatin1String(par[1]), catalogo.CampoObrigatorio(QLatin1String(par[0]), 0));
+    return relacao;
 }
 
 TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigatoriosPorFase() const
