@@ -1820,40 +1820,6 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     GradeLoteAnimal->RecarregaMantendoMarcas();
 }
 
-bool TfrmCadastroLoteComSemIATF::ValidaEtapasObrigatorias(TTipoManejoSet manejos, bool inclusaoIndividual,
-                                                          int cdLoteAnimal)
-{
-    TValidaCampoObrigatorio obrigatorios(this);
-    for (M etapa : {M::tmImplante, M::tmLuteolise1, M::tmLuteolise2, M::tmEDFF, M::tmEOV, M::tmRetirada})
-        if (manejos.Contem(etapa) && !obrigatorios.Validar(10 + int(etapa)))
-            return false;
-    if (manejos.Contem(M::tmIatf)) {
-        if (!obrigatorios.Validar(16))
-            return false;
-        if (inclusaoIndividual) {
-            // The entry line's own insemination values, where the header's counterpart is mandatory.
-            const TfraInclusaoMatriz& l = *fraInclusaoMatriz;
-            const struct {
-                const char* controleCabecalho;
-                bool vazio;
-                const char* legenda;
-            } itens[] = {
-                {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() < 0, "Ciclicidade"},
-                {"edtTemperaturaIATF", l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "Temperatura retal"},
-                {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() < 0, "Técnico respons."},
-            };
-            for (const auto& item : itens)
-                if (item.vazio && obrigatorios.CampoObrigatorio(QLatin1String(item.controleCabecalho), 16)) {
-                    ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {RetornaMensagem(S(item.legenda))}));
-                    return false;
-                }
-        }
-    }
-    if (manejos.Contem(M::tmImplantePrecoce) && !obrigatorios.Validar(17))
-        return false;
-    return VerificaManejosRealizados(Banco(), manejos, TListaChaves{cdLoteAnimal});
-}
-
 QHash<QString, bool> TfrmCadastroLoteComSemIATF::RelacaoCabecalhoItem() const
 {
     static const char* const relacoes[][2] = {

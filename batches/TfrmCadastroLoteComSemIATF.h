@@ -210,10 +210,6 @@ public:
     void AbreDetalheLinha(int indiceLinha);
     // The mandatory (and optional) cow-row columns of each step, from the field catalogue.
     TMapaCamposObrigatoriosPorFase CriaMapaCamposObrigatoriosPorFase() const;
-    // The header data of the steps chosen for a cow (field groups 10 to 17, and for the entry
-    // line its own insemination values), then whether the earlier steps were done for her
-    // row; false after the message.
-    bool ValidaEtapasObrigatorias(TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal);
     // Cow-row column -> whether its header field is mandatory on this screen (group 0).
     QHash<QString, bool> RelacaoCabecalhoItem() const;
 

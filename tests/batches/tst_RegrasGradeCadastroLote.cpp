@@ -392,7 +392,7 @@ private slots:
 
     // "Próxima": the hours the entry line gives a cow (the clock's for the step chosen in
     // "Hora automática", else the header's, but never over an hour her row holds), her
-    // implant use, the estimated birth-date kind and no removal status when none is ticked.
+    // implant use, the estimated birth-date kind and the line's removal status.
     void horasDaLinhaDeInclusao_data()
     {
         QTest::addColumn<int>("horaAuto");
@@ -437,6 +437,18 @@ private slots:
             Marca(linha.chkEtapas[int(M::tmImplante)], true);
             Marca(linha.chkEtapas[int(M::tmRetirada)], comIatf);
             Marca(linha.chkComIA, comIatf);
+            if (comIatf) {
+                linha.rbDesconhecidoInclusao->setChecked(true);
+                // The header's bull, semen batch and inseminator.
+                const QPair<QComboBox*, const char*> chaves[] = {
+                    {linha.cbReprodutorInclusao, "1"}, {linha.cbPartidaInclusao, "44"}, {linha.cbInseminadorInclusao, "9"}};
+                for (const auto& [combo, chave] : chaves) {
+                    if (!SelecionaChaveCombo(*combo, QLatin1String(chave))) {
+                        PreencheComboLista(*combo, {QLatin1String(chave), QStringLiteral("Item %1").arg(QLatin1String(chave))});
+                        SelecionaChaveCombo(*combo, QLatin1String(chave));
+                    }
+                }
+            }
             linha.rbInformadoInclusao->setAutoExclusive(false);
             linha.rbInformadoInclusao->setChecked(false);
             linha.rbEstimadoInclusao->setChecked(false);
@@ -446,7 +458,8 @@ private slots:
         inclui(QStringLiteral("41"), false);
         inclui(QStringLiteral("94"), true);
         const QString depois = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(u'|')));
+        // Only the once-per-opening question whether the line should follow the header.
+        QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG222")}, qPrintable(mensagens.Textos().join(u'|')));
         const auto relogio = [&](const QString& hora) { return hora == antes || hora == depois; };
         const auto colunas = [&](const char* numero) {
             return Um(Banco(), QStringLiteral("SELECT COALESCE(LA.HRIMPLANTE, '-'), COALESCE(LA.HRIATF, '-'), "
@@ -467,8 +480,8 @@ private slots:
         QVERIFY2(iatfDoRelogio ? relogio(vaca94[1]) : vaca94[1] == QStringLiteral("09:45"), qPrintable(vaca94[1]));
         QCOMPARE(vaca94[2], QStringLiteral("3"));
         QCOMPARE(vaca94[3], QStringLiteral("E"));
-        // The removal ticked with no status on the line: none, not the phase's.
-        QCOMPARE(vaca94[4], QStringLiteral("-"));
+        // The removal's status is the line's, not the phase's.
+        QCOMPARE(vaca94[4], QStringLiteral("DE"));
         if (horaAuto == -1)
             QVERIFY(tela->grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_linha_inclusao_horas.png"))));
     }
