@@ -96,7 +96,3 @@ private:
     TVisaoGradeLoteAnimal* m_esquerda = nullptr;
     TVisaoGradeLoteAnimal* m_direita = nullptr;
 };
-
-// The phase-selection dialog of a cow typed into a new row: one tick per step the phase
-// has a date for, all ticked; nothing when cancelled.
-std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet habilitados);

@@ -13,6 +13,7 @@
 #include "TfrmPopupSelecaoLotes.h"
 #include "TfrmPopupAlteracaoColetivaLote.h"
 #include "TfrmPopupLoteAnimal.h"
+#include "TfrmSelecaoFasesLote.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
@@ -1626,7 +1627,7 @@ void TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick()
         return;
     }
     if (ValidaEGravaCabecalho()) {
-        const auto escolhe = [this](TTipoManejoSet oferecidos) { return SelecionaFasesLote(this, oferecidos); };
+        const auto escolhe = [this](TTipoManejoSet oferecidos) { return TfrmSelecaoFasesLote::EscolheFases(this, oferecidos); };
         if (LimpaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, escolhe))
             GradeLoteAnimal->RecarregaMantendoMarcas();
     }
