@@ -263,6 +263,16 @@ void TGradeLoteAnimal::VaiParaCelula(int indiceLinha, TEnumCampoIatf campo)
     (ReferenciaCampo(campo).LadoEsquerdo ? m_esquerda : m_direita)->VaiPara(linha, coluna);
 }
 
+void TGradeLoteAnimal::PosicionaNaLinha(int indiceLinha)
+{
+    const int linha = m_modelo->LinhaModelo(indiceLinha);
+    if (linha < 0)
+        return;
+    const QModelIndex indice = m_modelo->index(linha, TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
+    m_esquerda->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    m_esquerda->scrollTo(indice);
+}
+
 void TGradeLoteAnimal::AtualizaTotalizadores()
 {
     const auto t = m_motor->AtualizaTotalizadoresGrid();

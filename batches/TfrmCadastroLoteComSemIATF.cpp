@@ -196,6 +196,8 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
         new TPainelNomeCurto(p, &MapaProduto);
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
     connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+    connect(fraInclusaoMatriz->cbSituacaoInclusao, &QComboBox::activated, this,
+            &TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada);
 }
 
 void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
@@ -257,16 +259,24 @@ void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
     AtualizaPaineisCombos();
 }
 
-void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada() { RecusaSituacaoNuliparas(cbSituacaoDLA, cbCategoriaDLA); }
+
+void TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada()
+{
+    RecusaSituacaoNuliparas(fraInclusaoMatriz->cbSituacaoInclusao, fraInclusaoMatriz->cbCategoriaInclusao);
+}
+
+void TfrmCadastroLoteComSemIATF::RecusaSituacaoNuliparas(QComboBox* situacao, const QComboBox* categoria)
 {
     // Loading a phase never tells: only a choice of the user.
-    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+    if (property("carregando").toBool() || Chave(situacao) != 1)
         return;
-    const int categoria = Chave(cbCategoriaDLA);
-    if (categoria == 1 || categoria == 8)
+    const int codigoCategoria = Chave(categoria);
+    if (codigoCategoria == 1 || codigoCategoria == 8)
         return;
     ExibeMensagem(RetornaMensagem(S("MSG117")));
-    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
+    // Back to "Não informada" once the change has returned (the lists differ in order).
+    QTimer::singleShot(50, situacao, [situacao] { SelecionaChaveCombo(*situacao, QStringLiteral("4")); });
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
@@ -942,9 +952,10 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
                                    cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
                                    cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
     };
-    InclusaoIndividual->AposIncluir = [this](int) {
+    InclusaoIndividual->AposIncluir = [this](int cdLoteAnimal) {
         GradeLoteAnimal->Modelo().Recarrega();
         GradeLoteAnimal->AtualizaTotalizadores();
+        GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Motor().IndiceLinhaPorChave(QString::number(cdLoteAnimal)));
     };
     GradeLoteAnimal->ResetOrdemEmSegundoPlano = [this] { IniciaResetOrdemInclusao(); };
     delete AjusteQuantidade;

@@ -179,6 +179,9 @@ public:
     // nulliparous situation chosen for another category is told (MSG117) and undone.
     void CategoriaCabecalhoAlterada();
     void SituacaoCabecalhoAlterada();
+    // The same refusal for the inclusion line's situation, chosen by the user.
+    void SituacaoInclusaoAlterada();
+    void RecusaSituacaoNuliparas(QComboBox* situacao, const QComboBox* categoria);
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;
