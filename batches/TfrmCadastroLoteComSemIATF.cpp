@@ -186,6 +186,15 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->setParent(this);
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
+    tmrIniciaThreadChangeQtde = new QTimer(this);
+    tmrIniciaThreadChangeQtde->setObjectName(QStringLiteral("tmrIniciaThreadChangeQtde"));
+    tmrIniciaThreadChangeQtde->setSingleShot(true);
+    tmrIniciaThreadChangeQtde->setInterval(1000);
+    connect(tmrIniciaThreadChangeQtde, &QTimer::timeout, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
+    connect(edtQtdeAnimaisDLA, &QLineEdit::textEdited, this, [this] {
+        if (!property("carregando").toBool())
+            tmrIniciaThreadChangeQtde->start();
+    });
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
@@ -202,6 +211,7 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
 
 void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
 {
+    tmrIniciaThreadChangeQtde->stop();
     // Only a quantity the user changed, once the phase is loaded.
     if (!AjusteQuantidade || property("carregando").toBool() || !edtQtdeAnimaisDLA->isModified())
         return;
@@ -219,7 +229,11 @@ void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
         edtQtdeAnimaisDLA->setFocus();
         return;
     }
-    AvisaCabecalhoAlterado();
+    // The changed header is pointed out when rows are added (or the quantity kept), not
+    // when blank rows are taken out.
+    const int linhas = GradeLoteAnimal ? GradeLoteAnimal->Motor().TotalLinhas() : 0;
+    if (linhas == 0 || quantidade >= linhas)
+        AvisaCabecalhoAlterado();
     AjusteQuantidade->Pede(quantidade);
 }
 
@@ -990,6 +1004,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     AjusteQuantidade->AoIniciarTrabalho = [this] { IniciaTrabalho(); };
     AjusteQuantidade->AoTerminarTrabalho = [this] { TerminaTrabalho(); };
     AjusteQuantidade->AoFalhar = [](std::exception_ptr falha) { RelataFalha(falha); };
+    AjusteQuantidade->AoConcluir = [this] { GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Modelo().IndiceLinha(0)); };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class TCabecalhoPadrao;
 class TGradeLoteAnimal;
 class TContadorTrabalhos;
@@ -159,6 +160,9 @@ public:
     // The number of blank rows follows the typed quantity (a background job deletes stored
     // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
     TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
+    // Every change of the quantity restarts this one-second timer; the rows follow the
+    // quantity when it fires (or when the edit is left).
+    QTimer* tmrIniciaThreadChangeQtde = nullptr;
     void QtdeAnimaisAlterada();
     void IniciaResetOrdemInclusao();
     // The cows of the phase (section "Dados").
