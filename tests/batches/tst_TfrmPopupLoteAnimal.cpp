@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -215,11 +216,13 @@ private slots:
             vista = true;
             textoRecebido = popup->memObs->toPlainText();
             esmaecida = tela->panVisibilidadeBaixa && tela->panVisibilidadeBaixa->isVisible();
+            tela->grab().save(QDir::temp().filePath(QStringLiteral("lote_animal_observacao.png")));
             QTest::keyClick(popup->memObs, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClicks(popup->memObs, QStringLiteral(" da pata traseira"));
             QTest::mouseClick(popup->findChild<QPushButton*>(botao), Qt::LeftButton);
         });
         espera.start();
+        tela->findChild<QScrollArea*>(QStringLiteral("scrDetalhe"))->ensureWidgetVisible(tela->CornerButton1);
         QTest::mouseClick(tela->CornerButton1, Qt::LeftButton);
         QVERIFY(vista);
         QCOMPARE(textoRecebido, QStringLiteral("Mancando"));
