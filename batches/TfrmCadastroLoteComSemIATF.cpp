@@ -13,6 +13,7 @@
 #include "TfrmPopupSelecaoLotes.h"
 #include "TfrmPopupAlteracaoColetivaLote.h"
 #include "TfrmPopupLoteAnimal.h"
+#include "TfrmSelecaoFasesLote.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
@@ -186,6 +187,15 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->setParent(this);
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
+    tmrIniciaThreadChangeQtde = new QTimer(this);
+    tmrIniciaThreadChangeQtde->setObjectName(QStringLiteral("tmrIniciaThreadChangeQtde"));
+    tmrIniciaThreadChangeQtde->setSingleShot(true);
+    tmrIniciaThreadChangeQtde->setInterval(1000);
+    connect(tmrIniciaThreadChangeQtde, &QTimer::timeout, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
+    connect(edtQtdeAnimaisDLA, &QLineEdit::textEdited, this, [this] {
+        if (!property("carregando").toBool())
+            tmrIniciaThreadChangeQtde->start();
+    });
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
@@ -196,10 +206,13 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
         new TPainelNomeCurto(p, &MapaProduto);
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
     connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+    connect(fraInclusaoMatriz->cbSituacaoInclusao, &QComboBox::activated, this,
+            &TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada);
 }
 
 void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
 {
+    tmrIniciaThreadChangeQtde->stop();
     // Only a quantity the user changed, once the phase is loaded.
     if (!AjusteQuantidade || property("carregando").toBool() || !edtQtdeAnimaisDLA->isModified())
         return;
@@ -217,7 +230,11 @@ void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
         edtQtdeAnimaisDLA->setFocus();
         return;
     }
-    AvisaCabecalhoAlterado();
+    // The changed header is pointed out when rows are added (or the quantity kept), not
+    // when blank rows are taken out.
+    const int linhas = GradeLoteAnimal ? GradeLoteAnimal->Motor().TotalLinhas() : 0;
+    if (linhas == 0 || quantidade >= linhas)
+        AvisaCabecalhoAlterado();
     AjusteQuantidade->Pede(quantidade);
 }
 
@@ -257,16 +274,24 @@ void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
     AtualizaPaineisCombos();
 }
 
-void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada() { RecusaSituacaoNuliparas(cbSituacaoDLA, cbCategoriaDLA); }
+
+void TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada()
+{
+    RecusaSituacaoNuliparas(fraInclusaoMatriz->cbSituacaoInclusao, fraInclusaoMatriz->cbCategoriaInclusao);
+}
+
+void TfrmCadastroLoteComSemIATF::RecusaSituacaoNuliparas(QComboBox* situacao, const QComboBox* categoria)
 {
     // Loading a phase never tells: only a choice of the user.
-    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+    if (property("carregando").toBool() || Chave(situacao) != 1)
         return;
-    const int categoria = Chave(cbCategoriaDLA);
-    if (categoria == 1 || categoria == 8)
+    const int codigoCategoria = Chave(categoria);
+    if (codigoCategoria == 1 || codigoCategoria == 8)
         return;
     ExibeMensagem(RetornaMensagem(S("MSG117")));
-    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
+    // Back to "Não informada" once the change has returned (the lists differ in order).
+    QTimer::singleShot(50, situacao, [situacao] { SelecionaChaveCombo(*situacao, QStringLiteral("4")); });
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
@@ -964,9 +989,10 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
                                    cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
                                    cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
     };
-    InclusaoIndividual->AposIncluir = [this](int) {
+    InclusaoIndividual->AposIncluir = [this](int cdLoteAnimal) {
         GradeLoteAnimal->Modelo().Recarrega();
         GradeLoteAnimal->AtualizaTotalizadores();
+        GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Motor().IndiceLinhaPorChave(QString::number(cdLoteAnimal)));
     };
     GradeLoteAnimal->ResetOrdemEmSegundoPlano = [this] { IniciaResetOrdemInclusao(); };
     delete AjusteQuantidade;
@@ -1001,6 +1027,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     AjusteQuantidade->AoIniciarTrabalho = [this] { IniciaTrabalho(); };
     AjusteQuantidade->AoTerminarTrabalho = [this] { TerminaTrabalho(); };
     AjusteQuantidade->AoFalhar = [](std::exception_ptr falha) { RelataFalha(falha); };
+    AjusteQuantidade->AoConcluir = [this] { GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Modelo().IndiceLinha(0)); };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();
@@ -1718,7 +1745,7 @@ void TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick()
         return;
     }
     if (ValidaEGravaCabecalho()) {
-        const auto escolhe = [this](TTipoManejoSet oferecidos) { return SelecionaFasesLote(this, oferecidos); };
+        const auto escolhe = [this](TTipoManejoSet oferecidos) { return TfrmSelecaoFasesLote::EscolheFases(this, oferecidos); };
         if (LimpaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, escolhe))
             GradeLoteAnimal->RecarregaMantendoMarcas();
     }
