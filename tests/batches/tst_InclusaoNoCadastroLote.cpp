@@ -237,8 +237,10 @@ private slots:
         QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3")));
         QVERIFY(SelecionaChaveCombo(*linha->cbSituacaoInclusao, QStringLiteral("2")));
         linha->edtNumeroInclusao->setFocus();
+        // The phase is full: the 41st cow raises the quantity (MSG108, Yes).
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
-        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
+        QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}));
 
         const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
         const int indice = motor.RetornaIndexLinhaAnimal(QStringLiteral("R-NOVA"));
