@@ -64,6 +64,44 @@ QHash<QString, QString> LePadroes(const QStringList& linhas)
     return padroes;
 }
 
+// Of the columns of a whole row, those of the cells that differ from their values when the
+// row was last loaded or saved. The order goes along when a column of the row is written;
+// the number when a column of the animal is, or the category, which the writer spreads over
+// the cow's rows of the season by her number.
+TArrayOfParametroGravacao SoCelulasAlteradas(const TArrayOfParametroGravacao& todos, const TDadoIatf& linha)
+{
+    const TParametroGravacao* ordem = nullptr;
+    const TParametroGravacao* numero = nullptr;
+    TArrayOfParametroGravacao alterados;
+    bool daLinha = false, doAnimal = false;
+    for (const TParametroGravacao& p : todos) {
+        const TReferenciaCampoIATF* ref = ReferenciaPorNomeCampo(p.NomeParametro);
+        if (!ref || p.NomeTabela != ref->NomeTabela) {
+            if (p.NomeParametro == QLatin1String("ORDEM") && p.NomeTabela == QLatin1String("LOTEANIMAL"))
+                ordem = &p;
+            else
+                alterados.append(p);   // not a cell: written as before
+            continue;
+        }
+        if (ref->Campo == C::NumeroAnimal) {
+            numero = &p;
+            continue;
+        }
+        if (!linha.Alterado(ref->Campo))
+            continue;
+        alterados.append(p);
+        if (ref->NomeTabela == QLatin1String("ANIMAL") || ref->Campo == C::Categoria)
+            doAnimal = true;
+        if (ref->NomeTabela == QLatin1String("LOTEANIMAL"))
+            daLinha = true;
+    }
+    if (daLinha && ordem)
+        alterados.prepend(*ordem);
+    if (doAnimal && numero)
+        alterados.append(*numero);
+    return alterados;
+}
+
 // The 12 step columns and cells by which the phase's step dates are read.
 struct TDataEtapa {
     M manejo;
@@ -748,6 +786,13 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
 
     if (!GravaLoteAnimal)
         throw ExcecaoSistema(QStringLiteral("No cow-row writer is set."));
+
+    // A stored row of a registered cow whose number stands as saved writes only the cells
+    // that changed: the rest of the row, the animal and the category of the cow's other rows
+    // stay as the database holds them. Rewriting them unchanged would still cost the commit
+    // their pages, and the change log a row written and removed for each.
+    if (!linha.NovoRegistro && acao == Acao::tpUsarExistente && !linha.Alterado(C::NumeroAnimal))
+        parametros = SoCelulasAlteradas(parametros, linha);
 
     // Everything below is written in one transaction: the batch save, the row and its
     // animal. On any failure the row gets its temporary key back.
