@@ -768,14 +768,22 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         return R::rgRecusado;
     }
 
-    // A cow found pregnant after this insemination needs her semen batch.
-    std::unique_ptr<TAnimal> vaca;
-    if (linha.Valor(C::PartidaSemenIATF).isEmpty() && !linha.Valor(C::NumeroAnimal).trimmed().isEmpty())
-        vaca = RetornaAnimal(m_conexao, linha.Valor(C::NumeroAnimal).trimmed(), TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, 0);
-    if (vaca && m_fase.DataIatf().isValid()) {
-        const TRecDiagnostico dg = RetornaProximoDG(m_conexao, vaca->CdAnimal, m_fase.CdEstacao, 0, m_fase.DataIatf());
-        if (dg.CdDiagnosticoAnimal > 0 && DiagnosticoPositivo(dg.CdDiagnostico) &&
-            linha.Valor(C::PartidaSemenIATF).isEmpty()) {
+    // Everything below runs in one transaction: the reads of the last check, the batch save,
+    // the row and its animal. A read of its own would begin and commit a transaction of its
+    // own, which costs page writes of the database's header.
+    TransacaoGuard transacao(m_conexao);
+
+    // A cow found pregnant after this insemination needs her semen batch. The row's cow is
+    // the animal it points at while her number stands as saved.
+    const QString numeroAtual = linha.Valor(C::NumeroAnimal).trimmed();
+    if (linha.Valor(C::PartidaSemenIATF).isEmpty() && !numeroAtual.isEmpty() && m_fase.DataIatf().isValid()) {
+        int cdVaca = !linha.Alterado(C::NumeroAnimal) && linha.AnimalJaCadastrado ? linha.CodigoAnimal : 0;
+        if (cdVaca <= 0)
+            if (const auto vaca = RetornaAnimal(m_conexao, numeroAtual, TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, 0))
+                cdVaca = vaca->CdAnimal;
+        const TRecDiagnostico dg =
+            cdVaca > 0 ? RetornaProximoDG(m_conexao, cdVaca, m_fase.CdEstacao, 0, m_fase.DataIatf()) : TRecDiagnostico();
+        if (dg.CdDiagnosticoAnimal > 0 && DiagnosticoPositivo(dg.CdDiagnostico)) {
             Recusa(linha, campo, PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG218")), {linha.Valor(C::NumeroAnimal)}));
             return R::rgRecusado;
         }
@@ -794,9 +802,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
     if (!linha.NovoRegistro && acao == Acao::tpUsarExistente && !linha.Alterado(C::NumeroAnimal))
         parametros = SoCelulasAlteradas(parametros, linha);
 
-    // Everything below is written in one transaction: the batch save, the row and its
-    // animal. On any failure the row gets its temporary key back.
-    TransacaoGuard transacao(m_conexao);
+    // On any failure the row gets its temporary key back.
     try {
         const bool loteEmEdicao = LoteEmEdicao && LoteEmEdicao();
         if (linha.DaFaseAnterior && BoExisteAnimalDoLoteAnterior && linha.NovoRegistro && loteEmEdicao) {

@@ -35,6 +35,8 @@ private slots:
     void semAlteracaoNadaGrava();
     void gravaSoOQueMudou_data();
     void gravaSoOQueMudou();
+    void prenheDepoisDaIatfPedePartida_data();
+    void prenheDepoisDaIatfPedePartida();
     void numeroDeOutraVacaViva();
     void numeroDesconhecidoCadastraVaca();
     void numeroNaLinhaEmBrancoNaoAcumula();
@@ -368,6 +370,36 @@ void tst_MotorGradeLoteAnimal::gravaSoOQueMudou()
     QCOMPARE(logado.join(u' '), esperado.join(u' '));
     if (linhasEscritas >= 0)
         QCOMPARE(geradorLog() - antes, qint64(linhasEscritas));
+}
+
+void tst_MotorGradeLoteAnimal::prenheDepoisDaIatfPedePartida_data()
+{
+    QTest::addColumn<int>("diagnostico");
+    QTest::addColumn<int>("diasDepoisDaIatf");
+    QTest::addColumn<TMotorGradeLoteAnimal::TResultadoGravacao>("resultado");
+
+    QTest::newRow("prenhe depois da IATF") << 1 << 30 << R::rgRecusado;
+    QTest::newRow("vazia depois da IATF") << 4 << 30 << R::rgGravado;
+    QTest::newRow("prenhe antes da IATF") << 1 << -5 << R::rgGravado;
+}
+
+void tst_MotorGradeLoteAnimal::prenheDepoisDaIatfPedePartida()
+{
+    QFETCH(int, diagnostico);
+    QFETCH(int, diasDepoisDaIatf);
+    QFETCH(TMotorGradeLoteAnimal::TResultadoGravacao, resultado);
+
+    // Cow 102's row has no semen batch.
+    const int vinculo = m_banco->Vinculo(m_banco->Cabecalho(m_fase), m_linha102);
+    m_banco->Diagnostico(vinculo, QDate(2024, 10, 20).addDays(diasDepoisDaIatf), diagnostico);
+    TDadoIatf& linha = LinhaDoNumero(QStringLiteral("102"));
+    m_motor->DefineValor(linha, C::Observacao, QStringLiteral("nova"));
+    QCOMPARE(m_motor->GravaCampoLinha(linha, C::Observacao), resultado);
+    QVERIFY(!m_banco->C().EmTransacao());
+    QCOMPARE(Coluna(m_linha102, QStringLiteral("COALESCE(LA.OBSERVACAO, '')")),
+             resultado == R::rgGravado ? QStringLiteral("nova") : QString());
+    if (resultado == R::rgRecusado)
+        QVERIFY2(linha.ErroGravacao().startsWith(QStringLiteral("MSG218")), qPrintable(linha.ErroGravacao()));
 }
 
 void tst_MotorGradeLoteAnimal::numeroDeOutraVacaViva()
