@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
@@ -188,6 +189,23 @@ void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewIt
 
 bool TDelegadoGradeLoteAnimal::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && editor) {
+            // Enter moves on like Tab; on a list with nothing chosen it does nothing.
+            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                // The list dropped by typing closes on the item typed.
+                if (combo->view() && combo->view()->isVisible())
+                    combo->hidePopup();
+                if (combo->currentIndex() < 0)
+                    return true;
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
     if (evento->type() == QEvent::Wheel) {
         if (auto* combo = qobject_cast<QComboBox*>(objeto)) {
             Q_UNUSED(combo);

@@ -185,6 +185,7 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->setParent(this);
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
+    ComPortaSerial = porta;
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
@@ -703,13 +704,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
-    connect(btnConfig, &QPushButton::clicked, this, [] {
-        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
-        if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
-            PreparaFormulario(dialogo);
-            dialogo->exec();
-        }
-    });
+    connect(btnConfig, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnConfigClick);
 
     // Dates: the implant and insemination dates drive the others; the middle dates only
     // recount their own day counts.
@@ -741,6 +736,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             ~Modo() { TipoCadastroAnimal = -1; }
         } modo;
         frameReprodutorIATF->Incluir();
+        if (GradeLoteAnimal)
+            GradeLoteAnimal->AtualizaReprodutoresGrid();
     });
     disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
     connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
@@ -748,6 +745,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         if (const int touro = Chave(frameReprodutorIATF); touro > 0)
             parametros.append(S("REPRODUTOR=") + QString::number(touro));
         framePartidaIATF->Incluir(&parametros);
+        if (GradeLoteAnimal)
+            GradeLoteAnimal->AtualizaPartidasNoGrid();
     });
     const std::array<TFrameComboboxPopup*, 5> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
                                                        frameInseminadorIATF, frameTecnicoIATF,
@@ -761,6 +760,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                 RecarregaCombo(outro);
                 SelecionaChaveCombo(*outro->ComboEditavel, chave);
             }
+            if (GradeLoteAnimal)
+                GradeLoteAnimal->AtualizaPessoasGrid();
         });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
@@ -775,6 +776,28 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             connect(b, &QAbstractButton::toggled, this, [this] { MarcaCabecalhoAlterado(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
+}
+
+void TfrmCadastroLoteComSemIATF::btnConfigClick()
+{
+    {
+        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
+        auto* dialogo = qobject_cast<QDialog*>(configuracoes.get());
+        if (!dialogo)
+            return;
+        PreparaFormulario(dialogo);
+        dialogo->exec();
+    }
+    // What the settings screen saved: the day limits between the steps, and the reader's
+    // port (the settings screen has given the program's port the farm's new settings).
+    Limites = TLimitesDiasProtocolo::Carrega(Banco());
+    if (ComPortaSerial) {
+        CopiaConfiguracaoPortaSerial(ComPortaSerial);
+        // A port that could not open before (no device, or another one) is tried with the
+        // new settings too.
+        if (!ComPortaSerial->Active())
+            ComPortaSerial->Open();
+    }
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaPartidas()
@@ -1612,9 +1635,15 @@ void TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick()
         return;
     }
     // The popup works on the phase as stored: the header is checked and saved first.
-    if (ValidaEGravaCabecalho()
-        && ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this))
-        GradeLoteAnimal->RecarregaMantendoMarcas();
+    if (ValidaEGravaCabecalho()) {
+        const bool executou =
+            ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this);
+        // Its "+" may have added persons, bulls or semen batches, perhaps given to the rows:
+        // the grid's lists first, then the rows.
+        GradeLoteAnimal->AtualizaListasGrid();
+        if (executou)
+            GradeLoteAnimal->RecarregaMantendoMarcas();
+    }
     HabilitaGruposPelasLinhas();
 }
 
@@ -1720,7 +1749,10 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     }
     const QDate dataIatf = FormatoBR::LeData(framesData[std::size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
     TfrmPopupLoteAnimal popup(Banco(), fase, linha, dataIatf, this);
-    if (popup.AbrePopup() != QDialog::Accepted)
+    const int resultado = popup.AbrePopup();
+    // Its "+" may have added persons, bulls or semen batches.
+    GradeLoteAnimal->AtualizaListasGrid();
+    if (resultado != QDialog::Accepted)
         return;
     // The row saved takes the place of the unsaved one.
     if (novo && chaveGrade.toLongLong() < 0)

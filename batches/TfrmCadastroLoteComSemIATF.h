@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TCabecalhoPadrao;
+class TComunicaComPortaSerial;
 class TGradeLoteAnimal;
 class TContadorTrabalhos;
 class TInclusaoIndividual;
@@ -165,8 +166,12 @@ public:
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
-    // "Config.": the program's settings screen.
+    // "Config.": the program's settings screen; once it closes, the day limits and the
+    // screen's stick-reader port take the saved settings.
     QPushButton* btnConfig = nullptr;
+    void btnConfigClick();
+    // The screen's own stick-reader port (owned by the screen).
+    TComunicaComPortaSerial* ComPortaSerial = nullptr;
     // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
     std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
     // Item key -> short name of the categories, situations and products, for the panels

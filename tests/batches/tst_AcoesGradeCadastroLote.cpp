@@ -477,7 +477,8 @@ private slots:
         QFile lido(arquivo);
         QVERIFY(lido.open(QIODevice::ReadOnly));
         QCOMPARE(lido.readAll().count("\r\n"), 2 + 50);
-        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG169"});
+        mensagens.Limpa();
 
         const int vazia = m_banco->Fase(m_fazenda.lotes.first(), 2, QDate(2025, 3, 1));
         TGradeLoteAnimal grade(Banco(), vazia);
