@@ -222,10 +222,11 @@ private slots:
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 2}});
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("61"), 2),
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
-                        {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 44},
+                        {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 44},
                         {QStringLiteral("CDINSEMINADORIATF"), 3}});
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("62"), 2),
-                       {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
+                       {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                        {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
 
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
@@ -286,7 +287,7 @@ private slots:
         combo->setCurrentIndex(combo->findData(QStringLiteral("99")));
         QTest::keyClick(combo, Qt::Key_Return);
         combo = direita->findChild<QComboBox*>(QStringLiteral("cbPartida"));   // Enter moved on to it
-        QVERIFY(combo);
+        QVERIFY2(combo, qPrintable(mensagens.Textos().join(u'|')));
         QVERIFY(combo->findData(QStringLiteral("990")) >= 0);
         combo->setCurrentIndex(combo->findData(QStringLiteral("990")));
         QTest::keyClick(combo, Qt::Key_Return);
