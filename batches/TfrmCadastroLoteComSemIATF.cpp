@@ -800,6 +800,23 @@ void TfrmCadastroLoteComSemIATF::btnConfigClick()
     }
 }
 
+void TfrmCadastroLoteComSemIATF::AtualizaListasCabecalho()
+{
+    // Read again as they are, each keeping its choice: this is no change of the header.
+    const bool carregando = property("carregando").toBool();
+    setProperty("carregando", true);
+    for (TFrameComboboxPopup* frame : {FrameResponsavelImplante, frameResponsavelRetirada, frameInseminadorIATF,
+                                       frameTecnicoIATF, FrameResponsavelImplantePrecoce, frameReprodutorIATF}) {
+        const QString chave = RetornaChaveCombo(*frame->ComboEditavel);
+        RecarregaCombo(frame);
+        SelecionaChaveCombo(*frame->ComboEditavel, chave);
+    }
+    const QString partida = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    CarregaPartidas();
+    SelecionaChaveCombo(*framePartidaIATF->ComboEditavel, partida);
+    setProperty("carregando", carregando);
+}
+
 void TfrmCadastroLoteComSemIATF::CarregaPartidas()
 {
     const int touro = Chave(frameReprodutorIATF);
@@ -1639,7 +1656,8 @@ void TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick()
         const bool executou =
             ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this);
         // Its "+" may have added persons, bulls or semen batches, perhaps given to the rows:
-        // the grid's lists first, then the rows.
+        // the header's and the grid's lists first, then the rows.
+        AtualizaListasCabecalho();
         GradeLoteAnimal->AtualizaListasGrid();
         if (executou)
             GradeLoteAnimal->RecarregaMantendoMarcas();
@@ -1751,6 +1769,7 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     TfrmPopupLoteAnimal popup(Banco(), fase, linha, dataIatf, this);
     const int resultado = popup.AbrePopup();
     // Its "+" may have added persons, bulls or semen batches.
+    AtualizaListasCabecalho();
     GradeLoteAnimal->AtualizaListasGrid();
     if (resultado != QDialog::Accepted)
         return;

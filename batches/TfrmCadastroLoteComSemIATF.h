@@ -230,6 +230,8 @@ private:
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
                                    const QString& campoChave, const QString& campoTexto, const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);
+    // The header's person, bull and semen-batch lists read again (after a popup's "+").
+    void AtualizaListasCabecalho();
     void CarregaPartidas();
     void CarregaControles();
     void EscreveNoRegistro();

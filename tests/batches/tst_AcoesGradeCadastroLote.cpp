@@ -276,6 +276,7 @@ private slots:
         RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new CadastroPessoaFalso; });
         MarcaLinhas(3);
         const TListaChaves marcadas = ChavesDasLinhas(0, 3);
+        const QString inseminadorCabecalho = RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel);
         bool visto = false;
         NoPopup<TfrmPopupExecutaManejos>(this, [&](TfrmPopupExecutaManejos& popup) {
             popup.DefineIntervaloDisparo(0);
@@ -299,6 +300,9 @@ private slots:
         QVERIFY(combo);
         QVERIFY(combo->findData(QStringLiteral("77")) >= 0);
         QTest::keyClick(combo, Qt::Key_Escape);
+        // The header's person lists offer her too, keeping what they had chosen.
+        QVERIFY(m_tela->frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel), inseminadorCabecalho);
     }
 
     // "Limpar manejo p/ selecionadas": the step chosen is erased from the ticked cows only.
