@@ -412,6 +412,19 @@ void tst_TGradeLoteAnimal::enterEmListaSemEscolha()
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(Coluna(QStringLiteral("2"), QStringLiteral("CDREPRODUTORIATF")), QStringLiteral("2"));
     QCOMPARE(CampoAtual(), C::PartidaSemenIATF);
+
+    // Typing drops the list, which then takes the keys: Enter there chooses the item, saves
+    // and moves on at once.
+    VaiPara(Indice(QStringLiteral("4"), C::ReprodutorIATF));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    combo = direita->findChild<QComboBox*>(QStringLiteral("cbReprodutor"));
+    QVERIFY(combo);
+    QTest::keyClicks(combo, QStringLiteral("t3"));
+    QVERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDREPRODUTORIATF")), QStringLiteral("3"));
+    QCOMPARE(CampoAtual(), C::PartidaSemenIATF);
 }
 
 void tst_TGradeLoteAnimal::listasRecarregadasMantemEscolhas()
