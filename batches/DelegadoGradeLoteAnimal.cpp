@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
@@ -50,6 +51,9 @@ QWidget* TDelegadoGradeLoteAnimal::createEditor(QWidget* parent, const QStyleOpt
         for (const auto& item : m_modelo.Motor().OpcoesCampo(linha, C(campo)))
             combo->addItem(item.Texto, item.Chave);
         combo->installEventFilter(const_cast<TDelegadoGradeLoteAnimal*>(this));
+        // Enter on the list dropped while typing is Enter on the cell.
+        combo->view()->setProperty("comboGrade", QVariant::fromValue<QObject*>(combo));
+        combo->view()->installEventFilter(const_cast<TDelegadoGradeLoteAnimal*>(this));
         return combo;
     }
     default:
@@ -188,6 +192,28 @@ void TDelegadoGradeLoteAnimal::paint(QPainter* painter, const QStyleOptionViewIt
 
 bool TDelegadoGradeLoteAnimal::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        auto* lista = qobject_cast<QComboBox*>(objeto->property("comboGrade").value<QObject*>());
+        auto* editor = lista ? lista : qobject_cast<QWidget*>(objeto);
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && editor) {
+            // Enter moves on like Tab; on a list with nothing chosen it does nothing.
+            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                // The list dropped by typing closes on its highlighted item.
+                if (combo->view() && combo->view()->isVisible()) {
+                    const QModelIndex destacado = combo->view()->currentIndex();
+                    if (lista && destacado.isValid())
+                        combo->setCurrentIndex(destacado.row());
+                    combo->hidePopup();
+                }
+                if (combo->currentIndex() < 0)
+                    return true;
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
     if (evento->type() == QEvent::Wheel) {
         if (auto* combo = qobject_cast<QComboBox*>(objeto)) {
             Q_UNUSED(combo);

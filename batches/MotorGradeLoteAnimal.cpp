@@ -189,6 +189,28 @@ void TMotorGradeLoteAnimal::CarregaListasGrid()
     m_listas.CarregaListasGrid(m_conexao);
 }
 
+void TMotorGradeLoteAnimal::AtualizaPessoasGrid()
+{
+    // The rows hold keys: reading the lists again keeps every row's choice.
+    for (TEnumListaIatf lista : {TEnumListaIatf::liTecnico, TEnumListaIatf::liInseminador,
+                                 TEnumListaIatf::liResponsavelRetirada, TEnumListaIatf::liResponsavelImplante})
+        m_listas.RecarregaLista(m_conexao, lista);
+}
+
+void TMotorGradeLoteAnimal::AtualizaReprodutoresGrid()
+{
+    m_listas.RecarregaLista(m_conexao, TEnumListaIatf::liReprodutor);
+    AtualizaPartidasNoGrid();
+}
+
+void TMotorGradeLoteAnimal::AtualizaPartidasNoGrid()
+{
+    m_listas.RecarregaLista(m_conexao, TEnumListaIatf::liPartida);
+    // Each row's list of its bull's batches again; its chosen batch stays.
+    for (auto& linha : m_linhas)
+        FiltraPartidaPeloTouro(*linha, linha->Valor(C::ReprodutorIATF));
+}
+
 // ---------------------------------------------------------------------------------------
 // Rows
 
@@ -1253,9 +1275,10 @@ void TMotorGradeLoteAnimal::OrdenaPelaColuna(TEnumCampoIatf campo)
     });
 }
 
-void TMotorGradeLoteAnimal::Busca(const QString& texto)
+void TMotorGradeLoteAnimal::Busca(const QString& texto, TModoBusca modo)
 {
     m_busca = texto.trimmed();
+    m_modoBusca = modo;
     AplicaBusca();
 }
 
@@ -1276,10 +1299,10 @@ void TMotorGradeLoteAnimal::AplicaBusca()
         const QString numero = Linha(i).Valor(C::NumeroAnimal).trimmed().toUpper();
         if (numero == procurado)
             exatas.append(i);
-        else if (numero.contains(procurado))
+        if (numero.contains(procurado))
             contem.append(i);
     }
-    m_exibicao = exatas.isEmpty() ? contem : exatas;
+    m_exibicao = m_modoBusca == TModoBusca::mbExataOuContem && !exatas.isEmpty() ? exatas : contem;
 }
 
 QStringList TMotorGradeLoteAnimal::ExportaCsvGrid(const QString& titulo) const
@@ -1291,7 +1314,7 @@ QStringList TMotorGradeLoteAnimal::ExportaCsvGrid(const QString& titulo) const
         cabecalho += TextoCelulaCsv(ReferenciaCampo(campo).Cabecalho) + QLatin1Char(';');
     cabecalho += QStringLiteral("IATF;");
     linhas << cabecalho;
-    for (int i : m_ordem) {
+    for (int i = 0; i < TotalLinhas(); ++i) {
         const TDadoIatf& linha = Linha(i);
         if (linha.Valor(C::NumeroAnimal).trimmed().isEmpty() && linha.Valor(C::PartidaSemenIATF).isEmpty())
             continue;

@@ -109,6 +109,13 @@ public:
     void DefineFase(const TFase& fase) { m_fase = fase; }
     const TFase& Fase() const { return m_fase; }
     void CarregaListasGrid();
+    // The lookup lists read again after a person, bull or semen batch was added while the
+    // phase is open; every row keeps its choice. The persons' lists (technician,
+    // inseminator, removal and implant responsibles):
+    void AtualizaPessoasGrid();
+    // The bulls, then the semen batches (each row's own list of its bull's batches):
+    void AtualizaReprodutoresGrid();
+    void AtualizaPartidasNoGrid();
     TListasGradeIatf& Listas() { return m_listas; }
     const TListasGradeIatf& Listas() const { return m_listas; }
 
@@ -207,12 +214,16 @@ public:
     // the same cell is asked twice in a row.
     void OrdenaPelaColuna(TEnumCampoIatf campo);
     bool OrdenadoPelaInclusao() const { return m_ordenacaoInclusao; }
-    // Keeps the rows whose number is the text (any case); when none is, those whose
-    // number contains it. An empty text shows every row.
-    void Busca(const QString& texto);
+    // The search over the cows' numbers (any case). While the text is typed the rows whose
+    // number contains it are kept (mbContem); once it is confirmed, the rows whose number is
+    // the text, or, when none is, those whose number contains it (mbExataOuContem). An empty
+    // text shows every row. The mode holds for the rows added afterwards too.
+    enum class TModoBusca { mbContem, mbExataOuContem };
+    void Busca(const QString& texto, TModoBusca modo = TModoBusca::mbExataOuContem);
     const QString& TextoBusca() const { return m_busca; }
+    TModoBusca ModoBusca() const { return m_modoBusca; }
     // The lines of the grid's CSV: title, header, one line per row with a number or a
-    // semen batch (rows in the grid's order).
+    // semen batch, in the order the rows were created whatever the display order.
     QStringList ExportaCsvGrid(const QString& titulo) const;
 
 private:
@@ -245,4 +256,5 @@ private:
     std::optional<TEnumCampoIatf> m_colunaOrdenacao;
     bool m_ordenacaoCrescente = true;
     QString m_busca;
+    TModoBusca m_modoBusca = TModoBusca::mbExataOuContem;
 };

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,12 @@ void TGradeLoteAnimal::Inicia()
 
 TGradeLoteAnimal::~TGradeLoteAnimal()
 {
+    // The search box may still hold the focus: leaving it while the grid goes must not
+    // search the rows of an engine that is gone.
+    if (edtBuscaDados) {
+        edtBuscaDados->removeEventFilter(this);
+        disconnect(edtBuscaDados, nullptr, this, nullptr);
+    }
     // The views go before the engine their model reads.
     delete m_esquerda;
     delete m_direita;
@@ -160,6 +167,8 @@ void TGradeLoteAnimal::CriaComponentes()
     connect(btnCsv, &QPushButton::clicked, this, [this] { ExportaCsvGrid(); });
     connect(btnResetOrdPelaInclusao, &QPushButton::clicked, this, &TGradeLoteAnimal::ResetaOrdemInclusao);
     connect(edtBuscaDados, &QLineEdit::textChanged, this, &TGradeLoteAnimal::BuscaAlterada);
+    connect(edtBuscaDados, &QLineEdit::editingFinished, this, &TGradeLoteAnimal::BuscaConfirmada);
+    edtBuscaDados->installEventFilter(this);
     // A double click on a cell with an editor opens that editor and one on a tick toggles it;
     // elsewhere on the row (its status, its number in the row header) it asks for the row in
     // full.
@@ -303,9 +312,37 @@ void TGradeLoteAnimal::CabecalhoClicado(int coluna)
     m_modelo->Recarrega();
 }
 
+bool TGradeLoteAnimal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Enter in the search box confirms the search; the dialog around the grid must not
+    // take it for its default button.
+    if (objeto == edtBuscaDados && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            BuscaConfirmada();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void TGradeLoteAnimal::BuscaAlterada(const QString& texto)
 {
-    m_motor->Busca(texto);
+    m_motor->Busca(texto, TMotorGradeLoteAnimal::TModoBusca::mbContem);
+    MostraPrimeiraLinhaBusca();
+}
+
+void TGradeLoteAnimal::BuscaConfirmada()
+{
+    const QString texto = edtBuscaDados->text();
+    if (texto.trimmed().isEmpty())
+        return;
+    m_motor->Busca(texto, TMotorGradeLoteAnimal::TModoBusca::mbExataOuContem);
+    MostraPrimeiraLinhaBusca();
+}
+
+void TGradeLoteAnimal::MostraPrimeiraLinhaBusca()
+{
     m_modelo->Recarrega();
     if (m_modelo->rowCount() > 0) {
         const QModelIndex primeira =
@@ -393,7 +430,7 @@ void TGradeLoteAnimal::RecarregaMantendoMarcas()
     for (qint64 chave : marcadas)
         if (const int i = m_motor->IndiceLinhaPorChave(QString::number(chave)); i >= 0)
             m_motor->MarcaLinha(m_motor->Linha(i), true);
-    m_motor->Busca(busca);
+    m_motor->Busca(busca, m_motor->ModoBusca());
     m_modelo->Recarrega();
     rbOrdenacaoInclusaoDados->setChecked(true);
     AjustaLarguraEsquerda();
@@ -416,5 +453,38 @@ bool TGradeLoteAnimal::ExportaCsvGrid()
         ExibeAviso(erro);
         return false;
     }
+    ExibeMensagem(RetornaMensagem(QStringLiteral("MSG169")));
     return true;
+}
+
+void TGradeLoteAnimal::AtualizaCelulas()
+{
+    // The texts of the list cells may have changed; rows, order, cursor and ticks stay.
+    for (int linha = 0; linha < m_modelo->rowCount(); ++linha)
+        m_modelo->AtualizaLinha(linha);
+}
+
+void TGradeLoteAnimal::AtualizaPessoasGrid()
+{
+    m_motor->AtualizaPessoasGrid();
+    AtualizaCelulas();
+}
+
+void TGradeLoteAnimal::AtualizaReprodutoresGrid()
+{
+    m_motor->AtualizaReprodutoresGrid();
+    AtualizaCelulas();
+}
+
+void TGradeLoteAnimal::AtualizaPartidasNoGrid()
+{
+    m_motor->AtualizaPartidasNoGrid();
+    AtualizaCelulas();
+}
+
+void TGradeLoteAnimal::AtualizaListasGrid()
+{
+    m_motor->AtualizaPessoasGrid();
+    m_motor->AtualizaReprodutoresGrid();
+    AtualizaCelulas();
 }

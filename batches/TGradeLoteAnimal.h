@@ -56,6 +56,13 @@ public:
     void AplicaOrdemZerada();
     // The stored rows that are ticked, by key.
     TListaChaves ChavesMarcadas() const;
+    // The choice lists of the cells read again after a person, bull or semen batch was
+    // added elsewhere (a register's "+", the step popup); every row keeps its choice.
+    void AtualizaPessoasGrid();
+    void AtualizaReprodutoresGrid();
+    void AtualizaPartidasNoGrid();
+    // All three.
+    void AtualizaListasGrid();
     // Reads the phase's rows again after an action on them: the ticks stay on the same
     // keys and the rows not yet saved without a cow stay as blank rows.
     void RecarregaMantendoMarcas();
@@ -76,6 +83,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 signals:
     // A row was written (the editor refreshes what depends on its rows).
@@ -90,7 +98,12 @@ private:
     void Inicia();
     void CriaComponentes();
     void CabecalhoClicado(int coluna);
+    // The search while typing (contains) and once confirmed with Enter or by leaving the
+    // box (the exact number first).
     void BuscaAlterada(const QString& texto);
+    void BuscaConfirmada();
+    void MostraPrimeiraLinhaBusca();
+    void AtualizaCelulas();
     void AjustaLarguras();
     void AjustaLarguraEsquerda();
 

@@ -196,6 +196,7 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
         if (!property("carregando").toBool())
             tmrIniciaThreadChangeQtde->start();
     });
+    ComPortaSerial = porta;
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
@@ -729,13 +730,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnGravarClick);
-    connect(btnConfig, &QPushButton::clicked, this, [] {
-        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
-        if (auto* dialogo = qobject_cast<QDialog*>(configuracoes.get())) {
-            PreparaFormulario(dialogo);
-            dialogo->exec();
-        }
-    });
+    connect(btnConfig, &QPushButton::clicked, this, &TfrmCadastroLoteComSemIATF::btnConfigClick);
 
     // Dates: the implant and insemination dates drive the others; the middle dates only
     // recount their own day counts.
@@ -767,6 +762,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             ~Modo() { TipoCadastroAnimal = -1; }
         } modo;
         frameReprodutorIATF->Incluir();
+        if (GradeLoteAnimal)
+            GradeLoteAnimal->AtualizaReprodutoresGrid();
     });
     disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
     connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
@@ -774,6 +771,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         if (const int touro = Chave(frameReprodutorIATF); touro > 0)
             parametros.append(S("REPRODUTOR=") + QString::number(touro));
         framePartidaIATF->Incluir(&parametros);
+        if (GradeLoteAnimal)
+            GradeLoteAnimal->AtualizaPartidasNoGrid();
     });
     const std::array<TFrameComboboxPopup*, 5> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
                                                        frameInseminadorIATF, frameTecnicoIATF,
@@ -787,6 +786,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                 RecarregaCombo(outro);
                 SelecionaChaveCombo(*outro->ComboEditavel, chave);
             }
+            if (GradeLoteAnimal)
+                GradeLoteAnimal->AtualizaPessoasGrid();
         });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
@@ -801,6 +802,45 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             connect(b, &QAbstractButton::toggled, this, [this] { MarcaCabecalhoAlterado(); });
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, [this] { MontaNomeLote(); });
     connect(edtNomeLoteDLA, &QLineEdit::textEdited, this, [this] { PodeMontarDescAutomatica = false; });
+}
+
+void TfrmCadastroLoteComSemIATF::btnConfigClick()
+{
+    {
+        std::unique_ptr<QWidget> configuracoes(CriaTelaPorNome(QStringLiteral("TfrmConfiguracoes")));
+        auto* dialogo = qobject_cast<QDialog*>(configuracoes.get());
+        if (!dialogo)
+            return;
+        PreparaFormulario(dialogo);
+        dialogo->exec();
+    }
+    // What the settings screen saved: the day limits between the steps, and the reader's
+    // port (the settings screen has given the program's port the farm's new settings).
+    Limites = TLimitesDiasProtocolo::Carrega(Banco());
+    if (ComPortaSerial) {
+        CopiaConfiguracaoPortaSerial(ComPortaSerial);
+        // A port that could not open before (no device, or another one) is tried with the
+        // new settings too.
+        if (!ComPortaSerial->Active())
+            ComPortaSerial->Open();
+    }
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaListasCabecalho()
+{
+    // Read again as they are, each keeping its choice: this is no change of the header.
+    const bool carregando = property("carregando").toBool();
+    setProperty("carregando", true);
+    for (TFrameComboboxPopup* frame : {FrameResponsavelImplante, frameResponsavelRetirada, frameInseminadorIATF,
+                                       frameTecnicoIATF, FrameResponsavelImplantePrecoce, frameReprodutorIATF}) {
+        const QString chave = RetornaChaveCombo(*frame->ComboEditavel);
+        RecarregaCombo(frame);
+        SelecionaChaveCombo(*frame->ComboEditavel, chave);
+    }
+    const QString partida = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    CarregaPartidas();
+    SelecionaChaveCombo(*framePartidaIATF->ComboEditavel, partida);
+    setProperty("carregando", carregando);
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaPartidas()
@@ -1731,9 +1771,16 @@ void TfrmCadastroLoteComSemIATF::btnExecutaManejoSelecClick()
         return;
     }
     // The popup works on the phase as stored: the header is checked and saved first.
-    if (ValidaEGravaCabecalho()
-        && ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this))
-        GradeLoteAnimal->RecarregaMantendoMarcas();
+    if (ValidaEGravaCabecalho()) {
+        const bool executou =
+            ExecutaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, this);
+        // Its "+" may have added persons, bulls or semen batches, perhaps given to the rows:
+        // the header's and the grid's lists first, then the rows.
+        AtualizaListasCabecalho();
+        GradeLoteAnimal->AtualizaListasGrid();
+        if (executou)
+            GradeLoteAnimal->RecarregaMantendoMarcas();
+    }
     HabilitaGruposPelasLinhas();
 }
 
@@ -1839,7 +1886,11 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     }
     const QDate dataIatf = FormatoBR::LeData(framesData[std::size_t(M::tmIatf)]->edtData->text()).value_or(QDate());
     TfrmPopupLoteAnimal popup(Banco(), fase, linha, dataIatf, this);
-    if (popup.AbrePopup() != QDialog::Accepted)
+    const int resultado = popup.AbrePopup();
+    // Its "+" may have added persons, bulls or semen batches.
+    AtualizaListasCabecalho();
+    GradeLoteAnimal->AtualizaListasGrid();
+    if (resultado != QDialog::Accepted)
         return;
     // The row saved takes the place of the unsaved one.
     if (novo && chaveGrade.toLongLong() < 0)

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TCabecalhoPadrao;
+class TComunicaComPortaSerial;
 class TGradeLoteAnimal;
 class TContadorTrabalhos;
 class TInclusaoIndividual;
@@ -169,8 +170,12 @@ public:
     TGradeLoteAnimal* GradeLoteAnimal = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnVoltar = nullptr;
-    // "Config.": the program's settings screen.
+    // "Config.": the program's settings screen; once it closes, the day limits and the
+    // screen's stick-reader port take the saved settings.
     QPushButton* btnConfig = nullptr;
+    void btnConfigClick();
+    // The screen's own stick-reader port (owned by the screen).
+    TComunicaComPortaSerial* ComPortaSerial = nullptr;
     // The custom Enter/Tab order of the fields (see OrdemTabulacaoLote).
     std::unique_ptr<TTabOrderCustomizado> ObjTabOrder;
     // Item key -> short name of the categories, situations and products, for the panels
@@ -238,6 +243,8 @@ private:
     TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
                                    const QString& campoChave, const QString& campoTexto, const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);
+    // The header's person, bull and semen-batch lists read again (after a popup's "+").
+    void AtualizaListasCabecalho();
     void CarregaPartidas();
     void CarregaControles();
     void EscreveNoRegistro();

@@ -50,27 +50,79 @@ void TVisaoGradeLoteAnimal::VaiPara(int linha, int coluna)
         edit(indice);
 }
 
-bool TVisaoGradeLoteAnimal::PassaParaParceira(bool proximo)
+const QList<TEnumCampoIatf>& TVisaoGradeLoteAnimal::CadeiaTab()
 {
-    if (!m_parceira || !model())
+    using C = TEnumCampoIatf;
+    static const QList<C> cadeia{
+        C::NumeroAnimal,        C::IdentEletronica,      C::ComposicaoRacial,   C::DataNascimento,
+        C::TipoNascimento,      C::Categoria,            C::SituacaoAnimal,     C::DataUltimoParto,
+        C::Escore,              C::Ciclicidade,          C::HrImplante,         C::ProdutoImplante,
+        C::EstrogenioImplante,  C::DoseEstrogenio,       C::UsoImplante,        C::ResponsavelImplante,
+        C::ProdutoLuteolise1,   C::DoseLuteolise1,       C::ProdutoLuteolise2,  C::DoseLuteolise2,
+        C::Rbe,                 C::Ecg,                  C::ProdutoEstimuloDes, C::DoseEstimuloDes,
+        C::ProdutoEstimuloOvu,  C::DoseEstimuloOvu,      C::HrRetirada,         C::ResponsavelRetirada,
+        C::StatusImpRetirada,   C::ReprodutorIATF,       C::PartidaSemenIATF,   C::InseminadorIATF,
+        C::TecnicoIATF,         C::TemperaturaRetal,     C::DescongeladorIATF,  C::VacinaReprodutivaIATF,
+        C::SupGorduraIATF,      C::SuplementoVitaminico, C::SuplementoP4,       C::Observacao,
+    };
+    return cadeia;
+}
+
+bool TVisaoGradeLoteAnimal::CelulaRecusada(const QModelIndex& indice) const
+{
+    auto* modelo = qobject_cast<TModeloGradeLoteAnimal*>(model());
+    if (!modelo || !indice.isValid() || indice.row() >= modelo->rowCount())
+        return false;
+    const auto& coluna = TModeloGradeLoteAnimal::Colunas().value(indice.column());
+    if (coluna.Tipo != TModeloGradeLoteAnimal::TTipoColuna::tcCampo)
+        return false;
+    const TDadoIatf& linha = modelo->Linha(indice.row());
+    return linha.PossuiErro() && linha.CampoComErro() == coluna.Campo;
+}
+
+bool TVisaoGradeLoteAnimal::MoveNaCadeia(bool proximo)
+{
+    using TC = TModeloGradeLoteAnimal::TTipoColuna;
+    if (!model())
         return false;
     const QModelIndex atual = currentIndex();
     if (!atual.isValid())
         return false;
-    if (proximo && atual.column() == UltimaColunaVisivel()) {
-        // Left side: on to the step columns of the row; right side: the next row's number.
-        if (m_esquerda)
-            m_parceira->VaiPara(atual.row(), m_parceira->PrimeiraColunaVisivel());
-        else
-            m_parceira->VaiPara(atual.row() + 1 < model()->rowCount() ? atual.row() + 1 : atual.row(),
-                                TModeloGradeLoteAnimal::ColunaDoCampo(TEnumCampoIatf::NumeroAnimal));
-        return true;
+    const auto& colunas = TModeloGradeLoteAnimal::Colunas();
+    const auto& cadeia = CadeiaTab();
+    const TModeloGradeLoteAnimal::TColuna coluna = colunas.value(atual.column());
+    const int posicao = coluna.Tipo == TC::tcCampo ? int(cadeia.indexOf(coluna.Campo)) : -1;
+    int linha = atual.row();
+    int destino = -1;
+    if (posicao >= 0) {
+        if (proximo && posicao + 1 < cadeia.size())
+            destino = TModeloGradeLoteAnimal::ColunaDoCampo(cadeia[posicao + 1]);
+        else if (!proximo && posicao > 0)
+            destino = TModeloGradeLoteAnimal::ColunaDoCampo(cadeia[posicao - 1]);
+    } else {
+        // A cell off the chain (reached with the mouse or the arrows): the chain's nearest
+        // cell on that side of it.
+        for (TEnumCampoIatf campo : cadeia) {
+            const int c = TModeloGradeLoteAnimal::ColunaDoCampo(campo);
+            if (proximo && c > atual.column() && (destino < 0 || c < destino))
+                destino = c;
+            if (!proximo && c < atual.column() && c > destino)
+                destino = c;
+        }
     }
-    if (!proximo && atual.column() == PrimeiraColunaVisivel() && !m_esquerda) {
-        m_parceira->VaiPara(atual.row(), m_parceira->UltimaColunaVisivel());
-        return true;
+    if (destino < 0) {
+        // Past the observation (or the last cell of the chain's row): the next row's number;
+        // nothing after the last row, nothing before the number.
+        if (!proximo || linha + 1 >= model()->rowCount())
+            return true;
+        ++linha;
+        destino = TModeloGradeLoteAnimal::ColunaDoCampo(TEnumCampoIatf::NumeroAnimal);
     }
-    return false;
+    TVisaoGradeLoteAnimal* alvo = colunas[destino].Esquerda == m_esquerda ? this : m_parceira.data();
+    if (!alvo)
+        return false;
+    alvo->VaiPara(linha, destino);
+    return true;
 }
 
 QModelIndex TVisaoGradeLoteAnimal::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
@@ -80,16 +132,15 @@ QModelIndex TVisaoGradeLoteAnimal::moveCursor(CursorAction acao, Qt::KeyboardMod
 
 void TVisaoGradeLoteAnimal::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)
 {
-    const QModelIndex atual = currentIndex();
-    if (atual.isValid() && dica == QAbstractItemDelegate::EditNextItem && atual.column() == UltimaColunaVisivel()) {
+    // Tab, Shift+Tab and Enter in an editor walk the chain of the row's cells.
+    if (dica == QAbstractItemDelegate::EditNextItem || dica == QAbstractItemDelegate::EditPreviousItem) {
+        const QModelIndex atual = currentIndex();
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        PassaParaParceira(true);
-        return;
-    }
-    if (atual.isValid() && dica == QAbstractItemDelegate::EditPreviousItem && atual.column() == PrimeiraColunaVisivel() &&
-        !m_esquerda) {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        PassaParaParceira(false);
+        // A value the save refused keeps the cursor on its cell, marked, for the user to
+        // correct: leaving it would save the row again from the next cell.
+        if (CelulaRecusada(atual))
+            return;
+        MoveNaCadeia(dica == QAbstractItemDelegate::EditNextItem);
         return;
     }
     QTableView::closeEditor(editor, dica);
@@ -97,19 +148,24 @@ void TVisaoGradeLoteAnimal::closeEditor(QWidget* editor, QAbstractItemDelegate::
 
 bool TVisaoGradeLoteAnimal::focusNextPrevChild(bool proximo)
 {
-    if (tabKeyNavigation() && state() != EditingState && PassaParaParceira(proximo))
+    if (tabKeyNavigation() && state() != EditingState && MoveNaCadeia(proximo))
         return true;
     return QTableView::focusNextPrevChild(proximo);
 }
 
 void TVisaoGradeLoteAnimal::keyPressEvent(QKeyEvent* evento)
 {
-    // Enter on a cell opens its editor; in an editor it commits the cell. It stays in the
-    // grid either way: the dialog around it must not take it for its default button.
+    // Enter on a cell opens its editor; on a cell without one (a tick) it moves on like
+    // Tab. It stays in the grid either way: the dialog around it must not take it for its
+    // default button.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         const QModelIndex atual = currentIndex();
-        if (state() != EditingState && atual.isValid() && (model()->flags(atual) & Qt::ItemIsEditable))
-            edit(atual);
+        if (state() != EditingState && atual.isValid()) {
+            if (model()->flags(atual) & Qt::ItemIsEditable)
+                edit(atual);
+            else
+                MoveNaCadeia(true);
+        }
         evento->accept();
         return;
     }

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QTableView>
 
+#include "batches/regras/DadosLoteAnimal.h"
+
 // One side of the cow grid: the frozen left side or the scrolling right side. Both show
-// the same model through the same selection; Tab and Enter past the last column of one
-// side go on in the other (from the right side's last column to the next row's number).
+// the same model through the same selection. Tab, and Enter in an editor, walk the chain
+// of a row's cells (CadeiaTab) across both sides, from the observation to the next row's
+// number; Shift+Tab walks it back.
 class TVisaoGradeLoteAnimal : public QTableView {
     Q_OBJECT
 public:
@@ -19,6 +22,10 @@ public:
     int UltimaColunaVisivel() const;
     // Puts the cursor on the cell and opens its editor when it has one.
     void VaiPara(int linha, int coluna);
+    // The cells Tab and Enter go through on every row, in order, the observation last. The
+    // IATF hour, GnRH, cull cow, heat at 36 h and 48 h and early-implant cells, the tick,
+    // the row state and the IATF order are not in it.
+    static const QList<TEnumCampoIatf>& CadeiaTab();
 
 protected:
     QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
@@ -27,8 +34,11 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    // True when the move left this side for the other one.
-    bool PassaParaParceira(bool proximo);
+    // Moves the cursor to the next (or previous) cell of the chain, on either side; true
+    // when the key was taken (also when there is no cell to go to).
+    bool MoveNaCadeia(bool proximo);
+    // The cell holds a value its row's save refused.
+    bool CelulaRecusada(const QModelIndex& indice) const;
 
     bool m_esquerda;
     QPointer<TVisaoGradeLoteAnimal> m_parceira;

@@ -12,11 +12,13 @@
 #include "batches/TfrmPopupLoteAnimal.h"
 #include "batches/TfrmSelecaoFasesLote.h"
 #include "batches/VisaoGradeLoteAnimal.h"
+#include "core/db/ConexoesAtuais.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TFrameComboboxPopup.h"
@@ -29,6 +31,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QToolButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QDir>
 #include <QHeaderView>
@@ -81,6 +85,22 @@ void NoPopup(QObject* contexto, std::function<void(T&)> passo, bool* visto)
     });
     espera->start();
 }
+
+// The persons' register as a "+" opens it: it stores person 77, inseminator and technician.
+class CadastroPessoaFalso : public QWidget, public IInterfacePopupCadastro {
+public:
+    TPopupInclusao AbrePopup(const TPopupInclusao&) override
+    {
+        Conexao& c = *ConexaoFazenda;
+        c.Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+        for (int perfil : {4, 5})
+            c.Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (:C, 77, :P)"),
+                      {{QStringLiteral("C"), 770 + perfil}, {QStringLiteral("P"), perfil}});
+        TPopupInclusao r;
+        r.ChaveValor = TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
+        return r;
+    }
+};
 
 QString Capturas()
 {
@@ -246,6 +266,44 @@ private slots:
         // Every cow has a bull: no model may move the dates any more; no early implant yet.
         QVERIFY(!m_tela->frameModeloDG->isEnabled());
         QVERIFY(m_tela->findChild<QGroupBox*>(QStringLiteral("grbImplantePrecoce"))->isEnabled());
+    }
+
+    // A person registered with a "+" of the step popup and given to the ticked cows: once the
+    // popup closes the grid shows her name on those rows and offers her on the others.
+    void pessoaIncluidaNoPopupChegaAGrade()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new CadastroPessoaFalso; });
+        MarcaLinhas(3);
+        const TListaChaves marcadas = ChavesDasLinhas(0, 3);
+        const QString inseminadorCabecalho = RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel);
+        bool visto = false;
+        NoPopup<TfrmPopupExecutaManejos>(this, [&](TfrmPopupExecutaManejos& popup) {
+            popup.DefineIntervaloDisparo(0);
+            popup.cbbManejoSelecionado->setCurrentIndex(int(M::tmIatf));
+            SelecionaChaveCombo(*popup.frameReprodutorIATF->ComboEditavel, QStringLiteral("1"));
+            SelecionaChaveCombo(*popup.framePartidaIATF->ComboEditavel, QStringLiteral("44"));
+            QTest::mouseClick(popup.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+            QCOMPARE(RetornaChaveCombo(*popup.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
+            QTest::mouseClick(popup.btnExecutaManejo, Qt::LeftButton);
+        }, &visto);
+        QTest::mouseClick(m_tela->btnExecutaManejoSelec, Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDINSEMINADORIATF = 77")), 3);
+        auto& modelo = Grade().Modelo();
+        const int coluna = TModeloGradeLoteAnimal::ColunaDoCampo(C::InseminadorIATF);
+        for (int linha = 0; linha < 3; ++linha)
+            QCOMPARE(modelo.index(linha, coluna).data().toString(), QStringLiteral("Nova pessoa"));
+        TVisaoGradeLoteAnimal* direita = Grade().VisaoDireita();
+        direita->VaiPara(10, coluna);
+        auto* combo = direita->findChild<QComboBox*>(QStringLiteral("cbInseminador"));
+        QVERIFY(combo);
+        QVERIFY(combo->findData(QStringLiteral("77")) >= 0);
+        QTest::keyClick(combo, Qt::Key_Escape);
+        // The header's person lists offer her too, keeping what they had chosen.
+        QVERIFY(m_tela->frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel), inseminadorCabecalho);
     }
 
     // "Limpar manejo p/ selecionadas": the step choice offers the phase's steps, none ticked;
@@ -546,7 +604,8 @@ private slots:
         QFile lido(arquivo);
         QVERIFY(lido.open(QIODevice::ReadOnly));
         QCOMPARE(lido.readAll().count("\r\n"), 2 + 50);
-        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG169"});
+        mensagens.Limpa();
 
         const int vazia = m_banco->Fase(m_fazenda.lotes.first(), 2, QDate(2025, 3, 1));
         TGradeLoteAnimal grade(Banco(), vazia);

@@ -14,6 +14,12 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/Excecoes.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/RegistroTelas.h"
+#include "core/forms/TFrameComboboxPopup.h"
+
+#include <QComboBox>
+#include <QToolButton>
 
 #include <QDir>
 #include <QLabel>
@@ -22,6 +28,23 @@
 #include <QtTest>
 
 using C = TEnumCampoIatf;
+
+namespace {
+
+// A register screen as the header's "+" opens it: it stores one row and answers its key
+// and text.
+class CadastroFalso : public QWidget, public IInterfacePopupCadastro {
+public:
+    static inline std::function<TChaveValor()> Grava;
+    TPopupInclusao AbrePopup(const TPopupInclusao&) override
+    {
+        TPopupInclusao r;
+        r.ChaveValor = Grava();
+        return r;
+    }
+};
+
+} // namespace
 
 class tst_GradeNoCadastroLote : public QObject {
     Q_OBJECT
@@ -186,6 +209,97 @@ private slots:
         QTRY_COMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("1")});
         QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QStringLiteral("nota que fica")});
         QVERIFY(!motor.LoteEmEdicao());
+    }
+
+    // A person, a bull and a semen batch added with the header's "+" are offered at once in
+    // the grid's cells; every row keeps what it had chosen.
+    void inclusaoPeloMaisChegaAGrade()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        for (const char* classe : {"TfrmCadastroPessoa", "TfrmCadastroTouros", "TfrmCadastroPartidaSemen"})
+            RegistraClasseTela(QLatin1String(classe), [] { return new CadastroFalso; });
+        Banco().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
+                                       "(603, 3, 4) MATCHING (CDPESSOAPERFIL)"));
+        const int lote = m_banco->Lote(m_banco->Estacao(), QStringLiteral("Mais"));
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 2}});
+        m_banco->Linha(fase, m_banco->Animal(QStringLiteral("61"), 2),
+                       {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                        {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 44},
+                        {QStringLiteral("CDINSEMINADORIATF"), 3}, {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")}});
+        m_banco->Linha(fase, m_banco->Animal(QStringLiteral("62"), 2),
+                       {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                        {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")}});
+
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        auto& modelo = tela.GradeLoteAnimal->Modelo();
+        auto& motor = tela.GradeLoteAnimal->Motor();
+        auto* direita = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+        const auto celula = [&](const char* numero, C campo) {
+            return modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QLatin1String(numero))),
+                                TModeloGradeLoteAnimal::ColunaDoCampo(campo));
+        };
+        // The cell's list, opened from the keyboard.
+        const auto lista = [&](const char* numero, C campo) {
+            const QModelIndex indice = celula(numero, campo);
+            direita->setFocus();
+            direita->setCurrentIndex(indice);
+            direita->scrollTo(indice);
+            QTest::keyClick(direita, Qt::Key_F2);
+            return direita->findChild<QComboBox*>(ReferenciaCampo(campo).NomeControle);
+        };
+        const QString inseminadorDe61 = celula("61", C::InseminadorIATF).data().toString();
+        QVERIFY(!inseminadorDe61.isEmpty());
+
+        CadastroFalso::Grava = [this] {
+            Banco().Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+            Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (704, 77, 4)"));
+            return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
+        };
+        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+        CadastroFalso::Grava = [this] {
+            Banco().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
+            return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
+        };
+        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        CadastroFalso::Grava = [this] {
+            Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
+                                           "VALUES (990, 1, 99, 'P990', 1)"));
+            return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
+        };
+        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(celula("61", C::InseminadorIATF).data().toString(), inseminadorDe61);
+
+        // Cow 62: the new inseminator, the new bull and then its new semen batch, each chosen
+        // from the cell's list and saved.
+        QComboBox* combo = lista("62", C::InseminadorIATF);
+        QVERIFY(combo);
+        QVERIFY(combo->findData(QStringLiteral("77")) >= 0);
+        combo->setCurrentIndex(combo->findData(QStringLiteral("77")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        combo = lista("62", C::ReprodutorIATF);
+        QVERIFY(combo);
+        QVERIFY(combo->findData(QStringLiteral("99")) >= 0);
+        combo->setCurrentIndex(combo->findData(QStringLiteral("99")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        combo = direita->findChild<QComboBox*>(QStringLiteral("cbPartida"));   // Enter moved on to it
+        QVERIFY2(combo, qPrintable(mensagens.Textos().join(u'|')));
+        QVERIFY(combo->findData(QStringLiteral("990")) >= 0);
+        combo->setCurrentIndex(combo->findData(QStringLiteral("990")));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_COMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT LA.CDINSEMINADORIATF, LA.CDREPRODUTORIATF, "
+                                                              "LA.CDPARTIDASEMENIATF FROM LOTEANIMAL LA JOIN ANIMAL A ON "
+                                                              "A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO = '62'")),
+                     QStringList{QStringLiteral("77|99|990")});
+        QCOMPARE(celula("62", C::PartidaSemenIATF).data().toString(), QStringLiteral("P990"));
+        QCOMPARE(celula("61", C::InseminadorIATF).data().toString(), inseminadorDe61);
+        RemoveRegistroClassesTela();
     }
 };
 

@@ -37,7 +37,13 @@ private slots:
     void escapeCancela();
     void recusaMantemValorEMarca();
     void ordenaPeloNumeroOrdenado();
-    void buscaPulaParaAVaca();
+    void busca_data();
+    void busca();
+    void tabPercorreACadeia();
+    void teclaMoveNaCadeia_data();
+    void teclaMoveNaCadeia();
+    void enterEmListaSemEscolha();
+    void listasRecarregadasMantemEscolhas();
     void contadoresAcompanham();
     void excluiDuasLinhasMarcadas();
     void exportaCsv();
@@ -47,6 +53,10 @@ private:
     QModelIndex Indice(const QString& numero, C campo) const;
     void Edita(TVisaoGradeLoteAnimal* visao, const QModelIndex& indice);
     QString Coluna(const QString& numero, const QString& coluna);
+    QStringList NumerosVisiveis() const;
+    // The view that shows a cell's column, with the cursor there (its editor open when it has one).
+    TVisaoGradeLoteAnimal* VaiPara(const QModelIndex& indice);
+    TEnumCampoIatf CampoAtual() const;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
@@ -154,17 +164,16 @@ void tst_TGradeLoteAnimal::editaCelulaETabAvanca()
 {
     auto* direita = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
     QVERIFY(direita);
-    const QModelIndex hora = Indice(QStringLiteral("7"), C::HrIATF);
+    const QModelIndex hora = Indice(QStringLiteral("7"), C::HrRetirada);
     Edita(direita, hora);
-    auto* edit = direita->findChild<QLineEdit*>(QStringLiteral("edtHrIATF"));
+    auto* edit = direita->findChild<QLineEdit*>(QStringLiteral("edtHrRet"));
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("0945"));
     QCOMPARE(edit->text(), QStringLiteral("09:45"));
     QTest::keyClick(edit, Qt::Key_Tab);
-    QCOMPARE(Coluna(QStringLiteral("7"), QStringLiteral("HRIATF")), QStringLiteral("09:45"));
+    QCOMPARE(Coluna(QStringLiteral("7"), QStringLiteral("HRRETIRADA")), QStringLiteral("09:45"));
     QCOMPARE(direita->currentIndex().row(), hora.row());
     QCOMPARE(direita->currentIndex().column(), hora.column() + 1);
-    QTRY_VERIFY(direita->findChild<QWidget*>(QStringLiteral("chkCio36")) == nullptr);   // a check cell has no editor
 
     // The last cell of the cow's side goes on into the steps of the same row.
     auto* esquerda = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
@@ -209,6 +218,8 @@ void tst_TGradeLoteAnimal::recusaMantemValorEMarca()
     QCOMPARE(sit.data(Qt::EditRole).toString(), QStringLiteral("1"));
     QVERIFY(sit.data(Qt::BackgroundRole).isValid());
     QCOMPARE(sit.data(Qt::ToolTipRole).toString(), QStringLiteral("MSG117"));
+    // The refused cell keeps the cursor, for the user to correct it.
+    QCOMPARE(esquerda->currentIndex(), sit);
 }
 
 void tst_TGradeLoteAnimal::ordenaPeloNumeroOrdenado()
@@ -232,19 +243,249 @@ void tst_TGradeLoteAnimal::ordenaPeloNumeroOrdenado()
     QCOMPARE(m_grade->Modelo().index(29, coluna).data().toString(), QStringLiteral("1"));
 }
 
-void tst_TGradeLoteAnimal::buscaPulaParaAVaca()
+QStringList tst_TGradeLoteAnimal::NumerosVisiveis() const
 {
-    QTest::keyClicks(m_grade->edtBuscaDados, QStringLiteral("12"));
-    QCOMPARE(m_grade->Modelo().rowCount(), 1);
-    auto* esquerda = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
-    QCOMPARE(esquerda->currentIndex().data().toString(), QStringLiteral("12"));
-    m_grade->edtBuscaDados->clear();
-    QTest::keyClicks(m_grade->edtBuscaDados, QStringLiteral("2"));
-    QCOMPARE(m_grade->Modelo().rowCount(), 1);   // the cow numbered 2 exactly
-    QTest::keyClicks(m_grade->edtBuscaDados, QStringLiteral("9"));
-    QCOMPARE(m_grade->Modelo().rowCount(), 1);   // 29
-    m_grade->edtBuscaDados->clear();
-    QCOMPARE(m_grade->Modelo().rowCount(), 30);
+    QStringList numeros;
+    const int coluna = TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal);
+    for (int r = 0; r < m_grade->Modelo().rowCount(); ++r)
+        numeros << m_grade->Modelo().index(r, coluna).data().toString();
+    numeros.sort();
+    return numeros;
+}
+
+void tst_TGradeLoteAnimal::busca_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("digitando");
+    QTest::addColumn<QStringList>("confirmado");
+    // Cows 1 to 30, 120 and 312.
+    QTest::newRow("exata entre parciais") << "12" << QStringList{"12", "120", "312"} << QStringList{"12"};
+    QTest::newRow("sem exata, as parciais") << "31" << QStringList{"312"} << QStringList{"312"};
+    QTest::newRow("maiusculas e espacos") << " 120 " << QStringList{"120"} << QStringList{"120"};
+    QTest::newRow("nenhuma") << "99" << QStringList{} << QStringList{};
+}
+
+void tst_TGradeLoteAnimal::busca()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, digitando);
+    QFETCH(QStringList, confirmado);
+    for (const char* numero : {"120", "312"})
+        m_banco->Linha(m_fase, m_banco->Animal(QLatin1String(numero), 2), {{QStringLiteral("CDTIPOANIMAL"), 2}});
+    m_grade->Recarrega();
+    QCOMPARE(m_grade->Modelo().rowCount(), 32);
+
+    // Typed: every number that holds the text.
+    m_grade->edtBuscaDados->setFocus();
+    QTest::keyClicks(m_grade->edtBuscaDados, texto);
+    QCOMPARE(NumerosVisiveis(), digitando);
+    // Enter: the number itself when a cow has it; Enter stays in the search box.
+    QTest::keyClick(m_grade->edtBuscaDados, Qt::Key_Return);
+    QCOMPARE(NumerosVisiveis(), confirmado);
+    if (!confirmado.isEmpty()) {
+        auto* esquerda = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+        QCOMPARE(esquerda->currentIndex().siblingAtColumn(TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal)).data().toString(),
+                 m_grade->Modelo().index(0, TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal)).data().toString());
+    }
+    // One more character typed is a partial search again; leaving the box confirms it.
+    QTest::keyClick(m_grade->edtBuscaDados, Qt::Key_Backspace);
+    QTest::keyClicks(m_grade->edtBuscaDados, texto.right(1));
+    QCOMPARE(NumerosVisiveis(), digitando);
+    m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"))->setFocus();
+    QCOMPARE(NumerosVisiveis(), confirmado);
+    // Emptied: every row.
+    m_grade->edtBuscaDados->setFocus();
+    m_grade->edtBuscaDados->selectAll();
+    QTest::keyClick(m_grade->edtBuscaDados, Qt::Key_Backspace);
+    QCOMPARE(m_grade->Modelo().rowCount(), 32);
+}
+
+TVisaoGradeLoteAnimal* tst_TGradeLoteAnimal::VaiPara(const QModelIndex& indice)
+{
+    const bool esquerda = TModeloGradeLoteAnimal::Colunas()[indice.column()].Esquerda;
+    auto* visao = m_grade->findChild<TVisaoGradeLoteAnimal*>(esquerda ? QStringLiteral("Grid1") : QStringLiteral("Grid2"));
+    visao->VaiPara(indice.row(), indice.column());
+    return visao;
+}
+
+TEnumCampoIatf tst_TGradeLoteAnimal::CampoAtual() const
+{
+    const QModelIndex atual = m_grade->VisaoEsquerda()->currentIndex();
+    const auto& coluna = TModeloGradeLoteAnimal::Colunas()[atual.column()];
+    return coluna.Tipo == TModeloGradeLoteAnimal::TTipoColuna::tcCampo ? coluna.Campo : TEnumCampoIatf(-1);
+}
+
+void tst_TGradeLoteAnimal::tabPercorreACadeia()
+{
+    // From the number of the first row, Tab after Tab: the cow's data, the steps in their
+    // order, the observation, then the next row's number. The cells left out of the chain
+    // (IATF hour, GnRH, cull cow, heat, early implant, the IATF order) are never visited.
+    const QList<C> esperado{
+        C::IdentEletronica,    C::ComposicaoRacial,   C::DataNascimento,    C::TipoNascimento,   C::Categoria,
+        C::SituacaoAnimal,     C::DataUltimoParto,    C::Escore,            C::Ciclicidade,      C::HrImplante,
+        C::ProdutoImplante,    C::EstrogenioImplante, C::DoseEstrogenio,    C::UsoImplante,      C::ResponsavelImplante,
+        C::ProdutoLuteolise1,  C::DoseLuteolise1,     C::ProdutoLuteolise2, C::DoseLuteolise2,   C::Rbe,
+        C::Ecg,                C::ProdutoEstimuloDes, C::DoseEstimuloDes,   C::ProdutoEstimuloOvu, C::DoseEstimuloOvu,
+        C::HrRetirada,         C::ResponsavelRetirada, C::StatusImpRetirada, C::ReprodutorIATF,  C::PartidaSemenIATF,
+        C::InseminadorIATF,    C::TecnicoIATF,        C::TemperaturaRetal,  C::DescongeladorIATF, C::VacinaReprodutivaIATF,
+        C::SupGorduraIATF,     C::SuplementoVitaminico, C::SuplementoP4,    C::Observacao,       C::NumeroAnimal};
+    const QModelIndex inicio = m_grade->Modelo().index(0, TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
+    VaiPara(inicio);
+    QList<C> visitados;
+    for (int i = 0; i < esperado.size(); ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QTest::keyClick(foco, Qt::Key_Tab);
+        visitados.append(CampoAtual());
+    }
+    QCOMPARE(visitados, esperado);
+    QCOMPARE(m_grade->VisaoEsquerda()->currentIndex().row(), 1);
+    // A cell with an editor has it open, with the focus.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtNumero"));
+    // Walking changed nothing: no row was written.
+    QCOMPARE(Coluna(QStringLiteral("30"), QStringLiteral("OBSERVACAO")), QStringLiteral("null"));
+    QCOMPARE(m_mensagens->Textos(), QStringList());
+}
+
+void tst_TGradeLoteAnimal::teclaMoveNaCadeia_data()
+{
+    QTest::addColumn<int>("de");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("para");
+    QTest::addColumn<int>("linhas");   // rows down
+    QTest::newRow("Enter na observacao") << int(C::Observacao) << int(Qt::Key_Return) << int(C::NumeroAnimal) << 1;
+    QTest::newRow("Tab na observacao") << int(C::Observacao) << int(Qt::Key_Tab) << int(C::NumeroAnimal) << 1;
+    QTest::newRow("Enter numa hora") << int(C::HrImplante) << int(Qt::Key_Enter) << int(C::ProdutoImplante) << 0;
+    QTest::newRow("Enter numa lista") << int(C::Categoria) << int(Qt::Key_Return) << int(C::SituacaoAnimal) << 0;
+    QTest::newRow("Enter na ciclicidade passa para o implante") << int(C::Ciclicidade) << int(Qt::Key_Return)
+                                                                << int(C::HrImplante) << 0;
+    QTest::newRow("Enter num tique") << int(C::DescongeladorIATF) << int(Qt::Key_Return) << int(C::VacinaReprodutivaIATF) << 0;
+    QTest::newRow("vitaminico antes do P4") << int(C::SupGorduraIATF) << int(Qt::Key_Tab) << int(C::SuplementoVitaminico) << 0;
+    QTest::newRow("P4 para a observacao") << int(C::SuplementoP4) << int(Qt::Key_Tab) << int(C::Observacao) << 0;
+    QTest::newRow("GnRH fora da cadeia") << int(C::UsouGnRH) << int(Qt::Key_Tab) << int(C::Observacao) << 0;
+    QTest::newRow("refugo fora da cadeia") << int(C::VacaRefugo) << int(Qt::Key_Tab) << int(C::NumeroAnimal) << 1;
+    QTest::newRow("hora da IATF fora da cadeia") << int(C::HrIATF) << int(Qt::Key_Tab) << int(C::NumeroAnimal) << 1;
+    QTest::newRow("Shift+Tab volta ao lado da vaca") << int(C::HrImplante) << int(Qt::Key_Backtab) << int(C::Ciclicidade) << 0;
+    QTest::newRow("Shift+Tab no numero fica") << int(C::NumeroAnimal) << int(Qt::Key_Backtab) << int(C::NumeroAnimal) << 0;
+}
+
+void tst_TGradeLoteAnimal::teclaMoveNaCadeia()
+{
+    QFETCH(int, de);
+    QFETCH(int, tecla);
+    QFETCH(int, para);
+    QFETCH(int, linhas);
+    const QModelIndex inicio = Indice(QStringLiteral("20"), C(de));
+    VaiPara(inicio);
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    QTest::keyClick(foco, Qt::Key(tecla));
+    QCOMPARE(int(CampoAtual()), para);
+    QCOMPARE(m_grade->VisaoEsquerda()->currentIndex().row(), inicio.row() + linhas);
+    // Nothing typed, nothing saved, no box.
+    QCOMPARE(m_mensagens->Textos(), QStringList());
+
+    // On the last row the observation leads nowhere.
+    if (de == int(C::Observacao)) {
+        const int ultima = m_grade->Modelo().rowCount() - 1;
+        VaiPara(m_grade->Modelo().index(ultima, TModeloGradeLoteAnimal::ColunaDoCampo(C::Observacao)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QCOMPARE(CampoAtual(), C::Observacao);
+        QCOMPARE(m_grade->VisaoEsquerda()->currentIndex().row(), ultima);
+    }
+}
+
+void tst_TGradeLoteAnimal::enterEmListaSemEscolha()
+{
+    // Enter on a list cell with nothing chosen does nothing: the list stays open there.
+    auto* direita = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+    const QModelIndex touro = Indice(QStringLiteral("2"), C::ReprodutorIATF);   // an even cow: no bull
+    VaiPara(touro);
+    auto* combo = direita->findChild<QComboBox*>(QStringLiteral("cbReprodutor"));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentIndex(), -1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(CampoAtual(), C::ReprodutorIATF);
+    QVERIFY(direita->findChild<QComboBox*>(QStringLiteral("cbReprodutor")));
+    // Chosen, Enter saves it and moves on to the semen batch.
+    QTest::keyClicks(combo, QStringLiteral("t2"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(Coluna(QStringLiteral("2"), QStringLiteral("CDREPRODUTORIATF")), QStringLiteral("2"));
+    QCOMPARE(CampoAtual(), C::PartidaSemenIATF);
+
+    // Typing drops the list, which then takes the keys: Enter there chooses the item, saves
+    // and moves on at once.
+    VaiPara(Indice(QStringLiteral("4"), C::ReprodutorIATF));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    combo = direita->findChild<QComboBox*>(QStringLiteral("cbReprodutor"));
+    QVERIFY(combo);
+    QTest::keyClicks(combo, QStringLiteral("t3"));
+    QVERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(Coluna(QStringLiteral("4"), QStringLiteral("CDREPRODUTORIATF")), QStringLiteral("3"));
+    QCOMPARE(CampoAtual(), C::PartidaSemenIATF);
+}
+
+void tst_TGradeLoteAnimal::listasRecarregadasMantemEscolhas()
+{
+    // A person, a bull and its semen batch registered elsewhere while the phase is open.
+    auto& c = m_banco->C();
+    struct TLimpeza {
+        Conexao& c;
+        ~TLimpeza()
+        {
+            for (const char* comando : {"UPDATE LOTEANIMAL SET CDREPRODUTORIATF = NULL, CDPARTIDASEMENIATF = NULL "
+                                        "WHERE CDREPRODUTORIATF = 99",
+                                        "DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 990",
+                                        "DELETE FROM PESSOAPERFIL WHERE CDPESSOA = 77", "DELETE FROM PESSOA WHERE CDPESSOA = 77"})
+                c.Executa(QLatin1String(comando));
+        }
+    } limpeza{c};
+    c.Executa(QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (77, 'Nova pessoa', 1)"));
+    c.Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (777, 77, 4)"));
+    c.Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
+    c.Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) VALUES "
+                             "(990, 1, 99, 'P990', 1)"));
+    auto* direita = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+    auto oferece = [&](const QString& numero, C campo, const QString& chave) {
+        VaiPara(Indice(numero, campo));
+        auto* combo = direita->findChild<QComboBox*>(ReferenciaCampo(campo).NomeControle);
+        const bool ofereceu = combo && combo->findData(chave) >= 0;
+        if (combo)
+            QTest::keyClick(combo, Qt::Key_Escape);
+        // The closed editor goes for good, so that the next search finds the next one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ofereceu;
+    };
+    QVERIFY(!oferece(QStringLiteral("2"), C::InseminadorIATF, QStringLiteral("77")));
+    QVERIFY(!oferece(QStringLiteral("2"), C::ReprodutorIATF, QStringLiteral("99")));
+    const QString inseminadorDe1 = Indice(QStringLiteral("1"), C::InseminadorIATF).data().toString();
+    const QString partidaDe1 = Indice(QStringLiteral("1"), C::PartidaSemenIATF).data().toString();
+    QVERIFY(!inseminadorDe1.isEmpty());
+    QVERIFY(!partidaDe1.isEmpty());
+
+    m_grade->AtualizaPessoasGrid();
+    m_grade->AtualizaReprodutoresGrid();
+    QVERIFY(oferece(QStringLiteral("2"), C::InseminadorIATF, QStringLiteral("77")));
+    QVERIFY(oferece(QStringLiteral("2"), C::ReprodutorIATF, QStringLiteral("99")));
+    // Every row keeps what it had chosen.
+    QCOMPARE(Indice(QStringLiteral("1"), C::InseminadorIATF).data().toString(), inseminadorDe1);
+    QCOMPARE(Indice(QStringLiteral("1"), C::PartidaSemenIATF).data().toString(), partidaDe1);
+
+    // The new bull chosen on a row offers its new semen batch; both are saved.
+    VaiPara(Indice(QStringLiteral("2"), C::ReprodutorIATF));
+    auto* touro = direita->findChild<QComboBox*>(QStringLiteral("cbReprodutor"));
+    QTest::keyClicks(touro, QStringLiteral("t99"));
+    QTest::keyClick(touro, Qt::Key_Tab);
+    QCOMPARE(Coluna(QStringLiteral("2"), QStringLiteral("CDREPRODUTORIATF")), QStringLiteral("99"));
+    auto* partida = direita->findChild<QComboBox*>(QStringLiteral("cbPartida"));
+    QVERIFY(partida);
+    QVERIFY(partida->findData(QStringLiteral("990")) >= 0);
+    QTest::keyClicks(partida, QStringLiteral("p990"));
+    QTest::keyClick(partida, Qt::Key_Tab);
+    QCOMPARE(Coluna(QStringLiteral("2"), QStringLiteral("CDPARTIDASEMENIATF")), QStringLiteral("990"));
+    QCOMPARE(Indice(QStringLiteral("2"), C::PartidaSemenIATF).data().toString(), QStringLiteral("P990"));
 }
 
 void tst_TGradeLoteAnimal::contadoresAcompanham()
@@ -291,6 +532,19 @@ void tst_TGradeLoteAnimal::excluiDuasLinhasMarcadas()
 
 void tst_TGradeLoteAnimal::exportaCsv()
 {
+    // Shown by number (1 first), written in the order the rows were made (by inclusion:
+    // cow 30 first), with a row added afterwards last.
+    auto* esquerda = m_grade->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+    QHeaderView* cabecalho = esquerda->horizontalHeader();
+    const int coluna = TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal);
+    QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                      QPoint(cabecalho->sectionViewportPosition(coluna) + 5, cabecalho->height() - 5));
+    QCOMPARE(m_grade->Modelo().index(0, coluna).data().toString(), QStringLiteral("1"));
+    QTest::mouseClick(m_grade->btnAcrescentarLinha, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // its number's editor, left empty
+    m_grade->Motor().DefineValor(m_grade->Motor().Linha(m_grade->Motor().TotalLinhas() - 1), C::NumeroAnimal,
+                                 QStringLiteral("31"));
+
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("IATF.csv"));
     {
@@ -298,11 +552,22 @@ void tst_TGradeLoteAnimal::exportaCsv()
         seletor.Responde(arquivo);
         QTest::mouseClick(m_grade->btnCsv, Qt::LeftButton);
     }
+    QCOMPARE(m_mensagens->Textos(), QStringList{QStringLiteral("MSG169")});
     QFile f(arquivo);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> linhas = f.readAll().split('\n');
-    QCOMPARE(linhas.size(), 33);   // title, header, 30 cows, and the end after the last CR LF
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QList<QByteArray> linhas = bytes.split('\n');
+    QCOMPARE(linhas.size(), 34);   // title, header, 31 rows, and the end after the last CR LF
     QVERIFY(linhas[2].startsWith("30;982000000000030;Nelore;"));
+    QByteArrayList ordem;
+    for (int i = 2; i < linhas.size() - 1; ++i)
+        ordem << linhas[i].left(linhas[i].indexOf(';'));
+    QByteArrayList esperada;
+    for (int i = 30; i >= 1; --i)
+        esperada << QByteArray::number(i);
+    esperada << "31";
+    QCOMPARE(ordem, esperada);
 }
 
 void tst_TGradeLoteAnimal::retrato()

@@ -14,7 +14,10 @@
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
 #include "core/forms/TframeData.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "support/FazendaTeste.h"
+#include "support/ParPseudoTerminal.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -742,6 +745,48 @@ private slots:
         QCOMPARE(abertas, 1);
         QVERIFY(tela.isVisible());
         RemoveRegistroClassesTela();
+    }
+
+    // What the settings screen saved holds once it closes: a day limit between the implant and
+    // the IATF refuses the header that passed before, and the screen's reader port takes the
+    // new device and opens.
+    void configuracoesRecarregadas()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        ParPseudoTerminal leitor;
+        QVERIFY(leitor.Valido());
+        C().Executa(QStringLiteral("UPDATE PARAMETRO SET MAXDIASENTREIMPLANTEEIATF = NULL, PORTACOMUNICACAO = NULL"));
+        ConfiguraPortaSerial(&C());
+        RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [this, &leitor] {
+            auto* dialogo = new QDialog;
+            QTimer::singleShot(0, dialogo, [this, dialogo, &leitor] {
+                C().Executa(QStringLiteral("UPDATE PARAMETRO SET MAXDIASENTREIMPLANTEEIATF = 5, PORTACOMUNICACAO = :P"),
+                            {{QStringLiteral("P"), leitor.Dispositivo()}});
+                ConfiguraPortaSerial(&C());
+                dialogo->accept();
+            });
+            return dialogo;
+        });
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Novo = true;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(tela.ComPortaSerial);
+        QVERIFY(!tela.ComPortaSerial->Active());
+        QTest::mouseClick(tela.findChild<QPushButton*>(QStringLiteral("btnConfig")), Qt::LeftButton);
+        QCOMPARE(tela.ComPortaSerial->DeviceName(), leitor.Dispositivo());
+        QVERIFY(tela.ComPortaSerial->Active());
+
+        // Implant 01/03, IATF 11/03: ten days, over the five just set.
+        PreencheCabecalho(tela);
+        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QVERIFY2(mensagens.Textos().contains(QStringLiteral("MSG116")), qPrintable(mensagens.Textos().join(u'|')));
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), QStringLiteral("0"));
+        RemoveRegistroClassesTela();
+        C().Executa(QStringLiteral("UPDATE PARAMETRO SET MAXDIASENTREIMPLANTEEIATF = NULL, PORTACOMUNICACAO = NULL"));
+        ConfiguraPortaSerial(&C());
     }
 };
 
