@@ -6,9 +6,12 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasAnimal.h"
+#include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/dominio/FuncoesDominio.h"
+#include "core/forms/FormataComponentes.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TframeData.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 
@@ -59,11 +62,15 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     // Each line of fields is split in two rows of the grid, so that the line fits the
     // editor's width without scrolling sideways.
     int deslocamento = 0;
-    auto campo = [&](const char* rotulo, QWidget* w, int linha = 0, int larguraColunas = 1) {
+    auto campo = [&](const char* rotulo, QWidget* w, int linha = 0, int larguraColunas = 1,
+                     const char* nomeRotulo = nullptr) {
         auto* l = new QLabel(S(rotulo), this);
+        if (nomeRotulo)
+            l->setObjectName(S(nomeRotulo));
         grade->addWidget(l, (linha + deslocamento) * 2, coluna, 1, larguraColunas);
         grade->addWidget(w, (linha + deslocamento) * 2 + 1, coluna, 1, larguraColunas);
         coluna += larguraColunas;
+        return l;
     };
     auto edit = [this](const char* nome, int maximo = 0) {
         auto* e = new QLineEdit(this);
@@ -120,7 +127,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     cbbCiclicidadeInclusao = combo("cbbCiclicidadeInclusao");
     cbbCiclicidadeInclusao->addItems({S("Sim"), S("Não"), S("N/I")});
     cbbCiclicidadeInclusao->setCurrentIndex(-1);
-    campo("Ciclicidade", cbbCiclicidadeInclusao);
+    lblCiclicidadeInclusao = campo("Ciclicidade", cbbCiclicidadeInclusao, 0, 1, "lblCiclicidadeInclusao");
     chkRefugo = new QCheckBox(S("Refugo"), this);
     chkRefugo->setObjectName(S("chkRefugo"));
     campo("", chkRefugo);
@@ -148,22 +155,22 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbPerdaInclusao, "rbPerdaInclusao", "Perd.");
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
-    campo("Status do implante", caixaStatus, 1, 2);
+    lblStatusRetiradaImp = campo("Status do implante", caixaStatus, 1, 2, "lblStatusRetiradaImp");
     coluna = 0;
     deslocamento = 2;
     cbReprodutorInclusao = combo("cbReprodutorInclusao");
-    campo("Repr. (+F5)", cbReprodutorInclusao, 1);
+    lblReprodutorInclusao = campo("Repr. (+F5)", cbReprodutorInclusao, 1, 1, "lblReprodutorInclusao");
     cbPartidaInclusao = combo("cbPartidaInclusao");
-    campo("Part. (+F6)", cbPartidaInclusao, 1);
+    lblPartidaInclusao = campo("Part. (+F6)", cbPartidaInclusao, 1, 1, "lblPartidaInclusao");
     cbInseminadorInclusao = combo("cbInseminadorInclusao");
-    campo("Ins. (+F7)", cbInseminadorInclusao, 1);
+    lblInseminadorInclusao = campo("Ins. (+F7)", cbInseminadorInclusao, 1, 1, "lblInseminadorInclusao");
     cbTecnicoInclusao = combo("cbTecnicoInclusao");
-    campo("Técnico respons.", cbTecnicoInclusao, 1);
+    lblTecnicoInclusao = campo("Técnico respons.", cbTecnicoInclusao, 1, 1, "lblTecnicoInclusao");
 
     // Third line: insemination details, early implant, observation.
     coluna = 0;
     edtTemperaturaInclusao = edit("edtTemperaturaInclusao");
-    campo("Temperatura retal", edtTemperaturaInclusao, 2);
+    lblTempRetalInclusao = campo("Temperatura retal", edtTemperaturaInclusao, 2, 1, "lblTempRetalInclusao");
     auto* caixaDetalhes = new QWidget(this);
     auto* linhaDetalhes = new QHBoxLayout(caixaDetalhes);
     linhaDetalhes->setContentsMargins(0, 0, 0, 0);
@@ -176,11 +183,13 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     frameDtImplantePrecoceInclusao = new TframeData(this);
     frameDtImplantePrecoceInclusao->setObjectName(S("frameDtImplantePrecoceInclusao"));
     frameDtImplantePrecoceInclusao->edtData->setReadOnly(true);
-    campo("Imp. prec.", frameDtImplantePrecoceInclusao, 2);
+    lblDtImplantePrecoceInclusao =
+        campo("Imp. prec.", frameDtImplantePrecoceInclusao, 2, 1, "lblDtImplantePrecoceInclusao");
     cbbUsoImplanteImplantePrecoceInclusao = combo("cbbUsoImplanteImplantePrecoceInclusao");
     cbbUsoImplanteImplantePrecoceInclusao->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
     cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(-1);
-    campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, 2);
+    lblUsoImplantePrecoceInclusao =
+        campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, 2, 1, "lblUsoImplantePrecoceInclusao");
     edtObservacaoInclusao = edit("edtObservacaoInclusao", 600);
     CornerButton1 = new QPushButton(S("..."), this);
     CornerButton1->setObjectName(S("CornerButton1"));
@@ -215,12 +224,13 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         edtEscoreInclusao->setFocus();
     });
     connect(chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this](bool marcado) {
-        edtIdEletronicoInclusao->setEnabled(marcado);
+        AplicaEstadoIdEletronica();
         if (marcado)
             edtIdEletronicoInclusao->setFocus();
         else
             fraPesqAnimais1->hide();
     });
+    connect(edtTemperaturaInclusao, &QLineEdit::editingFinished, this, [this] { FormataDecimal(edtTemperaturaInclusao); });
     connect(chkComIA, &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaCamposIATFInclusao);
     connect(chkEtapas[7], &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao);
     connect(CornerButton1, &QPushButton::clicked, this, [this] {
@@ -336,12 +346,46 @@ void TfraInclusaoMatriz::CarregaMatrizInclusao(const QString& texto, bool porIde
     SelecionaChaveCombo(*cbComposicaoInclusao, QString::number(animal->CdComposicaoRacial));
     if (animal->CdTipoAnimal > 0)
         SelecionaChaveCombo(*cbCategoriaInclusao, QString::number(animal->CdTipoAnimal));
+    else if (BoAtualizaPadraoInclusao && BoAtualizaPadraoInclusao() && CategoriaCabecalho)
+        SelecionaChaveCombo(*cbCategoriaInclusao, CategoriaCabecalho());
     SelecionaChaveCombo(*cbSituacaoInclusao,
                         QString::number(animal->CdSituacaoAnimal >= 1 ? animal->CdSituacaoAnimal : 4));
     if (animal->DtNascimento.isValid())
         frameDtNascInclusao->edtData->setText(FormatoBR::Data(animal->DtNascimento));
+    CarregaDaFaseOuUltimoMovimento(*animal);
+}
+
+const TDadoIatf* TfraInclusaoMatriz::LocalizaMatrizNaFase(const QString& numero) const
+{
+    if (!m_motor || numero.trimmed().isEmpty())
+        return nullptr;
+    const int indice = m_motor->RetornaIndexLinhaAnimal(numero);
+    return indice >= 0 && m_motor->Linha(indice).CodigoAnimal > 0 ? &m_motor->Linha(indice) : nullptr;
+}
+
+void TfraInclusaoMatriz::CarregaDaFaseOuUltimoMovimento(const TAnimal& animal)
+{
+    using CI = TEnumCampoIatf;
+    const TDadoIatf* naFase = LocalizaMatrizNaFase(edtNumeroInclusao->text());
+    if (naFase) {
+        // Her row as the grid holds it (stored, or typed and saved from the grid).
+        edtEscoreInclusao->setText(naFase->Valor(CI::Escore));
+        chkRefugo->setChecked(naFase->Marcado(CI::VacaRefugo));
+        const QString tipo = naFase->Valor(CI::TipoNascimento).trimmed().toUpper();
+        SelecionaTipoNascimento(tipo == S("I") ? 0 : tipo == S("E") ? 1 : -1);
+        const QString ciclicidade = naFase->Valor(CI::Ciclicidade).trimmed();
+        cbbCiclicidadeInclusao->setCurrentIndex(ciclicidade.isEmpty() ? -1 : RetornaCodigoSimNao(ciclicidade));
+        edtObservacaoInclusao->setText(naFase->Valor(CI::Observacao));
+    } else if (m_motor || FaseAtual) {
+        const TMotorGradeLoteAnimal::TFase fase = FaseAtual ? FaseAtual() : m_motor->Fase();
+        if (const auto movimento = RetornaUltimoMovimento(C(), animal.CdAnimal, fase.CdEstacao, fase.DataIatf())) {
+            if (movimento->Escore > 0)
+                edtEscoreInclusao->setText(FormatoBR::Numero(movimento->Escore, S("#0.00")));
+            edtObservacaoInclusao->setText(movimento->Observacao);
+        }
+    }
     if (AposCarregarMatriz)
-        AposCarregarMatriz(*animal);
+        AposCarregarMatriz(naFase);
 }
 
 TTipoManejoSet TfraInclusaoMatriz::ManejosMarcados() const
@@ -361,6 +405,9 @@ void TfraInclusaoMatriz::HabilitaCamposIATFInclusao()
         w->setEnabled(iatf);
     for (QCheckBox* c : chkDetalhesIatf)
         c->setEnabled(iatf);
+    for (QLabel* l : {lblReprodutorInclusao, lblPartidaInclusao, lblInseminadorInclusao, lblTecnicoInclusao,
+                      lblCiclicidadeInclusao, lblTempRetalInclusao})
+        l->setEnabled(iatf);
 }
 
 void TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao()
@@ -368,6 +415,8 @@ void TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao()
     const bool precoce = chkEtapas[7]->isChecked();
     frameDtImplantePrecoceInclusao->setEnabled(precoce);
     cbbUsoImplanteImplantePrecoceInclusao->setEnabled(precoce);
+    lblDtImplantePrecoceInclusao->setEnabled(precoce);
+    lblUsoImplantePrecoceInclusao->setEnabled(precoce);
 }
 
 void TfraInclusaoMatriz::LimpaParaProxima()
@@ -377,6 +426,76 @@ void TfraInclusaoMatriz::LimpaParaProxima()
     edtObservacaoInclusao->clear();
     fraPesqAnimais1->hide();
     edtNumeroInclusao->setFocus();
+}
+
+namespace {
+// Selects the button of that position among the group, or none (the buttons are exclusive).
+void SelecionaRadio(std::initializer_list<QRadioButton*> botoes, int indice)
+{
+    int i = 0;
+    for (QRadioButton* b : botoes) {
+        const bool exclusivo = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(i++ == indice);
+        b->setAutoExclusive(exclusivo);
+    }
+}
+} // namespace
+
+void TfraInclusaoMatriz::SelecionaStatusRetirada(int indice)
+{
+    SelecionaRadio({rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao}, indice);
+}
+
+int TfraInclusaoMatriz::StatusRetiradaSelecionado() const
+{
+    const QRadioButton* botoes[] = {rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao};
+    for (int i = 0; i < 4; ++i)
+        if (botoes[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TfraInclusaoMatriz::SelecionaTipoNascimento(int indice)
+{
+    SelecionaRadio({rbInformadoInclusao, rbEstimadoInclusao}, indice);
+}
+
+void TfraInclusaoMatriz::RegistraOrdemTabulacao(TTabOrderCustomizado& ordem)
+{
+    m_ordem = &ordem;
+    ordem.AddOrdem(chkComIA, edtNumeroInclusao, true);
+    ordem.AddOrdem(edtNumeroInclusao, edtEscoreInclusao);
+    ordem.AddOrdem(chkHabilitaIdEletronica, edtEscoreInclusao, true);
+    ordem.AddOrdem(edtIdEletronicoInclusao, edtEscoreInclusao, true);
+    // The quick path first (score, bull, semen batch, inseminator, "Próxima"), then the
+    // rest of the cow's values around to "Próxima" again.
+    const QList<QWidget*> campos{
+        edtEscoreInclusao, cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, btnProxima,
+        cbComposicaoInclusao, frameDtNascInclusao->edtData, rbEstimadoInclusao, rbInformadoInclusao,
+        cbCategoriaInclusao, cbSituacaoInclusao, frameDtUltPartoInclusao->edtData, chkRefugo, cbbCiclicidadeInclusao,
+        rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao, cbTecnicoInclusao,
+        edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
+        chkDetalhesIatf[3], edtTemperaturaInclusao, chkDetalhesIatf[7], chkDetalhesIatf[5], chkDetalhesIatf[6],
+        cbbUsoImplanteImplantePrecoceInclusao, btnProxima};
+    for (int i = 0; i + 1 < campos.size(); ++i)
+        ordem.AddOrdem(campos[i], campos[i + 1]);
+    AplicaEstadoIdEletronica();
+}
+
+void TfraInclusaoMatriz::AplicaEstadoIdEletronica()
+{
+    edtIdEletronicoInclusao->setEnabled(chkHabilitaIdEletronica->isChecked());
+    if (m_ordem)
+        m_ordem->AddOrdem(edtNumeroInclusao,
+                          chkHabilitaIdEletronica->isChecked() ? static_cast<QWidget*>(edtIdEletronicoInclusao)
+                                                               : edtEscoreInclusao);
+}
+
+bool TfraInclusaoMatriz::EnterProprio(const QWidget* controle) const
+{
+    return controle == edtNumeroInclusao || controle == btnProxima || controle == CornerButton1
+        || (controle == edtIdEletronicoInclusao && fraPesqAnimais1->isVisible());
 }
 
 void TfraInclusaoMatriz::MostraPesquisa(QLineEdit* edit)

@@ -91,6 +91,10 @@ private slots:
         QVERIFY(linha->edtEscoreInclusao->hasFocus());
         QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), QStringLiteral("3"));
         QVERIFY(SelecionaChaveCombo(*linha->cbSituacaoInclusao, QStringLiteral("2")));
+        // The phase's cows already carry their implant: the line opened with "IATF" ticked.
+        QVERIFY(linha->chkComIA->isChecked());
+        linha->chkComIA->setFocus();
+        QTest::keyClick(linha->chkComIA, Qt::Key_Space);
         linha->chkEtapas[0]->setFocus();
         QTest::keyClick(linha->chkEtapas[0], Qt::Key_Space);
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
