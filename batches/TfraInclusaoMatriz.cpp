@@ -18,7 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,23 +54,36 @@ const TCaixa DetalhesIatf[8] = {{"chkDescongeladorInclusao", "Descong."},
 TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Frame(parent), m_conexao(conexao)
 {
     setObjectName(S("fraInclusaoMatriz"));
-    auto* grade = new QGridLayout(this);
-    grade->setContentsMargins(4, 4, 4, 4);
-    grade->setHorizontalSpacing(6);
-    grade->setVerticalSpacing(2);
-    int coluna = 0;
-    // Each line of fields is split in two rows of the grid, so that the line fits the
-    // editor's width without scrolling sideways.
-    int deslocamento = 0;
-    auto campo = [&](const char* rotulo, QWidget* w, int linha = 0, int larguraColunas = 1,
-                     const char* nomeRotulo = nullptr) {
+    // Rows of fields, each field with its caption above it; every row fits the editor's
+    // width, so the line never scrolls sideways.
+    auto* coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(4, 4, 4, 4);
+    coluna->setSpacing(2);
+    QHBoxLayout* linha = nullptr;
+    auto novaLinha = [&] {
+        if (linha)
+            linha->addStretch(1);
+        linha = new QHBoxLayout;
+        linha->setSpacing(6);
+        coluna->addLayout(linha);
+    };
+    auto campo = [&](const char* rotulo, QWidget* w, const char* nomeRotulo = nullptr, int fator = 0) {
+        auto* caixa = new QVBoxLayout;
+        caixa->setSpacing(1);
         auto* l = new QLabel(S(rotulo), this);
         if (nomeRotulo)
             l->setObjectName(S(nomeRotulo));
-        grade->addWidget(l, (linha + deslocamento) * 2, coluna, 1, larguraColunas);
-        grade->addWidget(w, (linha + deslocamento) * 2 + 1, coluna, 1, larguraColunas);
-        coluna += larguraColunas;
+        caixa->addWidget(l);
+        caixa->addWidget(w);
+        linha->addLayout(caixa, fator);
         return l;
+    };
+    auto faixa = [this](QWidget*& caixa) {
+        caixa = new QWidget(this);
+        auto* h = new QHBoxLayout(caixa);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        return h;
     };
     auto edit = [this](const char* nome, int maximo = 0) {
         auto* e = new QLineEdit(this);
@@ -85,67 +98,56 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         return c;
     };
 
-    // First line: the cow.
+    // The cow.
+    novaLinha();
     edtNumeroInclusao = edit("edtNumeroInclusao", 40);
     campo("Nº mat.", edtNumeroInclusao);
     chkHabilitaIdEletronica = new QCheckBox(this);
     chkHabilitaIdEletronica->setObjectName(S("chkHabilitaIdEletronica"));
     edtIdEletronicoInclusao = edit("edtIdEletronicoInclusao", 100);
     edtIdEletronicoInclusao->setEnabled(false);
-    auto* caixaId = new QWidget(this);
-    auto* linhaId = new QHBoxLayout(caixaId);
-    linhaId->setContentsMargins(0, 0, 0, 0);
+    QWidget* caixaId = nullptr;
+    QHBoxLayout* linhaId = faixa(caixaId);
     linhaId->addWidget(chkHabilitaIdEletronica);
     linhaId->addWidget(edtIdEletronicoInclusao, 1);
-    campo("Id. eletr.", caixaId, 0, 2);
+    campo("Id. eletr.", caixaId);
     edtEscoreInclusao = edit("edtEscoreInclusao");
     campo("Escore", edtEscoreInclusao);
     cbComposicaoInclusao = combo("cbComposicaoInclusao");
     campo("Comp. racial", cbComposicaoInclusao);
-    coluna = 0;
-    deslocamento = 1;
-    frameDtNascInclusao = new TframeData(this);
-    frameDtNascInclusao->setObjectName(S("frameDtNascInclusao"));
-    campo("Nasc.", frameDtNascInclusao);
-    rbInformadoInclusao = new QRadioButton(S("Inf."), this);
-    rbInformadoInclusao->setObjectName(S("rbInformadoInclusao"));
-    rbEstimadoInclusao = new QRadioButton(S("Est."), this);
-    rbEstimadoInclusao->setObjectName(S("rbEstimadoInclusao"));
-    auto* caixaNasc = new QWidget(this);
-    auto* linhaNasc = new QHBoxLayout(caixaNasc);
-    linhaNasc->setContentsMargins(0, 0, 0, 0);
-    linhaNasc->addWidget(rbInformadoInclusao);
-    linhaNasc->addWidget(rbEstimadoInclusao);
-    campo("", caixaNasc);
     cbCategoriaInclusao = combo("cbCategoriaInclusao");
     campo("Categ.", cbCategoriaInclusao);
     cbSituacaoInclusao = combo("cbSituacaoInclusao");
     campo("Situação", cbSituacaoInclusao);
+
+    // Birth, calving, cyclicity, cull, removal status.
+    novaLinha();
+    frameDtNascInclusao = new TframeData(this);
+    frameDtNascInclusao->setObjectName(S("frameDtNascInclusao"));
+    frameDtNascInclusao->lblData->setText(S("Nasc."));
+    linha->addWidget(frameDtNascInclusao, 0, Qt::AlignBottom);
+    rbInformadoInclusao = new QRadioButton(S("Inf."), this);
+    rbInformadoInclusao->setObjectName(S("rbInformadoInclusao"));
+    rbEstimadoInclusao = new QRadioButton(S("Est."), this);
+    rbEstimadoInclusao->setObjectName(S("rbEstimadoInclusao"));
+    QWidget* caixaNasc = nullptr;
+    QHBoxLayout* linhaNasc = faixa(caixaNasc);
+    linhaNasc->addWidget(rbInformadoInclusao);
+    linhaNasc->addWidget(rbEstimadoInclusao);
+    campo("", caixaNasc);
     frameDtUltPartoInclusao = new TframeData(this);
     frameDtUltPartoInclusao->setObjectName(S("frameDtUltPartoInclusao"));
-    campo("Último parto", frameDtUltPartoInclusao);
+    frameDtUltPartoInclusao->lblData->setText(S("Último parto"));
+    linha->addWidget(frameDtUltPartoInclusao, 0, Qt::AlignBottom);
     cbbCiclicidadeInclusao = combo("cbbCiclicidadeInclusao");
     cbbCiclicidadeInclusao->addItems({S("Sim"), S("Não"), S("N/I")});
     cbbCiclicidadeInclusao->setCurrentIndex(-1);
-    lblCiclicidadeInclusao = campo("Ciclicidade", cbbCiclicidadeInclusao, 0, 1, "lblCiclicidadeInclusao");
+    lblCiclicidadeInclusao = campo("Ciclicidade", cbbCiclicidadeInclusao, "lblCiclicidadeInclusao");
     chkRefugo = new QCheckBox(S("Refugo"), this);
     chkRefugo->setObjectName(S("chkRefugo"));
     campo("", chkRefugo);
-
-    // Second line: the steps and their details.
-    coluna = 0;
-    auto* caixaEtapas = new QWidget(this);
-    auto* linhaEtapas = new QHBoxLayout(caixaEtapas);
-    linhaEtapas->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 8; ++i) {
-        chkEtapas[i] = new QCheckBox(S(Etapas[i].texto), this);
-        chkEtapas[i]->setObjectName(S(Etapas[i].nome));
-        linhaEtapas->addWidget(chkEtapas[i]);
-    }
-    campo("Etapas", caixaEtapas, 1, 5);
-    auto* caixaStatus = new QWidget(this);
-    auto* linhaStatus = new QHBoxLayout(caixaStatus);
-    linhaStatus->setContentsMargins(0, 0, 0, 0);
+    QWidget* caixaStatus = nullptr;
+    QHBoxLayout* linhaStatus = faixa(caixaStatus);
     auto radio = [&](QRadioButton*& r, const char* nome, const char* texto) {
         r = new QRadioButton(S(texto), caixaStatus);
         r->setObjectName(S(nome));
@@ -155,55 +157,70 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbPerdaInclusao, "rbPerdaInclusao", "Perd.");
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
-    lblStatusRetiradaImp = campo("Status do implante", caixaStatus, 1, 2, "lblStatusRetiradaImp");
-    coluna = 0;
-    deslocamento = 2;
-    cbReprodutorInclusao = combo("cbReprodutorInclusao");
-    lblReprodutorInclusao = campo("Repr. (+F5)", cbReprodutorInclusao, 1, 1, "lblReprodutorInclusao");
-    cbPartidaInclusao = combo("cbPartidaInclusao");
-    lblPartidaInclusao = campo("Part. (+F6)", cbPartidaInclusao, 1, 1, "lblPartidaInclusao");
-    cbInseminadorInclusao = combo("cbInseminadorInclusao");
-    lblInseminadorInclusao = campo("Ins. (+F7)", cbInseminadorInclusao, 1, 1, "lblInseminadorInclusao");
-    cbTecnicoInclusao = combo("cbTecnicoInclusao");
-    lblTecnicoInclusao = campo("Técnico respons.", cbTecnicoInclusao, 1, 1, "lblTecnicoInclusao");
+    lblStatusRetiradaImp = campo("Status do implante", caixaStatus, "lblStatusRetiradaImp");
 
-    // Third line: insemination details, early implant, observation.
-    coluna = 0;
+    // The steps, and "Próxima".
+    novaLinha();
+    QWidget* caixaEtapas = nullptr;
+    QHBoxLayout* linhaEtapas = faixa(caixaEtapas);
+    for (int i = 0; i < 8; ++i) {
+        chkEtapas[i] = new QCheckBox(S(Etapas[i].texto), this);
+        chkEtapas[i]->setObjectName(S(Etapas[i].nome));
+        linhaEtapas->addWidget(chkEtapas[i]);
+    }
+    campo("Etapas", caixaEtapas);
+
+    // The insemination's people, the temperature, the early implant.
+    QHBoxLayout* linhaEtapasBotao = linha;
+    novaLinha();
+    cbReprodutorInclusao = combo("cbReprodutorInclusao");
+    lblReprodutorInclusao = campo("Repr. (+F5)", cbReprodutorInclusao, "lblReprodutorInclusao");
+    cbPartidaInclusao = combo("cbPartidaInclusao");
+    lblPartidaInclusao = campo("Part. (+F6)", cbPartidaInclusao, "lblPartidaInclusao");
+    cbInseminadorInclusao = combo("cbInseminadorInclusao");
+    lblInseminadorInclusao = campo("Ins. (+F7)", cbInseminadorInclusao, "lblInseminadorInclusao");
+    cbTecnicoInclusao = combo("cbTecnicoInclusao");
+    lblTecnicoInclusao = campo("Técnico respons.", cbTecnicoInclusao, "lblTecnicoInclusao");
     edtTemperaturaInclusao = edit("edtTemperaturaInclusao");
-    lblTempRetalInclusao = campo("Temperatura retal", edtTemperaturaInclusao, 2, 1, "lblTempRetalInclusao");
-    auto* caixaDetalhes = new QWidget(this);
-    auto* linhaDetalhes = new QHBoxLayout(caixaDetalhes);
-    linhaDetalhes->setContentsMargins(0, 0, 0, 0);
+    lblTempRetalInclusao = campo("Temperatura retal", edtTemperaturaInclusao, "lblTempRetalInclusao");
+    frameDtImplantePrecoceInclusao = new TframeData(this);
+    frameDtImplantePrecoceInclusao->setObjectName(S("frameDtImplantePrecoceInclusao"));
+    frameDtImplantePrecoceInclusao->edtData->setReadOnly(true);
+    lblDtImplantePrecoceInclusao = frameDtImplantePrecoceInclusao->lblData;
+    lblDtImplantePrecoceInclusao->setText(S("Imp. prec."));
+    linha->addWidget(frameDtImplantePrecoceInclusao, 0, Qt::AlignBottom);
+    cbbUsoImplanteImplantePrecoceInclusao = combo("cbbUsoImplanteImplantePrecoceInclusao");
+    cbbUsoImplanteImplantePrecoceInclusao->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
+    cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(-1);
+    lblUsoImplantePrecoceInclusao =
+        campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, "lblUsoImplantePrecoceInclusao");
+
+    // The insemination's details and the observation.
+    novaLinha();
+    QWidget* caixaDetalhes = nullptr;
+    QHBoxLayout* linhaDetalhes = faixa(caixaDetalhes);
     for (int i = 0; i < 8; ++i) {
         chkDetalhesIatf[i] = new QCheckBox(S(DetalhesIatf[i].texto), this);
         chkDetalhesIatf[i]->setObjectName(S(DetalhesIatf[i].nome));
         linhaDetalhes->addWidget(chkDetalhesIatf[i]);
     }
-    campo("", caixaDetalhes, 2, 5);
-    frameDtImplantePrecoceInclusao = new TframeData(this);
-    frameDtImplantePrecoceInclusao->setObjectName(S("frameDtImplantePrecoceInclusao"));
-    frameDtImplantePrecoceInclusao->edtData->setReadOnly(true);
-    lblDtImplantePrecoceInclusao =
-        campo("Imp. prec.", frameDtImplantePrecoceInclusao, 2, 1, "lblDtImplantePrecoceInclusao");
-    cbbUsoImplanteImplantePrecoceInclusao = combo("cbbUsoImplanteImplantePrecoceInclusao");
-    cbbUsoImplanteImplantePrecoceInclusao->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
-    cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(-1);
-    lblUsoImplantePrecoceInclusao =
-        campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, 2, 1, "lblUsoImplantePrecoceInclusao");
+    campo("", caixaDetalhes);
     edtObservacaoInclusao = edit("edtObservacaoInclusao", 600);
     CornerButton1 = new QPushButton(S("..."), this);
     CornerButton1->setObjectName(S("CornerButton1"));
     CornerButton1->setAutoDefault(false);
-    auto* caixaObs = new QWidget(this);
-    auto* linhaObs = new QHBoxLayout(caixaObs);
-    linhaObs->setContentsMargins(0, 0, 0, 0);
+    CornerButton1->setFixedWidth(28);
+    QWidget* caixaObs = nullptr;
+    QHBoxLayout* linhaObs = faixa(caixaObs);
+    linhaObs->setSpacing(2);
     linhaObs->addWidget(edtObservacaoInclusao, 1);
     linhaObs->addWidget(CornerButton1);
-    campo("Observações", caixaObs, 2, 2);
+    campo("Observações", caixaObs, nullptr, 1);
     btnProxima = new QPushButton(S("Próxima"), this);
     btnProxima->setObjectName(S("btnProxima"));
     btnProxima->setAutoDefault(false);
-    grade->addWidget(btnProxima, (2 + deslocamento) * 2 + 1, coluna);
+    // (the steps' row ends with a stretch)
+    linhaEtapasBotao->addWidget(btnProxima, 0, Qt::AlignBottom);
 
     // The search list floats over the line and whatever lies below it.
     fraPesqAnimais1 = new TfraPesqAnimais(this, conexao);
@@ -248,8 +265,10 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     edtIdEletronicoInclusao->setMaximumWidth(150);
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao, cbbCiclicidadeInclusao,
                          cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, cbTecnicoInclusao,
-                         cbbUsoImplanteImplantePrecoceInclusao})
+                         cbbUsoImplanteImplantePrecoceInclusao}) {
+        c->setMinimumWidth(80);
         c->setMaximumWidth(130);
+    }
     HabilitaCamposIATFInclusao();
     HabilitaImplantePrecoceInclusao();
 }
