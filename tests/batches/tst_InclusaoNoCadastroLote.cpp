@@ -251,10 +251,11 @@ private slots:
         QTest::addColumn<bool>("refugo");
         QTest::addColumn<int>("tipoNascimento");  // 0 "Inf.", 1 "Est.", -1 none
         QTest::addColumn<int>("ciclicidade");
-        QTest::newRow("na fase") << "fase" << "3,5" << "Manca" << true << 1 << 1;
-        QTest::newRow("fora da fase, último movimento") << "movimento" << "2,75" << "Vazia no toque" << false << -1 << -1;
-        QTest::newRow("fora da fase, movimento sem escore") << "semescore" << "" << "Sem escore" << false << -1 << -1;
-        QTest::newRow("sem movimento") << "nenhum" << "" << "" << false << -1 << -1;
+        QTest::addColumn<QString>("reprodutor");  // with "IATF" ticked; the header has none
+        QTest::newRow("na fase") << "fase" << "3,5" << "Manca" << true << 1 << 1 << "1";
+        QTest::newRow("fora da fase, último movimento") << "movimento" << "2,75" << "Vazia no toque" << false << -1 << -1 << "";
+        QTest::newRow("fora da fase, movimento sem escore") << "semescore" << "" << "Sem escore" << false << -1 << -1 << "";
+        QTest::newRow("sem movimento") << "nenhum" << "" << "" << false << -1 << -1 << "";
     }
     void matrizCarregadaNaLinha()
     {
@@ -264,6 +265,7 @@ private slots:
         QFETCH(bool, refugo);
         QFETCH(int, tipoNascimento);
         QFETCH(int, ciclicidade);
+        QFETCH(QString, reprodutor);
         ServicoMensagensRoteirizado mensagens;
         const QDate iatf(2024, 6, 20);
         const TLoteTeste t = NovoLote(S("Carga ") + caso, iatf);
@@ -279,7 +281,7 @@ private slots:
             m_banco->Linha(t.fase, vaca,
                            {{S("ESCORE"), 3.5}, {S("VACAREFUGO"), 1}, {S("TIPONASCIMENTO"), S("E")},
                             {S("CICLICIDADE"), S("N")}, {S("OBSERVACAO"), S("Manca")}, {S("CDTIPOANIMAL"), 3},
-                            {S("CDSITUACAOANIMAL"), 2}});
+                            {S("CDSITUACAOANIMAL"), 2}, {S("CDREPRODUTORIATF"), 1}, {S("CDPARTIDASEMENIATF"), 44}});
         } else if (caso == S("movimento")) {
             outraFase(iatf.addDays(-60), {{S("ESCORE"), 1.5}, {S("OBSERVACAO"), S("Mais antigo")}});
             outraFase(iatf.addDays(-30), {{S("ESCORE"), 2.75}, {S("OBSERVACAO"), S("Vazia no toque")}});
@@ -290,6 +292,8 @@ private slots:
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
         TfraInclusaoMatriz* linha = tela->fraInclusaoMatriz;
+        linha->chkComIA->setFocus();
+        QTest::keyClick(linha->chkComIA, Qt::Key_Space);
         linha->edtNumeroInclusao->setFocus();
         QTest::keyClicks(linha->edtNumeroInclusao, S("C") + caso);
         QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
@@ -301,6 +305,8 @@ private slots:
         QCOMPARE(linha->rbInformadoInclusao->isChecked(), tipoNascimento == 0);
         QCOMPARE(linha->rbEstimadoInclusao->isChecked(), tipoNascimento == 1);
         QCOMPARE(linha->cbbCiclicidadeInclusao->currentIndex(), ciclicidade);
+        QCOMPARE(RetornaChaveCombo(*linha->cbReprodutorInclusao), reprodutor);
+        QCOMPARE(RetornaChaveCombo(*linha->cbPartidaInclusao), reprodutor.isEmpty() ? QString() : S("44"));
         QCOMPARE(mensagens.Textos(), QStringList{});
     }
 

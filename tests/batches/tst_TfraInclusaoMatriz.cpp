@@ -170,6 +170,32 @@ private slots:
         QVERIFY(!linha->fraPesqAnimais1->isVisible());
     }
 
+    // A cow registered without a category keeps the line's, or takes the header's while the
+    // header's values are carried into the line; without a situation she gets situation 4.
+    void categoriaDaVacaSemCategoria_data()
+    {
+        QTest::addColumn<bool>("padraoCabecalho");
+        QTest::addColumn<QString>("categoria");
+        QTest::newRow("linha mantém") << false << "2";
+        QTest::newRow("cabeçalho") << true << "4";
+    }
+    void categoriaDaVacaSemCategoria()
+    {
+        QFETCH(bool, padraoCabecalho);
+        QFETCH(QString, categoria);
+        const QString numero = QStringLiteral("SC%1").arg(int(padraoCabecalho));
+        const int vaca = m_banco->Animal(numero, 2, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->C().Executa(QStringLiteral("UPDATE ANIMAL SET CDTIPOANIMAL = NULL WHERE CDANIMAL = :A"),
+                             {{QStringLiteral("A"), vaca}});
+        auto linha = NovaLinha();
+        QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("2")));
+        linha->BoAtualizaPadraoInclusao = [padraoCabecalho] { return padraoCabecalho; };
+        linha->CategoriaCabecalho = [] { return QStringLiteral("4"); };
+        linha->CarregaMatrizInclusao(numero, false);
+        QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), categoria);
+        QCOMPARE(RetornaChaveCombo(*linha->cbSituacaoInclusao), QStringLiteral("4"));
+    }
+
     void iatfHabilitaDetalhesEEscoreFormatado()
     {
         ServicoMensagensRoteirizado mensagens;
