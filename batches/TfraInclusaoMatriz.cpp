@@ -365,7 +365,7 @@ void TfraInclusaoMatriz::CarregaMatrizInclusao(const QString& texto, bool porIde
     SelecionaChaveCombo(*cbComposicaoInclusao, QString::number(animal->CdComposicaoRacial));
     if (animal->CdTipoAnimal > 0)
         SelecionaChaveCombo(*cbCategoriaInclusao, QString::number(animal->CdTipoAnimal));
-    else if (BoAtualizaPadraoInclusao && BoAtualizaPadraoInclusao() && CategoriaCabecalho)
+    else if (BoAtualizaPadraoInclusao && CategoriaCabecalho)
         SelecionaChaveCombo(*cbCategoriaInclusao, CategoriaCabecalho());
     SelecionaChaveCombo(*cbSituacaoInclusao,
                         QString::number(animal->CdSituacaoAnimal >= 1 ? animal->CdSituacaoAnimal : 4));

@@ -68,6 +68,11 @@ public:
     void HabilitaImplantePrecoceInclusao();
     // Empties the number, the tag and the observation and gives the number the focus.
     void LimpaParaProxima();
+
+    // The user asked (MSG222) that the line start every cow from the header's values; set
+    // by the inclusion after the first cow of an opening.
+    bool BoAtualizaPadraoInclusao = false;
+
     // The removal status radios (0 normal, 1 loss, 2 not removed, 3 unknown; -1 none) and
     // the birth-date kind (0 informed, 1 estimated; -1 none).
     void SelecionaStatusRetirada(int indice);
@@ -84,9 +89,8 @@ public:
 
     // The host: true while a background job runs (the reader and the keys are ignored).
     std::function<bool()> Ocupado;
-    // True while the header's values are carried into the line after each cow; then a cow
-    // without a category takes the header's (CategoriaCabecalho, its key). Unset: false.
-    std::function<bool()> BoAtualizaPadraoInclusao;
+    // While BoAtualizaPadraoInclusao holds, a cow registered without a category takes the
+    // header's (its key).
     std::function<QString()> CategoriaCabecalho;
     // The host's work after a cow was loaded: her row in the phase, null when she has none.
     std::function<void(const TDadoIatf* linhaNaFase)> AposCarregarMatriz;

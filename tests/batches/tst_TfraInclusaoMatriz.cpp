@@ -189,7 +189,7 @@ private slots:
                              {{QStringLiteral("A"), vaca}});
         auto linha = NovaLinha();
         QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("2")));
-        linha->BoAtualizaPadraoInclusao = [padraoCabecalho] { return padraoCabecalho; };
+        linha->BoAtualizaPadraoInclusao = padraoCabecalho;
         linha->CategoriaCabecalho = [] { return QStringLiteral("4"); };
         linha->CarregaMatrizInclusao(numero, false);
         QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), categoria);
