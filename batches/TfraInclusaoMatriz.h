@@ -47,6 +47,20 @@ public:
     // The same for one line already read (tests and the handler above).
     void RecebeIdentificacao(const QString& linha);
 
+    // The removal status radios (0 normal, 1 loss, 2 not removed, 3 unknown; -1 none) and
+    // the birth-date kind (0 informed, 1 estimated; -1 none).
+    void SelecionaStatusRetirada(int indice);
+    int StatusRetiradaSelecionado() const;
+    void SelecionaTipoNascimento(int indice);
+
+    // The line's own field order, added to the editor's: number, tag while it is enabled,
+    // score, bull, semen batch, inseminator, "Próxima", then the other fields in a loop.
+    void RegistraOrdemTabulacao(TTabOrderCustomizado& ordem);
+    // The tag field enabled with its tick, and the number's successor (the tag or the score).
+    void AplicaEstadoIdEletronica();
+    // Enter in these controls is the line's own (the choice in the search list, the button).
+    bool EnterProprio(const QWidget* controle) const;
+
     // The phase's cow rows: the cow grid's row engine (not owned; null: no cow is taken as
     // being in the phase). FaseAtual gives the phase as the header shows it now (its IATF
     // date bounds a cow's last movement); unset, the engine's own.
@@ -73,27 +87,14 @@ public:
     // by the inclusion after the first cow of an opening.
     bool BoAtualizaPadraoInclusao = false;
 
-    // The removal status radios (0 normal, 1 loss, 2 not removed, 3 unknown; -1 none) and
-    // the birth-date kind (0 informed, 1 estimated; -1 none).
-    void SelecionaStatusRetirada(int indice);
-    int StatusRetiradaSelecionado() const;
-    void SelecionaTipoNascimento(int indice);
-
-    // The line's own field order, added to the editor's: number, tag while it is enabled,
-    // score, bull, semen batch, inseminator, "Próxima", then the other fields in a loop.
-    void RegistraOrdemTabulacao(TTabOrderCustomizado& ordem);
-    // The tag field enabled with its tick, and the number's successor (the tag or the score).
-    void AplicaEstadoIdEletronica();
-    // Enter in these controls is the line's own (the choice in the search list, the button).
-    bool EnterProprio(const QWidget* controle) const;
-
     // The host: true while a background job runs (the reader and the keys are ignored).
     std::function<bool()> Ocupado;
+    // The host's work after a cow was loaded (her row in the phase, her last movement).
+    std::function<void(const TDadoIatf* linhaNaFase)> AposCarregarMatriz;
+    // (`linhaNaFase`: her row in the phase, null when she has none.)
     // While BoAtualizaPadraoInclusao holds, a cow registered without a category takes the
     // header's (its key).
     std::function<QString()> CategoriaCabecalho;
-    // The host's work after a cow was loaded: her row in the phase, null when she has none.
-    std::function<void(const TDadoIatf* linhaNaFase)> AposCarregarMatriz;
 
     QLineEdit* edtNumeroInclusao = nullptr;
     QCheckBox* chkHabilitaIdEletronica = nullptr;
