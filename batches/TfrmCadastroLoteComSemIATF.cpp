@@ -166,6 +166,32 @@ QString ComandoProdutos(const char* coluna)
         .arg(QLatin1String(coluna));
 }
 
+// The selection of `origem` by key into `destino`; none when `destino` has no such item.
+void CopiaSelecao(const QComboBox* origem, QComboBox* destino)
+{
+    if (!SelecionaChaveCombo(*destino, RetornaChaveCombo(*origem)))
+        destino->setCurrentIndex(-1);
+}
+
+// `destino` takes the items (text and key) of `origem`, nothing selected.
+void CopiaItens(const QComboBox* origem, QComboBox* destino)
+{
+    const QSignalBlocker bloqueio(destino);
+    destino->clear();
+    for (int i = 0; i < origem->count(); ++i)
+        destino->addItem(origem->itemText(i), origem->itemData(i));
+    destino->setCurrentIndex(-1);
+}
+
+// 0 normal, 1 loss, 2 not removed, 3 unknown; -1 none.
+int IndiceStatusRetirada(const QString& codigo)
+{
+    static const QStringList codigos{QStringLiteral("RN"), QStringLiteral("PA"), QStringLiteral("NR"),
+                                     QStringLiteral("DE")};
+    return codigos.indexOf(codigo.trimmed().toUpper());
+}
+
+
 QString ComandoPessoas(int perfil)
 {
     return QStringLiteral("SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL F WHERE "
@@ -893,13 +919,9 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     CarregaListasIATFInclusao();
     {
         TfraInclusaoMatriz& l = *fraInclusaoMatriz;
-        const auto copia = [](const QComboBox* origem, QComboBox* destino) {
-            if (!SelecionaChaveCombo(*destino, RetornaChaveCombo(*origem)))
-                destino->setCurrentIndex(-1);
-        };
-        copia(frameComposicaoDLA->ComboEditavel, l.cbComposicaoInclusao);
-        copia(cbCategoriaDLA, l.cbCategoriaInclusao);
-        copia(cbSituacaoDLA, l.cbSituacaoInclusao);
+        CopiaSelecao(frameComposicaoDLA->ComboEditavel, l.cbComposicaoInclusao);
+        CopiaSelecao(cbCategoriaDLA, l.cbCategoriaInclusao);
+        CopiaSelecao(cbSituacaoDLA, l.cbSituacaoInclusao);
         l.edtTemperaturaInclusao->setText(TextoNumero(cdsLoteItem->CampoPorNome(S("TEMPERATURARETALIATF")).Valor()));
     }
     CarregaPadraoIdEletronica();
@@ -1815,35 +1837,6 @@ TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigat
 }
 
 // --- the entry line and the header ----------------------------------------------------------
-
-namespace {
-
-// The selection of `origem` by key into `destino`; none when `destino` has no such item.
-void CopiaSelecao(const QComboBox* origem, QComboBox* destino)
-{
-    if (!SelecionaChaveCombo(*destino, RetornaChaveCombo(*origem)))
-        destino->setCurrentIndex(-1);
-}
-
-// `destino` takes the items (text and key) of `origem`, nothing selected.
-void CopiaItens(const QComboBox* origem, QComboBox* destino)
-{
-    const QSignalBlocker bloqueio(destino);
-    destino->clear();
-    for (int i = 0; i < origem->count(); ++i)
-        destino->addItem(origem->itemText(i), origem->itemData(i));
-    destino->setCurrentIndex(-1);
-}
-
-// 0 normal, 1 loss, 2 not removed, 3 unknown; -1 none.
-int IndiceStatusRetirada(const QString& codigo)
-{
-    static const QStringList codigos{QStringLiteral("RN"), QStringLiteral("PA"), QStringLiteral("NR"),
-                                     QStringLiteral("DE")};
-    return codigos.indexOf(codigo.trimmed().toUpper());
-}
-
-} // namespace
 
 void TfrmCadastroLoteComSemIATF::LigaLinhaInclusao()
 {
