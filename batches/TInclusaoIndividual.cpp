@@ -5,7 +5,9 @@
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/TdmLoteAnimal.h"
+#include "batches/regras/GravacaoLote.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
+#include "batches/regras/ValidacoesMovimentoReprodutivo.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/db/Conexao.h"
@@ -24,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -48,6 +51,7 @@ TInclusaoIndividual::TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeL
     : QObject(parent), m_linha(linha), m_motor(motor)
 {
     connect(&m_linha, &TfraInclusaoMatriz::ProximaSolicitada, this, [this] { btnProximaClick(); });
+    m_linha.BoAtualizaPadraoInclusao = false;
 }
 
 QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
@@ -160,16 +164,37 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
 
 bool TInclusaoIndividual::btnProximaClick()
 {
+    // The phase's groups and the cull tick follow every press, whatever its outcome.
+    struct Final {
+        TInclusaoIndividual& i;
+        ~Final() { i.AcoesFinais(); }
+    } final{*this};
     try {
-        // The look-ups and the write share one transaction: every statement outside one
-        // would commit a transaction of its own, and each commit costs a disk flush.
-        TransacaoGuard transacao(m_motor.ConexaoGrade());
-        const bool gravou = Inclui();
-        transacao.Confirma();
+        bool gravou = false;
+        bool aumentaQtde = false;
+        {
+            // The look-ups and the write share one transaction: every statement outside one
+            // would commit a transaction of its own, and each commit costs a disk flush.
+            TransacaoGuard transacao(m_motor.ConexaoGrade());
+            gravou = Inclui(aumentaQtde);
+            // The cow past the reference quantity raises it with her, in the same transaction.
+            if (gravou && aumentaQtde && AumentaQtdeReferencia && !AumentaQtdeReferencia())
+                return false;
+            transacao.Confirma();
+        }
         if (gravou) {
             m_linha.LimpaParaProxima();
             if (AposIncluir)
                 AposIncluir(m_ultimaChave);
+            if (BoPerguntaAtualizaPadraoInclusao) {
+                BoPerguntaAtualizaPadraoInclusao = false;
+                m_linha.BoAtualizaPadraoInclusao =
+                    ExibeMensagem(RetornaMensagem(S("MSG222")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                                  TBotaoMensagem::Nao) == TBotaoMensagem::Sim;
+            }
+            if (m_linha.BoAtualizaPadraoInclusao && AtualizaPadraoInclusao)
+                AtualizaPadraoInclusao();
+            m_linha.edtNumeroInclusao->setFocus();
         }
         return gravou;
     } catch (const AbortoSilencioso&) {
@@ -183,18 +208,122 @@ bool TInclusaoIndividual::btnProximaClick()
     }
 }
 
-bool TInclusaoIndividual::Inclui()
+void TInclusaoIndividual::AcoesFinais()
 {
-    {
-        const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
-        if (numero.isEmpty()) {
-            ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")),
-                                             {QLatin1Char('"') + RetornaMensagem(S("Nº matriz")) + QLatin1Char('"')}));
-            m_linha.edtNumeroInclusao->setFocus();
+    try {
+        if (AposTentativa)
+            AposTentativa();
+    } catch (const std::exception& falha) {
+        const QString texto = dynamic_cast<const ExcecaoSistema*>(&falha)
+            ? static_cast<const ExcecaoSistema&>(falha).Mensagem()
+            : QString::fromLocal8Bit(falha.what());
+        ExibeMensagem(S("Ocorreu o seguinte erro na execução do aplicativo: ") + texto);
+    }
+    m_linha.chkRefugo->setChecked(false);
+}
+
+QString TInclusaoIndividual::Rotulo(const char* nome) const
+{
+    const QLabel* rotulo = m_linha.findChild<QLabel*>(S(nome));
+    return rotulo ? rotulo->text() : QString();
+}
+
+bool TInclusaoIndividual::CamposIATFPreenchidos()
+{
+    const TfraInclusaoMatriz& l = m_linha;
+    const struct {
+        QWidget* controle;
+        bool preenchido;
+        const char* titulo;
+    } campos[] = {
+        {l.edtNumeroInclusao, !l.edtNumeroInclusao->text().trimmed().isEmpty(), "Número"},
+        {l.cbReprodutorInclusao, l.cbReprodutorInclusao->currentIndex() >= 0, "Reprodutor"},
+        {l.cbPartidaInclusao, l.cbPartidaInclusao->currentIndex() >= 0, "Partida"},
+        {l.cbComposicaoInclusao, l.cbComposicaoInclusao->currentIndex() >= 0, "Composição racial"},
+        {l.cbCategoriaInclusao, l.cbCategoriaInclusao->currentIndex() >= 0, "Categoria"},
+        {l.cbSituacaoInclusao, l.cbSituacaoInclusao->currentIndex() >= 0, "Situação"},
+    };
+    for (const auto& c : campos)
+        if (!c.preenchido) {
+            ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")), {RetornaMensagem(S(c.titulo))}));
+            if (c.controle->isEnabled())
+                c.controle->setFocus();
             return false;
         }
-        if (ValidaCabecalho && !ValidaCabecalho())
+    return true;
+}
+
+bool TInclusaoIndividual::ValidaLinhaInclusao()
+{
+    const auto grupo = [this](int g) { return !ValidaCamposObrigatorios || ValidaCamposObrigatorios(g); };
+    if (!grupo(7) || !grupo(6))
+        return false;
+    if (m_linha.edtNumeroInclusao->text().trimmed().isEmpty()) {
+        ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")),
+                                         {QLatin1Char('"') + RetornaMensagem(S("Nº matriz")) + QLatin1Char('"')}));
+        m_linha.edtNumeroInclusao->setFocus();
+        return false;
+    }
+    if (ValidaCabecalho && !ValidaCabecalho())
+        return false;
+    if (!grupo(8))
+        return false;
+    if (m_linha.chkComIA->isChecked()) {
+        if (m_linha.cbInseminadorInclusao->currentIndex() < 0) {
+            ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG42")), {Rotulo("lblInseminadorInclusao")}));
+            if (m_linha.cbInseminadorInclusao->isEnabled())
+                m_linha.cbInseminadorInclusao->setFocus();
             return false;
+        }
+        if (!CamposIATFPreenchidos())
+            return false;
+    }
+    return true;
+}
+
+bool TInclusaoIndividual::ValidaDetalhesInclusao(TTipoManejoSet manejos)
+{
+    const TfraInclusaoMatriz& l = m_linha;
+    if (manejos.Contem(M::tmIatf)) {
+        // Each line field is required where its header counterpart is mandatory.
+        const struct {
+            const char* cabecalho;
+            bool preenchido;
+            const char* rotulo;
+        } campos[] = {
+            {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() >= 0, "lblCiclicidadeInclusao"},
+            {"frameReprodutorIATF.ComboEditavel", l.cbReprodutorInclusao->currentIndex() >= 0, "lblReprodutorInclusao"},
+            {"framePartidaIATF.ComboEditavel", l.cbPartidaInclusao->currentIndex() >= 0, "lblPartidaInclusao"},
+            {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() >= 0, "lblTecnicoInclusao"},
+            {"edtTemperaturaIATF", !l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "lblTempRetalInclusao"},
+        };
+        for (const auto& c : campos)
+            if (!c.preenchido && CampoObrigatorio && CampoObrigatorio(S(c.cabecalho), 16)) {
+                ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {Rotulo(c.rotulo)}));
+                return false;
+            }
+    }
+    if (manejos.Contem(M::tmRetirada) && !l.rbNormalInclusao->isChecked() && !l.rbPerdaInclusao->isChecked()
+        && !l.rbNaoRetiradaInclusao->isChecked() && !l.rbDesconhecidoInclusao->isChecked()) {
+        ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {Rotulo("lblStatusRetiradaImp")}));
+        return false;
+    }
+    return true;
+}
+
+bool TInclusaoIndividual::Inclui(bool& aumentaQtde)
+{
+    {
+        if (!ValidaLinhaInclusao())
+            return false;
+        if (AvisaCabecalhoAlterado)
+            AvisaCabecalhoAlterado();
+        // The phase as the header now shows it (its insemination date may have been edited).
+        if (m_motor.AntesDeGravar)
+            m_motor.AntesDeGravar();
+        const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
+        Conexao& c = m_motor.ConexaoGrade();
+        const TMotorGradeLoteAnimal::TFase& fase = m_motor.Fase();
 
         const int indice = m_motor.RetornaIndexLinhaAnimal(numero);
         const bool naFase = indice >= 0 && m_motor.Linha(indice).CodigoAnimal > 0;
@@ -211,14 +340,42 @@ bool TInclusaoIndividual::Inclui()
                                             TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
                 return false;
         }
-        const QString combinacao = TValidacoesLoteAnimal::ValidaCombinacaoCategoriaSituacao(
-            RetornaChaveCombo(*m_linha.cbCategoriaInclusao), RetornaChaveCombo(*m_linha.cbSituacaoInclusao));
-        if (!combinacao.isEmpty()) {
-            ExibeMensagem(combinacao);
-            return false;
+        const auto animal = acao == Acao::tpUsarExistente
+            ? RetornaAnimal(c, numero, TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, fase.CdEstacao)
+            : nullptr;
+        if (acao == Acao::tpCadastrar || animal) {
+            const QString combinacao = TValidacoesLoteAnimal::ValidaCombinacaoCategoriaSituacao(
+                RetornaChaveCombo(*m_linha.cbCategoriaInclusao), RetornaChaveCombo(*m_linha.cbSituacaoInclusao));
+            if (!combinacao.isEmpty()) {
+                ExibeMensagem(combinacao);
+                return false;
+            }
         }
+        // A known cow inseminated here must have nothing reproductive from that day on in
+        // the season's other phases.
+        if (animal && m_linha.chkComIA->isChecked()
+            && TValidacoesMovimentoReprodutivo::ExisteMovimentoReprodutivoAposData(
+                c, animal->CdAnimal, fase.CdEstacao, fase.DataIatf(), true, true, fase.CdLoteItem))
+            return false;
+
+        // The cow past the reference quantity: asked once per opening, then raised silently.
+        if (!naFase && QtdeReferencia && QtdeReferencia() == GravacaoLote::RetornaQtdeAnimaisFase(c, fase.CdLoteItem)) {
+            if (PerguntaProximaMatriz
+                && ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG108")), {QString::number(QtdeReferencia())}),
+                                 TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
+                return false;
+            aumentaQtde = true;
+            PerguntaProximaMatriz = false;
+        }
+
         const TTipoManejoSet manejos = m_linha.ManejosMarcados();
-        if (!naFase) {
+        if (!ValidaDetalhesInclusao(manejos))
+            return false;
+        if (naFase) {
+            if (ValidaEtapasObrigatorias
+                && !ValidaEtapasObrigatorias(manejos, m_motor.Linha(indice).CodigoLoteAnimal.toInt()))
+                return false;
+        } else {
             if (!manejos.Vazio() && !manejos.Contem(M::tmImplante)) {
                 ExibeMensagem(RetornaMensagem(S("MSG202")));
                 return false;

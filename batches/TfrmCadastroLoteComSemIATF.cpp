@@ -979,6 +979,27 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual = new TInclusaoIndividual(*fraInclusaoMatriz, motor, this);
     InclusaoIndividual->ValoresCabecalho = [this] { return ValoresPadroesCabecalho(); };
     InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
+    InclusaoIndividual->ValidaCamposObrigatorios = [this](int grupo) {
+        // The catalogue lists the line's fields under the editor's name, as fields of its own.
+        if (grupo == 8)
+            return TValidaCampoObrigatorio(fraInclusaoMatriz, objectName()).Validar(grupo);
+        return TValidaCampoObrigatorio(this).Validar(grupo);
+    };
+    InclusaoIndividual->CampoObrigatorio = [this](const QString& campo, int grupo) {
+        return TValidaCampoObrigatorio(this).CampoObrigatorio(campo, grupo);
+    };
+    InclusaoIndividual->AvisaCabecalhoAlterado = [this] { AvisaCabecalhoAlterado(); };
+    InclusaoIndividual->QtdeReferencia = [this] { return edtQtdeAnimaisDLA->text().trimmed().toInt(); };
+    InclusaoIndividual->AumentaQtdeReferencia = [this] {
+        // Set as the program's own change: the quantity's blank-row job follows typing only.
+        edtQtdeAnimaisDLA->setText(QString::number(edtQtdeAnimaisDLA->text().trimmed().toInt() + 1));
+        return GravaLote(false, false);
+    };
+    InclusaoIndividual->AposTentativa = [this] { HabilitaGruposPelasLinhas(); };
+    InclusaoIndividual->AtualizaPadraoInclusao = [this] { AtualizaPadraoInclusao(); };
+    InclusaoIndividual->ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, int cdLoteAnimal) {
+        return ValidaEtapasObrigatorias(manejos, true, cdLoteAnimal);
+    };
     InclusaoIndividual->AbreSelecaoLote = [this](TTipoManejoSet manejos) {
         TfrmPopupSelecaoLotes popup(this);
         return popup.SelecionaLote(manejos, cdsLote->CampoPorNome(S("CDESTACAO")).ComoInteiro(),
@@ -1629,6 +1650,41 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
 int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
 {
     return cdsLoteItem ? cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro() : 0;
+}
+
+bool TfrmCadastroLoteComSemIATF::ValidaEtapasObrigatorias(TTipoManejoSet manejos, bool inclusaoIndividual,
+                                                           int cdLoteAnimal)
+{
+    TValidaCampoObrigatorio obrigatorios(this);
+    // Groups 10 to 15: implant .. removal, in that order.
+    for (M etapa : {M::tmImplante, M::tmLuteolise1, M::tmLuteolise2, M::tmEDFF, M::tmEOV, M::tmRetirada})
+        if (manejos.Contem(etapa) && !obrigatorios.Validar(10 + int(etapa)))
+            return false;
+    if (manejos.Contem(M::tmIatf)) {
+        if (!obrigatorios.Validar(16))
+            return false;
+        if (inclusaoIndividual) {
+            const TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+            const struct {
+                const char* cabecalho;
+                bool preenchido;
+                const char* rotulo;
+            } campos[] = {
+                {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() >= 0, "lblCiclicidadeInclusao"},
+                {"edtTemperaturaIATF", !l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "lblTempRetalInclusao"},
+                {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() >= 0, "lblTecnicoInclusao"},
+            };
+            for (const auto& c : campos)
+                if (!c.preenchido && obrigatorios.CampoObrigatorio(S(c.cabecalho), 16)) {
+                    const QLabel* rotulo = fraInclusaoMatriz->findChild<QLabel*>(S(c.rotulo));
+                    ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {rotulo ? rotulo->text() : QString()}));
+                    return false;
+                }
+        }
+    }
+    if (manejos.Contem(M::tmImplantePrecoce) && !obrigatorios.Validar(17))
+        return false;
+    return VerificaManejosRealizados(Banco(), manejos, TListaChaves{cdLoteAnimal});
 }
 
 bool TfrmCadastroLoteComSemIATF::ValidaEGravaCabecalho()

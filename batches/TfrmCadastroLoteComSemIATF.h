@@ -219,6 +219,10 @@ public:
     QPushButton* btnLimparManejoSelec = nullptr;
     // The screen's mandatory fields (groups 7 and 6), the header checks, then the save.
     bool ValidaEGravaCabecalho();
+    // The mandatory header fields of the steps (groups 10 to 17; for a cow of the entry line
+    // also its cyclicity, temperature and technician), then whether the earlier steps were
+    // done for the row `cdLoteAnimal`. The first failure is told and false returned.
+    bool ValidaEtapasObrigatorias(TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal);
     void btnExecutaManejoSelecClick();
     void btnLimparManejoSelecClick();
     void btnAlteracoesColetivasClick();

@@ -12,6 +12,7 @@
 #include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TListaImagens.h"
+#include "core/forms/TContadorTrabalhos.h"
 #include "core/forms/TfraAguarde.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -123,7 +124,8 @@ TfrmPopupAlteracaoColetivaLote::TfrmPopupAlteracaoColetivaLote(Conexao& conexao,
 
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
-    fraAguarde->hide();
+    // From the check to the write's end: the wait frame over the screen, which refuses to close.
+    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
     tmrDisparaThreadGravacao = new QTimer(this);
     tmrDisparaThreadGravacao->setObjectName(QStringLiteral("tmrDisparaThreadGravacao"));
     tmrDisparaThreadGravacao->setSingleShot(true);
@@ -452,10 +454,7 @@ void TfrmPopupAlteracaoColetivaLote::btnGravarClick()
                     TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
         return;
     m_alteracoes = alteracoes;
-    fraAguarde->setGeometry(rect());
-    fraAguarde->show();
-    fraAguarde->raise();
-    fraAguarde->PlayAnimacao();
+    Trabalhos->Inicia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tmrDisparaThreadGravacao->start();
 }
@@ -471,8 +470,7 @@ void TfrmPopupAlteracaoColetivaLote::Grava()
 
 void TfrmPopupAlteracaoColetivaLote::FinalizaGravacao(bool sucesso, const QString& erro)
 {
-    fraAguarde->PausaAnimacao();
-    fraAguarde->hide();
+    Trabalhos->Termina();
     QApplication::restoreOverrideCursor();
     if (!sucesso) {
         // Nothing was written; the choices stay for another try.
@@ -484,7 +482,7 @@ void TfrmPopupAlteracaoColetivaLote::FinalizaGravacao(bool sucesso, const QStrin
 
 bool TfrmPopupAlteracaoColetivaLote::Gravando() const
 {
-    return tmrDisparaThreadGravacao->isActive() || m_gravacao->Ocupado();
+    return Trabalhos->Ocupado();
 }
 
 void TfrmPopupAlteracaoColetivaLote::DefineIntervaloDisparo(int ms)
@@ -494,9 +492,12 @@ void TfrmPopupAlteracaoColetivaLote::DefineIntervaloDisparo(int ms)
 
 bool TfrmPopupAlteracaoColetivaLote::RecusaSaida()
 {
-    if (!Gravando())
+    if (!Trabalhos->Ocupado())
         return false;
-    Mensagem(RetornaMensagem(QStringLiteral("MSG205")));
+    // Like every box of this screen, the refusal stops the typing timers while it is open.
+    const QList<QTimer*> parados = PausaTemporizadores();
+    Trabalhos->RecusaFechamento();
+    Retoma(parados);
     return true;
 }
 

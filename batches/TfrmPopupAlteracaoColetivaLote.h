@@ -15,6 +15,7 @@ class QPushButton;
 class QTimer;
 class TCabecalhoPadrao;
 class TComboBoxDigitavel;
+class TContadorTrabalhos;
 class TGravacaoSegundoPlano;
 class TfraAguarde;
 
@@ -97,4 +98,5 @@ private:
     TListaAlteracoes m_alteracoes;   // what the worker writes, read on this thread
     QTimer* tmrDisparaThreadGravacao = nullptr;
     TGravacaoSegundoPlano* m_gravacao = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
 };

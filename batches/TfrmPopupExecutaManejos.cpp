@@ -15,6 +15,7 @@
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TListaImagens.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
+#include "core/forms/TContadorTrabalhos.h"
 #include "core/forms/TfraAguarde.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
@@ -205,7 +206,8 @@ void TfrmPopupExecutaManejos::MontaTela()
 
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
-    fraAguarde->hide();
+    // From the check to the write's end: the wait frame over the screen, which refuses to close.
+    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
 
     tmrDisparaThreadGravacao = new QTimer(this);
     tmrDisparaThreadGravacao->setObjectName(QStringLiteral("tmrDisparaThreadGravacao"));
@@ -690,10 +692,7 @@ void TfrmPopupExecutaManejos::btnExecutaManejoClick()
         ExibeAviso(falha.Mensagem());
         return;
     }
-    fraAguarde->setGeometry(rect());
-    fraAguarde->show();
-    fraAguarde->raise();
-    fraAguarde->PlayAnimacao();
+    Trabalhos->Inicia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tmrDisparaThreadGravacao->start();
 }
@@ -707,8 +706,7 @@ void TfrmPopupExecutaManejos::Grava()
 
 void TfrmPopupExecutaManejos::FinalizaGravacao(bool sucesso, const QString& erro)
 {
-    fraAguarde->PausaAnimacao();
-    fraAguarde->hide();
+    Trabalhos->Termina();
     QApplication::restoreOverrideCursor();
     if (!sucesso) {
         ExibeAviso(erro);
@@ -725,7 +723,7 @@ void TfrmPopupExecutaManejos::LimpaManejos(TTipoManejoSet manejos)
 
 bool TfrmPopupExecutaManejos::Gravando() const
 {
-    return tmrDisparaThreadGravacao->isActive() || m_gravacao->Ocupado();
+    return Trabalhos->Ocupado();
 }
 
 void TfrmPopupExecutaManejos::DefineIntervaloDisparo(int ms)
@@ -733,24 +731,16 @@ void TfrmPopupExecutaManejos::DefineIntervaloDisparo(int ms)
     tmrDisparaThreadGravacao->setInterval(ms);
 }
 
-bool TfrmPopupExecutaManejos::RecusaSaida()
-{
-    if (!Gravando())
-        return false;
-    ExibeMensagem(RetornaMensagem(QStringLiteral("MSG205")));
-    return true;
-}
-
 void TfrmPopupExecutaManejos::reject()
 {
-    if (RecusaSaida())
+    if (Trabalhos->RecusaFechamento())
         return;
     QDialog::reject();
 }
 
 void TfrmPopupExecutaManejos::closeEvent(QCloseEvent* evento)
 {
-    if (RecusaSaida()) {
+    if (Trabalhos->RecusaFechamento()) {
         evento->ignore();
         return;
     }

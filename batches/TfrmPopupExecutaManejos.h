@@ -21,6 +21,7 @@ class QTimer;
 class TCabecalhoPadrao;
 class TComboBoxDigitavel;
 class TFrameComboboxPopup;
+class TContadorTrabalhos;
 class TGravacaoSegundoPlano;
 class TValidaCampoObrigatorio;
 class TfraAguarde;
@@ -143,7 +144,6 @@ private:
     void LeControles();
     void Grava();
     void FinalizaGravacao(bool sucesso, const QString& erro);
-    bool RecusaSaida();
 
     Conexao& m_conexao;
     QVariantMap m_fase;
@@ -154,5 +154,6 @@ private:
     QVariantMap m_valores;   // what the worker writes, read on this thread
     QTimer* tmrDisparaThreadGravacao = nullptr;
     TGravacaoSegundoPlano* m_gravacao = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
     TValidaCampoObrigatorio* m_validaCampoObrigatorio = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "TfrmCadastroAnimal.h"
+#include "ControlesBuscaAnimal.h"
 
 #include "OrdemTabulacao.h"
 #include "RegrasAnimal.h"
@@ -117,9 +118,7 @@ TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao* conexao, QWidget* parent) : Tfrm
     resize(1000, 740);
 
     // The stick reader: the farm's settings on a port of this screen's own.
-    CopiaConfiguracaoPortaSerial(ComPortaSerial);
-    connect(ComPortaSerial, &TComunicaComPortaSerial::DadosRecebidos, this, &TfrmCadastroAnimal::LeituraBastao);
-    ComPortaSerial->Open();
+    ComPortaSerial = AbrePortaLeitor(this, [this] { LeituraBastao(); });
 }
 
 TfrmCadastroAnimal::~TfrmCadastroAnimal()
@@ -127,35 +126,18 @@ TfrmCadastroAnimal::~TfrmCadastroAnimal()
     // The edits' leave handlers read the data set, which goes before the window hides.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->blockSignals(true);
-    if (ComPortaSerial) {
-        disconnect(ComPortaSerial, nullptr, this, nullptr);
-        if (ComPortaSerial->Active())
-            ComPortaSerial->Close();
-        delete ComPortaSerial;
-        ComPortaSerial = nullptr;
-    }
+    LiberaPortaLeitor(ComPortaSerial, this);
 }
 
 void TfrmCadastroAnimal::CriaComponentes()
 {
     // ---- Filter.
     auto* filtro = new QGridLayout;
-    edtNumeroFiltro = ComNome(new QLineEdit(gb1), "edtNumeroFiltro");
-    edtNumeroFiltro->setMaxLength(40);
-    rdbNumeroIgual = ComNome(new QRadioButton(QStringLiteral("Igual a"), gb1), "rdbNumeroIgual");
-    rdbNumeroContendo = ComNome(new QRadioButton(QStringLiteral("Contendo"), gb1), "rdbNumeroContendo");
-    auto* grupoNumero = new QButtonGroup(this);
-    grupoNumero->addButton(rdbNumeroIgual);
-    grupoNumero->addButton(rdbNumeroContendo);
-    rdbNumeroIgual->setChecked(true);
-    edtIdentificacaoEletronicaFiltro = ComNome(new QLineEdit(gb1), "edtIdentificacaoEletronicaFiltro");
-    edtIdentificacaoEletronicaFiltro->setMaxLength(40);
-    rdbIdentificacaoIgual = ComNome(new QRadioButton(QStringLiteral("Igual a"), gb1), "rdbIdentificacaoIgual");
-    rdbIdentificacaoContendo = ComNome(new QRadioButton(QStringLiteral("Contendo"), gb1), "rdbIdentificacaoContendo");
-    auto* grupoIdentificacao = new QButtonGroup(this);
-    grupoIdentificacao->addButton(rdbIdentificacaoIgual);
-    grupoIdentificacao->addButton(rdbIdentificacaoContendo);
-    rdbIdentificacaoIgual->setChecked(true);
+    CriaFiltroIgualContendo(gb1, edtNumeroFiltro, "edtNumeroFiltro", rdbNumeroIgual, "rdbNumeroIgual", rdbNumeroContendo,
+                            "rdbNumeroContendo");
+    CriaFiltroIgualContendo(gb1, edtIdentificacaoEletronicaFiltro, "edtIdentificacaoEletronicaFiltro",
+                            rdbIdentificacaoIgual, "rdbIdentificacaoIgual", rdbIdentificacaoContendo,
+                            "rdbIdentificacaoContendo");
     framePeriodoDtnascimentoFiltro = ComNome(new TframePeriodo(gb1), "framePeriodoDtnascimentoFiltro");
     framePeriodoDtnascimentoFiltro->lblPeriodo->setText(QStringLiteral("Período de nascimento"));
     framePeriodoDtbaixaFiltro = ComNome(new TframePeriodo(gb1), "framePeriodoDtbaixaFiltro");
@@ -597,21 +579,14 @@ void TfrmCadastroAnimal::MontaFiltro(TQueryDataSet& dataSet)
 {
     QString comando = ComandoBase();
     dataSet.LimpaParametros();
-    auto texto = [&](QLineEdit* edit, QRadioButton* contendo, const char* coluna, const char* parametro) {
-        const QString valor = edit->text().trimmed();
-        if (valor.isEmpty())
-            return;
-        const QString maiusculo = ConverteMaiuscula(valor);
-        if (contendo->isChecked()) {
-            comando += QStringLiteral(" AND UPPER(%1) LIKE :%2").arg(QLatin1String(coluna), QLatin1String(parametro));
-            dataSet.DefineParametro(QLatin1String(parametro), u'%' + maiusculo + u'%');
-        } else {
-            comando += QStringLiteral(" AND UPPER(%1) = :%2").arg(QLatin1String(coluna), QLatin1String(parametro));
-            dataSet.DefineParametro(QLatin1String(parametro), maiusculo);
-        }
+    auto texto = [&](QLineEdit* edit, QRadioButton* contendo, const QString& coluna, const QString& parametro) {
+        const QString condicao = CondicaoIgualContendo(dataSet, edit, contendo, coluna, parametro);
+        if (!condicao.isEmpty())
+            comando += QStringLiteral(" AND ") + condicao;
     };
-    texto(edtNumeroFiltro, rdbNumeroContendo, "NUMERO", "NUMERO");
-    texto(edtIdentificacaoEletronicaFiltro, rdbIdentificacaoContendo, "IDENTIFICACAOELETRONICA", "IDENTIFICACAO");
+    texto(edtNumeroFiltro, rdbNumeroContendo, QStringLiteral("NUMERO"), QStringLiteral("NUMERO"));
+    texto(edtIdentificacaoEletronicaFiltro, rdbIdentificacaoContendo, QStringLiteral("IDENTIFICACAOELETRONICA"),
+          QStringLiteral("IDENTIFICACAO"));
     if (BoCadastrandoMatriz && ChaveInteira(cbTipoFiltro) > 0) {
         comando += QStringLiteral(" AND CDTIPOANIMAL = :CDTIPOANIMAL");
         dataSet.DefineParametro(QStringLiteral("CDTIPOANIMAL"), ChaveInteira(cbTipoFiltro));

@@ -1,4 +1,5 @@
 #include "TfrmIAConvencional.h"
+#include "ControlesBuscaAnimal.h"
 
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -25,7 +26,6 @@
 #include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TframeData.h"
 #include "core/forms/TframePeriodo.h"
-#include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/mensagens/Mensagens.h"
@@ -33,7 +33,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,9 +120,7 @@ TfrmIAConvencional::TfrmIAConvencional(Conexao* conexao, QWidget* parent) : Tfrm
     ConfiguraCampos();
     CriaOrdemCampos();
 
-    CopiaConfiguracaoPortaSerial(ComPortaSerial);
-    connect(ComPortaSerial, &TComunicaComPortaSerial::DadosRecebidos, this, &TfrmIAConvencional::LeituraBastao);
-    ComPortaSerial->Open();
+    ComPortaSerial = AbrePortaLeitor(this, [this] { LeituraBastao(); });
 }
 
 TfrmIAConvencional::~TfrmIAConvencional()
@@ -131,27 +128,14 @@ TfrmIAConvencional::~TfrmIAConvencional()
     // The edits' leave handlers read the data set, which goes before the window hides.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->blockSignals(true);
-    if (ComPortaSerial) {
-        disconnect(ComPortaSerial, nullptr, this, nullptr);
-        if (ComPortaSerial->Active())
-            ComPortaSerial->Close();
-        delete ComPortaSerial;
-        ComPortaSerial = nullptr;
-    }
+    LiberaPortaLeitor(ComPortaSerial, this);
 }
 
 void TfrmIAConvencional::CriaComponentes()
 {
     // ---- Filter.
     auto* filtro = new QGridLayout;
-    edtNumeroFiltro = ComNome(new QLineEdit(gb1), "edtNumeroFiltro");
-    edtNumeroFiltro->setMaxLength(40);
-    rdbContendo = ComNome(new QRadioButton(QStringLiteral("Contendo"), gb1), "rdbContendo");
-    rdbIgualA = ComNome(new QRadioButton(QStringLiteral("Igual a"), gb1), "rdbIgualA");
-    auto* grupo = new QButtonGroup(this);
-    grupo->addButton(rdbContendo);
-    grupo->addButton(rdbIgualA);
-    rdbIgualA->setChecked(true);
+    CriaFiltroIgualContendo(gb1, edtNumeroFiltro, "edtNumeroFiltro", rdbIgualA, "rdbIgualA", rdbContendo, "rdbContendo");
     framePeriodoIA = ComNome(new TframePeriodo(gb1), "framePeriodoIA");
     framePeriodoIA->lblPeriodo->setText(QStringLiteral("Período da IA convencional"));
     cbbEstacaoFiltro = ComNome<QComboBox>(new TComboBoxDigitavel(gb1), "cbbEstacaoFiltro");
@@ -499,17 +483,11 @@ void TfrmIAConvencional::MontaFiltro(TQueryDataSet& dataSet)
         comando += QStringLiteral(" AND IA.DTIA BETWEEN :DTINI AND :DTFIM");
     if (!RetornaChaveCombo(*cbbEstacaoFiltro).isEmpty())
         comando += QStringLiteral(" AND IA.CDESTACAO = :CDESTACAO");
-    const QString numero = edtNumeroFiltro->text().trimmed();
-    if (!numero.isEmpty()) {
-        comando += QStringLiteral(" AND EXISTS (SELECT 1 FROM ANIMAL A WHERE A.CDANIMAL = IA.CDANIMAL AND ");
-        if (rdbContendo->isChecked()) {
-            comando += QStringLiteral("UPPER(A.NUMERO) LIKE :NUMERO)");
-            dataSet.DefineParametro(QStringLiteral("NUMERO"), u'%' + numero.toUpper() + u'%');
-        } else {
-            comando += QStringLiteral("UPPER(A.NUMERO) = :NUMERO)");
-            dataSet.DefineParametro(QStringLiteral("NUMERO"), numero.toUpper());
-        }
-    }
+    const QString numero =
+        CondicaoIgualContendo(dataSet, edtNumeroFiltro, rdbContendo, QStringLiteral("A.NUMERO"), QStringLiteral("NUMERO"));
+    if (!numero.isEmpty())
+        comando += QStringLiteral(" AND EXISTS (SELECT 1 FROM ANIMAL A WHERE A.CDANIMAL = IA.CDANIMAL AND ") + numero
+                   + u')';
     comando += QStringLiteral(" ORDER BY IA.DTIA");
     dataSet.DefineComandoTexto(comando);
 }
@@ -539,21 +517,6 @@ void TfrmIAConvencional::CarregaCadastro()
     edtNumero->setText(achado ? achado->Numero : QString());
     edtIdentEletronica->setText(achado ? achado->IdentificacaoEletronica : QString());
     MudouReprodutor();
-}
-
-bool TfrmIAConvencional::PoeEmEdicao()
-{
-    TQueryDataSet& cds = *cdsEntrada;
-    if (!cds.Ativo())
-        return false;
-    if (!cds.EmEdicao() && !cds.Vazio()) {
-        try {
-            cds.Edita();
-        } catch (const AbortoSilencioso&) {
-            return false;
-        }
-    }
-    return cds.EmEdicao();
 }
 
 bool TfrmIAConvencional::SaiNumero()

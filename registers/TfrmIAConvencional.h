@@ -78,7 +78,6 @@ private:
     void CriaOrdemCampos();
     void AjustaOrdemIdEletronica();
     void ConfiguraCampos();
-    bool PoeEmEdicao();
     bool SaiNumero();
     bool SaiIdentificacao();
     void MudouReprodutor();

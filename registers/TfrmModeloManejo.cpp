@@ -6,7 +6,6 @@
 #include "core/dataset/ligacoes/LigacaoComboChave.h"
 #include "core/dataset/ligacoes/LigacaoEdit.h"
 #include "core/db/Conexao.h"
-#include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/CoresComponentes.h"
@@ -467,21 +466,6 @@ TOffsets TfrmModeloManejo::OffsetsDoRegistro() const
 void TfrmModeloManejo::EscreveOffset(const QString& coluna, const std::optional<int>& valor)
 {
     cdsEntrada->CampoPorNome(coluna).DefineValor(valor ? QVariant(*valor) : QVariant());
-}
-
-bool TfrmModeloManejo::PoeEmEdicao()
-{
-    TQueryDataSet& cds = *cdsEntrada;
-    if (!cds.Ativo())
-        return false;
-    if (!cds.EmEdicao() && !cds.Vazio()) {
-        try {
-            cds.Edita();
-        } catch (const AbortoSilencioso&) {
-            return false;
-        }
-    }
-    return cds.EmEdicao();
 }
 
 bool TfrmModeloManejo::BaseDoModoPreenchida(bool mostraMensagem)

@@ -70,7 +70,6 @@ private:
     void ComposNome();
     void MudouModo();
     void MudouPreencher(bool marcado);
-    bool PoeEmEdicao();
     void EscreveOffset(const QString& coluna, const std::optional<int>& valor);
 
     // Product names for the listing's and the CSV's looked-up columns.

@@ -89,6 +89,17 @@ inline void RecusaLinha(FazendaTeste::Banco& banco, qint64 cdLoteAnimal, const Q
                         .arg(condicao));
 }
 
+// Another user holding the row: an update of it in a transaction left open on the test's
+// connection, so that a screen's write on a connection of its own waits for it until the
+// test undoes it (Desfaz).
+inline void OcupaLinha(FazendaTeste::Banco& banco, qint64 cdLoteAnimal)
+{
+    Conexao& c = banco.C();
+    c.IniciaTransacao();
+    c.Executa(QStringLiteral("UPDATE LOTEANIMAL SET OBSERVACAO = 'ocupada' WHERE CDLOTEANIMAL = :C"),
+              {{QStringLiteral("C"), cdLoteAnimal}});
+}
+
 inline void AceitaLinhas(FazendaTeste::Banco& banco)
 {
     banco.C().ExecutaDireto(QStringLiteral("DROP TRIGGER TESTE_RECUSA_LINHA"));

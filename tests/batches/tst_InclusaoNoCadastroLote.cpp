@@ -7,14 +7,15 @@
 
 #include "batches/ModeloGradeLoteAnimal.h"
 #include "batches/TGradeLoteAnimal.h"
+#include "batches/TInclusaoIndividual.h"
 #include "batches/TSecaoExpansivel.h"
 #include "batches/TfraInclusaoMatriz.h"
 #include "batches/TfraPesqAnimais.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
-#include "FaseTeste.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
+#include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TComboBoxDigitavel.h"
@@ -57,6 +58,88 @@ class tst_InclusaoNoCadastroLote : public QObject {
     std::function<int()> m_fonte;
 
     Conexao& Banco() { return m_banco->C(); }
+    QString Valor(const QString& sql) { return LinhasDaConsulta(Banco(), sql).value(0); }
+
+    // A first phase (insemination on 11/04/2024) of a batch of its own season whose header
+    // passes its checks; the tag names the season and the sector.
+    int NovaFase(const QString& tag, int& lote, const QVariantMap& outros = {})
+    {
+        const int estacao = m_banco->Estacao(tag);
+        lote = m_banco->Lote(estacao, tag);
+        const int setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                                          {{QStringLiteral("NOME"), tag}, {QStringLiteral("CDFAZENDA"), 1}});
+        Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                        {{QStringLiteral("S"), setor}, {QStringLiteral("L"), lote}});
+        return m_banco->Fase(lote, 1, QDate(2024, 4, 11), outros);
+    }
+    // A cow row of the phase: category 3, situation 2, implant product 1 unless told.
+    int VacaNaFase(int fase, const QString& numero, QVariantMap outros = {})
+    {
+        const QVariantMap padroes{{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                                  {QStringLiteral("CDPRODUTOIMPLANTE"), 1}};
+        for (auto it = padroes.constBegin(); it != padroes.constEnd(); ++it)
+            if (!outros.contains(it.key()))
+                outros.insert(it.key(), it.value());
+        return m_banco->Linha(fase, m_banco->Animal(numero, 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}}), outros);
+    }
+    // The editor on the phase with its inclusion line open (F11).
+    TfraInclusaoMatriz* Abre(TfrmCadastroLoteComSemIATF& tela, int lote, int fase)
+    {
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        if (!QTest::qWaitForWindowActive(&tela))
+            return nullptr;
+        QTest::keyClick(&tela, Qt::Key_F11);
+        auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
+        if (linha)
+            DesmarcaEtapas(linha);
+        return linha;
+    }
+    // The steps the phase's dates ticked when the editor opened, unticked: each test ticks
+    // the steps it needs.
+    static void DesmarcaEtapas(TfraInclusaoMatriz* linha)
+    {
+        for (QCheckBox* etapa : linha->chkEtapas)
+            etapa->setChecked(false);
+    }
+    // The number typed and taken (Enter), the cow's data as told.
+    static void Digita(TfraInclusaoMatriz* linha, const QString& numero, const QString& situacao = QStringLiteral("2"))
+    {
+        linha->edtNumeroInclusao->setFocus();
+        QTest::keyClicks(linha->edtNumeroInclusao, numero);
+        QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
+        SelecionaChaveCombo(*linha->cbComposicaoInclusao, QStringLiteral("1"));
+        SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3"));
+        SelecionaChaveCombo(*linha->cbSituacaoInclusao, situacao);
+    }
+    static void Marca(QAbstractButton* caixa, bool marcada)
+    {
+        if (caixa->isChecked() != marcada) {
+            caixa->setFocus();
+            QTest::keyClick(caixa, Qt::Key_Space);
+        }
+    }
+    // Implant, removal (status normal) and insemination with bull 1, semen batch 3 and
+    // inseminator 5.
+    static void PreencheIATF(TfraInclusaoMatriz* linha)
+    {
+        for (int etapa : {0, 5, 6})
+            Marca(linha->chkEtapas[etapa], true);
+        Marca(linha->rbNormalInclusao, true);
+        const QPair<QComboBox*, const char*> chaves[] = {
+            {linha->cbReprodutorInclusao, "1"}, {linha->cbPartidaInclusao, "3"}, {linha->cbInseminadorInclusao, "5"}};
+        for (const auto& [combo, chave] : chaves) {
+            // The line's lists are the header's: an item the farm lacks is added.
+            if (!SelecionaChaveCombo(*combo, QLatin1String(chave))) {
+                PreencheComboLista(*combo, {QLatin1String(chave), QStringLiteral("Item %1").arg(QLatin1String(chave))});
+                SelecionaChaveCombo(*combo, QLatin1String(chave));
+            }
+        }
+    }
 
     // The editor open on a stored phase, at its own size, with the entry line's section open.
     std::unique_ptr<TfrmCadastroLoteComSemIATF> AbreFase(int lote, int fase)
@@ -102,7 +185,11 @@ private slots:
         for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_ANIMAL"})
             Banco().Consulta(QStringLiteral("SELECT GEN_ID(%1, 100000) FROM RDB$DATABASE").arg(QLatin1String(gerador))).next();
         Banco().Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = 1 WHERE CDPRODUTO IN (1, 2)"));
+        // Person 5 inseminates, person 6 is a technician.
+        Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5001, 5, 4)"));
+        Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5002, 6, 5)"));
     }
+    void cleanup() { LiberaMapaCamposObrigatorios(); }
     void cleanupTestCase()
     {
         DefineFonteFazendaAtiva(m_fonte);
@@ -159,7 +246,8 @@ private slots:
         QTest::keyClick(linha->chkEtapas[0], Qt::Key_Space);
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
-        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
+        // After the first cow of the opening the line's refill is offered (unanswered: No).
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
         QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT LA.ORDEM, LA.CDPRODUTOIMPLANTE, LA.CDTIPOANIMAL FROM "
                                                           "LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
                                                           "WHERE A.NUMERO = '512' AND LA.CDLOTEITEM = %1").arg(fase)),
@@ -208,7 +296,7 @@ private slots:
         Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDESTACAO = :E"),
                         {{QStringLiteral("S"), setor}, {QStringLiteral("E"), estacao}});
         m_banco->Fase(lote, 1, QDate(2024, 3, 5));
-        const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11));
+        const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 5}});
 
         TfrmCadastroLoteComSemIATF tela;
         TPopupLoteComSemIATFParametros p;
@@ -220,6 +308,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QTest::keyClick(&tela, Qt::Key_F11);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
+        DesmarcaEtapas(linha);
         linha->edtNumeroInclusao->setFocus();
         QTest::keyClicks(linha->edtNumeroInclusao, numero);
         QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
@@ -228,7 +317,9 @@ private slots:
         mensagens.RespondeBotoes(TEnumOpcoesBotaoCustomizado(opcao));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
-        QCOMPARE(mensagens.Exibidas().size(), 1);
+        // The cow written here is followed by the refill question of the first cow.
+        QCOMPARE(mensagens.Textos().mid(1),
+                 linhasNestaFase > 0 ? QStringList{QStringLiteral("MSG222")} : QStringList{});
         const QString texto = mensagens.Exibidas().first().texto;
         QVERIFY2(texto.contains(QStringLiteral("Origem")), qPrintable(texto));
         QCOMPARE(mensagens.Exibidas().first().titulos.value(0), QStringLiteral("Selecionar lote de origem"));
@@ -316,14 +407,13 @@ private slots:
     void linhaRecebePadraoDoCabecalho()
     {
         ServicoMensagensRoteirizado mensagens;
-        FaseTeste::PreparaCadastros(*m_banco);
         const QDate iatf(2024, 8, 10);
         const TLoteTeste t = NovoLote(S("Padrão"), iatf,
                                       {{S("CDTIPOANIMAL"), 4}, {S("CDSITUACAOANIMAL"), 2}, {S("TIPONASCIMENTO"), S("E")},
                                        {S("CICLICIDADE"), S("NI")}, {S("DTNASCIMENTO"), QDate(2020, 1, 5)},
                                        {S("DTULTIMOPARTO"), QDate(2023, 10, 1)}, {S("STATUSIMPLANTERETIRADA"), S("PA")},
                                        {S("CDREPRODUTORIATF"), 1}, {S("CDPARTIDASEMENIATF"), 44},
-                                       {S("CDINSEMINADORIATF"), 10}, {S("CDTECNICOIATF"), 14},
+                                       {S("CDINSEMINADORIATF"), 5}, {S("CDTECNICOIATF"), 6},
                                        {S("SUPLEMENTOP4"), 1}, {S("CIO48H"), 1}, {S("TEMPERATURARETALIATF"), 38.5},
                                        {S("DTIMPLANTEPRECOCE"), iatf.addDays(12)}, {S("USOIMPLANTEPRECOCE"), S("3")}});
         auto tela = AbreFase(t.lote, t.fase);
@@ -370,8 +460,8 @@ private slots:
         QVERIFY(!l->rbNormalInclusao->isChecked());
         QCOMPARE(RetornaChaveCombo(*l->cbReprodutorInclusao), S("1"));
         QCOMPARE(RetornaChaveCombo(*l->cbPartidaInclusao), S("44"));
-        QCOMPARE(RetornaChaveCombo(*l->cbInseminadorInclusao), S("10"));
-        QCOMPARE(RetornaChaveCombo(*l->cbTecnicoInclusao), S("14"));
+        QCOMPARE(RetornaChaveCombo(*l->cbInseminadorInclusao), S("5"));
+        QCOMPARE(RetornaChaveCombo(*l->cbTecnicoInclusao), S("6"));
         QVERIFY(l->chkDetalhesIatf[3]->isChecked());   // P4
         QVERIFY(l->chkDetalhesIatf[6]->isChecked());   // heat at 48 h
         QVERIFY(!l->chkDetalhesIatf[0]->isChecked());  // thawer
@@ -450,7 +540,6 @@ private slots:
     void ordemDosCamposDaLinha()
     {
         ServicoMensagensRoteirizado mensagens;
-        FaseTeste::PreparaCadastros(*m_banco);
         const TLoteTeste t = NovoLote(S("Ordem"), QDate(2024, 10, 1));
         m_banco->Linha(t.fase, m_banco->Animal(S("O1")), {{S("CDPRODUTOIMPLANTE"), 1}});
         auto tela = AbreFase(t.lote, t.fase);
@@ -556,6 +645,292 @@ private slots:
             const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
             QVERIFY2(r.right() <= area.right(), qPrintable(w->objectName()));
         }
+    }
+
+    // With the reference quantity reached, the next new cow asks "MSG108" once per opening;
+    // after Yes she raises the quantity, and so does every later one, without asking.
+    void quantidadeDeReferencia_data()
+    {
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("sim") << true;
+        QTest::newRow("nao") << false;
+    }
+    void quantidadeDeReferencia()
+    {
+        QFETCH(bool, confirma);
+        ServicoMensagensRoteirizado mensagens;
+        const QString prefixo = confirma ? QStringLiteral("QS") : QStringLiteral("QN");
+        int lote = 0;
+        const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        for (int i = 1; i <= 10; ++i)
+            VacaNaFase(fase, prefixo + QString::number(i), {{QStringLiteral("ORDEM"), i}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        const QString quantidade = QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase);
+        const QString vacas =
+            QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1 AND CDANIMAL IS NOT NULL").arg(fase);
+
+        mensagens.RespondeMensagem(confirma ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
+        Digita(linha, prefixo + QStringLiteral("11"));
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), (confirma ? QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}
+                                               : QStringList{QStringLiteral("MSG108")}));
+        QCOMPARE(Valor(quantidade), confirma ? QStringLiteral("11") : QStringLiteral("10"));
+        QCOMPARE(Valor(vacas), confirma ? QStringLiteral("11") : QStringLiteral("10"));
+        QVERIFY(!Banco().EmTransacao());
+        if (!confirma) {
+            QCOMPARE(linha->edtNumeroInclusao->text(), prefixo + QStringLiteral("11"));
+            return;
+        }
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("11"));
+
+        mensagens.Limpa();
+        Digita(linha, prefixo + QStringLiteral("12"));
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
+        QCOMPARE(Valor(quantidade), QStringLiteral("12"));
+        QCOMPARE(Valor(vacas), QStringLiteral("12"));
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("12"));
+        // The raise is the program's own: no blank-row job was started for it.
+        QCOMPARE(tela.TrabalhosEmAndamento(), 0);
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("12"));
+    }
+
+    // After the first cow of an opening the user is asked once whether the line should start
+    // every cow from the header's values; a header changed after cows were entered is told
+    // once first ("MSG112").
+    void padraoDaInclusao_data()
+    {
+        QTest::addColumn<bool>("recarrega");
+        QTest::newRow("sim") << true;
+        QTest::newRow("nao") << false;
+    }
+    void padraoDaInclusao()
+    {
+        QFETCH(bool, recarrega);
+        ServicoMensagensRoteirizado mensagens;
+        const QString prefixo = recarrega ? QStringLiteral("PS") : QStringLiteral("PN");
+        int lote = 0;
+        const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        VacaNaFase(fase, prefixo + QStringLiteral("1"), {{QStringLiteral("ORDEM"), 1}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        QStringList recargas;
+        tela.InclusaoIndividual->AtualizaPadraoInclusao = [&] { recargas << linha->edtNumeroInclusao->text(); };
+        tela.edtObservacaoLoteDLA->setFocus();
+        QTest::keyClicks(tela.edtObservacaoLoteDLA, QStringLiteral("x"));
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Ok);
+        mensagens.RespondeMensagem(recarrega ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
+        for (int i = 2; i <= 4; ++i) {
+            Digita(linha, prefixo + QString::number(i));
+            QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+            QCOMPARE(linha->edtNumeroInclusao->text(), QString());
+        }
+        QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG112"), QStringLiteral("MSG222")}));
+        QCOMPARE(linha->BoAtualizaPadraoInclusao, recarrega);
+        // After every cow once the line was emptied for the next.
+        QCOMPARE(recargas, recarrega ? QStringList(3, QString()) : QStringList());
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("4"));
+    }
+
+    // A known cow inseminated at the line is refused when the season holds a reproductive
+    // movement of hers on or after this phase's insemination date; an earlier one lets her
+    // in, and the model group is closed once the phase has an inseminated cow.
+    void vacaConhecidaComIATF_data()
+    {
+        QTest::addColumn<QDate>("outraIatf");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("movimento posterior") << QDate(2024, 4, 20) << false;
+        QTest::newRow("movimento no mesmo dia") << QDate(2024, 4, 11) << false;
+        QTest::newRow("movimento anterior") << QDate(2024, 3, 1) << true;
+    }
+    void vacaConhecidaComIATF()
+    {
+        QFETCH(QDate, outraIatf);
+        QFETCH(bool, grava);
+        ServicoMensagensRoteirizado mensagens;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        int lote = 0;
+        const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        const int estacao = Valor(QStringLiteral("SELECT CDESTACAO FROM LOTE WHERE CDLOTE = %1").arg(lote)).toInt();
+        const QString numero = QStringLiteral("I%1").arg(fase);
+        const int vaca = m_banco->Animal(numero, 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        const int outraFase = m_banco->Fase(m_banco->Lote(estacao, QStringLiteral("Outro")), 1, outraIatf);
+        m_banco->Linha(outraFase, vaca, {{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                                         {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 3}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        QVERIFY(tela.frameModeloDG->isEnabled());
+        Digita(linha, numero);
+        PreencheIATF(linha);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos().size(), 1);
+        if (grava)
+            QCOMPARE(mensagens.Textos().first(), QStringLiteral("MSG222"));
+        else
+            QVERIFY2(mensagens.Textos().first().contains(numero), qPrintable(mensagens.Textos().first()));
+        QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT CDREPRODUTORIATF, CDPARTIDASEMENIATF, "
+                                                          "CDINSEMINADORIATF FROM LOTEANIMAL WHERE CDLOTEITEM = %1 "
+                                                          "AND CDANIMAL = %2").arg(fase).arg(vaca)),
+                 grava ? QStringList{QStringLiteral("1|3|5")} : QStringList{});
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("1"));
+        QCOMPARE(linha->edtNumeroInclusao->text().isEmpty(), grava);
+        QCOMPARE(tela.frameModeloDG->isEnabled(), !grava);
+        QVERIFY(!Banco().EmTransacao());
+    }
+
+    // The line's own checks before anything is looked up or written: the editor's mandatory
+    // groups, the insemination fields and the step details. Each tells its message, keeps
+    // the line (the cull tick is cleared as after every press) and writes nothing.
+    void linhaRecusada_data()
+    {
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("grupo 7 do cabeçalho") << 7 << "EDTSIGLA" << "" << "MSG12" << "";
+        QTest::newRow("grupo 8 da linha") << 8 << "EDTESCOREINCLUSAO" << "" << "MSG12" << "";
+        QTest::newRow("inseminador") << 0 << "" << "cbInseminadorInclusao" << "MSG42" << "cbInseminadorInclusao";
+        QTest::newRow("reprodutor") << 0 << "" << "cbReprodutorInclusao" << "MSG42" << "cbReprodutorInclusao";
+        QTest::newRow("partida") << 0 << "" << "cbPartidaInclusao" << "MSG42" << "cbPartidaInclusao";
+        QTest::newRow("situação") << 0 << "" << "cbSituacaoInclusao" << "MSG42" << "cbSituacaoInclusao";
+        QTest::newRow("status da retirada") << 0 << "" << "rbNormalInclusao" << "MSG12" << "";
+        QTest::newRow("ciclicidade do grupo 16") << 16 << "CBBCICLICIDADE" << "" << "MSG12" << "";
+        QTest::newRow("ciclicidade não obrigatória") << 0 << "" << "" << "MSG222" << "";
+    }
+    void linhaRecusada()
+    {
+        QFETCH(int, grupo);
+        QFETCH(QString, campo);
+        QFETCH(QString, falta);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        ServicoMensagensRoteirizado mensagens;
+        if (grupo > 0) {
+            TMapaCampoObrigatorio mapa;
+            mapa[grupo][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][campo] = QStringLiteral("Campo");
+            DefineMapaCamposObrigatorios(mapa);
+        }
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        int lote = 0;
+        const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        const QString numero = QStringLiteral("R%1").arg(fase);
+        Digita(linha, numero);
+        PreencheIATF(linha);
+        if (auto* combo = linha->findChild<QComboBox*>(falta))
+            combo->setCurrentIndex(-1);
+        if (falta == QLatin1String("rbNormalInclusao")) {
+            // Radio buttons of one parent: unticking the one ticked leaves none.
+            linha->rbNormalInclusao->setAutoExclusive(false);
+            linha->rbNormalInclusao->setChecked(false);
+            linha->rbNormalInclusao->setAutoExclusive(true);
+        }
+        Marca(linha->chkRefugo, true);
+        if (falta == QLatin1String("cbInseminadorInclusao")) {
+            const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+            QDir().mkpath(pasta);
+            tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_iatf.png")));
+        }
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
+        if (!foco.isEmpty())
+            QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+        QVERIFY(!linha->chkRefugo->isChecked());
+        const bool grava = mensagem == QLatin1String("MSG222");
+        QCOMPARE(linha->edtNumeroInclusao->text(), grava ? QString() : numero);
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)),
+                 grava ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 grava ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(!Banco().EmTransacao());
+    }
+
+    // A cow already in the phase takes the steps ticked only when the header's mandatory
+    // fields of those steps are filled and her row had the steps before them.
+    void vacaDaFaseSemEtapasObrigatorias_data()
+    {
+        QTest::addColumn<bool>("comImplante");
+        QTest::addColumn<int>("etapa");
+        QTest::addColumn<bool>("doseObrigatoria");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("retirada sem implante") << false << 5 << false << "Implante";
+        QTest::newRow("dose do implante obrigatória") << true << 0 << true << "MSG12";
+        QTest::newRow("retirada após o implante") << true << 5 << false << "MSG222";
+    }
+    void vacaDaFaseSemEtapasObrigatorias()
+    {
+        QFETCH(bool, comImplante);
+        QFETCH(int, etapa);
+        QFETCH(bool, doseObrigatoria);
+        QFETCH(QString, mensagem);
+        ServicoMensagensRoteirizado mensagens;
+        if (doseObrigatoria) {
+            TMapaCampoObrigatorio mapa;
+            mapa[10][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][QStringLiteral("EDTDOSEESTROGENIO")] =
+                QStringLiteral("Dose");
+            DefineMapaCamposObrigatorios(mapa);
+        }
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        int lote = 0;
+        const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        const QString numero = QStringLiteral("E%1").arg(fase);
+        const int linhaVaca = VacaNaFase(fase, numero,
+                                         {{QStringLiteral("ORDEM"), 1},
+                                          {QStringLiteral("CDPRODUTOIMPLANTE"), comImplante ? QVariant(2) : QVariant()}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        Digita(linha, numero);
+        for (int i = 0; i < 8; ++i)
+            Marca(linha->chkEtapas[i], i == etapa);
+        Marca(linha->rbNormalInclusao, true);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY2(mensagens.Textos().first().contains(mensagem), qPrintable(mensagens.Textos().first()));
+        const bool grava = mensagem == QLatin1String("MSG222");
+        QCOMPARE(Valor(QStringLiteral("SELECT COALESCE(STATUSIMPLANTERETIRADA, '-') || '|' || "
+                                      "COALESCE(CDPRODUTOIMPLANTE, 0) FROM LOTEANIMAL WHERE CDLOTEANIMAL = %1")
+                           .arg(linhaVaca)),
+                 QStringLiteral("%1|%2").arg(grava ? "RN" : "-").arg(comImplante ? 2 : 0));
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("1"));
+        QVERIFY(!Banco().EmTransacao());
+    }
+
+    // Two live animals with one number: "Próxima" asks nothing beyond the message service
+    // (no dialog of its own opens) and takes the one registered first; no animal is added.
+    void numeroRepetidoNoRebanho()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int lote = 0;
+        const int fase = NovaFase(QStringLiteral("repetido"), lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        const int primeira = m_banco->Animal(QStringLiteral("D77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->Animal(QStringLiteral("d77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        Digita(linha, QStringLiteral("D77"));
+        Marca(linha->chkEtapas[0], true);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT CDANIMAL FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringList{QString::number(primeira)});
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE UPPER(NUMERO) = 'D77'")), QStringLiteral("2"));
     }
 };
 

@@ -128,7 +128,9 @@ private slots:
                 QTest::keyClick(linha.rbNormalInclusao, Qt::Key_Space);
             }
             QTest::mouseClick(linha.btnProxima, Qt::LeftButton);
-            QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
+            // After the first cow only: whether the line should start from the header (No).
+            QCOMPARE(mensagens.Textos(), i == 1 ? QStringList{QStringLiteral("MSG222")} : QStringList{});
+            mensagens.Limpa();
             // Ready for the next cow at once.
             QVERIFY(linha.edtNumeroInclusao->text().isEmpty());
             QVERIFY(linha.edtNumeroInclusao->hasFocus());
@@ -180,6 +182,12 @@ private slots:
         linha.CarregaListas();
         SelecionaChaveCombo(*linha.cbCategoriaInclusao, QStringLiteral("1"));
         SelecionaChaveCombo(*linha.cbSituacaoInclusao, QStringLiteral("1"));
+        // What an insemination needs of the line, so that the steps are what is refused.
+        SelecionaChaveCombo(*linha.cbComposicaoInclusao, QStringLiteral("1"));
+        for (QComboBox* combo : {linha.cbReprodutorInclusao, linha.cbPartidaInclusao, linha.cbInseminadorInclusao}) {
+            PreencheComboLista(*combo, {QStringLiteral("1"), QStringLiteral("Um")});
+            combo->setCurrentIndex(0);
+        }
         TInclusaoIndividual inclusao(linha, motor);
         QTest::keyClicks(linha.edtNumeroInclusao, numero);
         for (int e : etapas)

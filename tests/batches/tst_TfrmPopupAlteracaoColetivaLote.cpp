@@ -9,6 +9,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/TCabecalhoPadrao.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TListaImagens.h"
 #include "core/forms/TfraAguarde.h"
@@ -190,6 +191,34 @@ private slots:
         QCOMPARE(Conta(m_banco->C(), "CICLICIDADE = 'NI' AND STATUSIMPLANTERETIRADA = 'RN' AND "
                                      "USOIMPLANTEPRECOCE = 'Monodose' AND TEMPERATURARETALIATF = 38.5"),
                  40);
+    }
+
+    // While the write waits for the database, Escape, closing, "Cancelar", "Voltar" and the
+    // header's arrow are refused with "MSG205"; the write then ends and the screen closes.
+    void naoFechaDuranteGravacao()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Conexao& c = m_banco->C();
+        // Another user holds one of the rows: the write waits for it.
+        FaseTeste::OcupaLinha(*m_banco, m_fase.linhas.first());
+        auto tela = Abre(m_fase.linhas);
+        EscolheTresCampos(*tela);
+        QTest::mouseClick(tela->btnGravar, Qt::LeftButton);
+        QTRY_VERIFY(tela->Gravacao()->Ocupado());
+        QVERIFY(tela->Gravando());
+        QTest::keyClick(tela.get(), Qt::Key_Escape);
+        tela->close();
+        QTest::mouseClick(tela->btnCancelar, Qt::LeftButton);
+        QTest::mouseClick(tela->btnVoltar, Qt::LeftButton);
+        emit tela->StatusBar1->voltar();
+        QVERIFY(tela->isVisible());
+        QCOMPARE(mensagens.Textos(), QStringList(5, QStringLiteral("MSG205")));
+        QVERIFY(tela->fraAguarde->isVisible());
+        c.Desfaz();
+        QTRY_VERIFY(!tela->Gravando());
+        QVERIFY(!tela->fraAguarde->isVisible());
+        QCOMPARE(tela->result(), int(QDialog::Accepted));
+        QCOMPARE(Conta(c, "CDREPRODUTORIATF = 1 AND CDPARTIDASEMENIATF = 45 AND CDINSEMINADORIATF = 10"), 40);
     }
 
     // The database refuses one row: everything is rolled back, the failure is shown and the

@@ -208,9 +208,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         Conexao& c = m_banco->C();
         // Another user holds one of the rows: the write waits for it.
-        c.IniciaTransacao();
-        c.Executa(QStringLiteral("UPDATE LOTEANIMAL SET OBSERVACAO = 'ocupada' WHERE CDLOTEANIMAL = :C"),
-                  {{QStringLiteral("C"), m_fase.linhas.first()}});
+        FaseTeste::OcupaLinha(*m_banco, m_fase.linhas.first());
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
         auto tela = Abre(m_fase.linhas);
         tela->cbbManejoSelecionado->setCurrentIndex(int(M::tmLuteolise1));

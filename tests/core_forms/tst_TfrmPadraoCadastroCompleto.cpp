@@ -159,6 +159,31 @@ private slots:
         QVERIFY(mensagens.Textos().isEmpty());
     }
 
+    // The listing's current row and the cursor follow each other both ways (the column
+    // kept); while a row is in edit the cursor stays on it whatever row is clicked.
+    void gradeECursorSeguemUmAoOutro()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        tela->show();
+        Filtra();
+        QTableView* grade = tela->gridListagem;
+        TQueryDataSet& cds = *tela->cdsEntrada;
+        GradeTeste::ClicaCelula(grade, 2, QStringLiteral("NOME"));
+        QCOMPARE(cds.PosicaoAtual(), 2);
+        QCOMPARE(cds.CampoPorNome("NOME").Texto(), QStringLiteral("Gama"));
+        QVERIFY(cds.Localiza(QStringLiteral("CDTESTE"), 4));
+        QCOMPARE(grade->currentIndex().row(), 3);
+        QCOMPARE(grade->currentIndex().column(), GradeTeste::Coluna(grade, QStringLiteral("NOME")));
+        cds.Edita();
+        GradeTeste::ClicaCelula(grade, 0, QStringLiteral("NOME"));
+        QVERIFY(cds.EmEdicao());
+        QCOMPARE(cds.PosicaoAtual(), 3);
+        cds.Cancela();
+        GradeTeste::ClicaCelula(grade, 1, QStringLiteral("NOME"));
+        QCOMPARE(cds.PosicaoAtual(), 1);
+        QVERIFY(mensagens.Textos().isEmpty());
+    }
+
     void filtroSemLinhas()
     {
         tela->show();

@@ -169,6 +169,20 @@ private slots:
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
+    // A detail row clicked in its grid moves the detail's cursor; the master stays.
+    void gradeDoDetalheMoveOCursorDoDetalhe()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        AbreGama();
+        GradeTeste::ClicaCelula(tela->gridDetalhe, 1, QStringLiteral("NOME"));
+        QCOMPARE(tela->cdsItem->PosicaoAtual(), 1);
+        QCOMPARE(tela->cdsItem->CampoPorNome("NOME").Texto(), QStringLiteral("A"));
+        GradeTeste::ClicaCelula(tela->gridDetalhe, 0, QStringLiteral("NOME"));
+        QCOMPARE(tela->cdsItem->CampoPorNome("NOME").Texto(), QStringLiteral("B"));
+        QCOMPARE(tela->cdsEntrada->CampoPorNome("NOME").Texto(), QStringLiteral("Gama"));
+        QVERIFY(mensagens.Textos().isEmpty());
+    }
+
     void excluiPelaChaveDepoisDeReordenar()
     {
         // Sorting the grid moves its rows but not the ticks' list: the ticked row's

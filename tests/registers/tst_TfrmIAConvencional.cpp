@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -129,6 +130,48 @@ private slots:
         RemoveRegistroClassesTela();
         LiberaPortaSerial();
         TipoCadastroAnimal = -1;
+    }
+
+    // The listing by the cow's number: "Igual a" the whole number, "Contendo" any part of
+    // it, in capitals or not as typed.
+    void filtroPeloNumero_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<bool>("contendo");
+        QTest::addColumn<QStringList>("achadas");
+        QTest::newRow("sem numero") << QString() << false << QStringList{"V1", "V10", "xv1", "ñ7"};
+        QTest::newRow("igual a") << QStringLiteral(" v1 ") << false << QStringList{"V1"};
+        QTest::newRow("contendo") << QStringLiteral("v1") << true << QStringList{"V1", "V10", "xv1"};
+        QTest::newRow("igual a, parte do numero") << QStringLiteral("V") << false << QStringList{};
+        QTest::newRow("letra acentuada") << QStringLiteral("Ñ7") << false << QStringList{"ñ7"};
+    }
+    void filtroPeloNumero()
+    {
+        QFETCH(QString, numero);
+        QFETCH(bool, contendo);
+        QFETCH(QStringList, achadas);
+        QMap<int, QString> numeros{{vaca, QStringLiteral("V1")}};
+        for (const QString& n : {QStringLiteral("V10"), QStringLiteral("xv1"), QStringLiteral("ñ7")})
+            numeros.insert(banco->Animal(n, 1), n);
+        for (auto it = numeros.constBegin(); it != numeros.constEnd(); ++it)
+            banco->Insere(QStringLiteral("IACONVENCIONAL"), QStringLiteral("CDIACONVENCIONAL"),
+                          {{QStringLiteral("CDANIMAL"), it.key()}, {QStringLiteral("CDESTACAO"), estacao},
+                           {QStringLiteral("DTIA"), QDate(2024, 11, 5)}});
+        ServicoMensagensRoteirizado mensagens;
+        Abre();
+        tela->tabControl->setCurrentWidget(tela->tabListagem);
+        tela->edtNumeroFiltro->setText(numero);
+        (contendo ? tela->rdbContendo : tela->rdbIgualA)->setChecked(true);
+        QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+        QStringList vistas;
+        TQueryDataSet& cds = *tela->cdsEntrada;
+        for (int i = 0; cds.Ativo() && i < cds.QuantidadeRegistros(); ++i) {
+            cds.MoveParaPosicao(i);
+            vistas.append(numeros.value(cds.CampoPorNome(QStringLiteral("CDANIMAL")).ComoInteiro()));
+        }
+        std::sort(vistas.begin(), vistas.end());
+        std::sort(achadas.begin(), achadas.end());
+        QCOMPARE(vistas, achadas);
     }
 
     // Saved with bull and semen batch; the next record starts at once with the same

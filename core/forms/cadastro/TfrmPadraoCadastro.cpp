@@ -12,6 +12,7 @@
 #include "core/mensagens/Traducoes.h"
 
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -139,6 +140,25 @@ void TfrmPadraoCadastro::SelecionaPrimeiraLinha(QTableView* grade)
         return;
     const int coluna = grade->currentIndex().column() <= 0 ? 1 : 0;
     grade->setCurrentIndex(grade->model()->index(0, std::min(coluna, grade->model()->columnCount() - 1)));
+}
+
+void TfrmPadraoCadastro::LigaGradeAoCursor(QTableView* grade, ConjuntoDados& dataSet, TSentidoSeguimento sentido,
+                                           bool retemEmEdicao)
+{
+    ConjuntoDados* conjunto = &dataSet;
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [conjunto, retemEmEdicao](const QModelIndex& atual) {
+                if (atual.isValid() && conjunto->Ativo() && !(retemEmEdicao && conjunto->EmEdicao())
+                    && atual.row() != conjunto->PosicaoAtual())
+                    conjunto->MoveParaPosicao(atual.row());
+            });
+    auto* modelo = qobject_cast<ModeloConjuntoDados*>(grade->model());
+    if (sentido != TSentidoSeguimento::AmbosSentidos || !modelo)
+        return;
+    connect(modelo, &ModeloConjuntoDados::LinhaAtualMudou, this, [grade, modelo](int linha) {
+        if (linha >= 0 && grade->currentIndex().row() != linha)
+            grade->setCurrentIndex(modelo->index(linha, std::max(0, grade->currentIndex().column())));
+    });
 }
 
 void TfrmPadraoCadastro::ConfiguraStatusBar()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Conexao;
+class ConjuntoDados;
 class QGroupBox;
 class QLabel;
 class QTableView;
@@ -81,6 +82,21 @@ protected:
     void AtualizaTotalRegistros();
     // The grid on row 0 after an open: column 1 when the current one is 0 or less.
     void SelecionaPrimeiraLinha(QTableView* grade);
+
+    // Which way a grid and its data set's cursor follow each other.
+    enum class TSentidoSeguimento {
+        // A row picked in the grid moves the cursor, and a cursor moved from code (a locate,
+        // an append, a sort) moves the grid's current row, its column kept.
+        AmbosSentidos,
+        // Only a row picked in the grid moves the cursor.
+        SoDaGrade,
+    };
+    // Ties the current row of `grade` (showing `dataSet` through a ModeloConjuntoDados) to the
+    // cursor of `dataSet`. With `retemEmEdicao` a row in edit or insertion keeps the cursor
+    // whatever row the grid shows; otherwise the cursor follows the grid even then. A closed
+    // data set is never moved.
+    void LigaGradeAoCursor(QTableView* grade, ConjuntoDados& dataSet, TSentidoSeguimento sentido,
+                           bool retemEmEdicao = false);
 
     // A button of the forms' bars, its caption under its picture.
     static QToolButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto);

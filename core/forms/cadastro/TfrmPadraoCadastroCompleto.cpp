@@ -155,17 +155,9 @@ void TfrmPadraoCadastroCompleto::LigaEventos()
         pnlAguarde->show();
         QCoreApplication::processEvents();
     });
-    // The grid's selection and the data set's cursor follow each other.
-    connect(gridListagem->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (atual.isValid() && cdsEntrada->Ativo() && !cdsEntrada->EmEdicao()
-                    && atual.row() != cdsEntrada->PosicaoAtual())
-                    cdsEntrada->MoveParaPosicao(atual.row());
-            });
-    connect(modeloListagem, &ModeloConjuntoDados::LinhaAtualMudou, this, [this](int linha) {
-        if (linha >= 0 && gridListagem->currentIndex().row() != linha)
-            gridListagem->setCurrentIndex(modeloListagem->index(linha, std::max(0, gridListagem->currentIndex().column())));
-    });
+    // The grid's selection and the data set's cursor follow each other; a row in edit keeps
+    // the cursor until it is posted or cancelled.
+    LigaGradeAoCursor(gridListagem, *cdsEntrada, TSentidoSeguimento::AmbosSentidos, true);
 
     TQueryDataSet& cds = *cdsEntrada;
     cds.AposInserir = [this](ConjuntoDados&) {
@@ -261,6 +253,21 @@ void TfrmPadraoCadastroCompleto::EditaRegistro(ConjuntoDados& dataSet)
     } else if (dataSet.Estado() == EstadoConjunto::Navegacao) {
         dataSet.Edita();
     }
+}
+
+bool TfrmPadraoCadastroCompleto::PoeEmEdicao()
+{
+    TQueryDataSet& cds = *cdsEntrada;
+    if (!cds.Ativo())
+        return false;
+    if (!cds.EmEdicao() && !cds.Vazio()) {
+        try {
+            cds.Edita();
+        } catch (const AbortoSilencioso&) {
+            return false;
+        }
+    }
+    return cds.EmEdicao();
 }
 
 void TfrmPadraoCadastroCompleto::IniciaInclusao()

@@ -67,6 +67,10 @@ protected:
     QVBoxLayout* layoutCadastro() const { return m_layoutCadastro; }
 
     virtual void EditaRegistro(ConjuntoDados& dataSet);
+    // The record put in edit when the user types in a control that no binding drives: true
+    // when cdsEntrada is in edit or insertion afterwards (false when it is closed or empty,
+    // or the edit was refused silently).
+    bool PoeEmEdicao();
     virtual void IniciaInclusao();
     virtual void ExcluiRegistros(TQueryDataSet& dataSet);
     virtual void AntesExcluir() {}

@@ -63,11 +63,8 @@ TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe
     connect(btnIncluir, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirClick);
     connect(btnIncluirDetalhe, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnIncluirDetalheClick);
     connect(btnExcluirDetalhe, &QToolButton::clicked, this, &TfrmPadraoCadastroCompletoMestreDetalhe::btnExcluirDetalheClick);
-    connect(gridDetalhe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (atual.isValid() && cdsItem->Ativo() && atual.row() != cdsItem->PosicaoAtual())
-                    cdsItem->MoveParaPosicao(atual.row());
-            });
+    // A detail row picked in the grid moves the detail's cursor.
+    LigaGradeAoCursor(gridDetalhe, *cdsItem, TSentidoSeguimento::SoDaGrade);
 
     AlternaEdicaoColunaBooleana(gridDetalhe);
 

@@ -132,16 +132,7 @@ void TfrmPadraoCadastroSimples::LigaEventos()
         visualizador.GerarCsv(windowTitle(), windowTitle(), nullptr);
     });
     // The grid's current cell and the data set's cursor follow each other.
-    connect(gridEntrada->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (atual.isValid() && cdsEntrada->Ativo() && atual.row() != cdsEntrada->PosicaoAtual())
-                    cdsEntrada->MoveParaPosicao(atual.row());
-            });
-    connect(modeloEntrada, &ModeloConjuntoDados::LinhaAtualMudou, this, [this](int linha) {
-        if (linha >= 0 && gridEntrada->currentIndex().row() != linha)
-            gridEntrada->setCurrentIndex(
-                modeloEntrada->index(linha, std::max(0, gridEntrada->currentIndex().column())));
-    });
+    LigaGradeAoCursor(gridEntrada, *cdsEntrada, TSentidoSeguimento::AmbosSentidos);
 
     TQueryDataSet& cds = *cdsEntrada;
     cds.AposInserir = [this](ConjuntoDados&) {
