@@ -385,7 +385,7 @@ const TDadoIatf* TfraInclusaoMatriz::LocalizaMatrizNaFase(const QString& numero)
 void TfraInclusaoMatriz::CarregaDaFaseOuUltimoMovimento(const TAnimal& animal)
 {
     using CI = TEnumCampoIatf;
-    const TDadoIatf* naFase = LocalizaMatrizNaFase(edtNumeroInclusao->text());
+    const TDadoIatf* naFase = LocalizaMatrizNaFase(animal.Numero);
     if (naFase) {
         // Her row as the grid holds it (stored, or typed and saved from the grid).
         edtEscoreInclusao->setText(naFase->Valor(CI::Escore));
