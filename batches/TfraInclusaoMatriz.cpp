@@ -49,6 +49,18 @@ const TCaixa DetalhesIatf[8] = {{"chkDescongeladorInclusao", "Descong."},
                                 {"chkCio48Inclusao", "Cio 48h"},
                                 {"chkGnRHInclusao", "GnRH"}};
 
+// Selects the button of that position among the group, or none (the buttons are exclusive).
+void SelecionaRadio(std::initializer_list<QRadioButton*> botoes, int indice)
+{
+    int i = 0;
+    for (QRadioButton* b : botoes) {
+        const bool exclusivo = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(i++ == indice);
+        b->setAutoExclusive(exclusivo);
+    }
+}
+
 } // namespace
 
 TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Frame(parent), m_conexao(conexao)
@@ -446,20 +458,6 @@ void TfraInclusaoMatriz::LimpaParaProxima()
     fraPesqAnimais1->hide();
     edtNumeroInclusao->setFocus();
 }
-
-namespace {
-// Selects the button of that position among the group, or none (the buttons are exclusive).
-void SelecionaRadio(std::initializer_list<QRadioButton*> botoes, int indice)
-{
-    int i = 0;
-    for (QRadioButton* b : botoes) {
-        const bool exclusivo = b->autoExclusive();
-        b->setAutoExclusive(false);
-        b->setChecked(i++ == indice);
-        b->setAutoExclusive(exclusivo);
-    }
-}
-} // namespace
 
 void TfraInclusaoMatriz::SelecionaStatusRetirada(int indice)
 {
