@@ -64,6 +64,44 @@ QHash<QString, QString> LePadroes(const QStringList& linhas)
     return padroes;
 }
 
+// Of the columns of a whole row, those of the cells that differ from their values when the
+// row was last loaded or saved. The order goes along when a column of the row is written;
+// the number when a column of the animal is, or the category, which the writer spreads over
+// the cow's rows of the season by her number.
+TArrayOfParametroGravacao SoCelulasAlteradas(const TArrayOfParametroGravacao& todos, const TDadoIatf& linha)
+{
+    const TParametroGravacao* ordem = nullptr;
+    const TParametroGravacao* numero = nullptr;
+    TArrayOfParametroGravacao alterados;
+    bool daLinha = false, doAnimal = false;
+    for (const TParametroGravacao& p : todos) {
+        const TReferenciaCampoIATF* ref = ReferenciaPorNomeCampo(p.NomeParametro);
+        if (!ref || p.NomeTabela != ref->NomeTabela) {
+            if (p.NomeParametro == QLatin1String("ORDEM") && p.NomeTabela == QLatin1String("LOTEANIMAL"))
+                ordem = &p;
+            else
+                alterados.append(p);   // not a cell: written as before
+            continue;
+        }
+        if (ref->Campo == C::NumeroAnimal) {
+            numero = &p;
+            continue;
+        }
+        if (!linha.Alterado(ref->Campo))
+            continue;
+        alterados.append(p);
+        if (ref->NomeTabela == QLatin1String("ANIMAL") || ref->Campo == C::Categoria)
+            doAnimal = true;
+        if (ref->NomeTabela == QLatin1String("LOTEANIMAL"))
+            daLinha = true;
+    }
+    if (daLinha && ordem)
+        alterados.prepend(*ordem);
+    if (doAnimal && numero)
+        alterados.append(*numero);
+    return alterados;
+}
+
 // The 12 step columns and cells by which the phase's step dates are read.
 struct TDataEtapa {
     M manejo;
@@ -730,14 +768,22 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         return R::rgRecusado;
     }
 
-    // A cow found pregnant after this insemination needs her semen batch.
-    std::unique_ptr<TAnimal> vaca;
-    if (linha.Valor(C::PartidaSemenIATF).isEmpty() && !linha.Valor(C::NumeroAnimal).trimmed().isEmpty())
-        vaca = RetornaAnimal(m_conexao, linha.Valor(C::NumeroAnimal).trimmed(), TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, 0);
-    if (vaca && m_fase.DataIatf().isValid()) {
-        const TRecDiagnostico dg = RetornaProximoDG(m_conexao, vaca->CdAnimal, m_fase.CdEstacao, 0, m_fase.DataIatf());
-        if (dg.CdDiagnosticoAnimal > 0 && DiagnosticoPositivo(dg.CdDiagnostico) &&
-            linha.Valor(C::PartidaSemenIATF).isEmpty()) {
+    // Everything below runs in one transaction: the reads of the last check, the batch save,
+    // the row and its animal. A read of its own would begin and commit a transaction of its
+    // own, which costs page writes of the database's header.
+    TransacaoGuard transacao(m_conexao);
+
+    // A cow found pregnant after this insemination needs her semen batch. The row's cow is
+    // the animal it points at while her number stands as saved.
+    const QString numeroAtual = linha.Valor(C::NumeroAnimal).trimmed();
+    if (linha.Valor(C::PartidaSemenIATF).isEmpty() && !numeroAtual.isEmpty() && m_fase.DataIatf().isValid()) {
+        int cdVaca = !linha.Alterado(C::NumeroAnimal) && linha.AnimalJaCadastrado ? linha.CodigoAnimal : 0;
+        if (cdVaca <= 0)
+            if (const auto vaca = RetornaAnimal(m_conexao, numeroAtual, TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, 0))
+                cdVaca = vaca->CdAnimal;
+        const TRecDiagnostico dg =
+            cdVaca > 0 ? RetornaProximoDG(m_conexao, cdVaca, m_fase.CdEstacao, 0, m_fase.DataIatf()) : TRecDiagnostico();
+        if (dg.CdDiagnosticoAnimal > 0 && DiagnosticoPositivo(dg.CdDiagnostico)) {
             Recusa(linha, campo, PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG218")), {linha.Valor(C::NumeroAnimal)}));
             return R::rgRecusado;
         }
@@ -749,9 +795,14 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
     if (!GravaLoteAnimal)
         throw ExcecaoSistema(QStringLiteral("No cow-row writer is set."));
 
-    // Everything below is written in one transaction: the batch save, the row and its
-    // animal. On any failure the row gets its temporary key back.
-    TransacaoGuard transacao(m_conexao);
+    // A stored row of a registered cow whose number stands as saved writes only the cells
+    // that changed: the rest of the row, the animal and the category of the cow's other rows
+    // stay as the database holds them. Rewriting them unchanged would still cost the commit
+    // their pages, and the change log a row written and removed for each.
+    if (!linha.NovoRegistro && acao == Acao::tpUsarExistente && !linha.Alterado(C::NumeroAnimal))
+        parametros = SoCelulasAlteradas(parametros, linha);
+
+    // On any failure the row gets its temporary key back.
     try {
         const bool loteEmEdicao = LoteEmEdicao && LoteEmEdicao();
         if (linha.DaFaseAnterior && BoExisteAnimalDoLoteAnterior && linha.NovoRegistro && loteEmEdicao) {
@@ -1044,14 +1095,22 @@ TMotorGradeLoteAnimal::TTotalizadores TMotorGradeLoteAnimal::AtualizaTotalizador
 
 void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
 {
+    if (AntesDeGravar)
+        AntesDeGravar();
     TListaChaves gravadas;
+    // The numbers of the rows, read before they leave the grid.
+    QStringList numeros;
     for (const QString& chave : cdLoteAnimais) {
         bool ok = false;
         const qint64 valor = chave.trimmed().toLongLong(&ok);
         if (ok && valor > 0)
             gravadas.append(valor);
+        if (const int i = IndiceLinhaPorChave(chave.trimmed()); i >= 0)
+            if (const QString numero = Linha(i).Valor(C::NumeroAnimal).trimmed(); !numero.isEmpty())
+                numeros << numero;
     }
-    if (!gravadas.isEmpty()) {
+    const bool marcaPorNumero = BoExisteAnimalDoLoteAnterior && !numeros.isEmpty();
+    if (!gravadas.isEmpty() || marcaPorNumero) {
         TransacaoGuard transacao(m_conexao);
         const int faseAnterior = m_fase.Ordem - 1;
         QStringList numerosMarcados;
@@ -1083,6 +1142,30 @@ void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
                 }
             }
             m_conexao.Executa(QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEANIMAL IN (%1)").arg(TextoListaChaves(parte)));
+        }
+        // A cow carried over and not stored yet has no row here, only her number: her row of
+        // the previous phase is marked all the same, so that the phase's save does not carry
+        // her in again.
+        if (marcaPorNumero) {
+            QSet<QString> jaMarcados;
+            for (const QString& n : numerosMarcados)
+                jaMarcados.insert(n.trimmed().toUpper());
+            for (const QString& numero : numeros) {
+                if (jaMarcados.contains(numero.toUpper()))
+                    continue;
+                QSqlQuery anterior = m_conexao.Consulta(
+                    QStringLiteral("SELECT FIRST 1 LA.CDLOTEANIMAL FROM LOTEANIMAL LA "
+                                   "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
+                                   "WHERE COALESCE(LA.CDANIMAL, 0) > 0 AND LI.CDLOTE = :LOTE AND LI.ORDEM = :ORDEM "
+                                   "AND UPPER(A.NUMERO) = UPPER(:NUMERO)"),
+                    {{QStringLiteral("LOTE"), m_fase.CdLote}, {QStringLiteral("ORDEM"), faseAnterior},
+                     {QStringLiteral("NUMERO"), numero}});
+                if (anterior.next())
+                    m_conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 "
+                                                     "WHERE CDLOTEANIMAL = :CHAVE"),
+                                      {{QStringLiteral("CHAVE"), anterior.value(0).toInt()}});
+                jaMarcados.insert(numero.toUpper());
+            }
         }
         transacao.Confirma();
     }

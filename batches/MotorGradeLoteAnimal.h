@@ -77,8 +77,8 @@ public:
     // offered step is taken.
     std::function<std::optional<TTipoManejoSet>(TTipoManejoSet habilitados)> SelecaoFasesDoLote;
     std::function<void(bool)> HabilitaModeloManejo;
-    // Runs first in every cell save: the editor gives the engine its header's phase (dates
-    // typed and not yet saved) here.
+    // Runs first in every cell save and every deletion of rows: the editor gives the engine
+    // its header's phase (dates typed and not yet saved) and its carry-over state here.
     std::function<void()> AntesDeGravar;
     // The writer of one cow row with its animal row: TdmLoteAnimal::GravaLoteAnimal unless
     // replaced.
@@ -187,8 +187,9 @@ public:
     // Rows without a cow's number.
     int RetornaLinhasSemAnimaisInformados() const;
     // Deletes the listed rows in one transaction (unlinking their cows first and marking
-    // a carried-over cow's previous-phase row as carried over), then takes them out of the
-    // grid and their ticks out of the list. Temporary keys only leave the grid.
+    // a carried-over cow's previous-phase row as carried over, found by her number when her
+    // row is not stored yet), then takes them out of the grid and their ticks out of the
+    // list. Temporary keys delete nothing.
     void ExcluiLinhasGrid(const QStringList& cdLoteAnimais);
     // The row a cow entered by the editor goes to: the first stored blank row, else the
     // first unsaved one; -1 when there is none.

@@ -2,6 +2,7 @@
 
 #include "DelegadoGradeLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
+#include "TfrmSelecaoFasesLote.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,61 +26,6 @@
 
 using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
-
-namespace {
-
-QString NomeManejo(M m)
-{
-    switch (m) {
-    case M::tmImplante:
-        return QStringLiteral("Implante");
-    case M::tmLuteolise1:
-        return QString::fromUtf8("Luteólise 1");
-    case M::tmLuteolise2:
-        return QString::fromUtf8("Luteólise 2");
-    case M::tmEDFF:
-        return QString::fromUtf8("Estímulo desenvolvimento folicular");
-    case M::tmEOV:
-        return QString::fromUtf8("Estímulo ovulatório");
-    case M::tmRetirada:
-        return QStringLiteral("Retirada");
-    case M::tmIatf:
-        return QStringLiteral("IATF");
-    case M::tmImplantePrecoce:
-        return QStringLiteral("Implante precoce");
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
-std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet habilitados)
-{
-    QDialog dialogo(pai);
-    dialogo.setObjectName(QStringLiteral("frmSelecaoFasesLote"));
-    dialogo.setWindowTitle(RetornaMensagem(QStringLiteral("Manejos realizados")));
-    auto* layout = new QVBoxLayout(&dialogo);
-    QList<QPair<M, QCheckBox*>> ticks;
-    for (int i = 0; i < 8; ++i) {
-        auto* tick = new QCheckBox(NomeManejo(M(i)), &dialogo);
-        tick->setEnabled(habilitados.Contem(M(i)));
-        tick->setChecked(habilitados.Contem(M(i)));
-        layout->addWidget(tick);
-        ticks.append({M(i), tick});
-    }
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    layout->addWidget(botoes);
-    if (dialogo.exec() != QDialog::Accepted)
-        return std::nullopt;
-    TTipoManejoSet escolha;
-    for (const auto& [manejo, tick] : ticks)
-        if (tick->isEnabled() && tick->isChecked())
-            escolha.Inclui(manejo);
-    return escolha;
-}
 
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
     : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
@@ -103,7 +48,7 @@ TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal
 void TGradeLoteAnimal::Inicia()
 {
     setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
-    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return SelecionaFasesLote(this, habilitados); };
+    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return TfrmSelecaoFasesLote::EscolheFases(this, habilitados); };
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()
@@ -322,6 +267,16 @@ void TGradeLoteAnimal::VaiParaCelula(int indiceLinha, TEnumCampoIatf campo)
     (ReferenciaCampo(campo).LadoEsquerdo ? m_esquerda : m_direita)->VaiPara(linha, coluna);
 }
 
+void TGradeLoteAnimal::PosicionaNaLinha(int indiceLinha)
+{
+    const int linha = m_modelo->LinhaModelo(indiceLinha);
+    if (linha < 0)
+        return;
+    const QModelIndex indice = m_modelo->index(linha, TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
+    m_esquerda->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    m_esquerda->scrollTo(indice);
+}
+
 void TGradeLoteAnimal::AtualizaTotalizadores()
 {
     const auto t = m_motor->AtualizaTotalizadoresGrid();
@@ -389,6 +344,7 @@ void TGradeLoteAnimal::ExcluiLinhasMarcadas()
     m_motor->ExcluiLinhasGrid(chaves);
     m_modelo->Recarrega();
     AtualizaTotalizadores();
+    emit LinhasExcluidas(chaves);
     ExibeMensagem(QString::fromUtf8("Exclusão realizada com sucesso."));
 }
 

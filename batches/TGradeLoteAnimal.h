@@ -38,6 +38,9 @@ public:
     void Recarrega();
     // The view and cell of an engine row's cell: the left side for the cow's data.
     void VaiParaCelula(int indiceLinha, TEnumCampoIatf campo);
+    // An engine row's number cell made current and scrolled into view, as a located record:
+    // the focus stays where it is and no cell editor opens.
+    void PosicionaNaLinha(int indiceLinha);
     // The counters read again.
     void AtualizaTotalizadores();
     // The grid's CSV written to the file chosen; false when cancelled or not written.
@@ -80,6 +83,8 @@ signals:
     // A double click on a row's number in the row header or on its status cell: the editor
     // opens that row in full.
     void DetalheLinhaSolicitado(int indiceLinha);
+    // "Excluir linha(s)" deleted these rows (their keys as they were in the grid).
+    void LinhasExcluidas(const QStringList& cdLoteAnimais);
 
 private:
     void Inicia();
@@ -96,7 +101,3 @@ private:
     TVisaoGradeLoteAnimal* m_esquerda = nullptr;
     TVisaoGradeLoteAnimal* m_direita = nullptr;
 };
-
-// The phase-selection dialog of a cow typed into a new row: one tick per step the phase
-// has a date for, all ticked; nothing when cancelled.
-std::optional<TTipoManejoSet> SelecionaFasesLote(QWidget* pai, TTipoManejoSet habilitados);

@@ -29,6 +29,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
 
 using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
@@ -54,7 +58,7 @@ TInclusaoIndividual::TInclusaoIndividual(TfraInclusaoMatriz& linha, TMotorGradeL
     m_linha.BoAtualizaPadraoInclusao = false;
 }
 
-QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
+QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLoteAnimal) const
 {
     QHash<QString, QString> v = ValoresCabecalho ? ValoresCabecalho() : QHash<QString, QString>();
     const TfraInclusaoMatriz& l = m_linha;
@@ -62,9 +66,33 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
     v.insert(S("CDTIPOANIMAL"), RetornaChaveCombo(*l.cbCategoriaInclusao));
     v.insert(S("CDSITUACAOANIMAL"), RetornaChaveCombo(*l.cbSituacaoInclusao));
     v.insert(S("DTNASCIMENTO"), l.frameDtNascInclusao->edtData->text().trimmed());
-    v.insert(S("TIPONASCIMENTO"), l.rbInformadoInclusao->isChecked()  ? S("I")
-                                  : l.rbEstimadoInclusao->isChecked() ? S("E")
-                                                                      : QString());
+    v.insert(S("TIPONASCIMENTO"), l.rbInformadoInclusao->isChecked() ? S("I") : S("E"));
+    if (l.cbbUsoImplante->currentIndex() >= 0)
+        v.insert(S("USOIMPLANTE"), l.cbbUsoImplante->currentText());
+    // The hours: the clock's for the step chosen in "Hora automática", else the header's,
+    // but an hour the cow's row already holds is kept.
+    const QString agora = QTime::currentTime().toString(S("HH:mm"));
+    QSet<QString> horasGravadas;
+    if (cdLoteAnimal > 0) {
+        QSqlQuery q = m_motor.ConexaoGrade().Consulta(
+            S("SELECT HRIMPLANTE, HRRETIRADA, HRIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = :CHAVE"),
+            {{S("CHAVE"), cdLoteAnimal}});
+        if (q.next())
+            for (int i = 0; i < 3; ++i)
+                if (!q.value(i).toString().trimmed().isEmpty())
+                    horasGravadas.insert(q.record().fieldName(i).toUpper());
+    }
+    const auto horaGravada = [&](const char* coluna) { return horasGravadas.contains(QLatin1String(coluna)); };
+    const struct {
+        const char* nome;
+        int indiceAutomatico;
+    } horas[] = {{"HRIMPLANTE", 0}, {"HRRETIRADA", 1}};
+    for (const auto& h : horas) {
+        if (l.cbbHoraAuto->currentIndex() == h.indiceAutomatico)
+            v.insert(S(h.nome), agora);
+        else if (horaGravada(h.nome))
+            v.remove(S(h.nome));
+    }
     v.insert(S("DTULTIMOPARTO"), l.frameDtUltPartoInclusao->edtData->text().trimmed());
     v.insert(S("ESCORE"), l.edtEscoreInclusao->text().trimmed());
     v.insert(S("CICLICIDADE"), RetornaSimNao(l.cbbCiclicidadeInclusao->currentIndex()));
@@ -87,8 +115,8 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
                                : l.rbNaoRetiradaInclusao->isChecked() ? S("NR")
                                : l.rbDesconhecidoInclusao->isChecked() ? S("DE")
                                                                        : QString();
-        if (!status.isEmpty())
-            v.insert(S("STATUSIMPLANTERETIRADA"), status);
+        // No status ticked: none listed, not the phase's.
+        v.insert(S("STATUSIMPLANTERETIRADA"), status);
     }
     if (manejos.Contem(M::tmImplantePrecoce)) {
         v.insert(S("DTIMPLANTEPRECOCE"), l.frameDtImplantePrecoceInclusao->edtData->text().trimmed());
@@ -98,6 +126,17 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos) const
     // The header has no tag; the line's goes with the cow's own data, whatever the steps.
     if (const QString tag = l.edtIdEletronicoInclusao->text().trimmed(); !tag.isEmpty())
         linhas << S("IDENTIFICACAOELETRONICA") << S("IDENTIFICACAOELETRONICA=") + tag;
+    // The insemination hour comes with or without the step: the clock's when chosen, else
+    // the header's unless the row holds one.
+    QString horaIatf = v.value(S("HRIATF")).trimmed();
+    if (manejos.Contem(M::tmIatf)) {
+        if (l.cbbHoraAuto->currentIndex() == 2)
+            horaIatf = agora;
+        else if (horaGravada("HRIATF"))
+            horaIatf.clear();
+    }
+    if (!horaIatf.isEmpty())
+        linhas << S("HRIATF") << S("HRIATF=") + horaIatf;
     return linhas;
 }
 
@@ -122,7 +161,7 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
     m_motor.AlterarCategoriaAnimalIncIndividual = alteraTipoAnimal;
     m_motor.BoAnimalJaNoGrid = animalJaNoGrid;
     const TTipoManejoSet manejos = m_linha.ManejosMarcados();
-    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int) { return CamposPadroes(m); };
+    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int cdLoteAnimal) { return CamposPadroes(m, cdLoteAnimal); };
 
     auto linha = m_motor.CriaLinha();
     int existente = -1;

@@ -76,8 +76,9 @@ public:
     std::unique_ptr<TDadoIatf> InclusaoIndividualMatrizGrid(TEnumTipoAcaoCadastroAnimal acao,
                                                             const QStringList& parametros, bool alteraTipoAnimal,
                                                             bool animalJaNoGrid, int cdAnimal);
-    // The defaults of the cow of the line for the steps.
-    QStringList CamposPadroes(TTipoManejoSet manejos) const;
+    // The defaults of the cow of the line for the steps; `cdLoteAnimal` is her stored row, if
+    // any (the hours it holds are kept).
+    QStringList CamposPadroes(TTipoManejoSet manejos, int cdLoteAnimal = 0) const;
 
     // The cow of the line written into another phase `cdLoteItem` (her row there updated when
     // she has one, else a new row), with that phase's header values of the steps.

@@ -131,6 +131,10 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     campo("Categ.", cbCategoriaInclusao);
     cbSituacaoInclusao = combo("cbSituacaoInclusao");
     campo("Situação", cbSituacaoInclusao);
+    cbbHoraAuto = combo("cbbHoraAuto");
+    cbbHoraAuto->addItems({S("Implante"), S("Retirada"), S("IATF")});
+    cbbHoraAuto->setCurrentIndex(-1);
+    campo("Hora automática", cbbHoraAuto);
 
     // Birth, calving, cyclicity, cull, removal status.
     novaLinha();
@@ -170,6 +174,10 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
     lblStatusRetiradaImp = campo("Status do implante", caixaStatus, "lblStatusRetiradaImp");
+    cbbUsoImplante = combo("cbbUsoImplante");
+    cbbUsoImplante->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
+    cbbUsoImplante->setCurrentIndex(-1);
+    campo("Uso impl.", cbbUsoImplante);
 
     // The steps, and "Próxima".
     novaLinha();
@@ -277,7 +285,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     edtIdEletronicoInclusao->setMaximumWidth(150);
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao, cbbCiclicidadeInclusao,
                          cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, cbTecnicoInclusao,
-                         cbbUsoImplanteImplantePrecoceInclusao}) {
+                         cbbUsoImplanteImplantePrecoceInclusao, cbbHoraAuto, cbbUsoImplante}) {
         c->setMinimumWidth(80);
         c->setMaximumWidth(130);
     }
@@ -490,9 +498,9 @@ void TfraInclusaoMatriz::RegistraOrdemTabulacao(TTabOrderCustomizado& ordem)
     const QList<QWidget*> campos{
         edtEscoreInclusao, cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, btnProxima,
         cbComposicaoInclusao, frameDtNascInclusao->edtData, rbEstimadoInclusao, rbInformadoInclusao,
-        cbCategoriaInclusao, cbSituacaoInclusao, frameDtUltPartoInclusao->edtData, chkRefugo, cbbCiclicidadeInclusao,
-        rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao, cbTecnicoInclusao,
-        edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
+        cbCategoriaInclusao, cbSituacaoInclusao, frameDtUltPartoInclusao->edtData, chkRefugo, cbbHoraAuto,
+        cbbCiclicidadeInclusao, cbbUsoImplante, rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao,
+        rbDesconhecidoInclusao, cbTecnicoInclusao, edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
         chkDetalhesIatf[3], edtTemperaturaInclusao, chkDetalhesIatf[7], chkDetalhesIatf[5], chkDetalhesIatf[6],
         cbbUsoImplanteImplantePrecoceInclusao, btnProxima};
     for (int i = 0; i + 1 < campos.size(); ++i)

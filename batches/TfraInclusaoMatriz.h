@@ -109,6 +109,10 @@ public:
     TframeData* frameDtUltPartoInclusao = nullptr;
     QComboBox* cbbCiclicidadeInclusao = nullptr;
     QCheckBox* chkRefugo = nullptr;
+    // Which step's hour a cow takes from the clock ("Implante", "Retirada", "IATF"; none:
+    // the header's hours), and her implant use (none: the phase's).
+    QComboBox* cbbHoraAuto = nullptr;
+    QComboBox* cbbUsoImplante = nullptr;
     // Implant, luteolysis 1 and 2, EDFF, ovulation stimulus, removal, IATF, early implant.
     std::array<QCheckBox*, 8> chkEtapas{};
     QCheckBox*& chkComIA = chkEtapas[6];

@@ -14,6 +14,7 @@
 #include "TfrmPopupSelecaoLotes.h"
 #include "TfrmPopupAlteracaoColetivaLote.h"
 #include "TfrmPopupLoteAnimal.h"
+#include "TfrmSelecaoFasesLote.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/LinhaInclusao.h"
@@ -61,6 +62,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QSqlQuery>
@@ -213,6 +215,15 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     porta->setParent(this);
     porta->Open();
     fraInclusaoMatriz->DefinePorta(porta);
+    tmrIniciaThreadChangeQtde = new QTimer(this);
+    tmrIniciaThreadChangeQtde->setObjectName(QStringLiteral("tmrIniciaThreadChangeQtde"));
+    tmrIniciaThreadChangeQtde->setSingleShot(true);
+    tmrIniciaThreadChangeQtde->setInterval(1000);
+    connect(tmrIniciaThreadChangeQtde, &QTimer::timeout, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
+    connect(edtQtdeAnimaisDLA, &QLineEdit::textEdited, this, [this] {
+        if (!property("carregando").toBool())
+            tmrIniciaThreadChangeQtde->start();
+    });
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
@@ -224,10 +235,13 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
         new TPainelNomeCurto(p, &MapaProduto);
     connect(cbCategoriaDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada);
     connect(cbSituacaoDLA, &QComboBox::currentIndexChanged, this, &TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada);
+    connect(fraInclusaoMatriz->cbSituacaoInclusao, &QComboBox::activated, this,
+            &TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada);
 }
 
 void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
 {
+    tmrIniciaThreadChangeQtde->stop();
     // Only a quantity the user changed, once the phase is loaded.
     if (!AjusteQuantidade || property("carregando").toBool() || !edtQtdeAnimaisDLA->isModified())
         return;
@@ -245,7 +259,11 @@ void TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada()
         edtQtdeAnimaisDLA->setFocus();
         return;
     }
-    AvisaCabecalhoAlterado();
+    // The changed header is pointed out when rows are added (or the quantity kept), not
+    // when blank rows are taken out.
+    const int linhas = GradeLoteAnimal ? GradeLoteAnimal->Motor().TotalLinhas() : 0;
+    if (linhas == 0 || quantidade >= linhas)
+        AvisaCabecalhoAlterado();
     AjusteQuantidade->Pede(quantidade);
 }
 
@@ -285,16 +303,24 @@ void TfrmCadastroLoteComSemIATF::CategoriaCabecalhoAlterada()
     AtualizaPaineisCombos();
 }
 
-void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada()
+void TfrmCadastroLoteComSemIATF::SituacaoCabecalhoAlterada() { RecusaSituacaoNuliparas(cbSituacaoDLA, cbCategoriaDLA); }
+
+void TfrmCadastroLoteComSemIATF::SituacaoInclusaoAlterada()
+{
+    RecusaSituacaoNuliparas(fraInclusaoMatriz->cbSituacaoInclusao, fraInclusaoMatriz->cbCategoriaInclusao);
+}
+
+void TfrmCadastroLoteComSemIATF::RecusaSituacaoNuliparas(QComboBox* situacao, const QComboBox* categoria)
 {
     // Loading a phase never tells: only a choice of the user.
-    if (property("carregando").toBool() || Chave(cbSituacaoDLA) != 1)
+    if (property("carregando").toBool() || Chave(situacao) != 1)
         return;
-    const int categoria = Chave(cbCategoriaDLA);
-    if (categoria == 1 || categoria == 8)
+    const int codigoCategoria = Chave(categoria);
+    if (codigoCategoria == 1 || codigoCategoria == 8)
         return;
     ExibeMensagem(RetornaMensagem(S("MSG117")));
-    QTimer::singleShot(50, this, [this] { cbSituacaoDLA->setCurrentIndex(0); });
+    // Back to "Não informada" once the change has returned (the lists differ in order).
+    QTimer::singleShot(50, situacao, [situacao] { SelecionaChaveCombo(*situacao, QStringLiteral("4")); });
 }
 
 void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
@@ -928,6 +954,8 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     fraInclusaoMatriz->HabilitaCamposIATFInclusao();
     fraInclusaoMatriz->HabilitaImplantePrecoceInclusao();
     MarcaEtapasInclusao();
+    if (parametros.Edicao)
+        HabilitaGruposPelasLinhas();
     if (parametros.Novo)
         AjustaSecoes(expDG, nullptr, cbEstacaoDG);
     else if (parametros.Edicao)
@@ -1006,9 +1034,10 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
                                    cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
                                    cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
     };
-    InclusaoIndividual->AposIncluir = [this](int) {
+    InclusaoIndividual->AposIncluir = [this](int cdLoteAnimal) {
         GradeLoteAnimal->Modelo().Recarrega();
         GradeLoteAnimal->AtualizaTotalizadores();
+        GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Motor().IndiceLinhaPorChave(QString::number(cdLoteAnimal)));
     };
     GradeLoteAnimal->ResetOrdemEmSegundoPlano = [this] { IniciaResetOrdemInclusao(); };
     delete AjusteQuantidade;
@@ -1045,15 +1074,36 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     AjusteQuantidade->AoFalhar = [](std::exception_ptr falha) { RelataFalha(falha); };
     fraInclusaoMatriz->DefineGrade(&motor);
     fraInclusaoMatriz->FaseAtual = fase;
+    AjusteQuantidade->AoConcluir = [this] { GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Modelo().IndiceLinha(0)); };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();
     motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
                                         const QString& labelDose, const QString& labelCombo, const QString& titulo) {
         const TCabecalhoLote cabecalho = LeCabecalho();
-        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose, false,
-                                                             labelDose, labelCombo, titulo, cabecalho);
+        // The implant has no dose field of its own; the other four doses follow the catalogue.
+        const bool doseObrigatoria = etapa >= M::tmLuteolise1 && etapa <= M::tmEOV
+                                     && cabecalho.DoseObrigatoria[size_t(int(etapa) - int(M::tmLuteolise1))];
+        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose,
+                                                             doseObrigatoria, labelDose, labelCombo, titulo, cabecalho);
     };
+    // What the field catalogue makes mandatory for a cow row: the header data of the steps
+    // chosen for a new cow, the cow's own and the insemination's cells as groups, and the
+    // cells whose header field is mandatory (those are kept as the header gives them).
+    motor.ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal) {
+        return ValidaEtapasObrigatorias(manejos, inclusaoIndividual, cdLoteAnimal);
+    };
+    {
+        const TMapaCamposObrigatoriosPorFase mapa = CriaMapaCamposObrigatoriosPorFase();
+        motor.CamposObrigatoriosPorFase.clear();
+        for (M manejo : {M::tmNenhum, M::tmIatf}) {
+            QStringList campos;
+            for (const auto& [coluna, titulo] : mapa.value(manejo).Obrigatorios)
+                campos << coluna + QLatin1Char('=') + titulo;
+            motor.CamposObrigatoriosPorFase.insert(manejo, campos);
+        }
+    }
+    motor.CamposCabecalhoObrigatorios = RelacaoCabecalhoItem();
     ConectaAcoesGrade();
 }
 
@@ -1111,6 +1161,11 @@ QHash<QString, QString> TfrmCadastroLoteComSemIATF::ValoresPadroesCabecalho() co
     v.insert(S("RBESTIMULODESENVOLVIMENTO"), checkRBEstimuloDes->isChecked() ? S("1") : S("0"));
     v.insert(S("HRRETIRADA"), hora(edtHoraRetirada));
     v.insert(S("RESPONSAVELRETIRADA"), chave(Chave(frameResponsavelRetirada)));
+    // Read by the entry line only: a row typed in the grid takes no insemination hour.
+    v.insert(S("HRIATF"), hora(edtHoraIATF));
+    // The score and the observation of a new row come from the entry line.
+    v.insert(S("ESCORE"), fraInclusaoMatriz->edtEscoreInclusao->text().trimmed());
+    v.insert(S("OBSERVACAO"), fraInclusaoMatriz->edtObservacaoInclusao->text().trimmed());
     v.insert(S("DTIMPLANTEPRECOCE"), framesData[std::size_t(M::tmImplantePrecoce)]->edtData->text().trimmed());
     v.insert(S("USOIMPLANTEPRECOCE"),
              cbbUsoImplanteImplantePrecoce->currentIndex() >= 0 ? cbbUsoImplanteImplantePrecoce->currentText().trimmed() : QString());
@@ -1645,6 +1700,15 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
             &TfrmCadastroLoteComSemIATF::btnResumoAnimalClick);
     connect(GradeLoteAnimal, &TGradeLoteAnimal::DetalheLinhaSolicitado, this,
             &TfrmCadastroLoteComSemIATF::AbreDetalheLinha);
+    connect(GradeLoteAnimal, &TGradeLoteAnimal::LinhasExcluidas, this, [this](const QStringList& chaves) {
+        // A carried-over cow deleted before the phase was stored is not carried in with it.
+        QSet<int> excluidas;
+        for (const QString& chave : chaves)
+            excluidas.insert(chave.trimmed().toInt());
+        for (auto it = Estado.ListaAnimaisUltimaIATF.begin(); it != Estado.ListaAnimaisUltimaIATF.end();)
+            it = excluidas.contains(it.value()) ? Estado.ListaAnimaisUltimaIATF.erase(it) : std::next(it);
+        HabilitaGruposPelasLinhas();
+    });
 }
 
 int TfrmCadastroLoteComSemIATF::CdLoteItemAtual() const
@@ -1728,7 +1792,7 @@ void TfrmCadastroLoteComSemIATF::btnLimparManejoSelecClick()
         return;
     }
     if (ValidaEGravaCabecalho()) {
-        const auto escolhe = [this](TTipoManejoSet oferecidos) { return SelecionaFasesLote(this, oferecidos); };
+        const auto escolhe = [this](TTipoManejoSet oferecidos) { return TfrmSelecaoFasesLote::EscolheFases(this, oferecidos); };
         if (LimpaManejoSelecionadas(Banco(), CarregaDadosFase(Banco(), CdLoteItemAtual()), marcadas, {}, escolhe))
             GradeLoteAnimal->RecarregaMantendoMarcas();
     }
@@ -1828,6 +1892,34 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     if (novo && chaveGrade.toLongLong() < 0)
         motor.ExcluiLinhasGrid({chaveGrade});
     GradeLoteAnimal->RecarregaMantendoMarcas();
+}
+
+QHash<QString, bool> TfrmCadastroLoteComSemIATF::RelacaoCabecalhoItem() const
+{
+    static const char* const relacoes[][2] = {
+        {"cbProdutoImplante", "CDPRODUTOIMPLANTE"},
+        {"cbProdutoLuteolise1", "CDPRODUTOLUTEOLISE1"},
+        {"cbProdutoLuteolise2", "CDPRODUTOLUTEOLISE2"},
+        {"cbProdutoEstimuloDes", "CDPRODUTOESTIMULODES"},
+        {"cbProdutoEstimuloOvu", "CDPRODUTOESTIMULOOVULATORIO"},
+        {"cbEstrogenioImplante", "CDESTROGENIOIMPLANTE"},
+        {"cbSituacaoDLA", "CDSITUACAOANIMAL"},
+        {"cbCategoriaDLA", "CDTIPOANIMAL"},
+        {"edtHoraRetirada", "HRRETIRADA"},
+        {"edtHoraImplante", "HRIMPLANTE"},
+        {"edtHoraIATF", "HRIATF"},
+        {"edtDoseEstrogenio", "DOSEESTROGENIO"},
+        {"edtDoseLuteolise1", "DOSELUTEOLISE1"},
+        {"edtDoseLuteolise2", "DOSELUTEOLISE2"},
+        {"edtDoseEstimuloDes", "DOSEESTIMULODESENVOLVIMENTO"},
+        {"edtDoseEstimuloOvu", "DOSEESTIMULOOVULATORIO"},
+        {"frameUltimoPartoDLA.edtData", "DTULTIMOPARTO"},
+    };
+    const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
+    QHash<QString, bool> relacao;
+    for (const auto& par : relacoes)
+        relacao.insert(QLatin1String(par[1]), catalogo.CampoObrigatorio(QLatin1String(par[0]), 0));
+    return relacao;
 }
 
 TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigatoriosPorFase() const

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class TCabecalhoPadrao;
 class TDadoIatf;
 class TGradeLoteAnimal;
@@ -180,6 +181,9 @@ public:
     // The number of blank rows follows the typed quantity (a background job deletes stored
     // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
     TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
+    // Every change of the quantity restarts this one-second timer; the rows follow the
+    // quantity when it fires (or when the edit is left).
+    QTimer* tmrIniciaThreadChangeQtde = nullptr;
     void QtdeAnimaisAlterada();
     void IniciaResetOrdemInclusao();
     // The cows of the phase (section "Dados").
@@ -200,6 +204,9 @@ public:
     // nulliparous situation chosen for another category is told (MSG117) and undone.
     void CategoriaCabecalhoAlterada();
     void SituacaoCabecalhoAlterada();
+    // The same refusal for the inclusion line's situation, chosen by the user.
+    void SituacaoInclusaoAlterada();
+    void RecusaSituacaoNuliparas(QComboBox* situacao, const QComboBox* categoria);
 
     std::unique_ptr<TQueryDataSet> cdsLote;
     std::unique_ptr<TQueryDataSet> cdsLoteItem;
@@ -231,6 +238,8 @@ public:
     void AbreDetalheLinha(int indiceLinha);
     // The mandatory (and optional) cow-row columns of each step, from the field catalogue.
     TMapaCamposObrigatoriosPorFase CriaMapaCamposObrigatoriosPorFase() const;
+    // Cow-row column -> whether its header field is mandatory on this screen (group 0).
+    QHash<QString, bool> RelacaoCabecalhoItem() const;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;

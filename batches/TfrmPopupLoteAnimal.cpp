@@ -2,6 +2,7 @@
 
 #include "EdicaoLoteAnimal.h"
 #include "ListasLote.h"
+#include "TfrmObservacao.h"
 #include "batches/regras/ValidacoesMovimentoReprodutivo.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
@@ -302,8 +303,24 @@ void TfrmPopupLoteAnimal::MontaTela()
     poe(QStringLiteral("Uso"), cbbUsoImplantePrecoce);
 
     grupo(QStringLiteral("grbObservacao"), QStringLiteral("Observação"), QString(), 5, 1);
-    auto* obs = edit(QStringLiteral("OBSERVACAO"), QStringLiteral("edtObservacaoInclusao"), QString());
-    obs->setMaxLength(600);
+    {
+        // The observation and its "...", which opens the long-text editor.
+        auto* caixa = new QWidget(dono);
+        auto* l = new QHBoxLayout(caixa);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* obs = new QLineEdit(caixa);
+        obs->setObjectName(QStringLiteral("edtObservacaoInclusao"));
+        obs->setMaxLength(600);
+        Controles.insert(QStringLiteral("OBSERVACAO"), obs);
+        CornerButton1 = new QPushButton(QStringLiteral("..."), caixa);
+        CornerButton1->setObjectName(QStringLiteral("CornerButton1"));
+        CornerButton1->setAutoDefault(false);
+        CornerButton1->setFixedWidth(36);
+        l->addWidget(obs, 1);
+        l->addWidget(CornerButton1);
+        poe({}, caixa, 2);
+        connect(CornerButton1, &QPushButton::clicked, this, &TfrmPopupLoteAnimal::CornerButton1Click);
+    }
 
     corpo->setRowStretch(6, 1);
     rolagem->setWidget(pagina);
@@ -537,4 +554,27 @@ void TfrmPopupLoteAnimal::showEvent(QShowEvent* evento)
     const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
     btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
+}
+
+void TfrmPopupLoteAnimal::CornerButton1Click()
+{
+    auto* obs = qobject_cast<QLineEdit*>(Controles.value(QStringLiteral("OBSERVACAO")));
+    if (!obs)
+        return;
+    // The form dimmed behind the observation editor, until it closes however it closes.
+    if (!panVisibilidadeBaixa) {
+        panVisibilidadeBaixa = new QWidget(this);
+        panVisibilidadeBaixa->setObjectName(QStringLiteral("panVisibilidadeBaixa"));
+        panVisibilidadeBaixa->setAttribute(Qt::WA_StyledBackground);
+        panVisibilidadeBaixa->setStyleSheet(QStringLiteral("#panVisibilidadeBaixa { background-color: rgba(0, 0, 0, 128); }"));
+    }
+    panVisibilidadeBaixa->setGeometry(rect());
+    panVisibilidadeBaixa->raise();
+    panVisibilidadeBaixa->show();
+    struct Esconde {
+        QWidget* painel;
+        ~Esconde() { painel->hide(); }
+    } esconde{panVisibilidadeBaixa};
+    TfrmObservacao popup(this);
+    obs->setText(popup.AbrePopupObservacao(obs->text()));
 }

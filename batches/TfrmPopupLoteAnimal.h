@@ -55,6 +55,10 @@ public:
     QLineEdit* edtDtImplantePrecoce = nullptr;
     QPushButton* btnGravar = nullptr;
     QPushButton* btnCancelar = nullptr;
+    // "..." beside the observation: the long-text editor.
+    QPushButton* CornerButton1 = nullptr;
+    // Dims the form while the observation editor is up.
+    QWidget* panVisibilidadeBaixa = nullptr;
     // Every control bound to a column, by column.
     QHash<QString, QWidget*> Controles;
 
@@ -69,6 +73,7 @@ private:
     bool ValidaDadosLoteAnimal(const QVariantMap& linha);
     void btnGravarClick();
     void ReprodutorAlterado();
+    void CornerButton1Click();
 
     Conexao& m_conexao;
     int m_cdLoteItem;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,8 +105,7 @@ void TfrmPopupSelecaoLotes::Prepara(TTipoManejoSet AFasesSelecionadas, int ACdEs
     PreencheComboSQL(*cbbSetor, C(),
                      S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"),
                      S("CDSETOR"), S("NOME"));
-    if (!NomeLoteSugestao.isEmpty())
-        Lista(NomeLoteSugestao);
+    m_listaSugestaoAoMostrar = !NomeLoteSugestao.isEmpty();
 }
 
 int TfrmPopupSelecaoLotes::SelecionaLote(TTipoManejoSet AFasesSelecionadas, int ACdEstacao, int ACdLoteItemOrigem,
@@ -174,4 +174,10 @@ void TfrmPopupSelecaoLotes::showEvent(QShowEvent* evento)
     const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnFiltrar->setIcon(QIcon(imagens.Bitmap(4, 32, 32)));
+    AjustaLarguraCombos(this);
+    // The suggested batches are listed once the screen is up: "MSG89" shows over it.
+    if (m_listaSugestaoAoMostrar) {
+        m_listaSugestaoAoMostrar = false;
+        QTimer::singleShot(0, this, [this] { Lista(NomeLoteSugestao); });
+    }
 }

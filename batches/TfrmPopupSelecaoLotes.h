@@ -29,7 +29,8 @@ public:
     // the user left without choosing.
     int SelecionaLote(TTipoManejoSet AFasesSelecionadas, int ACdEstacao, int ACdLoteItemOrigem, int ACdLoteExcecao);
     // What SelecionaLote does before the modal showing: the arguments kept, the suggestion
-    // read, the sectors loaded and, with a suggestion, the batches of that name listed.
+    // read, the sectors loaded. With a suggestion, the batches of that name are listed once
+    // the screen is shown.
     void Prepara(TTipoManejoSet AFasesSelecionadas, int ACdEstacao, int ACdLoteItemOrigem, int ACdLoteExcecao);
 
     // "Filtrar": lists the batches by the filter fields.
@@ -65,4 +66,5 @@ private:
     Conexao* m_conexao = nullptr;
     QStandardItemModel* m_modelo = nullptr;
     QList<TLoteFiltrado> m_lotes;
+    bool m_listaSugestaoAoMostrar = false;
 };

@@ -98,6 +98,19 @@ TTipoManejoSet TfrmSelecaoFasesLote::SelecaoFasesDoLote()
     return FasesSelecionadas;
 }
 
+std::optional<TTipoManejoSet> TfrmSelecaoFasesLote::EscolheFases(QWidget* AOwner, TTipoManejoSet oferecidos)
+{
+    using M = TEnumTipoManejo;
+    TfrmSelecaoFasesLote tela(AOwner, oferecidos.Contem(M::tmImplante), oferecidos.Contem(M::tmLuteolise1),
+                              oferecidos.Contem(M::tmLuteolise2), oferecidos.Contem(M::tmEDFF),
+                              oferecidos.Contem(M::tmEOV), oferecidos.Contem(M::tmRetirada),
+                              oferecidos.Contem(M::tmIatf), oferecidos.Contem(M::tmImplantePrecoce));
+    const TTipoManejoSet escolha = tela.SelecaoFasesDoLote();
+    if (tela.result() != QDialog::Accepted)
+        return std::nullopt;
+    return escolha;
+}
+
 void TfrmSelecaoFasesLote::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,6 +24,9 @@ public:
     TTipoManejoSet SelecaoFasesDoLote();
     // The steps ticked now.
     TTipoManejoSet FasesMarcadas() const;
+    // The choice as the batch editor asks it: the steps of `oferecidos` can be ticked, all
+    // start unticked; the steps chosen after OK, no value when the screen was left otherwise.
+    static std::optional<TTipoManejoSet> EscolheFases(QWidget* AOwner, TTipoManejoSet oferecidos);
 
     TTipoManejoSet FasesSelecionadas;
     TCabecalhoPadrao* StatusBar1 = nullptr;

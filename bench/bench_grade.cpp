@@ -191,7 +191,8 @@ int main(int argc, char** argv)
     std::printf("    bare read of the same rows: %.1f ms\n", aNua);
     std::printf("(b) one edited cell saved: median %.2f ms, 99th percentile %.2f ms (300 saves)\n", b, b99);
     std::printf("    of which the batch-animal writer: %.2f ms a save on average\n", tGravador / 300.0);
-    std::printf("    one bare autocommitted UPDATE of the row: median %.2f ms\n", bNua);
+    std::printf("    one bare autocommitted UPDATE of the row: median %.2f ms, 99th percentile %.2f ms\n", bNua,
+                Percentil(tUpdate, 0.99));
     std::printf("(c) first to last row, a page at a time, both views painted: %.1f ms (median of 5)\n", rolagem);
     std::printf("    a bare table view over the same texts: %.1f ms\n", rolagemNua);
     std::printf("ratio grid ready / bare read: %.2f (target <= 5)\n", a / aNua);

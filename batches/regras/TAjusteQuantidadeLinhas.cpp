@@ -26,14 +26,17 @@ void TAjusteQuantidadeLinhas::Executa(int quantidade)
     }
     if (plano.Acrescentar > 0)
         AcrescentaEmBranco(plano.Acrescentar);
-    if (plano.Excluir.isEmpty())
+    if (plano.Excluir.isEmpty()) {
+        Finaliza();
         return;
+    }
     QList<int> gravadas;
     for (int chave : plano.Excluir)
         if (chave > 0)
             gravadas.append(chave);
     if (gravadas.isEmpty()) {
         RemoveLinhas(plano.Excluir);
+        Finaliza();
         return;
     }
     m_emAndamento = true;
@@ -52,11 +55,18 @@ void TAjusteQuantidadeLinhas::Executa(int quantidade)
         });
 }
 
+void TAjusteQuantidadeLinhas::Finaliza()
+{
+    if (AoConcluir)
+        AoConcluir();
+}
+
 void TAjusteQuantidadeLinhas::Conclui()
 {
     m_emAndamento = false;
     if (AoTerminarTrabalho)
         AoTerminarTrabalho();
+    Finaliza();
     if (m_pendente) {
         const int quantidade = *m_pendente;
         m_pendente.reset();

@@ -33,6 +33,8 @@ public:
     std::function<void()> AoIniciarTrabalho;
     std::function<void()> AoTerminarTrabalho;
     std::function<void(std::exception_ptr)> AoFalhar;
+    // An adjustment ended, the grid as it now is (the screen goes to the grid's first row).
+    std::function<void()> AoConcluir;
 
     void Pede(int quantidade);
     bool EmAndamento() const { return m_emAndamento; }
@@ -40,6 +42,7 @@ public:
 private:
     void Executa(int quantidade);
     void Conclui();
+    void Finaliza();
 
     const Conexao& m_modelo;
     bool m_emAndamento = false;

@@ -10,6 +10,7 @@
 #include "batches/TfrmPopupAlteracaoColetivaLote.h"
 #include "batches/TfrmPopupExecutaManejos.h"
 #include "batches/TfrmPopupLoteAnimal.h"
+#include "batches/TfrmSelecaoFasesLote.h"
 #include "batches/VisaoGradeLoteAnimal.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/CamposPorManejo.h"
@@ -247,36 +248,104 @@ private slots:
         QVERIFY(m_tela->findChild<QGroupBox*>(QStringLiteral("grbImplantePrecoce"))->isEnabled());
     }
 
-    // "Limpar manejo p/ selecionadas": the step chosen is erased from the ticked cows only.
+    // "Limpar manejo p/ selecionadas": the step choice offers the phase's steps, none ticked;
+    // the one step ticked is erased from the ticked cows only.
     void limpaEtapaDasMarcadas()
     {
         ServicoMensagensRoteirizado mensagens;
         MarcaLinhas(20);
         const TListaChaves marcadas = ChavesDasLinhas(0, 20);
-        QStringList oferecidos;
+        QStringList oferecidos, marcadasAoAbrir;
         bool visto = false;
-        NoPopup<QDialog>(this, [&](QDialog& escolha) {
-            QVERIFY(escolha.objectName() == QStringLiteral("frmSelecaoFasesLote"));
-            for (QCheckBox* tick : escolha.findChildren<QCheckBox*>()) {
+        NoPopup<TfrmSelecaoFasesLote>(this, [&](TfrmSelecaoFasesLote& escolha) {
+            for (QCheckBox* tick : escolha.chkEtapas) {
                 if (tick->isEnabled())
-                    oferecidos << tick->text();
-                tick->setChecked(tick->text() == QString::fromUtf8("Estímulo ovulatório"));
+                    oferecidos << tick->objectName();
+                if (tick->isChecked())
+                    marcadasAoAbrir << tick->objectName();
             }
-            escolha.accept();
+            QTest::mouseClick(escolha.findChild<QCheckBox*>(QStringLiteral("chkEstOvulatorio")), Qt::LeftButton);
+            escolha.grab().save(Capturas() + QStringLiteral("/cadastro_lote_selecao_fases.png"));
+            QTest::mouseClick(escolha.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         }, &visto);
         QTest::mouseClick(m_tela->btnLimparManejoSelec, Qt::LeftButton);
         QVERIFY(visto);
         // The phase has no date for luteolysis 2, the follicular stimulus or the early implant.
-        QCOMPARE(oferecidos, (QStringList{"Implante", QString::fromUtf8("Luteólise 1"), QString::fromUtf8("Estímulo ovulatório"),
-                                          "Retirada", "IATF"}));
+        QCOMPARE(oferecidos, (QStringList{"chkImplante", "chkLuteolise1", "chkEstOvulatorio", "chkRetirada", "chkIatf"}));
+        QCOMPARE(marcadasAoAbrir, QStringList());
         QCOMPARE(mensagens.Textos(), QStringList{"MSG206"});
         QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDPRODUTOESTIMULOOVULATORIO IS NOT NULL")), 0);
-        QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDPRODUTOLUTEOLISE1 IS NOT NULL")), 20);
+        for (const char* outra : {"CDPRODUTOIMPLANTE", "CDPRODUTOLUTEOLISE1", "CDRESPONSAVELRETIRADA", "CDREPRODUTORIATF"})
+            QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND %1 IS NOT NULL").arg(QLatin1String(outra))), 20);
         QCOMPARE(Conta(Banco(), QStringLiteral("CDPRODUTOESTIMULOOVULATORIO IS NOT NULL")), 30);
         QCOMPARE(Marcadas(), QSet<qint64>(marcadas.begin(), marcadas.end()));
         const TMotorGradeLoteAnimal& motor = Grade().Motor();
         QCOMPARE(motor.Linha(motor.IndiceLinhaPorChave(QString::number(marcadas.first()))).Valor(C::ProdutoEstimuloOvu),
                  QString());
+    }
+
+    // A new cow number typed into a blank row asks which of the phase's steps she had, none
+    // ticked: her row takes the header's defaults of the steps ticked only; cancelled, the
+    // number is dropped and nothing is written.
+    void numeroNovoNaGrade_data()
+    {
+        QTest::addColumn<QStringList>("marcar");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QStringList>("preenchidas");
+        QTest::addColumn<QStringList>("vazias");
+        const QStringList etapas{"CDPRODUTOIMPLANTE", "CDPRODUTOLUTEOLISE1", "CDPRODUTOESTIMULOOVULATORIO",
+                                 "STATUSIMPLANTERETIRADA", "CDREPRODUTORIATF"};
+        QTest::newRow("implante") << QStringList{"chkImplante"} << "btnOK" << QStringList{"CDPRODUTOIMPLANTE"}
+                                  << etapas.mid(1);
+        QTest::newRow("implante e luteolise 1")
+            << QStringList{"chkImplante", "chkLuteolise1"} << "btnOK"
+            << QStringList{"CDPRODUTOIMPLANTE", "CDPRODUTOLUTEOLISE1"} << etapas.mid(2);
+        QTest::newRow("cancelado") << QStringList{"chkImplante"} << "btnCancelar" << QStringList() << etapas;
+    }
+    void numeroNovoNaGrade()
+    {
+        QFETCH(QStringList, marcar);
+        QFETCH(QString, botao);
+        QFETCH(QStringList, preenchidas);
+        QFETCH(QStringList, vazias);
+        ServicoMensagensRoteirizado mensagens;
+        QTest::mouseClick(Grade().btnAcrescentarLinha, Qt::LeftButton);
+        QApplication::processEvents();
+        auto* numero = Grade().VisaoEsquerda()->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
+        QVERIFY(numero);
+        QStringList marcadasAoAbrir;
+        bool visto = false;
+        NoPopup<TfrmSelecaoFasesLote>(this, [&](TfrmSelecaoFasesLote& escolha) {
+            for (QCheckBox* tick : escolha.chkEtapas)
+                if (tick->isChecked())
+                    marcadasAoAbrir << tick->objectName();
+            for (const QString& nome : marcar)
+                QTest::mouseClick(escolha.findChild<QCheckBox*>(nome), Qt::LeftButton);
+            QTest::mouseClick(escolha.findChild<QPushButton*>(botao), Qt::LeftButton);
+        }, &visto);
+        QTest::keyClicks(numero, QStringLiteral("9001"));
+        QTest::keyClick(numero, Qt::Key_Return);
+        QTRY_VERIFY(visto);
+        QCOMPARE(marcadasAoAbrir, QStringList());
+        const QString daVaca = QStringLiteral("LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL");
+        const QString condicao = QStringLiteral("A.NUMERO = '9001' AND LA.CDLOTEITEM = %1").arg(Fase());
+        if (preenchidas.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(ConsultaValor(Banco(), daVaca, QStringLiteral("COUNT(*)"), condicao).toInt(), 0);
+            QVERIFY(Grade().Motor().RetornaIndexLinhaAnimal(QStringLiteral("9001")) < 0);
+            return;
+        }
+        QTRY_COMPARE(ConsultaValor(Banco(), daVaca, QStringLiteral("COUNT(*)"), condicao).toInt(), 1);
+        const auto preenchida = [&](const QString& coluna) {
+            return ConsultaValor(Banco(), daVaca, QStringLiteral("COUNT(*)"),
+                                 condicao + QStringLiteral(" AND LA.%1 IS NOT NULL").arg(coluna))
+                       .toInt() == 1;
+        };
+        for (const QString& coluna : preenchidas)
+            QVERIFY2(preenchida(coluna), qPrintable(coluna));
+        for (const QString& coluna : vazias)
+            QVERIFY2(!preenchida(coluna), qPrintable(coluna));
+        QCOMPARE(mensagens.Avisos(), QStringList());
     }
 
     // Three fields changed on the ticked cows from "Alterar linha(s)", a bull with one of

@@ -54,9 +54,11 @@ private slots:
         const int estacao = m_banco->Estacao();
         const int lote = m_banco->Lote(estacao, QStringLiteral("Vacas"));
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 2}});
+        // Rows as the program stores them: a cow's row always has its birth-date kind.
         for (const char* numero : {"41", "42"})
             m_banco->Linha(fase, m_banco->Animal(QLatin1String(numero), 2),
                            {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                            {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")},
                             {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
 
         TfrmCadastroLoteComSemIATF tela;

@@ -13,6 +13,7 @@
 #include "batches/TfraPesqAnimais.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "core/dataset/FormatoBR.h"
+#include "batches/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -25,6 +26,7 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -175,6 +177,33 @@ class tst_InclusaoNoCadastroLote : public QObject {
         return pasta;
     }
 
+    // The editor opened on a new batch's phase with `vacas` cows, F11 pressed: the inclusion
+    // line is open beside the grid.
+    void AbreFaseComVacas(TfrmCadastroLoteComSemIATF& tela, const QString& nome, int vacas)
+    {
+        const int estacao = m_banco->Estacao(nome);
+        const int lote = m_banco->Lote(estacao, nome);
+        const int setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                                          {{QStringLiteral("NOME"), nome}, {QStringLiteral("CDFAZENDA"), 1}});
+        Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
+                        {{QStringLiteral("S"), setor}, {QStringLiteral("L"), lote}});
+        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), vacas}});
+        for (int i = 1; i <= vacas; ++i)
+            m_banco->Linha(fase, m_banco->Animal(nome + QLatin1Char('-') + QString::number(i), 2),
+                           {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
+                            {QStringLiteral("ORDEM"), i}});
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = lote;
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.resize(1366, 900);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F11);
+        QVERIFY(tela.expInclusao->Aberta());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -263,6 +292,84 @@ private slots:
         QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("1512"));
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
         tela.TerminaTrabalho();
+    }
+
+    // "Próxima" takes the grid to the cow just added: her row becomes the current one and is
+    // scrolled into view, while the line keeps the focus for the next cow.
+    void gradeVaiParaAVacaIncluida()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela;
+        AbreFaseComVacas(tela, QStringLiteral("Rolagem"), 40);
+        auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
+        DesmarcaEtapas(linha);
+        TVisaoGradeLoteAnimal* esquerda = tela.GradeLoteAnimal->VisaoEsquerda();
+        esquerda->setCurrentIndex(tela.GradeLoteAnimal->Modelo().index(0, 1));
+        esquerda->scrollToTop();
+
+        linha->edtNumeroInclusao->setFocus();
+        QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("R-NOVA"));
+        QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3")));
+        QVERIFY(SelecionaChaveCombo(*linha->cbSituacaoInclusao, QStringLiteral("2")));
+        linha->edtNumeroInclusao->setFocus();
+        // The phase is full: the 41st cow raises the quantity (MSG108, Yes).
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}));
+
+        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const int indice = motor.RetornaIndexLinhaAnimal(QStringLiteral("R-NOVA"));
+        QVERIFY(indice >= 0);
+        QVERIFY(motor.Linha(indice).CodigoLoteAnimal.toLongLong() > 0);
+        const int linhaModelo = tela.GradeLoteAnimal->Modelo().LinhaModelo(indice);
+        QVERIFY(linhaModelo > 20);   // below the rows the grid shows at first
+        QCOMPARE(esquerda->currentIndex().row(), linhaModelo);
+        QVERIFY(esquerda->viewport()->rect().contains(esquerda->visualRect(esquerda->currentIndex())));
+        QVERIFY(linha->edtNumeroInclusao->hasFocus());
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+        QDir().mkpath(pasta);
+        tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_grade_apos_proxima.png")));
+    }
+
+    // "Não se aplica (nulíparas)" chosen in the line's situation for a cow of another
+    // category: "MSG117" at once, and the situation goes back to "Não informada".
+    void situacaoNuliparaNaLinha_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QString>("final");
+        QTest::newRow("não se aplica") << "1" << QStringList{"MSG117"} << "4";
+        QTest::newRow("parida") << "2" << QStringList{} << "2";
+    }
+    void situacaoNuliparaNaLinha()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QString, final);
+        ServicoMensagensRoteirizado servico;
+        TfrmCadastroLoteComSemIATF tela;
+        AbreFaseComVacas(tela, QStringLiteral("Situacao ") + QLatin1String(QTest::currentDataTag()), 1);
+        auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
+        QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3")));
+        QComboBox* combo = linha->cbSituacaoInclusao;
+        QVERIFY(combo->isEnabled());
+        // Picked from the open list.
+        combo->setFocus();
+        combo->showPopup();
+        QAbstractItemView* lista = combo->view();
+        QTRY_VERIFY(lista->isVisible());
+        int alvo = -1;
+        for (int i = 0; i < combo->count() && alvo < 0; ++i)
+            if (combo->itemData(i).toString() == situacao)
+                alvo = i;
+        QVERIFY(alvo >= 0);
+        lista->setCurrentIndex(combo->model()->index(alvo, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(servico.Textos(), mensagens);
+        QTRY_COMPARE(RetornaChaveCombo(*combo), final);
+        QTest::qWait(100);
+        QCOMPARE(RetornaChaveCombo(*combo), final);
+        QCOMPARE(servico.Textos(), mensagens);
     }
 
     // From the second phase on, a cow already in another batch of the season is shown with
@@ -551,8 +658,8 @@ private slots:
             l->edtEscoreInclusao, l->cbReprodutorInclusao, l->cbPartidaInclusao, l->cbInseminadorInclusao,
             l->btnProxima, l->cbComposicaoInclusao, l->frameDtNascInclusao->edtData, l->rbEstimadoInclusao,
             l->rbInformadoInclusao, l->cbCategoriaInclusao, l->cbSituacaoInclusao, l->frameDtUltPartoInclusao->edtData,
-            l->chkRefugo, l->cbbCiclicidadeInclusao, l->rbNormalInclusao, l->rbPerdaInclusao, l->rbNaoRetiradaInclusao,
-            l->rbDesconhecidoInclusao, l->cbTecnicoInclusao, l->edtObservacaoInclusao, l->chkDetalhesIatf[0],
+            l->chkRefugo, l->cbbHoraAuto, l->cbbCiclicidadeInclusao, l->cbbUsoImplante, l->rbNormalInclusao,
+            l->rbPerdaInclusao, l->rbNaoRetiradaInclusao, l->rbDesconhecidoInclusao, l->cbTecnicoInclusao, l->edtObservacaoInclusao, l->chkDetalhesIatf[0],
             l->chkDetalhesIatf[1], l->chkDetalhesIatf[2], l->chkDetalhesIatf[4], l->chkDetalhesIatf[3],
             l->edtTemperaturaInclusao, l->chkDetalhesIatf[7], l->chkDetalhesIatf[5], l->chkDetalhesIatf[6],
             // the early implant's use is disabled without its step

@@ -33,6 +33,10 @@ private slots:
     void alteraCelula_data();
     void alteraCelula();
     void semAlteracaoNadaGrava();
+    void gravaSoOQueMudou_data();
+    void gravaSoOQueMudou();
+    void prenheDepoisDaIatfPedePartida_data();
+    void prenheDepoisDaIatfPedePartida();
     void numeroDeOutraVacaViva();
     void numeroDesconhecidoCadastraVaca();
     void numeroNaLinhaEmBrancoNaoAcumula();
@@ -300,6 +304,102 @@ void tst_MotorGradeLoteAnimal::semAlteracaoNadaGrava()
     m_motor->DefineValor(linha, C::Escore, QStringLiteral("5,1"));
     linha.SetValorAntigo(C::Escore, QStringLiteral("5,1"));
     QCOMPARE(m_motor->GravaCampoLinha(linha, C::Escore), R::rgAbortado);
+}
+
+void tst_MotorGradeLoteAnimal::gravaSoOQueMudou_data()
+{
+    // What one save leaves in the change log: "table|row|column" for each column logged,
+    // the row named "linha" (the cow row), "vaca" (her animal) or "outra" (her row of another
+    // phase of the season); and how many rows of logged tables it wrote, changed or not
+    // (each takes a number of GEN_LOG; -1: not counted).
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<TEnumCampoIatf>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QStringList>("registrado");
+    QTest::addColumn<int>("linhasEscritas");
+
+    QTest::newRow("coluna da linha") << "101" << C::Observacao << "nova" << QStringList{"LOTEANIMAL|linha|OBSERVACAO"} << 1;
+    QTest::newRow("coluna do animal") << "101" << C::DataNascimento << "01/02/2020"
+                                      << QStringList{"ANIMAL|vaca|DTNASCIMENTO"} << 1;
+    QTest::newRow("célula que muda outra") << "101" << C::ReprodutorIATF << "2"
+                                           << QStringList{"LOTEANIMAL|linha|CDPARTIDASEMENIATF",
+                                                          "LOTEANIMAL|linha|CDREPRODUTORIATF"}
+                                           << 1;
+    QTest::newRow("categoria nas linhas da estação") << "102" << C::Categoria << "8"
+                                                     << QStringList{"LOTEANIMAL|linha|CDTIPOANIMAL",
+                                                                    "LOTEANIMAL|outra|CDTIPOANIMAL",
+                                                                    "ANIMAL|vaca|CDTIPOANIMALATUAL"}
+                                                     << -1;
+}
+
+void tst_MotorGradeLoteAnimal::gravaSoOQueMudou()
+{
+    QFETCH(QString, numero);
+    QFETCH(TEnumCampoIatf, campo);
+    QFETCH(QString, valor);
+    QFETCH(QStringList, registrado);
+    QFETCH(int, linhasEscritas);
+
+    const int vaca = numero == QLatin1String("101") ? m_vaca101 : m_vaca102;
+    const int outra = m_banco->Linha(m_banco->Fase(m_lote, 2, QDate(2024, 11, 20)), vaca,
+                                     {{QStringLiteral("CDTIPOANIMAL"), numero == QLatin1String("101") ? 2 : 1},
+                                      {QStringLiteral("CDSITUACAOANIMAL"), 1}});
+    TDadoIatf& linha = LinhaDoNumero(numero);
+    const int chave = linha.CodigoLoteAnimal.toInt();
+    const auto geradorLog = [&] {
+        return LinhasDaConsulta(m_banco->C(), QStringLiteral("SELECT GEN_ID(GEN_LOG, 0) FROM RDB$DATABASE"))
+            .value(0)
+            .toLongLong();
+    };
+    const qint64 antes = geradorLog();
+
+    m_motor->DefineValor(linha, campo, valor);
+    QCOMPARE(m_motor->GravaCampoLinha(linha, campo), R::rgGravado);
+
+    QStringList esperado;
+    for (QString e : registrado)
+        esperado << e.replace(QStringLiteral("|linha|"), QStringLiteral("|%1|").arg(chave))
+                        .replace(QStringLiteral("|vaca|"), QStringLiteral("|%1|").arg(vaca))
+                        .replace(QStringLiteral("|outra|"), QStringLiteral("|%1|").arg(outra));
+    QStringList logado = LinhasDaConsulta(
+        m_banco->C(), QStringLiteral("SELECT TRIM(L.TABELA), L.VALORID, TRIM(I.CAMPO) FROM LOG L JOIN LOGITEM I ON "
+                                     "I.CDLOG = L.CDLOG WHERE L.CDLOG > %1")
+                          .arg(antes));
+    logado.sort();
+    esperado.sort();
+    QCOMPARE(logado.join(u' '), esperado.join(u' '));
+    if (linhasEscritas >= 0)
+        QCOMPARE(geradorLog() - antes, qint64(linhasEscritas));
+}
+
+void tst_MotorGradeLoteAnimal::prenheDepoisDaIatfPedePartida_data()
+{
+    QTest::addColumn<int>("diagnostico");
+    QTest::addColumn<int>("diasDepoisDaIatf");
+    QTest::addColumn<TMotorGradeLoteAnimal::TResultadoGravacao>("resultado");
+
+    QTest::newRow("prenhe depois da IATF") << 1 << 30 << R::rgRecusado;
+    QTest::newRow("vazia depois da IATF") << 4 << 30 << R::rgGravado;
+    QTest::newRow("prenhe antes da IATF") << 1 << -5 << R::rgGravado;
+}
+
+void tst_MotorGradeLoteAnimal::prenheDepoisDaIatfPedePartida()
+{
+    QFETCH(int, diagnostico);
+    QFETCH(int, diasDepoisDaIatf);
+    QFETCH(TMotorGradeLoteAnimal::TResultadoGravacao, resultado);
+
+    // Cow 102's row has no semen batch.
+    const int vinculo = m_banco->Vinculo(m_banco->Cabecalho(m_fase), m_linha102);
+    m_banco->Diagnostico(vinculo, QDate(2024, 10, 20).addDays(diasDepoisDaIatf), diagnostico);
+    TDadoIatf& linha = LinhaDoNumero(QStringLiteral("102"));
+    m_motor->DefineValor(linha, C::Observacao, QStringLiteral("nova"));
+    QCOMPARE(m_motor->GravaCampoLinha(linha, C::Observacao), resultado);
+    QVERIFY(!m_banco->C().EmTransacao());
+    QCOMPARE(Coluna(m_linha102, QStringLiteral("COALESCE(LA.OBSERVACAO, '')")),
+             resultado == R::rgGravado ? QStringLiteral("nova") : QString());
+    if (resultado == R::rgRecusado)
+        QVERIFY2(linha.ErroGravacao().startsWith(QStringLiteral("MSG218")), qPrintable(linha.ErroGravacao()));
 }
 
 void tst_MotorGradeLoteAnimal::numeroDeOutraVacaViva()

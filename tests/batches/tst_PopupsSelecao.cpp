@@ -240,7 +240,8 @@ private slots:
         mensagens.Limpa();
         TfrmPopupSelecaoLotes outra(nullptr, &m_banco->C());
         outra.Prepara({M::tmIatf}, m_estacao, m_origem, 0);
-        QCOMPARE(outra.Lotes().size(), 1);
+        outra.show();
+        QTRY_COMPARE(outra.Lotes().size(), 1);
         QCOMPARE(outra.Lotes().first().CdLote, m_norte);
         outra.EscolheLote(0);
         QCOMPARE(mensagens.Textos(), QStringList{});
@@ -251,12 +252,44 @@ private slots:
         mensagens.RespondeMensagem(TBotaoMensagem::Nao);
         TfrmPopupSelecaoLotes terceira(nullptr, &m_banco->C());
         terceira.Prepara({}, m_estacao, m_origem, m_norte);
+        terceira.show();
+        QTRY_VERIFY(mensagens.Textos().contains(QStringLiteral("MSG89")));
         QCOMPARE(terceira.Lotes().size(), 0);  // the suggested batch is the one left out
         terceira.Filtra();
         for (const TLoteFiltrado& l : terceira.Lotes())
             QVERIFY(l.CdLote != m_norte);
         terceira.EscolheLote(0);
         QCOMPARE(Sugestao(), QString());
+    }
+
+    // The suggested batches are listed once the screen is up: with none left to list
+    // ("Lote Norte" is the batch left out), "MSG89" shows over the visible screen, not over
+    // the editor before it. The sector list is fitted to its longest name on showing.
+    void sugestaoListadaComATelaVisivel()
+    {
+        struct Servico : ServicoMensagensRoteirizado {
+            QList<bool> telaVisivel;
+            TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
+                                         TBotaoMensagem botaoPadrao) override
+            {
+                auto* popup = qobject_cast<TfrmPopupSelecaoLotes*>(QApplication::activeModalWidget());
+                telaVisivel << (popup && popup->isVisible());
+                if (popup)
+                    QTimer::singleShot(0, popup, &QDialog::reject);
+                return ServicoMensagensRoteirizado::ExibeMensagem(texto, botoes, botaoPadrao);
+            }
+        } mensagens;
+        m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
+                        {{QStringLiteral("NOME"), QStringLiteral("Retiro da cabeceira do córrego fundo")},
+                         {QStringLiteral("CDFAZENDA"), 1}});
+        SelecaoLotes::GravaSugestaoLote(m_banco->C(), m_origem, QStringLiteral("Lote Norte"));
+        TfrmPopupSelecaoLotes tela(nullptr, &m_banco->C());
+        QVERIFY(!tela.cbbSetor->property("larguraItens").isValid());
+        QCOMPARE(tela.SelecionaLote({}, m_estacao, m_origem, m_norte), 0);
+        QCOMPARE(mensagens.Textos(), QStringList{"MSG89"});
+        QCOMPARE(mensagens.telaVisivel, QList<bool>{true});
+        QVERIFY(tela.cbbSetor->property("larguraItens").isValid());
+        SelecaoLotes::GravaSugestaoLote(m_banco->C(), m_origem, QString());
     }
 
     void sugestaoLongaCortadaAoTamanhoDoNome()

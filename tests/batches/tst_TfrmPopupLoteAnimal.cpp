@@ -3,6 +3,7 @@
 // key, the bull/semen-batch check at every save, and a number another cow of the phase has.
 #include "FaseTeste.h"
 #include "batches/EdicaoLoteAnimal.h"
+#include "batches/TfrmObservacao.h"
 #include "batches/TfrmPopupLoteAnimal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/Excecoes.h"
@@ -14,6 +15,9 @@
 #include "core/inicio/EstadoPrograma.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QtTest>
@@ -180,6 +184,54 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList{"MSG204"});
         QVERIFY(tela->isVisible());
         QVERIFY_THROWS_EXCEPTION(ErroParaUsuario, EstacaoDaFase(m_banco->C(), 999999));
+    }
+
+    // "..." beside the observation opens the long-text editor over the dimmed form; OK puts
+    // its text in the observation, saved with the row; "Cancelar" leaves it as it was.
+    void observacaoPeloEditorDeTexto_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("OK") << "btnOK" << "Mancando da pata traseira";
+        QTest::newRow("Cancelar") << "btnCancelar" << "Mancando";
+    }
+    void observacaoPeloEditorDeTexto()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, gravada);
+        ServicoMensagensRoteirizado mensagens;
+        const qint64 linha = m_fase.linhas.first();
+        auto tela = Abre(Linha(linha));
+        auto* obs = Controle<QLineEdit>(*tela, "OBSERVACAO");
+        Digita(obs, QStringLiteral("Mancando"));
+        QString textoRecebido;
+        bool esmaecida = false, vista = false;
+        QTimer espera;
+        espera.setInterval(20);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* popup = qobject_cast<TfrmObservacao*>(QApplication::activeModalWidget());
+            if (!popup)
+                return;
+            espera.stop();
+            vista = true;
+            textoRecebido = popup->memObs->toPlainText();
+            esmaecida = tela->panVisibilidadeBaixa && tela->panVisibilidadeBaixa->isVisible();
+            tela->grab().save(QDir::temp().filePath(QStringLiteral("lote_animal_observacao.png")));
+            QTest::keyClick(popup->memObs, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(popup->memObs, QStringLiteral(" da pata traseira"));
+            QTest::mouseClick(popup->findChild<QPushButton*>(botao), Qt::LeftButton);
+        });
+        espera.start();
+        tela->findChild<QScrollArea*>(QStringLiteral("scrDetalhe"))->ensureWidgetVisible(tela->CornerButton1);
+        QTest::mouseClick(tela->CornerButton1, Qt::LeftButton);
+        QVERIFY(vista);
+        QCOMPARE(textoRecebido, QStringLiteral("Mancando"));
+        QVERIFY(esmaecida);
+        QVERIFY(!tela->panVisibilidadeBaixa->isVisible());
+        QCOMPARE(obs->text(), gravada);
+        QTest::mouseClick(tela->btnGravar, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList());
+        QCOMPARE(Valor("LOTEANIMAL", "OBSERVACAO", QStringLiteral("CDLOTEANIMAL = %1").arg(linha)), gravada);
     }
 
     void captura()

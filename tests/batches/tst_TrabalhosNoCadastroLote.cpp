@@ -1,9 +1,11 @@
 // The batch editor's background jobs as the user starts them: the typed quantity of rows and
 // "Reset ord.". Each job works on its own connection; the screen applies its result.
 
+#include "batches/ModeloGradeLoteAnimal.h"
 #include "batches/MotorGradeLoteAnimal.h"
 #include "batches/TGradeLoteAnimal.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/TListaImagens.h"
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class tst_TrabalhosNoCadastroLote : public QObject {
@@ -83,15 +87,19 @@ private slots:
         QTest::addColumn<QList<int>>("quantidades");
         QTest::addColumn<int>("linhasGrade");
         QTest::addColumn<int>("linhasBanco");
-        QTest::newRow("encolhe e cresce") << QList<int>{2, 6} << 6 << 2;
-        QTest::newRow("cresce e encolhe") << QList<int>{7, 3} << 3 << 3;
-        QTest::newRow("encolhe duas vezes") << QList<int>{4, 1} << 1 << 1;
+        QTest::addColumn<QStringList>("avisos");
+        // The changed header is pointed out once, when rows are added; taking rows out
+        // says nothing.
+        QTest::newRow("encolhe e cresce") << QList<int>{2, 6} << 6 << 2 << QStringList{"MSG112"};
+        QTest::newRow("cresce e encolhe") << QList<int>{7, 3} << 3 << 3 << QStringList{"MSG112"};
+        QTest::newRow("encolhe duas vezes") << QList<int>{4, 1} << 1 << 1 << QStringList{};
     }
     void quantidadeTerminaNaUltimaDigitada()
     {
         QFETCH(QList<int>, quantidades);
         QFETCH(int, linhasGrade);
         QFETCH(int, linhasBanco);
+        QFETCH(QStringList, avisos);
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QString::fromLatin1(QTest::currentDataTag()), 4);
         TfrmCadastroLoteComSemIATF tela;
@@ -114,9 +122,66 @@ private slots:
         QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), linhasGrade);
         QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total %1").arg(linhasGrade));
         QCOMPARE(LinhasGravadas(fase), linhasBanco);
-        // The phase has cows: the changed header is pointed out once, nothing else.
-        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG112")});
+        QCOMPARE(mensagens.Textos(), avisos);
         QVERIFY(!Banco().EmTransacao());
+    }
+
+    // The quantity typed and not left: the rows follow it one second after the last key
+    // (a quantity typed key by key is applied once, as a whole), "MSG112" only when rows
+    // are added, and the grid goes back to its first row.
+    void quantidadeSegueADigitacao_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("linhasGrade");
+        QTest::addColumn<int>("linhasBanco");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("sobe") << "8" << 8 << 5 << QStringList{"MSG112"};
+        QTest::newRow("desce") << "2" << 2 << 2 << QStringList{};
+        // "1" alone would take out the four stored blank rows.
+        QTest::newRow("dois digitos") << "12" << 12 << 5 << QStringList{"MSG112"};
+    }
+    void quantidadeSegueADigitacao()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, linhasGrade);
+        QFETCH(int, linhasBanco);
+        QFETCH(QStringList, avisos);
+        ServicoMensagensRoteirizado mensagens;
+        const int fase = FaseComBrancos(QStringLiteral("digita ") + QLatin1String(QTest::currentDataTag()), 4);
+        TfrmCadastroLoteComSemIATF tela;
+        TPopupLoteComSemIATFParametros p;
+        p.Edicao = true;
+        p.Cdlote = Lote(fase);
+        p.Cdloteitem = fase;
+        tela.Prepara(p);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
+        QCOMPARE(grade.Motor().TotalLinhas(), 5);
+        grade.VisaoEsquerda()->setCurrentIndex(grade.Modelo().index(1, 2));
+
+        QSignalSpy disparos(tela.tmrIniciaThreadChangeQtde, &QTimer::timeout);
+        tela.edtQtdeAnimaisDLA->setFocus();
+        tela.edtQtdeAnimaisDLA->selectAll();
+        for (const QChar tecla : digitado) {
+            QTest::keyClicks(tela.edtQtdeAnimaisDLA, QString(tecla));
+            QTest::qWait(300);
+        }
+        QCOMPARE(grade.Motor().TotalLinhas(), 5);   // not yet: the timer was restarted by each key
+        QVERIFY(disparos.wait(2000));
+        QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
+        QCOMPARE(disparos.size(), 1);
+        QCOMPARE(grade.Motor().TotalLinhas(), linhasGrade);
+        QCOMPARE(LinhasGravadas(fase), linhasBanco);
+        QCOMPARE(mensagens.Textos(), avisos);
+        QCOMPARE(grade.VisaoEsquerda()->currentIndex().row(), 0);
+        QVERIFY(tela.edtQtdeAnimaisDLA->hasFocus());
+        // Leaving the edit afterwards changes nothing more.
+        QTest::keyClick(tela.edtQtdeAnimaisDLA, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(grade.Motor().TotalLinhas(), linhasGrade);
+        QCOMPARE(mensagens.Textos(), avisos);
     }
 
     // Fewer blank rows than the rows to take out: the user is told and nothing changes.
