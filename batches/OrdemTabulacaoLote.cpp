@@ -1,5 +1,6 @@
 #include "OrdemTabulacaoLote.h"
 
+#include "TfraInclusaoMatriz.h"
 #include "TfrmCadastroLoteComSemIATF.h"
 #include "core/forms/AberturaTelas.h"
 #include "core/forms/FormataComponentes.h"
@@ -32,18 +33,21 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
         return false;
     };
     QLineEdit* nome = t.edtNomeLoteDLA;
-    auto apertou = [ordem, nome](QWidget* controle, QKeyEvent* evento) {
+    TfraInclusaoMatriz* linha = t.fraInclusaoMatriz;
+    auto apertou = [ordem, nome, linha](QWidget* controle, QKeyEvent* evento) {
         if (!*ordem)
             return false;
         const int tecla = evento->key();
         if (tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && (evento->modifiers() & Qt::ShiftModifier)))
-            return (*ordem)->FocaCampoAnterior(controle);
+            return (*ordem)->FocaCampoAnterior(controle) || (linha && linha->isAncestorOf(controle));
+        // In the entry line Tab never leaves the line's own order.
         if (tecla == Qt::Key_Tab)
-            return (*ordem)->FocaProximoCampo(controle);
+            return (*ordem)->FocaProximoCampo(controle) || (linha && linha->isAncestorOf(controle));
         if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
             return false;
-        // The batch name keeps its Enter; a combo box moves on only once something is chosen.
-        if (controle == nome)
+        // The batch name keeps its Enter, and so do the entry line's number, its tag while the
+        // search list is open and its buttons; a combo box moves on only once something is chosen.
+        if (controle == nome || (linha && linha->EnterProprio(controle)))
             return false;
         // (Enter in a combo box without a choice opens its list.)
         if (auto* combo = qobject_cast<QComboBox*>(controle);
@@ -87,5 +91,7 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
     campos.removeAll(nullptr);
     for (int i = 0; i + 1 < campos.size(); ++i)
         objeto->AddOrdem(campos[i], campos[i + 1]);
+    if (t.fraInclusaoMatriz)
+        t.fraInclusaoMatriz->RegistraOrdemTabulacao(*objeto);
     return objeto;
 }

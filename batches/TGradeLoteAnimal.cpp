@@ -158,9 +158,13 @@ void TGradeLoteAnimal::CriaComponentes()
     lblMatrizesFaltantes->setObjectName(QStringLiteral("lblMatrizesFaltantes"));
     lblTotalLinhas = new QLabel(this);
     lblTotalLinhas->setObjectName(QStringLiteral("lblTotalLinhas"));
+    // The counters on a row of their own, so that the grid fits the batch editor's width.
+    auto* totais = new QHBoxLayout;
+    totais->addStretch(1);
     for (QLabel* l : {LblMatrizesInseminadas, LblMatrizesNaoInseminadas, lblMatrizesFaltantes, lblTotalLinhas})
-        barra->addWidget(l);
+        totais->addWidget(l);
     layout->addLayout(barra);
+    layout->addLayout(totais);
 
     connect(btnAcrescentarLinha, &QPushButton::clicked, this, &TGradeLoteAnimal::AcrescentarLinhaEmBranco);
     connect(btnExcluirLinha, &QPushButton::clicked, this, &TGradeLoteAnimal::ExcluiLinhasMarcadas);

@@ -6,16 +6,19 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasAnimal.h"
+#include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/dominio/FuncoesDominio.h"
+#include "core/forms/FormataComponentes.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TframeData.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -46,25 +49,53 @@ const TCaixa DetalhesIatf[8] = {{"chkDescongeladorInclusao", "Descong."},
                                 {"chkCio48Inclusao", "Cio 48h"},
                                 {"chkGnRHInclusao", "GnRH"}};
 
+// Selects the button of that position among the group, or none (the buttons are exclusive).
+void SelecionaRadio(std::initializer_list<QRadioButton*> botoes, int indice)
+{
+    int i = 0;
+    for (QRadioButton* b : botoes) {
+        const bool exclusivo = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(i++ == indice);
+        b->setAutoExclusive(exclusivo);
+    }
+}
+
 } // namespace
 
 TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Frame(parent), m_conexao(conexao)
 {
     setObjectName(S("fraInclusaoMatriz"));
-    auto* grade = new QGridLayout(this);
-    grade->setContentsMargins(4, 4, 4, 4);
-    grade->setHorizontalSpacing(6);
-    grade->setVerticalSpacing(2);
-    int coluna = 0;
-    // Each line of fields is split in two rows of the grid, so that the line fits the
-    // editor's width without scrolling sideways.
-    int deslocamento = 0;
-    auto campo = [&](const char* rotulo, QWidget* w, int linha = 0, int larguraColunas = 1) {
+    // Rows of fields, each field with its caption above it; every row fits the editor's
+    // width, so the line never scrolls sideways.
+    auto* coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(4, 4, 4, 4);
+    coluna->setSpacing(2);
+    QHBoxLayout* linha = nullptr;
+    auto novaLinha = [&] {
+        if (linha)
+            linha->addStretch(1);
+        linha = new QHBoxLayout;
+        linha->setSpacing(6);
+        coluna->addLayout(linha);
+    };
+    auto campo = [&](const char* rotulo, QWidget* w, const char* nomeRotulo = nullptr, int fator = 0) {
+        auto* caixa = new QVBoxLayout;
+        caixa->setSpacing(1);
         auto* l = new QLabel(S(rotulo), this);
-        grade->addWidget(l, (linha + deslocamento) * 2, coluna, 1, larguraColunas);
-        grade->addWidget(w, (linha + deslocamento) * 2 + 1, coluna, 1, larguraColunas);
-        coluna += larguraColunas;
+        if (nomeRotulo)
+            l->setObjectName(S(nomeRotulo));
+        caixa->addWidget(l);
+        caixa->addWidget(w);
+        linha->addLayout(caixa, fator);
         return l;
+    };
+    auto faixa = [this](QWidget*& caixa) {
+        caixa = new QWidget(this);
+        auto* h = new QHBoxLayout(caixa);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        return h;
     };
     auto edit = [this](const char* nome, int maximo = 0) {
         auto* e = new QLineEdit(this);
@@ -79,75 +110,60 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         return c;
     };
 
-    // First line: the cow.
+    // The cow.
+    novaLinha();
     edtNumeroInclusao = edit("edtNumeroInclusao", 40);
     campo("Nº mat.", edtNumeroInclusao);
     chkHabilitaIdEletronica = new QCheckBox(this);
     chkHabilitaIdEletronica->setObjectName(S("chkHabilitaIdEletronica"));
     edtIdEletronicoInclusao = edit("edtIdEletronicoInclusao", 100);
     edtIdEletronicoInclusao->setEnabled(false);
-    auto* caixaId = new QWidget(this);
-    auto* linhaId = new QHBoxLayout(caixaId);
-    linhaId->setContentsMargins(0, 0, 0, 0);
+    QWidget* caixaId = nullptr;
+    QHBoxLayout* linhaId = faixa(caixaId);
     linhaId->addWidget(chkHabilitaIdEletronica);
     linhaId->addWidget(edtIdEletronicoInclusao, 1);
-    campo("Id. eletr.", caixaId, 0, 2);
+    campo("Id. eletr.", caixaId);
     edtEscoreInclusao = edit("edtEscoreInclusao");
     campo("Escore", edtEscoreInclusao);
     cbComposicaoInclusao = combo("cbComposicaoInclusao");
     campo("Comp. racial", cbComposicaoInclusao);
-    cbbHoraAuto = combo("cbbHoraAuto");
-    cbbHoraAuto->addItems({S("Implante"), S("Retirada"), S("IATF")});
-    cbbHoraAuto->setCurrentIndex(-1);
-    campo("Hora automática", cbbHoraAuto);
-    cbbUsoImplante = combo("cbbUsoImplante");
-    cbbUsoImplante->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
-    cbbUsoImplante->setCurrentIndex(-1);
-    campo("Uso impl.", cbbUsoImplante);
-    coluna = 0;
-    deslocamento = 1;
-    frameDtNascInclusao = new TframeData(this);
-    frameDtNascInclusao->setObjectName(S("frameDtNascInclusao"));
-    campo("Nasc.", frameDtNascInclusao);
-    rbInformadoInclusao = new QRadioButton(S("Inf."), this);
-    rbInformadoInclusao->setObjectName(S("rbInformadoInclusao"));
-    rbEstimadoInclusao = new QRadioButton(S("Est."), this);
-    rbEstimadoInclusao->setObjectName(S("rbEstimadoInclusao"));
-    auto* caixaNasc = new QWidget(this);
-    auto* linhaNasc = new QHBoxLayout(caixaNasc);
-    linhaNasc->setContentsMargins(0, 0, 0, 0);
-    linhaNasc->addWidget(rbInformadoInclusao);
-    linhaNasc->addWidget(rbEstimadoInclusao);
-    campo("", caixaNasc);
     cbCategoriaInclusao = combo("cbCategoriaInclusao");
     campo("Categ.", cbCategoriaInclusao);
     cbSituacaoInclusao = combo("cbSituacaoInclusao");
     campo("Situação", cbSituacaoInclusao);
+    cbbHoraAuto = combo("cbbHoraAuto");
+    cbbHoraAuto->addItems({S("Implante"), S("Retirada"), S("IATF")});
+    cbbHoraAuto->setCurrentIndex(-1);
+    campo("Hora automática", cbbHoraAuto);
+
+    // Birth, calving, cyclicity, cull, removal status.
+    novaLinha();
+    frameDtNascInclusao = new TframeData(this);
+    frameDtNascInclusao->setObjectName(S("frameDtNascInclusao"));
+    frameDtNascInclusao->lblData->setText(S("Nasc."));
+    linha->addWidget(frameDtNascInclusao, 0, Qt::AlignBottom);
+    rbInformadoInclusao = new QRadioButton(S("Inf."), this);
+    rbInformadoInclusao->setObjectName(S("rbInformadoInclusao"));
+    rbEstimadoInclusao = new QRadioButton(S("Est."), this);
+    rbEstimadoInclusao->setObjectName(S("rbEstimadoInclusao"));
+    QWidget* caixaNasc = nullptr;
+    QHBoxLayout* linhaNasc = faixa(caixaNasc);
+    linhaNasc->addWidget(rbInformadoInclusao);
+    linhaNasc->addWidget(rbEstimadoInclusao);
+    campo("", caixaNasc);
     frameDtUltPartoInclusao = new TframeData(this);
     frameDtUltPartoInclusao->setObjectName(S("frameDtUltPartoInclusao"));
-    campo("Último parto", frameDtUltPartoInclusao);
+    frameDtUltPartoInclusao->lblData->setText(S("Último parto"));
+    linha->addWidget(frameDtUltPartoInclusao, 0, Qt::AlignBottom);
     cbbCiclicidadeInclusao = combo("cbbCiclicidadeInclusao");
     cbbCiclicidadeInclusao->addItems({S("Sim"), S("Não"), S("N/I")});
     cbbCiclicidadeInclusao->setCurrentIndex(-1);
-    campo("Ciclicidade", cbbCiclicidadeInclusao)->setObjectName(S("lblCiclicidadeInclusao"));
+    lblCiclicidadeInclusao = campo("Ciclicidade", cbbCiclicidadeInclusao, "lblCiclicidadeInclusao");
     chkRefugo = new QCheckBox(S("Refugo"), this);
     chkRefugo->setObjectName(S("chkRefugo"));
     campo("", chkRefugo);
-
-    // Second line: the steps and their details.
-    coluna = 0;
-    auto* caixaEtapas = new QWidget(this);
-    auto* linhaEtapas = new QHBoxLayout(caixaEtapas);
-    linhaEtapas->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 8; ++i) {
-        chkEtapas[i] = new QCheckBox(S(Etapas[i].texto), this);
-        chkEtapas[i]->setObjectName(S(Etapas[i].nome));
-        linhaEtapas->addWidget(chkEtapas[i]);
-    }
-    campo("Etapas", caixaEtapas, 1, 5);
-    auto* caixaStatus = new QWidget(this);
-    auto* linhaStatus = new QHBoxLayout(caixaStatus);
-    linhaStatus->setContentsMargins(0, 0, 0, 0);
+    QWidget* caixaStatus = nullptr;
+    QHBoxLayout* linhaStatus = faixa(caixaStatus);
     auto radio = [&](QRadioButton*& r, const char* nome, const char* texto) {
         r = new QRadioButton(S(texto), caixaStatus);
         r->setObjectName(S(nome));
@@ -157,53 +173,74 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     radio(rbPerdaInclusao, "rbPerdaInclusao", "Perd.");
     radio(rbNaoRetiradaInclusao, "rbNaoRetiradaInclusao", "Ñ.Ret.");
     radio(rbDesconhecidoInclusao, "rbDesconhecidoInclusao", "Desc.");
-    campo("Status do implante", caixaStatus, 1, 2)->setObjectName(S("lblStatusRetiradaImp"));
-    coluna = 0;
-    deslocamento = 2;
-    cbReprodutorInclusao = combo("cbReprodutorInclusao");
-    campo("Repr. (+F5)", cbReprodutorInclusao, 1)->setObjectName(S("lblReprodutorInclusao"));
-    cbPartidaInclusao = combo("cbPartidaInclusao");
-    campo("Part. (+F6)", cbPartidaInclusao, 1)->setObjectName(S("lblPartidaInclusao"));
-    cbInseminadorInclusao = combo("cbInseminadorInclusao");
-    campo("Ins. (+F7)", cbInseminadorInclusao, 1)->setObjectName(S("lblInseminadorInclusao"));
-    cbTecnicoInclusao = combo("cbTecnicoInclusao");
-    campo("Técnico respons.", cbTecnicoInclusao, 1)->setObjectName(S("lblTecnicoInclusao"));
+    lblStatusRetiradaImp = campo("Status do implante", caixaStatus, "lblStatusRetiradaImp");
+    cbbUsoImplante = combo("cbbUsoImplante");
+    cbbUsoImplante->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
+    cbbUsoImplante->setCurrentIndex(-1);
+    campo("Uso impl.", cbbUsoImplante);
 
-    // Third line: insemination details, early implant, observation.
-    coluna = 0;
+    // The steps, and "Próxima".
+    novaLinha();
+    QWidget* caixaEtapas = nullptr;
+    QHBoxLayout* linhaEtapas = faixa(caixaEtapas);
+    for (int i = 0; i < 8; ++i) {
+        chkEtapas[i] = new QCheckBox(S(Etapas[i].texto), this);
+        chkEtapas[i]->setObjectName(S(Etapas[i].nome));
+        linhaEtapas->addWidget(chkEtapas[i]);
+    }
+    campo("Etapas", caixaEtapas);
+
+    // The insemination's people, the temperature, the early implant.
+    QHBoxLayout* linhaEtapasBotao = linha;
+    novaLinha();
+    cbReprodutorInclusao = combo("cbReprodutorInclusao");
+    lblReprodutorInclusao = campo("Repr. (+F5)", cbReprodutorInclusao, "lblReprodutorInclusao");
+    cbPartidaInclusao = combo("cbPartidaInclusao");
+    lblPartidaInclusao = campo("Part. (+F6)", cbPartidaInclusao, "lblPartidaInclusao");
+    cbInseminadorInclusao = combo("cbInseminadorInclusao");
+    lblInseminadorInclusao = campo("Ins. (+F7)", cbInseminadorInclusao, "lblInseminadorInclusao");
+    cbTecnicoInclusao = combo("cbTecnicoInclusao");
+    lblTecnicoInclusao = campo("Técnico respons.", cbTecnicoInclusao, "lblTecnicoInclusao");
     edtTemperaturaInclusao = edit("edtTemperaturaInclusao");
-    campo("Temperatura retal", edtTemperaturaInclusao, 2)->setObjectName(S("lblTempRetalInclusao"));
-    auto* caixaDetalhes = new QWidget(this);
-    auto* linhaDetalhes = new QHBoxLayout(caixaDetalhes);
-    linhaDetalhes->setContentsMargins(0, 0, 0, 0);
+    lblTempRetalInclusao = campo("Temperatura retal", edtTemperaturaInclusao, "lblTempRetalInclusao");
+    frameDtImplantePrecoceInclusao = new TframeData(this);
+    frameDtImplantePrecoceInclusao->setObjectName(S("frameDtImplantePrecoceInclusao"));
+    frameDtImplantePrecoceInclusao->edtData->setReadOnly(true);
+    lblDtImplantePrecoceInclusao = frameDtImplantePrecoceInclusao->lblData;
+    lblDtImplantePrecoceInclusao->setText(S("Imp. prec."));
+    linha->addWidget(frameDtImplantePrecoceInclusao, 0, Qt::AlignBottom);
+    cbbUsoImplanteImplantePrecoceInclusao = combo("cbbUsoImplanteImplantePrecoceInclusao");
+    cbbUsoImplanteImplantePrecoceInclusao->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
+    cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(-1);
+    lblUsoImplantePrecoceInclusao =
+        campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, "lblUsoImplantePrecoceInclusao");
+
+    // The insemination's details and the observation.
+    novaLinha();
+    QWidget* caixaDetalhes = nullptr;
+    QHBoxLayout* linhaDetalhes = faixa(caixaDetalhes);
     for (int i = 0; i < 8; ++i) {
         chkDetalhesIatf[i] = new QCheckBox(S(DetalhesIatf[i].texto), this);
         chkDetalhesIatf[i]->setObjectName(S(DetalhesIatf[i].nome));
         linhaDetalhes->addWidget(chkDetalhesIatf[i]);
     }
-    campo("", caixaDetalhes, 2, 5);
-    frameDtImplantePrecoceInclusao = new TframeData(this);
-    frameDtImplantePrecoceInclusao->setObjectName(S("frameDtImplantePrecoceInclusao"));
-    frameDtImplantePrecoceInclusao->edtData->setReadOnly(true);
-    campo("Imp. prec.", frameDtImplantePrecoceInclusao, 2);
-    cbbUsoImplanteImplantePrecoceInclusao = combo("cbbUsoImplanteImplantePrecoceInclusao");
-    cbbUsoImplanteImplantePrecoceInclusao->addItems({S("Monodose"), S("1"), S("2"), S("3"), S("4"), S("5"), S("ND")});
-    cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(-1);
-    campo("Uso impl.", cbbUsoImplanteImplantePrecoceInclusao, 2);
+    campo("", caixaDetalhes);
     edtObservacaoInclusao = edit("edtObservacaoInclusao", 600);
     CornerButton1 = new QPushButton(S("..."), this);
     CornerButton1->setObjectName(S("CornerButton1"));
     CornerButton1->setAutoDefault(false);
-    auto* caixaObs = new QWidget(this);
-    auto* linhaObs = new QHBoxLayout(caixaObs);
-    linhaObs->setContentsMargins(0, 0, 0, 0);
+    CornerButton1->setFixedWidth(28);
+    QWidget* caixaObs = nullptr;
+    QHBoxLayout* linhaObs = faixa(caixaObs);
+    linhaObs->setSpacing(2);
     linhaObs->addWidget(edtObservacaoInclusao, 1);
     linhaObs->addWidget(CornerButton1);
-    campo("Observações", caixaObs, 2, 2);
+    campo("Observações", caixaObs, nullptr, 1);
     btnProxima = new QPushButton(S("Próxima"), this);
     btnProxima->setObjectName(S("btnProxima"));
     btnProxima->setAutoDefault(false);
-    grade->addWidget(btnProxima, (2 + deslocamento) * 2 + 1, coluna);
+    // (the steps' row ends with a stretch)
+    linhaEtapasBotao->addWidget(btnProxima, 0, Qt::AlignBottom);
 
     // The search list floats over the line and whatever lies below it.
     fraPesqAnimais1 = new TfraPesqAnimais(this, conexao);
@@ -224,12 +261,13 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
         edtEscoreInclusao->setFocus();
     });
     connect(chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this](bool marcado) {
-        edtIdEletronicoInclusao->setEnabled(marcado);
+        AplicaEstadoIdEletronica();
         if (marcado)
             edtIdEletronicoInclusao->setFocus();
         else
             fraPesqAnimais1->hide();
     });
+    connect(edtTemperaturaInclusao, &QLineEdit::editingFinished, this, [this] { FormataDecimal(edtTemperaturaInclusao); });
     connect(chkComIA, &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaCamposIATFInclusao);
     connect(chkEtapas[7], &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao);
     connect(CornerButton1, &QPushButton::clicked, this, [this] {
@@ -247,8 +285,10 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     edtIdEletronicoInclusao->setMaximumWidth(150);
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao, cbbCiclicidadeInclusao,
                          cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, cbTecnicoInclusao,
-                         cbbUsoImplanteImplantePrecoceInclusao})
+                         cbbUsoImplanteImplantePrecoceInclusao, cbbHoraAuto, cbbUsoImplante}) {
+        c->setMinimumWidth(80);
         c->setMaximumWidth(130);
+    }
     HabilitaCamposIATFInclusao();
     HabilitaImplantePrecoceInclusao();
 }
@@ -345,12 +385,46 @@ void TfraInclusaoMatriz::CarregaMatrizInclusao(const QString& texto, bool porIde
     SelecionaChaveCombo(*cbComposicaoInclusao, QString::number(animal->CdComposicaoRacial));
     if (animal->CdTipoAnimal > 0)
         SelecionaChaveCombo(*cbCategoriaInclusao, QString::number(animal->CdTipoAnimal));
+    else if (BoAtualizaPadraoInclusao && CategoriaCabecalho)
+        SelecionaChaveCombo(*cbCategoriaInclusao, CategoriaCabecalho());
     SelecionaChaveCombo(*cbSituacaoInclusao,
                         QString::number(animal->CdSituacaoAnimal >= 1 ? animal->CdSituacaoAnimal : 4));
     if (animal->DtNascimento.isValid())
         frameDtNascInclusao->edtData->setText(FormatoBR::Data(animal->DtNascimento));
+    CarregaDaFaseOuUltimoMovimento(*animal);
+}
+
+const TDadoIatf* TfraInclusaoMatriz::LocalizaMatrizNaFase(const QString& numero) const
+{
+    if (!m_motor || numero.trimmed().isEmpty())
+        return nullptr;
+    const int indice = m_motor->RetornaIndexLinhaAnimal(numero);
+    return indice >= 0 && m_motor->Linha(indice).CodigoAnimal > 0 ? &m_motor->Linha(indice) : nullptr;
+}
+
+void TfraInclusaoMatriz::CarregaDaFaseOuUltimoMovimento(const TAnimal& animal)
+{
+    using CI = TEnumCampoIatf;
+    const TDadoIatf* naFase = LocalizaMatrizNaFase(animal.Numero);
+    if (naFase) {
+        // Her row as the grid holds it (stored, or typed and saved from the grid).
+        edtEscoreInclusao->setText(naFase->Valor(CI::Escore));
+        chkRefugo->setChecked(naFase->Marcado(CI::VacaRefugo));
+        const QString tipo = naFase->Valor(CI::TipoNascimento).trimmed().toUpper();
+        SelecionaTipoNascimento(tipo == S("I") ? 0 : tipo == S("E") ? 1 : -1);
+        const QString ciclicidade = naFase->Valor(CI::Ciclicidade).trimmed();
+        cbbCiclicidadeInclusao->setCurrentIndex(ciclicidade.isEmpty() ? -1 : RetornaCodigoSimNao(ciclicidade));
+        edtObservacaoInclusao->setText(naFase->Valor(CI::Observacao));
+    } else if (m_motor || FaseAtual) {
+        const TMotorGradeLoteAnimal::TFase fase = FaseAtual ? FaseAtual() : m_motor->Fase();
+        if (const auto movimento = RetornaUltimoMovimento(C(), animal.CdAnimal, fase.CdEstacao, fase.DataIatf())) {
+            if (movimento->Escore > 0)
+                edtEscoreInclusao->setText(FormatoBR::Numero(movimento->Escore, S("#0.00")));
+            edtObservacaoInclusao->setText(movimento->Observacao);
+        }
+    }
     if (AposCarregarMatriz)
-        AposCarregarMatriz(*animal);
+        AposCarregarMatriz(naFase);
 }
 
 TTipoManejoSet TfraInclusaoMatriz::ManejosMarcados() const
@@ -370,6 +444,9 @@ void TfraInclusaoMatriz::HabilitaCamposIATFInclusao()
         w->setEnabled(iatf);
     for (QCheckBox* c : chkDetalhesIatf)
         c->setEnabled(iatf);
+    for (QLabel* l : {lblReprodutorInclusao, lblPartidaInclusao, lblInseminadorInclusao, lblTecnicoInclusao,
+                      lblCiclicidadeInclusao, lblTempRetalInclusao})
+        l->setEnabled(iatf);
 }
 
 void TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao()
@@ -377,6 +454,8 @@ void TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao()
     const bool precoce = chkEtapas[7]->isChecked();
     frameDtImplantePrecoceInclusao->setEnabled(precoce);
     cbbUsoImplanteImplantePrecoceInclusao->setEnabled(precoce);
+    lblDtImplantePrecoceInclusao->setEnabled(precoce);
+    lblUsoImplantePrecoceInclusao->setEnabled(precoce);
 }
 
 void TfraInclusaoMatriz::LimpaParaProxima()
@@ -386,6 +465,62 @@ void TfraInclusaoMatriz::LimpaParaProxima()
     edtObservacaoInclusao->clear();
     fraPesqAnimais1->hide();
     edtNumeroInclusao->setFocus();
+}
+
+void TfraInclusaoMatriz::SelecionaStatusRetirada(int indice)
+{
+    SelecionaRadio({rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao}, indice);
+}
+
+int TfraInclusaoMatriz::StatusRetiradaSelecionado() const
+{
+    const QRadioButton* botoes[] = {rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao};
+    for (int i = 0; i < 4; ++i)
+        if (botoes[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TfraInclusaoMatriz::SelecionaTipoNascimento(int indice)
+{
+    SelecionaRadio({rbInformadoInclusao, rbEstimadoInclusao}, indice);
+}
+
+void TfraInclusaoMatriz::RegistraOrdemTabulacao(TTabOrderCustomizado& ordem)
+{
+    m_ordem = &ordem;
+    ordem.AddOrdem(chkComIA, edtNumeroInclusao, true);
+    ordem.AddOrdem(edtNumeroInclusao, edtEscoreInclusao);
+    ordem.AddOrdem(chkHabilitaIdEletronica, edtEscoreInclusao, true);
+    ordem.AddOrdem(edtIdEletronicoInclusao, edtEscoreInclusao, true);
+    // The quick path first (score, bull, semen batch, inseminator, "Próxima"), then the
+    // rest of the cow's values around to "Próxima" again.
+    const QList<QWidget*> campos{
+        edtEscoreInclusao, cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, btnProxima,
+        cbComposicaoInclusao, frameDtNascInclusao->edtData, rbEstimadoInclusao, rbInformadoInclusao,
+        cbCategoriaInclusao, cbSituacaoInclusao, frameDtUltPartoInclusao->edtData, chkRefugo, cbbHoraAuto,
+        cbbCiclicidadeInclusao, cbbUsoImplante, rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao,
+        rbDesconhecidoInclusao, cbTecnicoInclusao, edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
+        chkDetalhesIatf[3], edtTemperaturaInclusao, chkDetalhesIatf[7], chkDetalhesIatf[5], chkDetalhesIatf[6],
+        cbbUsoImplanteImplantePrecoceInclusao, btnProxima};
+    for (int i = 0; i + 1 < campos.size(); ++i)
+        ordem.AddOrdem(campos[i], campos[i + 1]);
+    AplicaEstadoIdEletronica();
+}
+
+void TfraInclusaoMatriz::AplicaEstadoIdEletronica()
+{
+    edtIdEletronicoInclusao->setEnabled(chkHabilitaIdEletronica->isChecked());
+    if (m_ordem)
+        m_ordem->AddOrdem(edtNumeroInclusao,
+                          chkHabilitaIdEletronica->isChecked() ? static_cast<QWidget*>(edtIdEletronicoInclusao)
+                                                               : edtEscoreInclusao);
+}
+
+bool TfraInclusaoMatriz::EnterProprio(const QWidget* controle) const
+{
+    return controle == edtNumeroInclusao || controle == btnProxima || controle == CornerButton1
+        || (controle == edtIdEletronicoInclusao && fraPesqAnimais1->isVisible());
 }
 
 void TfraInclusaoMatriz::MostraPesquisa(QLineEdit* edit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batches/MotorGradeLoteAnimal.h"
 #include "core/dominio/TiposDominio.h"
 #include "core/forms/Frame.h"
 
@@ -10,10 +11,13 @@
 class Conexao;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TComunicaComPortaSerial;
+class TDadoIatf;
+class TTabOrderCustomizado;
 class TfraPesqAnimais;
 class TframeData;
 
@@ -43,7 +47,32 @@ public:
     // The same for one line already read (tests and the handler above).
     void RecebeIdentificacao(const QString& linha);
 
-    // Fills the line with the known data of the cow of that number (or tag).
+    // The removal status radios (0 normal, 1 loss, 2 not removed, 3 unknown; -1 none) and
+    // the birth-date kind (0 informed, 1 estimated; -1 none).
+    void SelecionaStatusRetirada(int indice);
+    int StatusRetiradaSelecionado() const;
+    void SelecionaTipoNascimento(int indice);
+
+    // The line's own field order, added to the editor's: number, tag while it is enabled,
+    // score, bull, semen batch, inseminator, "Próxima", then the other fields in a loop.
+    void RegistraOrdemTabulacao(TTabOrderCustomizado& ordem);
+    // The tag field enabled with its tick, and the number's successor (the tag or the score).
+    void AplicaEstadoIdEletronica();
+    // Enter in these controls is the line's own (the choice in the search list, the button).
+    bool EnterProprio(const QWidget* controle) const;
+
+    // The phase's cow rows: the cow grid's row engine (not owned; null: no cow is taken as
+    // being in the phase). FaseAtual gives the phase as the header shows it now (its IATF
+    // date bounds a cow's last movement); unset, the engine's own.
+    void DefineGrade(TMotorGradeLoteAnimal* motor) { m_motor = motor; }
+    std::function<TMotorGradeLoteAnimal::TFase()> FaseAtual;
+    // The cow's row in the phase, by number in any case; null when she has none (a row
+    // without a stored cow does not count).
+    const TDadoIatf* LocalizaMatrizNaFase(const QString& numero) const;
+
+    // Fills the line with the known data of the cow of that number (or tag): her register,
+    // then her row in the phase, or else her last movement of the season up to the phase's
+    // IATF date.
     void CarregaMatrizInclusao(const QString& texto, bool porIdentificacao);
     // The steps ticked.
     TTipoManejoSet ManejosMarcados() const;
@@ -61,7 +90,11 @@ public:
     // The host: true while a background job runs (the reader and the keys are ignored).
     std::function<bool()> Ocupado;
     // The host's work after a cow was loaded (her row in the phase, her last movement).
-    std::function<void(const TAnimal&)> AposCarregarMatriz;
+    std::function<void(const TDadoIatf* linhaNaFase)> AposCarregarMatriz;
+    // (`linhaNaFase`: her row in the phase, null when she has none.)
+    // While BoAtualizaPadraoInclusao holds, a cow registered without a category takes the
+    // header's (its key).
+    std::function<QString()> CategoriaCabecalho;
 
     QLineEdit* edtNumeroInclusao = nullptr;
     QCheckBox* chkHabilitaIdEletronica = nullptr;
@@ -100,6 +133,15 @@ public:
     QPushButton* CornerButton1 = nullptr;
     QPushButton* btnProxima = nullptr;
     TfraPesqAnimais* fraPesqAnimais1 = nullptr;
+    QLabel* lblReprodutorInclusao = nullptr;
+    QLabel* lblPartidaInclusao = nullptr;
+    QLabel* lblInseminadorInclusao = nullptr;
+    QLabel* lblTecnicoInclusao = nullptr;
+    QLabel* lblCiclicidadeInclusao = nullptr;
+    QLabel* lblTempRetalInclusao = nullptr;
+    QLabel* lblStatusRetiradaImp = nullptr;
+    QLabel* lblDtImplantePrecoceInclusao = nullptr;
+    QLabel* lblUsoImplantePrecoceInclusao = nullptr;
 
 signals:
     // "Próxima" was pressed.
@@ -115,10 +157,13 @@ private:
     void EscolheDaPesquisa();
     void SaiIdentificacao();
     void CompletaNumeroPelaIdentificacao();
+    void CarregaDaFaseOuUltimoMovimento(const TAnimal& animal);
 
     Conexao* m_conexao = nullptr;
     int m_cdEstacao = 0;
     bool m_indDesconsiderar = false;
     bool m_indoParaLista = false;
     QPointer<TComunicaComPortaSerial> m_porta;
+    TMotorGradeLoteAnimal* m_motor = nullptr;
+    QPointer<TTabOrderCustomizado> m_ordem;
 };

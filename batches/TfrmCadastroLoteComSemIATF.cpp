@@ -10,6 +10,7 @@
 #include "TInclusaoIndividual.h"
 #include "TSecaoExpansivel.h"
 #include "TfraInclusaoMatriz.h"
+#include "TfraPesqAnimais.h"
 #include "TfrmPopupSelecaoLotes.h"
 #include "TfrmPopupAlteracaoColetivaLote.h"
 #include "TfrmPopupLoteAnimal.h"
@@ -29,6 +30,7 @@
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/forms/AberturaTelas.h"
+#include "core/forms/FormDefault.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
@@ -166,6 +168,32 @@ QString ComandoProdutos(const char* coluna)
         .arg(QLatin1String(coluna));
 }
 
+// The selection of `origem` by key into `destino`; none when `destino` has no such item.
+void CopiaSelecao(const QComboBox* origem, QComboBox* destino)
+{
+    if (!SelecionaChaveCombo(*destino, RetornaChaveCombo(*origem)))
+        destino->setCurrentIndex(-1);
+}
+
+// `destino` takes the items (text and key) of `origem`, nothing selected.
+void CopiaItens(const QComboBox* origem, QComboBox* destino)
+{
+    const QSignalBlocker bloqueio(destino);
+    destino->clear();
+    for (int i = 0; i < origem->count(); ++i)
+        destino->addItem(origem->itemText(i), origem->itemData(i));
+    destino->setCurrentIndex(-1);
+}
+
+// 0 normal, 1 loss, 2 not removed, 3 unknown; -1 none.
+int IndiceStatusRetirada(const QString& codigo)
+{
+    static const QStringList codigos{QStringLiteral("RN"), QStringLiteral("PA"), QStringLiteral("NR"),
+                                     QStringLiteral("DE")};
+    return codigos.indexOf(codigo.trimmed().toUpper());
+}
+
+
 QString ComandoPessoas(int perfil)
 {
     return QStringLiteral("SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL F WHERE "
@@ -200,6 +228,7 @@ TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialo
     connect(edtQtdeAnimaisDLA, &QLineEdit::editingFinished, this, &TfrmCadastroLoteComSemIATF::QtdeAnimaisAlterada);
     CriaBotoesAcoesMarcadas();
     ObjTabOrder = CriaOrdemTabulacaoLote(*this);
+    LigaLinhaInclusao();
     new TPainelNomeCurto(cbCategoriaDLA, &MapaCategoria);
     new TPainelNomeCurto(cbSituacaoDLA, &MapaSituacao);
     for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
@@ -950,6 +979,21 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     if (parametros.InclusaoLoteItem && Estado.BoExisteAnimalDoLoteAnterior)
         QTimer::singleShot(0, this, &TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior);
     CriaGradeLoteAnimal();
+    // The entry line starts from the header: its lists, the predominant composition,
+    // category and situation, the rectal temperature, the remembered tag switch, and the
+    // steps ticked from the phase's dates.
+    CarregaListasIATFInclusao();
+    {
+        TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+        CopiaSelecao(frameComposicaoDLA->ComboEditavel, l.cbComposicaoInclusao);
+        CopiaSelecao(cbCategoriaDLA, l.cbCategoriaInclusao);
+        CopiaSelecao(cbSituacaoDLA, l.cbSituacaoInclusao);
+        l.edtTemperaturaInclusao->setText(TextoNumero(cdsLoteItem->CampoPorNome(S("TEMPERATURARETALIATF")).Valor()));
+    }
+    CarregaPadraoIdEletronica();
+    fraInclusaoMatriz->HabilitaCamposIATFInclusao();
+    fraInclusaoMatriz->HabilitaImplantePrecoceInclusao();
+    MarcaEtapasInclusao();
     if (parametros.Edicao)
         HabilitaGruposPelasLinhas();
     if (parametros.Novo)
@@ -1020,6 +1064,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return GravaLote(false, false);
     };
     InclusaoIndividual->AposTentativa = [this] { HabilitaGruposPelasLinhas(); };
+    InclusaoIndividual->AtualizaPadraoInclusao = [this] { AtualizaPadraoInclusao(); };
     InclusaoIndividual->ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, int cdLoteAnimal) {
         return ValidaEtapasObrigatorias(manejos, true, cdLoteAnimal);
     };
@@ -1067,6 +1112,8 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     AjusteQuantidade->AoIniciarTrabalho = [this] { IniciaTrabalho(); };
     AjusteQuantidade->AoTerminarTrabalho = [this] { TerminaTrabalho(); };
     AjusteQuantidade->AoFalhar = [](std::exception_ptr falha) { RelataFalha(falha); };
+    fraInclusaoMatriz->DefineGrade(&motor);
+    fraInclusaoMatriz->FaseAtual = fase;
     AjusteQuantidade->AoConcluir = [this] { GradeLoteAnimal->PosicionaNaLinha(GradeLoteAnimal->Modelo().IndiceLinha(0)); };
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
@@ -1986,4 +2033,222 @@ TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigat
                         {"DTULTIMOPARTO", "Data último parto", 8, "frameDtUltPartoInclusao.edtData"},
                         {"CICLICIDADE", "Ciclicidade", 8, "cbbCiclicidadeInclusao"}});
     return mapa;
+}
+
+// --- the entry line and the header ----------------------------------------------------------
+
+void TfrmCadastroLoteComSemIATF::LigaLinhaInclusao()
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    connect(l.chkComIA, &QCheckBox::toggled, this, [this](bool marcado) { PreencheIATFInclusao(marcado, nullptr); });
+    connect(l.chkEtapas[size_t(M::tmRetirada)], &QCheckBox::toggled, this, [this](bool marcado) {
+        PreencheRetiradaInclusao(marcado, fraInclusaoMatriz->LocalizaMatrizNaFase(fraInclusaoMatriz->edtNumeroInclusao->text()));
+    });
+    connect(l.chkEtapas[size_t(M::tmImplantePrecoce)], &QCheckBox::toggled, this,
+            [this](bool marcado) { PreencheImplantePrecoceInclusao(marcado); });
+    for (QRadioButton* r : {rbNormalRetirada, rbPerdaRetirada, rbNaoRetirada, rbDesconhecidoRetirada})
+        connect(r, &QRadioButton::toggled, this, [this] { CopiaStatusRetiradaInclusao(); });
+    // A step date set or cleared enables (and ticks) its step in the line.
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        connect(framesData[size_t(i)]->edtData, &QLineEdit::textChanged, this, [this, i] {
+            if (property("carregando").toBool() || !GradeLoteAnimal)
+                return;
+            const QDate data = FormatoBR::LeData(framesData[size_t(i)]->edtData->text()).value_or(QDate());
+            if (data == m_datasEtapasInclusao[size_t(i)])
+                return;
+            m_datasEtapasInclusao[size_t(i)] = data;
+            MarcaEtapaPelaData(M(i));
+        });
+    connect(l.cbReprodutorInclusao, &QComboBox::activated, this,
+            [this] { CarregaPartidasInclusao(RetornaChaveCombo(*fraInclusaoMatriz->cbReprodutorInclusao)); });
+    connect(l.chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this] {
+        if (!property("carregando").toBool())
+            GravaFormDefault(fraInclusaoMatriz->chkHabilitaIdEletronica);
+    });
+    l.CategoriaCabecalho = [this] { return RetornaChaveCombo(*cbCategoriaDLA); };
+    // A cow already in the phase shows her own insemination and removal values.
+    l.AposCarregarMatriz = [this](const TDadoIatf* linha) {
+        if (!linha)
+            return;
+        PreencheIATFInclusao(fraInclusaoMatriz->chkComIA->isChecked(), linha);
+        PreencheRetiradaInclusao(fraInclusaoMatriz->chkEtapas[size_t(M::tmRetirada)]->isChecked(), linha);
+    };
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaPadraoIdEletronica()
+{
+    QCheckBox* caixa = fraInclusaoMatriz->chkHabilitaIdEletronica;
+    if (const auto padrao = CarregaFormDefault(this))
+        if (TFormDefaultCampos* campo = padrao->Campos().GetCampoDefault(caixa->objectName())) {
+            const QSignalBlocker bloqueio(caixa);
+            caixa->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));
+            fraInclusaoMatriz->fraPesqAnimais1->hide();
+        }
+    fraInclusaoMatriz->AplicaEstadoIdEletronica();
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaListasIATFInclusao()
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    CopiaItens(frameReprodutorIATF->ComboEditavel, l.cbReprodutorInclusao);
+    CopiaItens(frameInseminadorIATF->ComboEditavel, l.cbInseminadorInclusao);
+    CopiaItens(frameTecnicoIATF->ComboEditavel, l.cbTecnicoInclusao);
+    CarregaPartidasInclusao(RetornaChaveCombo(*frameReprodutorIATF->ComboEditavel));
+}
+
+void TfrmCadastroLoteComSemIATF::CarregaPartidasInclusao(const QString& cdReprodutor)
+{
+    QComboBox* partidas = fraInclusaoMatriz->cbPartidaInclusao;
+    partidas->clear();
+    PreencheComboSQL(*partidas, Banco(), m_comandoPartidas.arg(cdReprodutor.toInt()), S("CDPARTIDASEMEN"), S("NOME"));
+    partidas->setCurrentIndex(-1);
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaPadraoInclusao()
+{
+    const TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    CopiaPadraoCabecalhoInclusao();
+    PreencheRetiradaInclusao(l.chkEtapas[size_t(M::tmRetirada)]->isChecked(), nullptr);
+    PreencheIATFInclusao(l.chkComIA->isChecked(), nullptr);
+    PreencheImplantePrecoceInclusao(l.chkEtapas[size_t(M::tmImplantePrecoce)]->isChecked());
+}
+
+void TfrmCadastroLoteComSemIATF::CopiaPadraoCabecalhoInclusao()
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    l.SelecionaTipoNascimento(rbInformadoDLA->isChecked() ? 0 : rbEstimadoDLA->isChecked() ? 1 : -1);
+    l.cbbCiclicidadeInclusao->setCurrentIndex(cbbCiclicidade->currentIndex());
+    l.frameDtUltPartoInclusao->edtData->setText(frameUltimoPartoDLA->edtData->text());
+    l.frameDtNascInclusao->edtData->setText(frameNascimentoDLA->edtData->text());
+    // By key: the line's lists are not sorted as the header's.
+    CopiaSelecao(frameComposicaoDLA->ComboEditavel, l.cbComposicaoInclusao);
+    CopiaSelecao(cbCategoriaDLA, l.cbCategoriaInclusao);
+    CopiaSelecao(cbSituacaoDLA, l.cbSituacaoInclusao);
+}
+
+void TfrmCadastroLoteComSemIATF::PreencheRetiradaInclusao(bool marcado, const TDadoIatf* linha)
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    if (!marcado) {
+        l.SelecionaStatusRetirada(-1);
+        return;
+    }
+    const int daLinha = linha && !l.edtNumeroInclusao->text().trimmed().isEmpty()
+        ? IndiceStatusRetirada(linha->Valor(TEnumCampoIatf::StatusImpRetirada))
+        : -1;
+    if (daLinha >= 0) {
+        l.SelecionaStatusRetirada(daLinha);
+        return;
+    }
+    const QRadioButton* cabecalho[] = {rbNormalRetirada, rbPerdaRetirada, rbNaoRetirada, rbDesconhecidoRetirada};
+    int indice = -1;
+    for (int i = 0; i < 4 && indice < 0; ++i)
+        if (cabecalho[i]->isChecked())
+            indice = i;
+    l.SelecionaStatusRetirada(indice);
+}
+
+void TfrmCadastroLoteComSemIATF::PreencheIATFInclusao(bool marcado, const TDadoIatf* linha)
+{
+    using CI = TEnumCampoIatf;
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    // The line's detail boxes: thawer, vaccine, fat, P4, vitamin, heat 36 h and 48 h, GnRH.
+    auto& d = l.chkDetalhesIatf;
+    if (!marcado) {
+        for (QComboBox* c : {l.cbReprodutorInclusao, l.cbPartidaInclusao, l.cbInseminadorInclusao, l.cbTecnicoInclusao})
+            c->setCurrentIndex(-1);
+        for (int i : {4, 3, 2, 0, 1, 7})
+            d[size_t(i)]->setChecked(false);
+        l.edtTemperaturaInclusao->clear();
+        return;
+    }
+    const bool inseminada = linha && !l.edtNumeroInclusao->text().trimmed().isEmpty()
+        && !linha->Valor(CI::ReprodutorIATF).isEmpty() && !linha->Valor(CI::PartidaSemenIATF).isEmpty();
+    if (!inseminada) {
+        CopiaSelecao(frameReprodutorIATF->ComboEditavel, l.cbReprodutorInclusao);
+        CarregaPartidasInclusao(RetornaChaveCombo(*l.cbReprodutorInclusao));
+        CopiaSelecao(framePartidaIATF->ComboEditavel, l.cbPartidaInclusao);
+        CopiaSelecao(frameInseminadorIATF->ComboEditavel, l.cbInseminadorInclusao);
+        CopiaSelecao(frameTecnicoIATF->ComboEditavel, l.cbTecnicoInclusao);
+        d[4]->setChecked(chkSupVitaminico->isChecked());
+        d[3]->setChecked(chkSupP4->isChecked());
+        d[7]->setChecked(chkGnRH->isChecked());
+        d[2]->setChecked(checkSuplementoIATF->isChecked());
+        d[0]->setChecked(checkDescongeladorIATF->isChecked());
+        d[1]->setChecked(checkVacinaIATF->isChecked());
+        // The header shows no rectal temperature: the phase's own.
+        l.edtTemperaturaInclusao->setText(TextoNumero(cdsLoteItem->CampoPorNome(S("TEMPERATURARETALIATF")).Valor()));
+        d[5]->setChecked(chkCio36->isChecked());
+        d[6]->setChecked(chkCio48->isChecked());
+        return;
+    }
+    const auto seleciona = [](QComboBox* combo, const QString& chave) {
+        if (!SelecionaChaveCombo(*combo, chave))
+            combo->setCurrentIndex(-1);
+    };
+    seleciona(l.cbReprodutorInclusao, linha->Valor(CI::ReprodutorIATF));
+    CarregaPartidasInclusao(linha->Valor(CI::ReprodutorIATF));
+    seleciona(l.cbPartidaInclusao, linha->Valor(CI::PartidaSemenIATF));
+    if (!linha->Valor(CI::TecnicoIATF).isEmpty())
+        seleciona(l.cbTecnicoInclusao, linha->Valor(CI::TecnicoIATF));
+    if (!linha->Valor(CI::InseminadorIATF).isEmpty())
+        seleciona(l.cbInseminadorInclusao, linha->Valor(CI::InseminadorIATF));
+    l.edtTemperaturaInclusao->setText(linha->Valor(CI::TemperaturaRetal));
+    d[4]->setChecked(linha->Marcado(CI::SuplementoVitaminico));
+    d[3]->setChecked(linha->Marcado(CI::SuplementoP4));
+    d[7]->setChecked(linha->Marcado(CI::UsouGnRH));
+    d[2]->setChecked(linha->Marcado(CI::SupGorduraIATF));
+    d[0]->setChecked(linha->Marcado(CI::DescongeladorIATF));
+    d[1]->setChecked(linha->Marcado(CI::VacinaReprodutivaIATF));
+}
+
+void TfrmCadastroLoteComSemIATF::PreencheImplantePrecoceInclusao(bool marcado)
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    const QComboBox* uso = cbbUsoImplanteImplantePrecoce;
+    l.frameDtImplantePrecoceInclusao->edtData->setText(
+        marcado ? framesData[size_t(M::tmImplantePrecoce)]->edtData->text() : QString());
+    l.cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(
+        marcado && uso->currentIndex() >= 0 ? l.cbbUsoImplanteImplantePrecoceInclusao->findText(uso->currentText()) : -1);
+}
+
+void TfrmCadastroLoteComSemIATF::CopiaStatusRetiradaInclusao()
+{
+    const QRadioButton* cabecalho[] = {rbNormalRetirada, rbPerdaRetirada, rbNaoRetirada, rbDesconhecidoRetirada};
+    int indice = -1;
+    if (fraInclusaoMatriz->chkEtapas[size_t(M::tmRetirada)]->isChecked())
+        for (int i = 0; i < 4 && indice < 0; ++i)
+            if (cabecalho[i]->isChecked())
+                indice = i;
+    fraInclusaoMatriz->SelecionaStatusRetirada(indice);
+}
+
+void TfrmCadastroLoteComSemIATF::MarcaEtapaPelaData(TEnumTipoManejo etapa)
+{
+    QCheckBox* caixa = fraInclusaoMatriz->chkEtapas[size_t(etapa)];
+    const bool comData = FormatoBR::LeData(framesData[size_t(etapa)]->edtData->text()).has_value();
+    caixa->setEnabled(comData);
+    caixa->setChecked(comData && etapa != M::tmIatf && etapa != M::tmImplantePrecoce);
+}
+
+void TfrmCadastroLoteComSemIATF::MarcaEtapasInclusao()
+{
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        m_datasEtapasInclusao[size_t(i)] = FormatoBR::LeData(framesData[size_t(i)]->edtData->text()).value_or(QDate());
+    bool comImplante = false;
+    if (GradeLoteAnimal) {
+        const TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
+        for (int i = 0; i < m.TotalLinhas() && !comImplante; ++i)
+            comImplante = m.Linha(i).Valor(TEnumCampoIatf::ProdutoImplante).toInt() > 0;
+    }
+    if (!comImplante) {
+        for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+            MarcaEtapaPelaData(M(i));
+        return;
+    }
+    // The cows already have their implant: this is the insemination's turn.
+    for (int i = 0; i < QuantidadeDatasProtocolo; ++i)
+        fraInclusaoMatriz->chkEtapas[size_t(i)]->setEnabled(m_datasEtapasInclusao[size_t(i)].isValid());
+    QCheckBox* iatf = fraInclusaoMatriz->chkComIA;
+    iatf->setChecked(iatf->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "batches/regras/ValidacaoCabecalhoLote.h"
 #include "core/dominio/TiposDominio.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <array>
@@ -21,6 +22,7 @@ class QRadioButton;
 class QTimer;
 class TCabecalhoPadrao;
 class TComunicaComPortaSerial;
+class TDadoIatf;
 class TGradeLoteAnimal;
 class TContadorTrabalhos;
 class TInclusaoIndividual;
@@ -158,6 +160,25 @@ public:
     // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
     TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
     TInclusaoIndividual* InclusaoIndividual = nullptr;
+    // The entry line from the header, so that the next cow starts from the header's values:
+    // the cow's defaults, then the removal, IATF and early-implant values of the steps
+    // ticked in the line.
+    void AtualizaPadraoInclusao();
+    // Birth-date kind, cyclicity, last calving and birth dates, composition, category and
+    // situation of the header into the line.
+    void CopiaPadraoCabecalhoInclusao();
+    // One step's values of the line: unticked they are cleared; ticked they come from the
+    // cow's row in the phase (`linha`) when it holds them, else from the header.
+    void PreencheRetiradaInclusao(bool marcado, const TDadoIatf* linha);
+    void PreencheIATFInclusao(bool marcado, const TDadoIatf* linha);
+    void PreencheImplantePrecoceInclusao(bool marcado);
+    // The line's removal status follows the header's while "Retirada" is ticked in the line.
+    void CopiaStatusRetiradaInclusao();
+    // The line's step ticks from the phase's dates: a step with a date is enabled and ticked
+    // ("IATF" and "Imp. prec." only enabled); a phase whose rows already carry an implant
+    // product ticks only "IATF".
+    void MarcaEtapasInclusao();
+    void MarcaEtapaPelaData(TEnumTipoManejo etapa);
     // The number of blank rows follows the typed quantity (a background job deletes stored
     // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
     TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
@@ -262,5 +283,11 @@ private:
     int m_trabalhos = 0;
     int m_modeloGravado = 0;
     QString m_dataImplantePrecoce;
+    // The step dates the line's ticks were last set from.
+    std::array<QDate, QuantidadeDatasProtocolo> m_datasEtapasInclusao{};
+    void LigaLinhaInclusao();
+    void CarregaListasIATFInclusao();
+    void CarregaPartidasInclusao(const QString& cdReprodutor);
+    void CarregaPadraoIdEletronica();
     QWidget* m_barraAcoesMarcadas = nullptr;
 };

@@ -1,13 +1,16 @@
 // The cow inclusion line: the number taken from a tag, the stick reader on a pseudo-terminal,
 // the search list while typing, the insemination details enabled with "IATF".
 
+#include "batches/MotorGradeLoteAnimal.h"
 #include "batches/TfraInclusaoMatriz.h"
 #include "batches/TfraPesqAnimais.h"
 #include "batches/regras/LinhaInclusao.h"
+#include "core/dataset/FormatoBR.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TListaImagens.h"
 #include "core/forms/TframeData.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
+#include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/ParPseudoTerminal.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -168,6 +171,88 @@ private slots:
         QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
         QVERIFY(linha->edtEscoreInclusao->hasFocus());
         QVERIFY(!linha->fraPesqAnimais1->isVisible());
+    }
+
+    // A cow registered without a category keeps the line's, or takes the header's while the
+    // header's values are carried into the line; without a situation she gets situation 4.
+    void categoriaDaVacaSemCategoria_data()
+    {
+        QTest::addColumn<bool>("padraoCabecalho");
+        QTest::addColumn<QString>("categoria");
+        QTest::newRow("linha mantém") << false << "2";
+        QTest::newRow("cabeçalho") << true << "4";
+    }
+    void categoriaDaVacaSemCategoria()
+    {
+        QFETCH(bool, padraoCabecalho);
+        QFETCH(QString, categoria);
+        const QString numero = QStringLiteral("SC%1").arg(int(padraoCabecalho));
+        const int vaca = m_banco->Animal(numero, 2, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        m_banco->C().Executa(QStringLiteral("UPDATE ANIMAL SET CDTIPOANIMAL = NULL WHERE CDANIMAL = :A"),
+                             {{QStringLiteral("A"), vaca}});
+        auto linha = NovaLinha();
+        QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("2")));
+        linha->BoAtualizaPadraoInclusao = padraoCabecalho;
+        linha->CategoriaCabecalho = [] { return QStringLiteral("4"); };
+        linha->CarregaMatrizInclusao(numero, false);
+        QCOMPARE(RetornaChaveCombo(*linha->cbCategoriaInclusao), categoria);
+        QCOMPARE(RetornaChaveCombo(*linha->cbSituacaoInclusao), QStringLiteral("4"));
+    }
+
+    // On a synthetic farm, in the second phase of the first batch: its cows take their
+    // row's score; a cow of the second batch is not in it and takes the score of her first
+    // phase a week before, unless that phase's diagnosis (a month after it, still before
+    // this phase) is her last movement: a diagnosis without a score leaves the field empty.
+    // Her second phase, after this phase's IATF date, never counts.
+    void fazendaSintetica_data()
+    {
+        QTest::addColumn<bool>("comDiagnosticos");
+        QTest::newRow("sem diagnósticos") << false;
+        QTest::newRow("com diagnósticos") << true;
+    }
+    void fazendaSintetica()
+    {
+        QFETCH(bool, comDiagnosticos);
+        FazendaTeste::Banco banco;
+        FazendaSintetica::TParametros p;
+        p.animais = 20;
+        p.lotes = 2;
+        p.fasesPorLote = 2;
+        p.vacasPorFase = 5;
+        p.comDiagnosticos = comDiagnosticos;
+        const FazendaSintetica::TResumo r = FazendaSintetica::Constroi(banco.C(), p);
+        Conexao& c = banco.C();
+        const auto escore = [&c](int cdLoteItem, const QString& numero) {
+            QSqlQuery q = c.Consulta(QStringLiteral("SELECT LA.ESCORE FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = "
+                                                    "LA.CDANIMAL WHERE LA.CDLOTEITEM = :F AND A.NUMERO = :N"),
+                                     {{QStringLiteral("F"), cdLoteItem}, {QStringLiteral("N"), numero}});
+            return q.next() ? q.value(0).toDouble() : -1.0;
+        };
+        const int fase = r.fases[1];  // first batch, second phase: cows 1 to 5
+        TMotorGradeLoteAnimal motor(c);
+        motor.FrameShow(fase);
+        TfraInclusaoMatriz linha(nullptr, &c);
+        linha.DefineEstacao(r.estacao);
+        linha.CarregaListas();
+        linha.DefineGrade(&motor);
+        for (const char* numero : {"1", "5"}) {
+            linha.LimpaParaProxima();
+            linha.edtEscoreInclusao->clear();
+            linha.CarregaMatrizInclusao(QLatin1String(numero), false);
+            const double daLinha = escore(fase, QLatin1String(numero));
+            QVERIFY(daLinha > 0);
+            QCOMPARE(linha.edtEscoreInclusao->text(), FormatoBR::Numero(daLinha));
+        }
+        for (const char* numero : {"6", "10"}) {
+            linha.LimpaParaProxima();
+            linha.edtEscoreInclusao->clear();
+            linha.CarregaMatrizInclusao(QLatin1String(numero), false);
+            QVERIFY(!linha.LocalizaMatrizNaFase(QLatin1String(numero)));
+            const double primeiraFase = escore(r.fases[2], QLatin1String(numero));
+            QVERIFY(primeiraFase > 0);
+            QCOMPARE(linha.edtEscoreInclusao->text(),
+                     comDiagnosticos ? QString() : FormatoBR::Numero(primeiraFase, QStringLiteral("#0.00")));
+        }
     }
 
     void iatfHabilitaDetalhesEEscoreFormatado()
