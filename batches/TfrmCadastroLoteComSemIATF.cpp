@@ -101,6 +101,7 @@ const char* const NomesFrameData[QuantidadeDatasProtocolo] = {
     "frameDataEstimuloOvu", "frameDataRetirada", "frameDataIATF", "frameDataImplantePrecoce"};
 const char* const SufixosDias[QuantidadeEtapasComDias] = {"Implante",     "Luteolise1",  "Luteolise2", "EstimuloDes",
                                                           "EstimuloOvu",  "Retirada",    "IATF"};
+const char* const EstilosEtapa[QuantidadeDatasProtocolo] = {"groupboxstyleimplante", "groupboxstyleluteolise", "groupboxstyleluteolise", "groupboxstyleestimulofinal", "groupboxstyleestimuloovulatorio", "groupboxstyleretirada", "groupboxstyleiatf", "groupboxstyleimplanteprecoce"};
 const char* const TitulosEtapa[QuantidadeDatasProtocolo] = {
     "Implante", "Luteólise 1", "Luteólise 2", "Estímulo desenvolvimento folicular", "Estímulo ovulatório",
     "Retirada", "IATF", "Implante precoce"};
@@ -560,6 +561,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                                                  "grbEstimuloOvu", "grbRetirada",   "grbIATF",       "grbImplantePrecoce"};
         grupos[size_t(i)] = new QGroupBox(RetornaMensagem(S(TitulosEtapa[i])), dla);
         grupos[size_t(i)]->setObjectName(QLatin1String(nomesGrupo[i]));
+        grupos[size_t(i)]->setProperty("estiloGrupo", QLatin1String(EstilosEtapa[i]));
         corpos[size_t(i)] = new QGridLayout(grupos[size_t(i)]);
         framesData[size_t(i)] = FrameData(grupos[size_t(i)], NomesFrameData[i], RetornaMensagem(S("Data")));
         corpos[size_t(i)]->addWidget(framesData[size_t(i)], 0, 0, 1, 2);

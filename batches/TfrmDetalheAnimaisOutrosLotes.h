@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class Conexao;
+class QLabel;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -30,11 +31,19 @@ public:
     TCabecalhoPadrao* StatusBar1 = nullptr;
     QTableView* grdDados = nullptr;
     QPushButton* btnVoltar = nullptr;
+    // The header groups over their columns: "Dados do lote original" over the first three,
+    // "Dados do lote onde o DG foi feito" over the other four.
+    QWidget* faixaGrupos = nullptr;
+    QLabel* lblGrupoOriginal = nullptr;
+    QLabel* lblGrupoDG = nullptr;
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Lays each group over the visible part of its columns.
+    void PosicionaGrupos();
     Conexao* m_conexao = nullptr;
     QStandardItemModel* m_modelo = nullptr;
 };

@@ -97,7 +97,7 @@ void TfrmPopupLoteAnimal::MontaTela()
         colunasGrupo = colunas;
         auto* g = new QGroupBox(titulo, pagina);
         g->setObjectName(nome);
-        g->setProperty("estilo", estilo);
+        g->setProperty("estiloGrupo", estilo);
         grade = new QGridLayout(g);
         grade->setContentsMargins(6, 4, 6, 4);
         grade->setVerticalSpacing(3);

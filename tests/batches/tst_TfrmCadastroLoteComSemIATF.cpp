@@ -132,6 +132,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
+        EstiloTelas = CarregaEstiloTelas();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         m_fonte = DefineFonteFazendaAtiva([] { return 1; });
         for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_SETOR"})

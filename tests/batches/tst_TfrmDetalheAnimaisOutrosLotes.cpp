@@ -3,12 +3,25 @@
 
 #include "batches/TfrmDetalheAnimaisOutrosLotes.h"
 #include "core/forms/TListaImagens.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "support/FazendaTeste.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+QString Capturas()
+{
+    const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+    QDir().mkpath(pasta);
+    return pasta;
+}
+} // namespace
 
 class tst_TfrmDetalheAnimaisOutrosLotes : public QObject {
     Q_OBJECT
@@ -33,6 +46,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
+        EstiloTelas = CarregaEstiloTelas();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         auto& b = *m_banco;
         const int estacao = b.Estacao();
@@ -88,6 +102,59 @@ private slots:
         QVERIFY(voltou);
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QCOMPARE(Linhas(tela), esperadas);
+    }
+
+    // The two header groups stay over their columns when these are resized or scrolled.
+    void gruposAcompanhamAsColunas_data()
+    {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("rolaAteOFim");
+        QTest::newRow("como abre") << -1 << 0 << false;
+        QTest::newRow("nome da origem mais largo") << 1 << 420 << false;
+        QTest::newRow("código da origem estreito") << 0 << 40 << false;
+        QTest::newRow("nome do DG mais largo, rolado") << 4 << 600 << true;
+    }
+    void gruposAcompanhamAsColunas()
+    {
+        QFETCH(int, coluna);
+        QFETCH(int, largura);
+        QFETCH(bool, rolaAteOFim);
+        TfrmDetalheAnimaisOutrosLotes tela(nullptr, &m_banco->C());
+        tela.CarregaLista(m_vaca, m_faseOrigem, TEnumOrdemDiagnostico(0), true);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QHeaderView* cabecalho = tela.grdDados->horizontalHeader();
+        if (coluna >= 0)
+            cabecalho->resizeSection(coluna, largura);
+        if (rolaAteOFim)
+            tela.grdDados->horizontalScrollBar()->setValue(tela.grdDados->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        // Where the columns' edges fall in the window, cut to what the grid shows.
+        const int origemGrade = cabecalho->viewport()->mapTo(&tela, QPoint(0, 0)).x();
+        const int visivel = cabecalho->viewport()->width();
+        const auto borda = [&](int c, bool direita) {
+            const int x = cabecalho->sectionViewportPosition(c) + (direita ? cabecalho->sectionSize(c) : 0);
+            return origemGrade + std::clamp(x, 0, visivel);
+        };
+        const auto faixa = [&](QLabel* grupo) {
+            const QRect r(grupo->mapTo(&tela, QPoint(0, 0)), grupo->size());
+            return std::pair{r.left(), r.left() + r.width()};
+        };
+        const auto esperadoOriginal = std::pair{borda(0, false), borda(2, true)};
+        const auto esperadoDg = std::pair{borda(3, false), borda(6, true)};
+        if (esperadoOriginal.second > esperadoOriginal.first) {
+            QVERIFY(tela.lblGrupoOriginal->isVisible());
+            QCOMPARE(faixa(tela.lblGrupoOriginal), esperadoOriginal);
+        } else {
+            QVERIFY(!tela.lblGrupoOriginal->isVisible());
+        }
+        QVERIFY(tela.lblGrupoDG->isVisible());
+        QCOMPARE(faixa(tela.lblGrupoDG), esperadoDg);
+        if (coluna == 4)
+            tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_outros_lotes_grupos.png")));
+        else if (coluna < 0)
+            tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("lote_outros_lotes.png")));
     }
 };
 

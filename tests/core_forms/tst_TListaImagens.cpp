@@ -1,5 +1,7 @@
 #include "core/forms/TListaImagens.h"
 
+#include <QGroupBox>
+#include <QStyle>
 #include <QtTest>
 
 class tst_TListaImagens : public QObject {
@@ -82,6 +84,42 @@ private slots:
         const QString estilo = CarregaEstiloTelas();
         QVERIFY(estilo.contains(QLatin1String("StatusBar1")));
         QVERIFY(estilo.contains(QLatin1String("#005673")));
+    }
+
+    // Each step's group box style gives the group its own colours; a group whose style
+    // name is taken away looks like any other group again.
+    void estiloDosGruposDasEtapas_data()
+    {
+        QTest::addColumn<QString>("estilo");
+        for (const char* nome : {"groupboxstylelote", "groupboxstyleanimal", "groupboxstylegeralinclusao",
+                                 "groupboxstyleimplante", "groupboxstyleluteolise", "groupboxstyleestimulofinal",
+                                 "groupboxstyleestimuloovulatorio", "groupboxstyleretirada", "groupboxstyleiatf",
+                                 "groupboxstyleimplanteprecoce"})
+            QTest::newRow(nome) << QString::fromLatin1(nome);
+    }
+    void estiloDosGruposDasEtapas()
+    {
+        QFETCH(QString, estilo);
+        QWidget tela;
+        tela.setStyleSheet(CarregaEstiloTelas());
+        auto* comum = new QGroupBox(QStringLiteral("Etapa"), &tela);
+        auto* etapa = new QGroupBox(QStringLiteral("Etapa"), &tela);
+        etapa->setProperty("estiloGrupo", estilo);
+        for (QGroupBox* g : {comum, etapa})
+            g->setFixedSize(120, 60);
+        etapa->move(0, 70);
+        tela.resize(130, 140);
+        tela.show();
+        const auto imagem = [](QGroupBox* g) { return g->grab().toImage(); };
+        const QImage semEstilo = imagem(comum);
+        QVERIFY(imagem(etapa) != semEstilo);
+        // The border's colour and the tint inside both change.
+        const QImage comEstilo = imagem(etapa);
+        QVERIFY(comEstilo.pixel(60, 40) != semEstilo.pixel(60, 40));
+        etapa->setProperty("estiloGrupo", QString());
+        etapa->style()->unpolish(etapa);
+        etapa->style()->polish(etapa);
+        QCOMPARE(imagem(etapa), semEstilo);
     }
 };
 
