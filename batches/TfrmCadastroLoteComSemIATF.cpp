@@ -740,15 +740,15 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             Modo() { TipoCadastroAnimal = 2; }
             ~Modo() { TipoCadastroAnimal = -1; }
         } modo;
-        frameReprodutorIATF->Incluir();
+        const bool naLinha = !expDLA->Aberta() && expInclusao->Aberta();
+        const bool incluiu = !frameReprodutorIATF->Incluir().ChaveValor.Chave.isEmpty();
+        if (incluiu)
+            AtualizaReprodutoresDoLote();
+        if (naLinha && fraInclusaoMatriz->cbReprodutorInclusao->isEnabled())
+            fraInclusaoMatriz->cbReprodutorInclusao->setFocus();
     });
     disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
-    connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
-        QStringList parametros{S("REPRODUTOR")};
-        if (const int touro = Chave(frameReprodutorIATF); touro > 0)
-            parametros.append(S("REPRODUTOR=") + QString::number(touro));
-        framePartidaIATF->Incluir(&parametros);
-    });
+    connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] { IncluiPartidaSemen(); });
     const std::array<TFrameComboboxPopup*, 5> pessoas{FrameResponsavelImplante, frameResponsavelRetirada,
                                                        frameInseminadorIATF, frameTecnicoIATF,
                                                        FrameResponsavelImplantePrecoce};
@@ -761,7 +761,12 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
                 RecarregaCombo(outro);
                 SelecionaChaveCombo(*outro->ComboEditavel, chave);
             }
+            // The entry line's inseminator and technician lists too.
+            fraInclusaoMatriz->AtualizaPessoasInclusao();
         });
+    // A composition added appears in the entry line's list as well.
+    connect(frameComposicaoDLA->btnIncluirCombo, &QToolButton::clicked, this,
+            [this] { fraInclusaoMatriz->AtualizaComposicoesInclusao(); });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
     // Any change of the header's fields after the phase had cows.
@@ -783,6 +788,61 @@ void TfrmCadastroLoteComSemIATF::CarregaPartidas()
     auto* lista = static_cast<TQueryDataSet*>(framePartidaIATF->ConjuntoCombo());
     lista->DefineComandoTexto(m_comandoPartidas.arg(touro));
     RecarregaCombo(framePartidaIATF);
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaReprodutoresDoLote()
+{
+    // The header's bull list keeps its bull (and his batches), the entry line's its own.
+    const QString touro = RetornaChaveCombo(*frameReprodutorIATF->ComboEditavel);
+    const QString partida = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    {
+        const QSignalBlocker bloqueio(frameReprodutorIATF->ComboEditavel);
+        RecarregaCombo(frameReprodutorIATF);
+        SelecionaChaveCombo(*frameReprodutorIATF->ComboEditavel, touro);
+    }
+    if (Chave(frameReprodutorIATF) > 0) {
+        CarregaPartidas();
+        SelecionaChaveCombo(*framePartidaIATF->ComboEditavel, partida);
+    }
+    fraInclusaoMatriz->AtualizaReprodutoresInclusao();
+}
+
+void TfrmCadastroLoteComSemIATF::IncluiPartidaSemen()
+{
+    // For the entry line's bull while the line is open and the batch section closed, else
+    // for the header's.
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    const bool naLinha = !expDLA->Aberta() && expInclusao->Aberta();
+    const int touroLinha = Chave(l.cbReprodutorInclusao);
+    const int touroCabecalho = Chave(frameReprodutorIATF);
+    const int touro = naLinha ? touroLinha : touroCabecalho;
+    const QString partidaCabecalho = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    QStringList parametros{S("REPRODUTOR")};
+    if (touro > 0)
+        parametros.append(S("REPRODUTOR=") + QString::number(touro));
+    const QString nova = framePartidaIATF->Incluir(&parametros).ChaveValor.Chave;
+    if (!nova.isEmpty()) {
+        // The bull the batch was registered for (the register may have changed it).
+        QSqlQuery q = Banco().Consulta(S("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = :P"),
+                                       {{S("P"), nova.toInt()}});
+        const int touroNova = q.next() ? q.value(0).toInt() : 0;
+        // The header lists its own bull's batches only.
+        if (touroCabecalho <= 0) {
+            framePartidaIATF->ComboEditavel->clear();
+        } else {
+            CarregaPartidas();
+            SelecionaChaveCombo(*framePartidaIATF->ComboEditavel,
+                                touroNova == touroCabecalho ? nova : partidaCabecalho);
+        }
+        if (touroLinha <= 0) {
+            l.cbPartidaInclusao->clear();
+        } else if (touroNova == touroLinha) {
+            l.CarregaPartidasInclusao();
+            SelecionaChaveCombo(*l.cbPartidaInclusao, nova);
+        }
+    }
+    if (naLinha && l.cbPartidaInclusao->isEnabled())
+        l.cbPartidaInclusao->setFocus();
 }
 
 TPopupLoteComSemIATFRetorno TfrmCadastroLoteComSemIATF::AbrePopup(const TPopupLoteComSemIATFParametros& parametros)

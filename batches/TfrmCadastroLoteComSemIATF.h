@@ -156,6 +156,13 @@ public:
     // The cow inclusion line (section "Inclusão individual de matrizes") and its "Próxima".
     TfraInclusaoMatriz* fraInclusaoMatriz = nullptr;
     TInclusaoIndividual* InclusaoIndividual = nullptr;
+    // A bull added ("+", F5): the header's and the entry line's bull lists read again, each
+    // keeping the bull chosen, and the header's bull's semen batches.
+    void AtualizaReprodutoresDoLote();
+    // The semen batch's "+" (F6): registered for the entry line's bull while the line is open
+    // and the batch section closed, else for the header's; each list that shows that bull's
+    // batches is read again with the new one selected.
+    void IncluiPartidaSemen();
     // The number of blank rows follows the typed quantity (a background job deletes stored
     // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
     TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
