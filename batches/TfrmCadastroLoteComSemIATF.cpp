@@ -1008,9 +1008,26 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual->QtdeReferencia = [this] { return edtQtdeAnimaisDLA->text().trimmed().toInt(); };
     InclusaoIndividual->AumentaQtdeReferencia = [this] {
         // Set as the program's own change: the quantity's blank-row job follows typing only.
-        edtQtdeAnimaisDLA->setText(QString::number(edtQtdeAnimaisDLA->text().trimmed().toInt() + 1));
+        // Rolled back (this save or the cow's), the quantity shows what is stored again.
+        const QString antes = edtQtdeAnimaisDLA->text();
+        Banco().AoTerminarTransacao([this, antes](bool confirmada) {
+            if (!confirmada)
+                edtQtdeAnimaisDLA->setText(antes);
+        });
+        const int quantidade = antes.trimmed().toInt() + 1;
+        edtQtdeAnimaisDLA->setText(QString::number(quantidade));
+        if (Estado.AguardandoConfirmacao && Banco().EmTransacao()) {
+            // The header was written already in this transaction (the cow's row save wrote
+            // its pending changes first): the batch save would take it as done, so the raised
+            // quantity is written on its own, and the phase record follows it at the commit.
+            EscreveNoRegistro();
+            Banco().Executa(S("UPDATE LOTEITEM SET QTDEANIMAIS = :Q WHERE CDLOTEITEM = :F"),
+                            {{S("Q"), quantidade}, {S("F"), CdLoteItemAtual()}});
+            return true;
+        }
         return GravaLote(false, false);
     };
+    InclusaoIndividual->RecarregaGrade = [this] { GradeLoteAnimal->RecarregaMantendoMarcas(); };
     InclusaoIndividual->AposTentativa = [this] { HabilitaGruposPelasLinhas(); };
     InclusaoIndividual->ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, int cdLoteAnimal) {
         return ValidaEtapasObrigatorias(manejos, true, cdLoteAnimal);

@@ -3,6 +3,7 @@
 // the header's implant product, the grid shows her and the line waits for the next cow.
 
 #include "batches/ModeloGradeLoteAnimal.h"
+#include "batches/MotorGradeLoteAnimal.h"
 #include "batches/TGradeLoteAnimal.h"
 #include "batches/TInclusaoIndividual.h"
 #include "batches/TSecaoExpansivel.h"
@@ -479,6 +480,83 @@ private slots:
         QCOMPARE(tela.TrabalhosEmAndamento(), 0);
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
                  QStringLiteral("12"));
+    }
+
+    // The cow past the reference quantity is written, then the header's save of the raised
+    // quantity fails (a check of the database refuses it): everything rolls back, and the
+    // grid and the quantity show what the database kept, her row not among them.
+    void falhaAoGravarCabecalhoDesfazGrade_data()
+    {
+        QTest::addColumn<bool>("linhaEmBranco");
+        QTest::newRow("linha nova") << false;
+        QTest::newRow("linha em branco gravada") << true;
+    }
+    void falhaAoGravarCabecalhoDesfazGrade()
+    {
+        QFETCH(bool, linhaEmBranco);
+        ServicoMensagensRoteirizado mensagens;
+        const QString prefixo = linhaEmBranco ? QStringLiteral("FB") : QStringLiteral("FN");
+        int lote = 0;
+        const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        for (int i = 1; i <= 10; ++i)
+            VacaNaFase(fase, prefixo + QString::number(i), {{QStringLiteral("ORDEM"), i}});
+        const int branca = linhaEmBranco ? m_banco->Linha(fase, 0, {{QStringLiteral("ORDEM"), 11}}) : 0;
+        Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM ADD CONSTRAINT CK_TESTE_QTDE_%1 CHECK "
+                                             "(CDLOTEITEM <> %1 OR QTDEANIMAIS <= 10)").arg(fase));
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const int linhasAntes = motor.TotalLinhas();
+        const auto numerosNaGrade = [&motor] {
+            QStringList numeros;
+            for (int i = 0; i < motor.TotalLinhas(); ++i)
+                if (const QString n = motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).trimmed(); !n.isEmpty())
+                    numeros << n;
+            numeros.sort();
+            return numeros;
+        };
+        const QString numerosNoBanco = QStringLiteral(
+            "SELECT A.NUMERO FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEITEM = %1 "
+            "ORDER BY A.NUMERO").arg(fase);
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        const QString numero = prefixo + QStringLiteral("11");
+        Digita(linha, numero);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos().size(), 2);
+        QCOMPARE(mensagens.Textos().first(), QStringLiteral("MSG108"));
+        QVERIFY2(mensagens.Textos().last().contains(QStringLiteral("CK_TESTE_QTDE")), qPrintable(mensagens.Textos().last()));
+        QVERIFY(!Banco().EmTransacao());
+        // Nothing stayed: no row, no new animal, the quantity as it was.
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("0"));
+        QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("10"));
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("10"));
+        // The grid as the database: her number in none of its rows, the blank row blank again.
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+        QCOMPARE(motor.TotalLinhas(), linhasAntes);
+        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), linhasAntes);
+        if (linhaEmBranco) {
+            const int i = motor.IndiceLinhaPorChave(QString::number(branca));
+            QVERIFY(i >= 0);
+            QVERIFY(motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).isEmpty());
+        }
+        // The line keeps the cow for another try.
+        QCOMPARE(linha->edtNumeroInclusao->text(), numero);
+
+        // Once the database takes the quantity again, the same cow goes in and raises it (the
+        // header, changed back by the failure, is written first with her row).
+        Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM DROP CONSTRAINT CK_TESTE_QTDE_%1").arg(fase));
+        mensagens.Limpa();
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
+        QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("11"));
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+        QVERIFY(numerosNaGrade().contains(numero));
     }
 
     // After the first cow of an opening the user is asked once whether the line should start
