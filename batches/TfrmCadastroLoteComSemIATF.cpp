@@ -763,6 +763,9 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             }
             // The entry line's inseminator and technician lists too.
             fraInclusaoMatriz->AtualizaPessoasInclusao();
+            QComboBox* inseminador = fraInclusaoMatriz->cbInseminadorInclusao;
+            if (origem == frameInseminadorIATF && !expDLA->Aberta() && expInclusao->Aberta() && inseminador->isEnabled())
+                inseminador->setFocus();
         });
     // A composition added appears in the entry line's list as well.
     connect(frameComposicaoDLA->btnIncluirCombo, &QToolButton::clicked, this,

@@ -360,6 +360,7 @@ private slots:
         QCOMPARE(Itens(linha->cbInseminadorInclusao), (QStringList{"Ana Nova", "Pessoa 5"}));
         QCOMPARE(RetornaChaveCombo(*linha->cbInseminadorInclusao), QStringLiteral("5"));
         QCOMPARE(Itens(linha->cbTecnicoInclusao), (QStringList{"Ana Nova", "Pessoa 6"}));
+        QCOMPARE(QApplication::focusWidget(), linha->cbInseminadorInclusao);
         CadastroFalso::Salva = nullptr;
         // The people added stay out of the other tests' lists.
         Banco().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA IN (SELECT CDPESSOA FROM PESSOA "
