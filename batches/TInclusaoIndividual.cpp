@@ -208,18 +208,36 @@ bool TInclusaoIndividual::btnProximaClick()
         TInclusaoIndividual& i;
         ~Final() { i.AcoesFinais(); }
     } final{*this};
+    // The grid shows a cow that the open transaction wrote: should that transaction not
+    // commit, the grid is read again so that it shows what the database kept.
+    bool gradeAlterada = false;
+    const auto desfazGrade = [&] {
+        if (!gradeAlterada)
+            return;
+        gradeAlterada = false;
+        RecarregaGradeDoBanco();
+    };
     try {
         bool gravou = false;
         bool aumentaQtde = false;
+        bool aumentou = true;
         {
             // The look-ups and the write share one transaction: every statement outside one
             // would commit a transaction of its own, and each commit costs a disk flush.
             TransacaoGuard transacao(m_motor.ConexaoGrade());
             gravou = Inclui(aumentaQtde);
+            gradeAlterada = gravou;
             // The cow past the reference quantity raises it with her, in the same transaction.
-            if (gravou && aumentaQtde && AumentaQtdeReferencia && !AumentaQtdeReferencia())
-                return false;
-            transacao.Confirma();
+            if (gravou && aumentaQtde && AumentaQtdeReferencia)
+                aumentou = AumentaQtdeReferencia();
+            if (aumentou) {
+                transacao.Confirma();
+                gradeAlterada = false;
+            }
+        }
+        if (!aumentou) {
+            desfazGrade();
+            return false;
         }
         if (gravou) {
             m_linha.LimpaParaProxima();
@@ -237,14 +255,24 @@ bool TInclusaoIndividual::btnProximaClick()
         }
         return gravou;
     } catch (const AbortoSilencioso&) {
+        desfazGrade();
         return false;
     } catch (const std::exception& falha) {
+        desfazGrade();
         const QString texto = dynamic_cast<const ExcecaoSistema*>(&falha)
             ? static_cast<const ExcecaoSistema&>(falha).Mensagem()
             : QString::fromLocal8Bit(falha.what());
         ExibeMensagem(S("Ocorreu o seguinte erro na execução do aplicativo: ") + texto);
         return false;
     }
+}
+
+void TInclusaoIndividual::RecarregaGradeDoBanco()
+{
+    if (RecarregaGrade)
+        RecarregaGrade();
+    else
+        m_motor.PreencheListaLoteAnimalGravados();
 }
 
 void TInclusaoIndividual::AcoesFinais()

@@ -47,6 +47,10 @@ public:
     std::function<void()> AposTentativa;
     // After a cow was written: her row's key (the grid is already refreshed).
     std::function<void(int cdLoteAnimal)> AposIncluir;
+    // The grid's rows read again from the database, after a cow shown in the grid was
+    // rolled back with her transaction (the reference quantity's save failed, or the
+    // commit). Unset: the row engine's stored rows.
+    std::function<void()> RecarregaGrade;
 
     // Picks another batch's phase for the cow (the selection popup): its key, 0 when none.
     std::function<int(TTipoManejoSet manejos)> AbreSelecaoLote;
@@ -91,6 +95,7 @@ private:
     // `aumentaQtde`: the cow goes past the reference quantity (raised once she is written).
     bool Inclui(bool& aumentaQtde);
     void AcoesFinais();
+    void RecarregaGradeDoBanco();
     // The caption of a label of the line.
     QString Rotulo(const char* nome) const;
     // From the second phase on: the cow already in another batch of the season, or the user

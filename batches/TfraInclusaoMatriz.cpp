@@ -4,12 +4,15 @@
 #include "TfrmObservacao.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "core/dataset/FormatoBR.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/TQueryDataSet.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/forms/FormataComponentes.h"
+#include "core/forms/CombosPartidaSemen.h"
 #include "core/forms/FuncoesCombo.h"
 #include "core/forms/TTabOrderCustomizado.h"
 #include "core/forms/TframeData.h"
@@ -310,6 +313,7 @@ void TfraInclusaoMatriz::CarregaListas()
                      S("CDSITUACAOANIMAL"), S("NOME"));
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao})
         c->setCurrentIndex(-1);
+    CarregaListasIATF();
 }
 
 void TfraInclusaoMatriz::DefinePorta(TComunicaComPortaSerial* porta)
@@ -549,6 +553,14 @@ void TfraInclusaoMatriz::EscolheDaPesquisa()
 
 bool TfraInclusaoMatriz::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == cbPartidaInclusao && cdsPartidaInclusao
+        && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
+        // Only the active batches are offered while the combo has the focus (its own popup
+        // taking the focus leaves the list as it is).
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && cdsPartidaInclusao->Ativo())
+            SelecionaPartidaSemen(*cbPartidaInclusao, *cdsPartidaInclusao, evento->type() == QEvent::FocusIn);
+    }
     const bool numero = objeto == edtNumeroInclusao;
     const bool identificacao = objeto == edtIdEletronicoInclusao;
     if (evento->type() == QEvent::KeyPress && (numero || identificacao)) {
@@ -594,4 +606,85 @@ bool TfraInclusaoMatriz::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return Frame::eventFilter(objeto, evento);
+}
+
+namespace {
+
+const QString ComandoPessoasPerfilInclusao = QStringLiteral(
+    "SELECT CDPESSOA, NOME FROM PESSOA WHERE CDPESSOA IN (SELECT CDPESSOA FROM PESSOAPERFIL WHERE "
+    "CDPERFIL = :CDPERFIL) ORDER BY 2");
+
+} // namespace
+
+void TfraInclusaoMatriz::CriaListasIATF()
+{
+    if (cdsReprodutorInclusao)
+        return;
+    Conexao* conexao = &C();
+    cdsReprodutorInclusao = std::make_unique<TQueryDataSet>(
+        conexao, S("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = :CDTIPOANIMAL ORDER BY NUMERO"));
+    cdsReprodutorInclusao->DefineParametro(S("CDTIPOANIMAL"), 6);
+    cdsPartidaInclusao = std::make_unique<TQueryDataSet>(
+        conexao, S("SELECT CDPARTIDASEMEN, NOME, ATIVA FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL ORDER BY UPPER(NOME)"));
+    cdsPartidaInclusao->DefineParametro(S("CDANIMAL"), 0);
+    cdsPartidaInclusao->DefineAoFiltrarRegistro(
+        [](ConjuntoDados& c) { return c.CampoPorNome(S("ATIVA")).ComoInteiro() == 1; });
+    cdsInseminadorInclusao = std::make_unique<TQueryDataSet>(conexao, ComandoPessoasPerfilInclusao);
+    cdsInseminadorInclusao->DefineParametro(S("CDPERFIL"), 4);
+    cdsTecnicoInclusao = std::make_unique<TQueryDataSet>(conexao, ComandoPessoasPerfilInclusao);
+    cdsTecnicoInclusao->DefineParametro(S("CDPERFIL"), 5);
+    cbPartidaInclusao->installEventFilter(this);
+    connect(cbReprodutorInclusao, &QComboBox::currentIndexChanged, this, &TfraInclusaoMatriz::CarregaPartidasInclusao);
+}
+
+void TfraInclusaoMatriz::CarregaListasIATF()
+{
+    CriaListasIATF();
+    AtualizaReprodutoresInclusao();
+    AtualizaPessoasInclusao();
+}
+
+void TfraInclusaoMatriz::AtualizaReprodutoresInclusao()
+{
+    CriaListasIATF();
+    const QString touro = RetornaChaveCombo(*cbReprodutorInclusao);
+    {
+        // The batches follow the bull only when he changes, not while his list is read again.
+        const QSignalBlocker bloqueio(cbReprodutorInclusao);
+        AtualizaComboPartida(*cbReprodutorInclusao, *cdsReprodutorInclusao, S("CDANIMAL"), S("NUMERO"));
+    }
+    if (RetornaChaveCombo(*cbReprodutorInclusao) != touro || touro.isEmpty())
+        CarregaPartidasInclusao();
+}
+
+void TfraInclusaoMatriz::AtualizaPessoasInclusao()
+{
+    CriaListasIATF();
+    AtualizaComboPartida(*cbInseminadorInclusao, *cdsInseminadorInclusao, S("CDPESSOA"));
+    AtualizaComboPartida(*cbTecnicoInclusao, *cdsTecnicoInclusao, S("CDPESSOA"));
+}
+
+void TfraInclusaoMatriz::AtualizaComposicoesInclusao()
+{
+    const QString chave = RetornaChaveCombo(*cbComposicaoInclusao);
+    cbComposicaoInclusao->clear();
+    PreencheComboSQL(*cbComposicaoInclusao, C(), S("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY UPPER(NOME)"),
+                     S("CDCOMPOSICAORACIAL"), S("NOME"));
+    cbComposicaoInclusao->setCurrentIndex(-1);
+    SelecionaChaveCombo(*cbComposicaoInclusao, chave);
+}
+
+void TfraInclusaoMatriz::CarregaPartidasInclusao()
+{
+    if (!cdsPartidaInclusao)
+        return;
+    const int touro = RetornaChaveCombo(*cbReprodutorInclusao).toInt();
+    if (touro <= 0) {
+        cbPartidaInclusao->setCurrentIndex(-1);
+        cbPartidaInclusao->clear();
+        cdsPartidaInclusao->Fecha();
+        return;
+    }
+    cdsPartidaInclusao->DefineFiltrado(cbPartidaInclusao->hasFocus());
+    CarregaPartidasSemen(touro, *cbPartidaInclusao, *cdsPartidaInclusao);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Conexao;
 class QCheckBox;
@@ -18,6 +19,7 @@ class QRadioButton;
 class TComunicaComPortaSerial;
 class TDadoIatf;
 class TTabOrderCustomizado;
+class TQueryDataSet;
 class TfraPesqAnimais;
 class TframeData;
 
@@ -35,8 +37,30 @@ public:
     // The season whose categories the look-ups give, and the farm's INDESCONSIDERAR.
     void DefineEstacao(int cdEstacao) { m_cdEstacao = cdEstacao; }
     void DefineIndDesconsiderar(bool valor) { m_indDesconsiderar = valor; }
-    // Fills the composition, category and situation lists from the farm database.
+    // Fills the composition, category and situation lists from the farm database, and the
+    // insemination lists (CarregaListasIATF).
     void CarregaListas();
+
+    // The insemination lists of the line, each combo filled from its data set: the bulls
+    // (animals of kind 6) by number, the inseminators (role 4) and technicians (role 5) by
+    // name, and the semen batches of the bull chosen in the line. While the semen-batch
+    // combo has the focus only the active batches (ATIVA = 1) are offered; outside it the
+    // list keeps every batch of the bull, so that a value taken from the header or the
+    // cow's row still shows. Read again keeping the chosen items.
+    void CarregaListasIATF();
+    // The line's semen batches of its bull, nothing selected; none without a bull. Runs
+    // whenever the line's bull changes.
+    void CarregaPartidasInclusao();
+    // The bull list read again keeping the bull chosen (and so his batches).
+    void AtualizaReprodutoresInclusao();
+    // The inseminator and technician lists read again keeping their choices.
+    void AtualizaPessoasInclusao();
+    // The composition list read again keeping its choice.
+    void AtualizaComposicoesInclusao();
+    std::unique_ptr<TQueryDataSet> cdsReprodutorInclusao;
+    std::unique_ptr<TQueryDataSet> cdsPartidaInclusao;
+    std::unique_ptr<TQueryDataSet> cdsInseminadorInclusao;
+    std::unique_ptr<TQueryDataSet> cdsTecnicoInclusao;
 
     // The stick reader's port (not owned); null detaches it.
     void DefinePorta(TComunicaComPortaSerial* porta);
@@ -158,6 +182,7 @@ private:
     void SaiIdentificacao();
     void CompletaNumeroPelaIdentificacao();
     void CarregaDaFaseOuUltimoMovimento(const TAnimal& animal);
+    void CriaListasIATF();
 
     Conexao* m_conexao = nullptr;
     int m_cdEstacao = 0;

@@ -792,16 +792,18 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             Modo() { TipoCadastroAnimal = 2; }
             ~Modo() { TipoCadastroAnimal = -1; }
         } modo;
-        frameReprodutorIATF->Incluir();
+        const bool naLinha = !expDLA->Aberta() && expInclusao->Aberta();
+        const bool incluiu = !frameReprodutorIATF->Incluir().ChaveValor.Chave.isEmpty();
+        if (incluiu)
+            AtualizaReprodutoresDoLote();
         if (GradeLoteAnimal)
             GradeLoteAnimal->AtualizaReprodutoresGrid();
+        if (naLinha && fraInclusaoMatriz->cbReprodutorInclusao->isEnabled())
+            fraInclusaoMatriz->cbReprodutorInclusao->setFocus();
     });
     disconnect(framePartidaIATF->btnIncluirCombo, nullptr, framePartidaIATF, nullptr);
     connect(framePartidaIATF->btnIncluirCombo, &QToolButton::clicked, this, [this] {
-        QStringList parametros{S("REPRODUTOR")};
-        if (const int touro = Chave(frameReprodutorIATF); touro > 0)
-            parametros.append(S("REPRODUTOR=") + QString::number(touro));
-        framePartidaIATF->Incluir(&parametros);
+        IncluiPartidaSemen();
         if (GradeLoteAnimal)
             GradeLoteAnimal->AtualizaPartidasNoGrid();
     });
@@ -819,7 +821,15 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
             }
             if (GradeLoteAnimal)
                 GradeLoteAnimal->AtualizaPessoasGrid();
+            // The entry line's inseminator and technician lists too.
+            fraInclusaoMatriz->AtualizaPessoasInclusao();
+            QComboBox* inseminador = fraInclusaoMatriz->cbInseminadorInclusao;
+            if (origem == frameInseminadorIATF && !expDLA->Aberta() && expInclusao->Aberta() && inseminador->isEnabled())
+                inseminador->setFocus();
         });
+    // A composition added appears in the entry line's list as well.
+    connect(frameComposicaoDLA->btnIncluirCombo, &QToolButton::clicked, this,
+            [this] { fraInclusaoMatriz->AtualizaComposicoesInclusao(); });
     connect(edtSigla, &QLineEdit::textEdited, this, [this] { MontaNomeLote(); });
     connect(framesData[size_t(M::tmImplante)]->edtData, &QLineEdit::editingFinished, this, [this] { MontaNomeLote(); });
     // Any change of the header's fields after the phase had cows.
@@ -880,6 +890,61 @@ void TfrmCadastroLoteComSemIATF::CarregaPartidas()
     auto* lista = static_cast<TQueryDataSet*>(framePartidaIATF->ConjuntoCombo());
     lista->DefineComandoTexto(m_comandoPartidas.arg(touro));
     RecarregaCombo(framePartidaIATF);
+}
+
+void TfrmCadastroLoteComSemIATF::AtualizaReprodutoresDoLote()
+{
+    // The header's bull list keeps its bull (and his batches), the entry line's its own.
+    const QString touro = RetornaChaveCombo(*frameReprodutorIATF->ComboEditavel);
+    const QString partida = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    {
+        const QSignalBlocker bloqueio(frameReprodutorIATF->ComboEditavel);
+        RecarregaCombo(frameReprodutorIATF);
+        SelecionaChaveCombo(*frameReprodutorIATF->ComboEditavel, touro);
+    }
+    if (Chave(frameReprodutorIATF) > 0) {
+        CarregaPartidas();
+        SelecionaChaveCombo(*framePartidaIATF->ComboEditavel, partida);
+    }
+    fraInclusaoMatriz->AtualizaReprodutoresInclusao();
+}
+
+void TfrmCadastroLoteComSemIATF::IncluiPartidaSemen()
+{
+    // For the entry line's bull while the line is open and the batch section closed, else
+    // for the header's.
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    const bool naLinha = !expDLA->Aberta() && expInclusao->Aberta();
+    const int touroLinha = Chave(l.cbReprodutorInclusao);
+    const int touroCabecalho = Chave(frameReprodutorIATF);
+    const int touro = naLinha ? touroLinha : touroCabecalho;
+    const QString partidaCabecalho = RetornaChaveCombo(*framePartidaIATF->ComboEditavel);
+    QStringList parametros{S("REPRODUTOR")};
+    if (touro > 0)
+        parametros.append(S("REPRODUTOR=") + QString::number(touro));
+    const QString nova = framePartidaIATF->Incluir(&parametros).ChaveValor.Chave;
+    if (!nova.isEmpty()) {
+        // The bull the batch was registered for (the register may have changed it).
+        QSqlQuery q = Banco().Consulta(S("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = :P"),
+                                       {{S("P"), nova.toInt()}});
+        const int touroNova = q.next() ? q.value(0).toInt() : 0;
+        // The header lists its own bull's batches only.
+        if (touroCabecalho <= 0) {
+            framePartidaIATF->ComboEditavel->clear();
+        } else {
+            CarregaPartidas();
+            SelecionaChaveCombo(*framePartidaIATF->ComboEditavel,
+                                touroNova == touroCabecalho ? nova : partidaCabecalho);
+        }
+        if (touroLinha <= 0) {
+            l.cbPartidaInclusao->clear();
+        } else if (touroNova == touroLinha) {
+            l.CarregaPartidasInclusao();
+            SelecionaChaveCombo(*l.cbPartidaInclusao, nova);
+        }
+    }
+    if (naLinha && l.cbPartidaInclusao->isEnabled())
+        l.cbPartidaInclusao->setFocus();
 }
 
 TPopupLoteComSemIATFRetorno TfrmCadastroLoteComSemIATF::AbrePopup(const TPopupLoteComSemIATFParametros& parametros)
@@ -984,7 +1049,6 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     // The entry line starts from the header: its lists, the predominant composition,
     // category and situation, the rectal temperature, the remembered tag switch, and the
     // steps ticked from the phase's dates.
-    CarregaListasIATFInclusao();
     {
         TfraInclusaoMatriz& l = *fraInclusaoMatriz;
         CopiaSelecao(frameComposicaoDLA->ComboEditavel, l.cbComposicaoInclusao);
@@ -1062,9 +1126,26 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual->QtdeReferencia = [this] { return edtQtdeAnimaisDLA->text().trimmed().toInt(); };
     InclusaoIndividual->AumentaQtdeReferencia = [this] {
         // Set as the program's own change: the quantity's blank-row job follows typing only.
-        edtQtdeAnimaisDLA->setText(QString::number(edtQtdeAnimaisDLA->text().trimmed().toInt() + 1));
+        // Rolled back (this save or the cow's), the quantity shows what is stored again.
+        const QString antes = edtQtdeAnimaisDLA->text();
+        Banco().AoTerminarTransacao([this, antes](bool confirmada) {
+            if (!confirmada)
+                edtQtdeAnimaisDLA->setText(antes);
+        });
+        const int quantidade = antes.trimmed().toInt() + 1;
+        edtQtdeAnimaisDLA->setText(QString::number(quantidade));
+        if (Estado.AguardandoConfirmacao && Banco().EmTransacao()) {
+            // The header was written already in this transaction (the cow's row save wrote
+            // its pending changes first): the batch save would take it as done, so the raised
+            // quantity is written on its own, and the phase record follows it at the commit.
+            EscreveNoRegistro();
+            Banco().Executa(S("UPDATE LOTEITEM SET QTDEANIMAIS = :Q WHERE CDLOTEITEM = :F"),
+                            {{S("Q"), quantidade}, {S("F"), CdLoteItemAtual()}});
+            return true;
+        }
         return GravaLote(false, false);
     };
+    InclusaoIndividual->RecarregaGrade = [this] { GradeLoteAnimal->RecarregaMantendoMarcas(); };
     InclusaoIndividual->AposTentativa = [this] { HabilitaGruposPelasLinhas(); };
     InclusaoIndividual->AtualizaPadraoInclusao = [this] { AtualizaPadraoInclusao(); };
     InclusaoIndividual->ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, int cdLoteAnimal) {
@@ -2061,8 +2142,6 @@ void TfrmCadastroLoteComSemIATF::LigaLinhaInclusao()
             m_datasEtapasInclusao[size_t(i)] = data;
             MarcaEtapaPelaData(M(i));
         });
-    connect(l.cbReprodutorInclusao, &QComboBox::activated, this,
-            [this] { CarregaPartidasInclusao(RetornaChaveCombo(*fraInclusaoMatriz->cbReprodutorInclusao)); });
     connect(l.chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this] {
         if (!property("carregando").toBool())
             GravaFormDefault(fraInclusaoMatriz->chkHabilitaIdEletronica);
@@ -2087,23 +2166,6 @@ void TfrmCadastroLoteComSemIATF::CarregaPadraoIdEletronica()
             fraInclusaoMatriz->fraPesqAnimais1->hide();
         }
     fraInclusaoMatriz->AplicaEstadoIdEletronica();
-}
-
-void TfrmCadastroLoteComSemIATF::CarregaListasIATFInclusao()
-{
-    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
-    CopiaItens(frameReprodutorIATF->ComboEditavel, l.cbReprodutorInclusao);
-    CopiaItens(frameInseminadorIATF->ComboEditavel, l.cbInseminadorInclusao);
-    CopiaItens(frameTecnicoIATF->ComboEditavel, l.cbTecnicoInclusao);
-    CarregaPartidasInclusao(RetornaChaveCombo(*frameReprodutorIATF->ComboEditavel));
-}
-
-void TfrmCadastroLoteComSemIATF::CarregaPartidasInclusao(const QString& cdReprodutor)
-{
-    QComboBox* partidas = fraInclusaoMatriz->cbPartidaInclusao;
-    partidas->clear();
-    PreencheComboSQL(*partidas, Banco(), m_comandoPartidas.arg(cdReprodutor.toInt()), S("CDPARTIDASEMEN"), S("NOME"));
-    partidas->setCurrentIndex(-1);
 }
 
 void TfrmCadastroLoteComSemIATF::AtualizaPadraoInclusao()
@@ -2168,7 +2230,7 @@ void TfrmCadastroLoteComSemIATF::PreencheIATFInclusao(bool marcado, const TDadoI
         && !linha->Valor(CI::ReprodutorIATF).isEmpty() && !linha->Valor(CI::PartidaSemenIATF).isEmpty();
     if (!inseminada) {
         CopiaSelecao(frameReprodutorIATF->ComboEditavel, l.cbReprodutorInclusao);
-        CarregaPartidasInclusao(RetornaChaveCombo(*l.cbReprodutorInclusao));
+        l.CarregaPartidasInclusao();
         CopiaSelecao(framePartidaIATF->ComboEditavel, l.cbPartidaInclusao);
         CopiaSelecao(frameInseminadorIATF->ComboEditavel, l.cbInseminadorInclusao);
         CopiaSelecao(frameTecnicoIATF->ComboEditavel, l.cbTecnicoInclusao);
@@ -2189,7 +2251,7 @@ void TfrmCadastroLoteComSemIATF::PreencheIATFInclusao(bool marcado, const TDadoI
             combo->setCurrentIndex(-1);
     };
     seleciona(l.cbReprodutorInclusao, linha->Valor(CI::ReprodutorIATF));
-    CarregaPartidasInclusao(linha->Valor(CI::ReprodutorIATF));
+    l.CarregaPartidasInclusao();
     seleciona(l.cbPartidaInclusao, linha->Valor(CI::PartidaSemenIATF));
     if (!linha->Valor(CI::TecnicoIATF).isEmpty())
         seleciona(l.cbTecnicoInclusao, linha->Valor(CI::TecnicoIATF));

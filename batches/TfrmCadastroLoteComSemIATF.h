@@ -179,6 +179,13 @@ public:
     // product ticks only "IATF".
     void MarcaEtapasInclusao();
     void MarcaEtapaPelaData(TEnumTipoManejo etapa);
+    // A bull added ("+", F5): the header's and the entry line's bull lists read again, each
+    // keeping the bull chosen, and the header's bull's semen batches.
+    void AtualizaReprodutoresDoLote();
+    // The semen batch's "+" (F6): registered for the entry line's bull while the line is open
+    // and the batch section closed, else for the header's; each list that shows that bull's
+    // batches is read again with the new one selected.
+    void IncluiPartidaSemen();
     // The number of blank rows follows the typed quantity (a background job deletes stored
     // blank rows); "Reset ord." of the grid runs as a job after the header was saved.
     TAjusteQuantidadeLinhas* AjusteQuantidade = nullptr;
@@ -286,8 +293,6 @@ private:
     // The step dates the line's ticks were last set from.
     std::array<QDate, QuantidadeDatasProtocolo> m_datasEtapasInclusao{};
     void LigaLinhaInclusao();
-    void CarregaListasIATFInclusao();
-    void CarregaPartidasInclusao(const QString& cdReprodutor);
     void CarregaPadraoIdEletronica();
     QWidget* m_barraAcoesMarcadas = nullptr;
 };

@@ -58,10 +58,34 @@ bool RadioDoGrupoMarcado(const QObjectList& componentes, const QString& grupo)
     return false;
 }
 
+// True when every character of `texto` is a separator of the input mask `mascara` (or a
+// space): an edit with a mask ("99:99") reads ":" while nothing was typed into it.
+bool SomenteSeparadoresDaMascara(const QString& texto, const QString& mascara)
+{
+    static const QString CaracteresMascara = QStringLiteral("AaNnXx90Dd#HhBb<>!");
+    QString separadores;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (c == u'\\' && i + 1 < mascara.size())
+            separadores += mascara.at(++i);
+        else if (c == u';')
+            break;  // the blank character follows
+        else if (!CaracteresMascara.contains(c))
+            separadores += c;
+    }
+    for (const QChar c : texto)
+        if (!c.isSpace() && !separadores.contains(c))
+            return false;
+    return true;
+}
+
 bool Faltando(QWidget* controle, const QObjectList& componentes)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(controle))
+    if (auto* edit = qobject_cast<QLineEdit*>(controle)) {
+        if (!edit->inputMask().isEmpty())
+            return SomenteSeparadoresDaMascara(edit->text(), edit->inputMask());
         return edit->text().trimmed().isEmpty();
+    }
     if (auto* memo = qobject_cast<QPlainTextEdit*>(controle))
         return memo->toPlainText().trimmed().isEmpty();
     if (auto* memo = qobject_cast<QTextEdit*>(controle))

@@ -6,6 +6,7 @@
 // width.
 
 #include "batches/ModeloGradeLoteAnimal.h"
+#include "batches/MotorGradeLoteAnimal.h"
 #include "batches/TGradeLoteAnimal.h"
 #include "batches/TInclusaoIndividual.h"
 #include "batches/TSecaoExpansivel.h"
@@ -18,6 +19,9 @@
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/forms/FuncoesCombo.h"
+#include "core/forms/IInterfacePopupCadastro.h"
+#include "core/forms/TComboBoxDigitavel.h"
+#include "core/forms/RegistroTelas.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TframeData.h"
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,6 +57,21 @@ QString Mascara(const TfraInclusaoMatriz& linha, bool marcadas)
 }
 
 } // namespace
+// A register opened by a "+": it stores what `Salva` gives for the parameters received and
+// answers with that row, as the real register does after "Gravar".
+class CadastroFalso : public QWidget, public IInterfacePopupCadastro {
+public:
+    static inline std::function<TChaveValor(const QStringList& parametros)> Salva;
+    static inline QStringList Recebidos;
+    TPopupInclusao AbrePopup(const TPopupInclusao& popup) override
+    {
+        Recebidos = popup.ListaParams ? *popup.ListaParams : QStringList();
+        TPopupInclusao resultado;
+        if (Salva)
+            resultado.ChaveValor = Salva(Recebidos);
+        return resultado;
+    }
+};
 
 class tst_InclusaoNoCadastroLote : public QObject {
     Q_OBJECT
@@ -126,21 +146,33 @@ class tst_InclusaoNoCadastroLote : public QObject {
         }
     }
     // Implant, removal (status normal) and insemination with bull 1, semen batch 3 and
-    // inseminator 5.
-    static void PreencheIATF(TfraInclusaoMatriz* linha)
+    // inseminator 5, each chosen in the line's own list (the bull first: his batches follow).
+    // False when a list does not hold the item.
+    static bool PreencheIATF(TfraInclusaoMatriz* linha)
     {
         for (int etapa : {0, 5, 6})
             Marca(linha->chkEtapas[etapa], true);
         Marca(linha->rbNormalInclusao, true);
         const QPair<QComboBox*, const char*> chaves[] = {
             {linha->cbReprodutorInclusao, "1"}, {linha->cbPartidaInclusao, "3"}, {linha->cbInseminadorInclusao, "5"}};
-        for (const auto& [combo, chave] : chaves) {
-            // The line's lists are the header's: an item the farm lacks is added.
-            if (!SelecionaChaveCombo(*combo, QLatin1String(chave))) {
-                PreencheComboLista(*combo, {QLatin1String(chave), QStringLiteral("Item %1").arg(QLatin1String(chave))});
-                SelecionaChaveCombo(*combo, QLatin1String(chave));
-            }
-        }
+        for (const auto& [combo, chave] : chaves)
+            if (!Escolhe(combo, QLatin1String(chave)))
+                return false;
+        return true;
+    }
+    // The item of that key chosen in the combo as the user does: the combo takes the focus,
+    // then the item is picked. False when the combo does not offer it.
+    static bool Escolhe(QComboBox* combo, const QString& chave)
+    {
+        combo->setFocus();
+        return SelecionaChaveCombo(*combo, chave);
+    }
+    static QStringList Itens(const QComboBox* combo)
+    {
+        QStringList itens;
+        for (int i = 0; i < combo->count(); ++i)
+            itens << combo->itemText(i);
+        return itens;
     }
 
     // The editor open on a stored phase, at its own size, with the entry line's section open.
@@ -217,6 +249,15 @@ private slots:
         // Person 5 inseminates, person 6 is a technician.
         Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5001, 5, 4)"));
         Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5002, 6, 5)"));
+        // Bull T2's batches, one of them no longer in use; and a used-up one of bull T1.
+        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
+                                       "VALUES (9201, 1, 2, 'Q ativa', 1)"));
+        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
+                                       "VALUES (9202, 1, 2, 'Q inativa', 0)"));
+        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
+                                       "VALUES (9203, 1, 1, 'P inativa', 0)"));
+        for (const char* classe : {"TfrmCadastroTouros", "TfrmCadastroPartidaSemen", "TfrmCadastroPessoa"})
+            RegistraClasseTelaTeste(QLatin1String(classe), [] { return new CadastroFalso; });
     }
     void cleanup() { LiberaMapaCamposObrigatorios(); }
     void cleanupTestCase()
@@ -370,6 +411,137 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(RetornaChaveCombo(*combo), final);
         QCOMPARE(servico.Textos(), mensagens);
+    }
+
+    // Cows inseminated one after the other at the chute: bull, semen batch, inseminator and
+    // technician are chosen in the line's own lists, which the farm's registers fill; a bull
+    // changed brings his own batches, of which only the active ones are offered.
+    void inseminacaoPelasListasDaLinha()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int lote = 0;
+        const int fase = NovaFase(QStringLiteral("listas"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        // The bulls (kind 6) by number, the people by role; no bull yet, so no batch.
+        QCOMPARE(Itens(linha->cbReprodutorInclusao),
+                 (QStringList{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"}));
+        QCOMPARE(Itens(linha->cbInseminadorInclusao), QStringList{QStringLiteral("Pessoa 5")});
+        QCOMPARE(Itens(linha->cbTecnicoInclusao), QStringList{QStringLiteral("Pessoa 6")});
+        QCOMPARE(linha->cbPartidaInclusao->count(), 0);
+
+        const QString consulta = QStringLiteral(
+            "SELECT LA.CDREPRODUTORIATF, LA.CDPARTIDASEMENIATF, LA.CDINSEMINADORIATF, LA.CDTECNICOIATF FROM LOTEANIMAL LA "
+            "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEITEM = %1 AND A.NUMERO = '%2'");
+        for (int i = 1; i <= 8; ++i) {
+            // Two cows of each bull in turn.
+            const bool touro2 = (i - 1) / 2 % 2 == 1;
+            const QString touro = touro2 ? QStringLiteral("2") : QStringLiteral("1");
+            const QString partida = touro2 ? QStringLiteral("9201") : (i % 2 ? QStringLiteral("44") : QStringLiteral("81"));
+            const QString numero = QStringLiteral("LI%1").arg(i);
+            Digita(linha, numero);
+            for (int etapa : {0, 5, 6})
+                Marca(linha->chkEtapas[etapa], true);
+            Marca(linha->rbNormalInclusao, true);
+            const bool trocaTouro = RetornaChaveCombo(*linha->cbReprodutorInclusao) != touro;
+            QVERIFY(Escolhe(linha->cbReprodutorInclusao, touro));
+            if (trocaTouro) {
+                // The bull's batches, nothing chosen; outside the combo every one of them.
+                QCOMPARE(linha->cbPartidaInclusao->currentIndex(), -1);
+                QCOMPARE(Itens(linha->cbPartidaInclusao),
+                         (touro2 ? QStringList{"Q ativa", "Q inativa"} : QStringList{"P inativa", "P3", "P44", "P45", "P81"}));
+            }
+            // In the combo, the batches no longer in use are not offered.
+            linha->cbPartidaInclusao->setFocus();
+            QCOMPARE(Itens(linha->cbPartidaInclusao),
+                     (touro2 ? QStringList{"Q ativa"} : QStringList{"P3", "P44", "P45", "P81"}));
+            QVERIFY(!SelecionaChaveCombo(*linha->cbPartidaInclusao, touro2 ? QStringLiteral("9202") : QStringLiteral("9203")));
+            QVERIFY(Escolhe(linha->cbPartidaInclusao, partida));
+            QVERIFY(Escolhe(linha->cbInseminadorInclusao, QStringLiteral("5")));
+            QVERIFY(Escolhe(linha->cbTecnicoInclusao, QStringLiteral("6")));
+            if (i == 3) {
+                const QString pasta =
+                    qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+                QDir().mkpath(pasta);
+                tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_listas.png")));
+            }
+            QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+            QCOMPARE(mensagens.Textos(), i == 1 ? QStringList{QStringLiteral("MSG222")} : QStringList{});
+            mensagens.Limpa();
+            QCOMPARE(LinhasDaConsulta(Banco(), consulta.arg(fase).arg(numero)),
+                     QStringList{QStringLiteral("%1|%2|5|6").arg(touro, partida)});
+            QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
+        }
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1 AND CDREPRODUTORIATF > 0")
+                           .arg(fase)),
+                 QStringLiteral("8"));
+        QVERIFY(!Banco().EmTransacao());
+    }
+
+    // A bull, semen batch or person added through a "+" of the header appears in the entry
+    // line's list too, which keeps what it had chosen; with the line open, the batch is
+    // registered for the line's bull and chosen there.
+    void inclusaoDeCadastroChegaALinha()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        int lote = 0;
+        const int fase = NovaFase(QStringLiteral("mais"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        QVERIFY(!tela.expDLA->Aberta());
+        Marca(linha->chkComIA, true);
+        QVERIFY(Escolhe(linha->cbReprodutorInclusao, QStringLiteral("2")));
+        QVERIFY(Escolhe(linha->cbInseminadorInclusao, QStringLiteral("5")));
+
+        CadastroFalso::Salva = [this](const QStringList&) {
+            const int touro = m_banco->Animal(QStringLiteral("T10"), 6);
+            return TChaveValor{QString::number(touro), QStringLiteral("T10")};
+        };
+        tela.frameReprodutorIATF->btnIncluirCombo->click();
+        QVERIFY(Itens(linha->cbReprodutorInclusao).contains(QStringLiteral("T10")));
+        QCOMPARE(RetornaChaveCombo(*linha->cbReprodutorInclusao), QStringLiteral("2"));
+        QCOMPARE(Itens(linha->cbPartidaInclusao), (QStringList{"Q ativa", "Q inativa"}));
+        QCOMPARE(QApplication::focusWidget(), linha->cbReprodutorInclusao);
+
+        CadastroFalso::Salva = [this](const QStringList& parametros) {
+            int touro = 0;
+            for (const QString& p : parametros)
+                if (p.startsWith(QStringLiteral("REPRODUTOR=")))
+                    touro = p.mid(11).toInt();
+            Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) "
+                                           "VALUES (9210, 1, :T, 'Q nova')"),
+                            {{QStringLiteral("T"), touro}});
+            return TChaveValor{QStringLiteral("9210"), QStringLiteral("Q nova")};
+        };
+        tela.framePartidaIATF->btnIncluirCombo->click();
+        QCOMPARE(CadastroFalso::Recebidos, (QStringList{"REPRODUTOR", "REPRODUTOR=2"}));
+        QCOMPARE(Valor(QStringLiteral("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 9210")), QStringLiteral("2"));
+        QCOMPARE(RetornaChaveCombo(*linha->cbPartidaInclusao), QStringLiteral("9210"));
+        QCOMPARE(QApplication::focusWidget(), linha->cbPartidaInclusao);
+        // The header has no bull: its batch list stays empty.
+        QCOMPARE(tela.framePartidaIATF->ComboEditavel->count(), 0);
+
+        CadastroFalso::Salva = [this](const QStringList&) {
+            const int pessoa = m_banco->Insere(QStringLiteral("PESSOA"), QStringLiteral("CDPESSOA"),
+                                               {{QStringLiteral("NOME"), QStringLiteral("Ana Nova")},
+                                                {QStringLiteral("CDCONTRATANTE"), 1}});
+            for (int perfil : {4, 5})
+                m_banco->Insere(QStringLiteral("PESSOAPERFIL"), QStringLiteral("CDPESSOAPERFIL"),
+                                {{QStringLiteral("CDPESSOA"), pessoa}, {QStringLiteral("CDPERFIL"), perfil}});
+            return TChaveValor{QString::number(pessoa), QStringLiteral("Ana Nova")};
+        };
+        tela.frameInseminadorIATF->btnIncluirCombo->click();
+        QCOMPARE(Itens(linha->cbInseminadorInclusao), (QStringList{"Ana Nova", "Pessoa 5"}));
+        QCOMPARE(RetornaChaveCombo(*linha->cbInseminadorInclusao), QStringLiteral("5"));
+        QCOMPARE(Itens(linha->cbTecnicoInclusao), (QStringList{"Ana Nova", "Pessoa 6"}));
+        QCOMPARE(QApplication::focusWidget(), linha->cbInseminadorInclusao);
+        CadastroFalso::Salva = nullptr;
+        // The people added stay out of the other tests' lists.
+        Banco().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA IN (SELECT CDPESSOA FROM PESSOA "
+                                       "WHERE NOME = 'Ana Nova')"));
     }
 
     // From the second phase on, a cow already in another batch of the season is shown with
@@ -805,6 +977,83 @@ private slots:
                  QStringLiteral("12"));
     }
 
+    // The cow past the reference quantity is written, then the header's save of the raised
+    // quantity fails (a check of the database refuses it): everything rolls back, and the
+    // grid and the quantity show what the database kept, her row not among them.
+    void falhaAoGravarCabecalhoDesfazGrade_data()
+    {
+        QTest::addColumn<bool>("linhaEmBranco");
+        QTest::newRow("linha nova") << false;
+        QTest::newRow("linha em branco gravada") << true;
+    }
+    void falhaAoGravarCabecalhoDesfazGrade()
+    {
+        QFETCH(bool, linhaEmBranco);
+        ServicoMensagensRoteirizado mensagens;
+        const QString prefixo = linhaEmBranco ? QStringLiteral("FB") : QStringLiteral("FN");
+        int lote = 0;
+        const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        for (int i = 1; i <= 10; ++i)
+            VacaNaFase(fase, prefixo + QString::number(i), {{QStringLiteral("ORDEM"), i}});
+        const int branca = linhaEmBranco ? m_banco->Linha(fase, 0, {{QStringLiteral("ORDEM"), 11}}) : 0;
+        Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM ADD CONSTRAINT CK_TESTE_QTDE_%1 CHECK "
+                                             "(CDLOTEITEM <> %1 OR QTDEANIMAIS <= 10)").arg(fase));
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const int linhasAntes = motor.TotalLinhas();
+        const auto numerosNaGrade = [&motor] {
+            QStringList numeros;
+            for (int i = 0; i < motor.TotalLinhas(); ++i)
+                if (const QString n = motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).trimmed(); !n.isEmpty())
+                    numeros << n;
+            numeros.sort();
+            return numeros;
+        };
+        const QString numerosNoBanco = QStringLiteral(
+            "SELECT A.NUMERO FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEITEM = %1 "
+            "ORDER BY A.NUMERO").arg(fase);
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        const QString numero = prefixo + QStringLiteral("11");
+        Digita(linha, numero);
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos().size(), 2);
+        QCOMPARE(mensagens.Textos().first(), QStringLiteral("MSG108"));
+        QVERIFY2(mensagens.Textos().last().contains(QStringLiteral("CK_TESTE_QTDE")), qPrintable(mensagens.Textos().last()));
+        QVERIFY(!Banco().EmTransacao());
+        // Nothing stayed: no row, no new animal, the quantity as it was.
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("0"));
+        QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("10"));
+        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("10"));
+        // The grid as the database: her number in none of its rows, the blank row blank again.
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+        QCOMPARE(motor.TotalLinhas(), linhasAntes);
+        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), linhasAntes);
+        if (linhaEmBranco) {
+            const int i = motor.IndiceLinhaPorChave(QString::number(branca));
+            QVERIFY(i >= 0);
+            QVERIFY(motor.Linha(i).Valor(TEnumCampoIatf::NumeroAnimal).isEmpty());
+        }
+        // The line keeps the cow for another try.
+        QCOMPARE(linha->edtNumeroInclusao->text(), numero);
+
+        // Once the database takes the quantity again, the same cow goes in and raises it (the
+        // header, changed back by the failure, is written first with her row).
+        Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM DROP CONSTRAINT CK_TESTE_QTDE_%1").arg(fase));
+        mensagens.Limpa();
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG222")});
+        QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
+                 QStringLiteral("11"));
+        QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
+        QVERIFY(numerosNaGrade().contains(numero));
+    }
+
     // After the first cow of an opening the user is asked once whether the line should start
     // every cow from the header's values; a header changed after cows were entered is told
     // once first ("MSG112").
@@ -875,7 +1124,7 @@ private slots:
         QVERIFY(linha);
         QVERIFY(tela.frameModeloDG->isEnabled());
         Digita(linha, numero);
-        PreencheIATF(linha);
+        QVERIFY(PreencheIATF(linha));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
 
         QCOMPARE(mensagens.Textos().size(), 1);
@@ -934,7 +1183,7 @@ private slots:
         QVERIFY(linha);
         const QString numero = QStringLiteral("R%1").arg(fase);
         Digita(linha, numero);
-        PreencheIATF(linha);
+        QVERIFY(PreencheIATF(linha));
         if (auto* combo = linha->findChild<QComboBox*>(falta))
             combo->setCurrentIndex(-1);
         if (falta == QLatin1String("rbNormalInclusao")) {

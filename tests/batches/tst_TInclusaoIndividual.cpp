@@ -54,6 +54,8 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = IIF(CDPRODUTO IN (1, 2), 1, 0), "
                                    "LUTEOLISE = IIF(CDPRODUTO = 3, 1, 0)"));
         C().Executa(QStringLiteral("ALTER SEQUENCE GEN_ANIMAL RESTART WITH 100000"));
+        // Person 5 inseminates.
+        C().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5001, 5, 4)"));
         C().Executa(QStringLiteral("ALTER SEQUENCE GEN_LOTEANIMAL RESTART WITH 100000"));
         m_estacao = m_banco->Estacao();
         const int lote = m_banco->Lote(m_estacao);
@@ -184,10 +186,10 @@ private slots:
         SelecionaChaveCombo(*linha.cbSituacaoInclusao, QStringLiteral("1"));
         // What an insemination needs of the line, so that the steps are what is refused.
         SelecionaChaveCombo(*linha.cbComposicaoInclusao, QStringLiteral("1"));
-        for (QComboBox* combo : {linha.cbReprodutorInclusao, linha.cbPartidaInclusao, linha.cbInseminadorInclusao}) {
-            PreencheComboLista(*combo, {QStringLiteral("1"), QStringLiteral("Um")});
-            combo->setCurrentIndex(0);
-        }
+        // From the line's own lists: bull T1, his semen batch P3 and inseminator 5.
+        QVERIFY(SelecionaChaveCombo(*linha.cbReprodutorInclusao, QStringLiteral("1")));
+        QVERIFY(SelecionaChaveCombo(*linha.cbPartidaInclusao, QStringLiteral("3")));
+        QVERIFY(SelecionaChaveCombo(*linha.cbInseminadorInclusao, QStringLiteral("5")));
         TInclusaoIndividual inclusao(linha, motor);
         QTest::keyClicks(linha.edtNumeroInclusao, numero);
         for (int e : etapas)

@@ -259,6 +259,42 @@ private slots:
         QVERIFY(tela.edtDepois->styleSheet().contains("#d5d5d5") || vermelhos.contains("edtDepois"));
     }
 
+    // An edit with an input mask reads its separators while nothing was typed ("99:99" reads
+    // ":"): only what the user typed counts.
+    void edicaoComMascara_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("hora vazia") << "99:99;_" << "" << false;
+        QTest::newRow("hora preenchida") << "99:99;_" << "0830" << true;
+        QTest::newRow("hora começada") << "99:99;_" << "08" << true;
+        QTest::newRow("data vazia") << "99/99/9999;_" << "" << false;
+        QTest::newRow("telefone vazio com espaço e parênteses") << "(99) 9999-9999; " << "" << false;
+        QTest::newRow("separador escapado") << "\\A-99;_" << "" << false;
+        QTest::newRow("separador escapado com dígitos") << "\\A-99;_" << "12" << true;
+        QTest::newRow("sem máscara, só dois pontos") << "" << ":" << true;
+        QTest::newRow("sem máscara, só espaços") << "" << "   " << false;
+    }
+    void edicaoComMascara()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        TMapaCampoObrigatorio mapa;
+        mapa[4]["FRMCADASTROTESTE"] = TMapaCamposTela{{"EDTHORA", "Hora"}};
+        DefineMapaCamposObrigatorios(mapa);
+        QWidget form;
+        form.setObjectName("frmCadastroTeste");
+        auto* hora = new QLineEdit(&form);
+        hora->setObjectName("edtHora");
+        hora->setInputMask(mascara);
+        hora->setText(texto);
+        ServicoMensagensRoteirizado roteiro;
+        QCOMPARE(TValidaCampoObrigatorio(&form).Validar(4), valido);
+        QCOMPARE(roteiro.Textos(), valido ? QStringList{} : QStringList{"O campo Hora é obrigatório."});
+    }
+
     void outroGrupoOuOutraTelaNaoTemObrigatorios()
     {
         DefineObrigatorios({"EDTNOME"}, 4, "FRMOUTRATELA");
