@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <memory>
 #include <utility>
@@ -44,6 +45,7 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
     const QString maquina = RetornaIdentificadorMaquina();
+    m_threadInterface = QThread::currentThread();
     m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina] {
         auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
             auto conexao = std::make_unique<Conexao>(nome);
@@ -63,19 +65,26 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             m_mudou.notify_all();
         };
         std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
-        marca(m_geralAberto);
-        std::unique_ptr<Conexao> fazenda;
+        QString arquivo;
         if (geral) {
-            QString arquivo;
             try {
                 arquivo = ArquivoDaFazenda(
                     pastaDados,
                     ConsultaValor(*geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt());
             } catch (...) {
             }
-            if (!arquivo.isEmpty())
-                fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+            // Done with here: the loading sequence may take it over.
+            std::lock_guard trava(m_trava);
+            if (!m_libera && !geral->EmTransacao()) {
+                geral->PassaParaThread(m_threadInterface);
+                m_geral = std::move(geral);
+            }
         }
+        marca(m_geralAberto);
+        std::unique_ptr<Conexao> fazenda;
+        if (!arquivo.isEmpty())
+            fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+        marca(m_fazendaAnexada);
         if (!fazenda) {
             marca(m_fazendaAberta);
             marca(m_verificou);
@@ -139,9 +148,11 @@ TAquecimentoMotor::~TAquecimentoMotor()
 
 void TAquecimentoMotor::Libera()
 {
+    std::unique_ptr<Conexao> naoAssumida; // closed here, on the thread it was given to
     {
         std::lock_guard trava(m_trava);
         m_libera = true;
+        naoAssumida = std::move(m_geral);
     }
     m_mudou.notify_all();
 }
@@ -163,7 +174,23 @@ void AguardaAquecimentoMotor()
 void AguardaAquecimentoFazenda()
 {
     if (g_aquecimento)
-        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
+        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAnexada);
+}
+
+bool AssumeBancoGeralDoAquecimento(Conexao& geral)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    if (QThread::currentThread() != aquecimento.m_threadInterface)
+        return false;
+    aquecimento.Aguarda(aquecimento.m_geralAberto);
+    std::unique_ptr<Conexao> aberta; // closed here when it does not fit
+    {
+        std::lock_guard trava(aquecimento.m_trava);
+        aberta = std::move(aquecimento.m_geral);
+    }
+    return aberta && geral.AssumeAbertura(*aberta);
 }
 
 std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco)
