@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -22,12 +23,22 @@ namespace {
 // The object of the program's start (user-interface thread only).
 TAquecimentoMotor* g_aquecimento = nullptr;
 
-// The file of the farm with that code in the folder; empty when there is none.
-QString ArquivoDaFazenda(const QString& pasta, int codigo)
+// The files of the farms in the folder.
+QStringList ArquivosDasFazendas(const QString& pasta)
 {
+    QStringList arquivos;
     for (const QString& nome : ListaArquivos(pasta, QStringLiteral("*.fdb")))
-        if (CodigoArquivoFazenda(nome) == codigo)
-            return QDir(pasta).filePath(nome);
+        if (CodigoArquivoFazenda(nome) >= 0)
+            arquivos << QDir(pasta).filePath(nome);
+    return arquivos;
+}
+
+// The file of the farm with that code in the folder; empty when there is none.
+QString ArquivoDaFazenda(const QStringList& arquivos, int codigo)
+{
+    for (const QString& arquivo : arquivos)
+        if (CodigoArquivoFazenda(QFileInfo(arquivo).fileName()) == codigo)
+            return arquivo;
     return {};
 }
 
@@ -64,12 +75,24 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             etapa = true;
             m_mudou.notify_all();
         };
+        // With a single farm in the folder, that farm is the current one when any is: its
+        // file is opened beside the general database's, not after it.
+        const QStringList fazendas = ArquivosDasFazendas(pastaDados);
+        std::future<std::unique_ptr<Conexao>> antecipada;
+        if (fazendas.size() == 1)
+            antecipada = std::async(std::launch::async, [&abre, arquivo = fazendas.constFirst(),
+                                                         destino = QThread::currentThread()] {
+                std::unique_ptr<Conexao> conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+                if (conexao)
+                    conexao->PassaParaThread(destino);
+                return conexao;
+            });
         std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
         QString arquivo;
         if (geral) {
             try {
                 arquivo = ArquivoDaFazenda(
-                    pastaDados,
+                    fazendas,
                     ConsultaValor(*geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt());
             } catch (...) {
             }
@@ -82,8 +105,13 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         }
         marca(m_geralAberto);
         std::unique_ptr<Conexao> fazenda;
-        if (!arquivo.isEmpty())
+        if (antecipada.valid()) {
+            fazenda = antecipada.get();
+            if (arquivo != fazendas.constFirst())
+                fazenda.reset(); // not the current farm after all
+        } else if (!arquivo.isEmpty()) {
             fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+        }
         marca(m_fazendaAnexada);
         if (!fazenda) {
             marca(m_fazendaAberta);

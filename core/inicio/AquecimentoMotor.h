@@ -18,19 +18,21 @@ struct TVerificacaoAquecimento {
     bool centraisPendentes = false; // CentraisTourosPendentes
 };
 
-// Opens the general database of the data folder, and then the current farm's, on a thread
-// of its own while the program builds its window, so that the start of the database
-// engine (its libraries, its lock tables) and the first opening of each file are done by
-// the time the loading sequence opens them; the sequence's own openings then find them
-// ready. On a farm already at the current version it reads the farm row for the farm
-// list (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the loading
-// sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
-// some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
-// start-up maintenance to use. Only reads are made; nothing is written. A file that is
-// missing or cannot be opened is left to the loading sequence, which reports it; a server
-// installation is left alone. The general database's connection is given over to the
-// thread that made this object, for the loading sequence to take (AssumeBancoGeralDoAquecimento);
-// the farm's stays the thread's own. What is not taken is closed when this object is released.
+// Opens the general database of the data folder, and then the current farm's (beside it,
+// when the folder holds a single farm), on a thread of its own while the program builds
+// its window, so that the start of the database engine (its libraries, its lock tables)
+// and the first opening of each file are done by the time the loading sequence opens
+// them. The general database's connection is given over to the thread that made this
+// object, for the loading sequence to take (AssumeBancoGeralDoAquecimento); the farm's
+// stays the thread's own, and the sequence's opening of the farm then finds the file
+// ready. On a farm already at the current version it reads the farm row for the farm list
+// (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the
+// loading sequence, whether the change-log triggers are current (TriggersLogAtuais) and
+// whether some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd),
+// for the start-up maintenance to use. Only reads are made; nothing is written. A file
+// that is missing or cannot be opened is left to the loading sequence, which reports it;
+// a server installation is left alone. What is not taken is closed when this object is
+// released.
 class TAquecimentoMotor {
 public:
     explicit TAquecimentoMotor(const QString& pastaDados);

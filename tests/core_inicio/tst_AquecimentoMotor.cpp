@@ -115,6 +115,34 @@ private slots:
                  RetornaIdentificadorMaquina());
     }
 
+    // The only farm of the folder is opened beside the general database; when it is not
+    // the current one after all it is let go at once, and the sequence lists it as usual.
+    void fazendaUnicaQueNaoEAAtualLargada_data()
+    {
+        QTest::addColumn<int>("codigoAtual");
+        QTest::newRow("nenhuma atual") << 0;
+        QTest::newRow("atual é outra") << 12;
+    }
+    void fazendaUnicaQueNaoEAAtualLargada()
+    {
+        QFETCH(int, codigoAtual);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(codigoAtual);
+        instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+        AguardaAquecimentoFazenda();
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_3.FDB"));
+        QCOMPARE(OutrasAnexacoes(*fazenda).anexacoes, 0);
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas);
+        QCOMPARE(ListaFazendas->Count(), 1);
+        QVERIFY(!ListaFazendas->FazendaAtiva());
+        QCOMPARE(OutrasAnexacoes(*fazenda).anexacoes, 0);
+    }
+
     // Released before the loading sequence took it, the thread's connection to the general
     // database is closed; the sequence opens its own.
     void liberadoAntesDaCargaFechaOGeral()
