@@ -4,6 +4,7 @@
 #include "Excecoes.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -216,6 +217,43 @@ void Conexao::Fecha()
         m_emTransacao = false;
         TerminaTransacao(false);
     }
+}
+
+void Conexao::PassaParaThread(QThread* destino)
+{
+    if (m_emTransacao || !Conectado())
+        return;
+    if (QSqlDriver* driver = Database().driver())
+        driver->moveToThread(destino);
+}
+
+bool Conexao::AssumeAbertura(Conexao& outra)
+{
+    auto mesmoBanco = [](const QString& a, const QString& b) {
+        if (a == b)
+            return true;
+        const QString canonicoA = QFileInfo(a).canonicalFilePath();
+        return !canonicoA.isEmpty() && canonicoA == QFileInfo(b).canonicalFilePath();
+    };
+    // Conectado() is true only on the thread the connection belongs to.
+    if (Conectado() || m_emTransacao || outra.m_emTransacao || !outra.Conectado() || outra.m_servidor != m_servidor
+        || outra.m_usuario != m_usuario || outra.m_senha != m_senha || !mesmoBanco(outra.m_banco, m_banco))
+        return false;
+    // Qt knows a connection by its name: the names change hands, and `outra` keeps this
+    // one's, which is not open.
+    std::swap(m_nome, outra.m_nome);
+    m_idConexao = std::exchange(outra.m_idConexao, 0);
+    ++m_aberturas;
+    ++outra.m_aberturas;
+    if (m_aposConectar) {
+        try {
+            m_aposConectar(*this);
+        } catch (...) {
+            Fecha();
+            throw;
+        }
+    }
+    return true;
 }
 
 void Conexao::Reabre()

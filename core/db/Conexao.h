@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 class QSqlError;
+class QThread;
 class ErroBanco;
 
 // One connection to a Firebird database through Qt's QIBASE driver. It is the only
@@ -51,6 +52,16 @@ public:
     void Abre();
     void Fecha();
     bool Conectado() const;
+
+    // Gives the open connection over to the thread `destino`, to be used there from now on
+    // and no longer here. Called on the thread that has it, outside a transaction; Qt's
+    // driver is moved, the attachment stays as it is.
+    void PassaParaThread(QThread* destino);
+    // Opens this connection by taking over the attachment of `outra` (given over to this
+    // thread, open, outside a transaction, to the same database with the same server, user
+    // and password), which is left closed; the after-connect handler then runs as Abre runs
+    // it. False, nothing changed, when this one is open or `outra` does not fit.
+    bool AssumeAbertura(Conexao& outra);
 
     bool EmTransacao() const { return m_emTransacao; }
     void IniciaTransacao();

@@ -36,7 +36,11 @@ QSet<QString> ChavesComTextoPortugues(Conexao& conexao)
 
 int CarregaTextosProgramaNoBanco(Conexao& conexao)
 {
-    const QSet<QString> comTexto = ChavesComTextoPortugues(conexao);
+    return CarregaTextosProgramaNoBanco(conexao, ChavesComTextoPortugues(conexao));
+}
+
+int CarregaTextosProgramaNoBanco(Conexao& conexao, const QSet<QString>& comTexto)
+{
     QList<const TTextoPrograma*> faltando;
     for (const TTextoPrograma& texto : TextosProgramaCompletos())
         if (!comTexto.contains(texto.chave.toUpper()))

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
 class Conexao;
 
 // Gives the general database (`conexao`, open) the Portuguese text of every key of the
@@ -10,3 +13,6 @@ class Conexao;
 // open) through SP_INSERE_TEXTO_TRADUCAO. Returns the number of texts stored; a database
 // failure rolls back what it began and is thrown as ErroBanco.
 int CarregaTextosProgramaNoBanco(Conexao& conexao);
+// The same, with the keys that have a Portuguese text (upper-cased, as read by
+// LeTraducoes) already known: only the writing, when some text is missing, is left.
+int CarregaTextosProgramaNoBanco(Conexao& conexao, const QSet<QString>& chavesComTextoPortugues);

@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -21,12 +23,22 @@ namespace {
 // The object of the program's start (user-interface thread only).
 TAquecimentoMotor* g_aquecimento = nullptr;
 
-// The file of the farm with that code in the folder; empty when there is none.
-QString ArquivoDaFazenda(const QString& pasta, int codigo)
+// The files of the farms in the folder.
+QStringList ArquivosDasFazendas(const QString& pasta)
 {
+    QStringList arquivos;
     for (const QString& nome : ListaArquivos(pasta, QStringLiteral("*.fdb")))
-        if (CodigoArquivoFazenda(nome) == codigo)
-            return QDir(pasta).filePath(nome);
+        if (CodigoArquivoFazenda(nome) >= 0)
+            arquivos << QDir(pasta).filePath(nome);
+    return arquivos;
+}
+
+// The file of the farm with that code in the folder; empty when there is none.
+QString ArquivoDaFazenda(const QStringList& arquivos, int codigo)
+{
+    for (const QString& arquivo : arquivos)
+        if (CodigoArquivoFazenda(QFileInfo(arquivo).fileName()) == codigo)
+            return arquivo;
     return {};
 }
 
@@ -44,6 +56,7 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
     const QString maquina = RetornaIdentificadorMaquina();
+    m_threadInterface = QThread::currentThread();
     m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina] {
         auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
             auto conexao = std::make_unique<Conexao>(nome);
@@ -62,20 +75,44 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             etapa = true;
             m_mudou.notify_all();
         };
+        // With a single farm in the folder, that farm is the current one when any is: its
+        // file is opened beside the general database's, not after it.
+        const QStringList fazendas = ArquivosDasFazendas(pastaDados);
+        std::future<std::unique_ptr<Conexao>> antecipada;
+        if (fazendas.size() == 1)
+            antecipada = std::async(std::launch::async, [&abre, arquivo = fazendas.constFirst(),
+                                                         destino = QThread::currentThread()] {
+                std::unique_ptr<Conexao> conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+                if (conexao)
+                    conexao->PassaParaThread(destino);
+                return conexao;
+            });
         std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
-        marca(m_geralAberto);
-        std::unique_ptr<Conexao> fazenda;
+        QString arquivo;
         if (geral) {
-            QString arquivo;
             try {
                 arquivo = ArquivoDaFazenda(
-                    pastaDados,
+                    fazendas,
                     ConsultaValor(*geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt());
             } catch (...) {
             }
-            if (!arquivo.isEmpty())
-                fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+            // Done with here: the loading sequence may take it over.
+            std::lock_guard trava(m_trava);
+            if (!m_libera && !geral->EmTransacao()) {
+                geral->PassaParaThread(m_threadInterface);
+                m_geral = std::move(geral);
+            }
         }
+        marca(m_geralAberto);
+        std::unique_ptr<Conexao> fazenda;
+        if (antecipada.valid()) {
+            fazenda = antecipada.get();
+            if (arquivo != fazendas.constFirst())
+                fazenda.reset(); // not the current farm after all
+        } else if (!arquivo.isEmpty()) {
+            fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+        }
+        marca(m_fazendaAnexada);
         if (!fazenda) {
             marca(m_fazendaAberta);
             marca(m_verificou);
@@ -139,9 +176,11 @@ TAquecimentoMotor::~TAquecimentoMotor()
 
 void TAquecimentoMotor::Libera()
 {
+    std::unique_ptr<Conexao> naoAssumida; // closed here, on the thread it was given to
     {
         std::lock_guard trava(m_trava);
         m_libera = true;
+        naoAssumida = std::move(m_geral);
     }
     m_mudou.notify_all();
 }
@@ -163,7 +202,23 @@ void AguardaAquecimentoMotor()
 void AguardaAquecimentoFazenda()
 {
     if (g_aquecimento)
-        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAberta);
+        g_aquecimento->Aguarda(g_aquecimento->m_fazendaAnexada);
+}
+
+bool AssumeBancoGeralDoAquecimento(Conexao& geral)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    if (QThread::currentThread() != aquecimento.m_threadInterface)
+        return false;
+    aquecimento.Aguarda(aquecimento.m_geralAberto);
+    std::unique_ptr<Conexao> aberta; // closed here when it does not fit
+    {
+        std::lock_guard trava(aquecimento.m_trava);
+        aberta = std::move(aquecimento.m_geral);
+    }
+    return aberta && geral.AssumeAbertura(*aberta);
 }
 
 std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+class Conexao;
+class QThread;
 class TFazenda;
 
 // What the start's own thread found of a farm at the current version.
@@ -16,17 +18,21 @@ struct TVerificacaoAquecimento {
     bool centraisPendentes = false; // CentraisTourosPendentes
 };
 
-// Opens the general database of the data folder, and then the current farm's, on a thread
-// of its own while the program builds its window, so that the start of the database
-// engine (its libraries, its lock tables) and the first opening of each file are done by
-// the time the loading sequence opens them; the sequence's own openings then find them
-// ready. On a farm already at the current version it reads the farm row for the farm
-// list (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the loading
-// sequence, whether the change-log triggers are current (TriggersLogAtuais) and whether
-// some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd), for the
-// start-up maintenance to use. Only reads are made; nothing is written. A file that is
-// missing or cannot be opened is left to the loading sequence, which reports it; a server
-// installation is left alone. The connections are closed when this object is released.
+// Opens the general database of the data folder, and then the current farm's (beside it,
+// when the folder holds a single farm), on a thread of its own while the program builds
+// its window, so that the start of the database engine (its libraries, its lock tables)
+// and the first opening of each file are done by the time the loading sequence opens
+// them. The general database's connection is given over to the thread that made this
+// object, for the loading sequence to take (AssumeBancoGeralDoAquecimento); the farm's
+// stays the thread's own, and the sequence's opening of the farm then finds the file
+// ready. On a farm already at the current version it reads the farm row for the farm list
+// (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the
+// loading sequence, whether the change-log triggers are current (TriggersLogAtuais) and
+// whether some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd),
+// for the start-up maintenance to use. Only reads are made; nothing is written. A file
+// that is missing or cannot be opened is left to the loading sequence, which reports it;
+// a server installation is left alone. What is not taken is closed when this object is
+// released.
 class TAquecimentoMotor {
 public:
     explicit TAquecimentoMotor(const QString& pastaDados);
@@ -45,13 +51,15 @@ private:
     friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
     friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
     friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
+    friend bool AssumeBancoGeralDoAquecimento(Conexao& geral);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
     std::condition_variable m_mudou;
     // The opening of each file is over, whether it worked or not; so is the check.
     bool m_geralAberto = false;
-    bool m_fazendaAberta = false;
+    bool m_fazendaAnexada = false; // the farm's file is open in the engine (or failed to)
+    bool m_fazendaAberta = false;  // and its row and stamp were read
     bool m_verificou = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
@@ -60,15 +68,25 @@ private:
     std::unique_ptr<TFazenda> m_fazendaLida;
     QString m_arquivoPronto;               // current, and stamped by m_maquina (canonical path)
     QString m_maquina;
+    QThread* m_threadInterface = nullptr; // the thread that made this object
+    std::unique_ptr<Conexao> m_geral;      // given over to m_threadInterface, open
     std::thread m_thread;
 };
 
 // Wait until the living TAquecimentoMotor (if any) is done opening the general database,
-// and the current farm's. The loading sequence calls them before it opens those files: a
-// second opening of a file that the engine is still opening waits far longer than the
-// first one takes.
+// and the current farm's (the file only: its reads go on beside). The loading sequence
+// calls them before it opens those files: a second opening of a file that the engine is
+// still opening waits far longer than the first one takes.
 void AguardaAquecimentoMotor();
 void AguardaAquecimentoFazenda();
+
+// The connection `geral` (closed) takes over the general database's connection that the
+// living TAquecimentoMotor opened (waiting for its opening when under way), when it has the
+// same database and settings: the loading sequence then has no opening of its own to wait
+// for. Once, on the thread that made the object, and only before it was released; false
+// when there was nothing to take over. The thread read the current farm's code on it and
+// left no transaction open.
+bool AssumeBancoGeralDoAquecimento(Conexao& geral);
 
 // What the living TAquecimentoMotor found of the farm file `banco` (waiting for its check
 // when under way), once and only before it was released: a second call, another file, or

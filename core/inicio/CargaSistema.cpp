@@ -10,6 +10,9 @@
 #include "core/dominio/TListaFazendas.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <optional>
+#include <utility>
+
 void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa,
                     const std::function<void()>& agendaVerificacoes)
 {
@@ -21,6 +24,8 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     // What follows reads the general database in the transaction of its opening.
     const bool verificar = !verificouTouros;
     std::function<void()> mostraVerificacoes = [] {};
+    // The translations, when the opening's check of the texts read them already.
+    std::optional<TMapTraducoes> traducoes;
     try {
         AbreBancoGeral(*ConexaoGeral, [&] {
             // At the first load the template and the bull library are checked on threads of
@@ -37,14 +42,17 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
             // The texts come before the farm list, whose messages (a farm file that cannot
             // be read) are shown while it loads.
             etapa = QStringLiteral("carregar os textos do banco geral %1").arg(ConexaoGeral->Banco());
-            CarregaTraducoes();
+            if (traducoes)
+                DefineMapaTraducoes(*std::exchange(traducoes, std::nullopt));
+            else
+                CarregaTraducoes();
             CarregaIdiomaAtual();
             etapa = QStringLiteral("ler as fazendas da pasta %1").arg(dtmPrincipal->DiretorioDados());
             CarregaFazendas(!verificar);
             etapa = QStringLiteral("preparar a janela principal");
             if (preparaTela)
                 preparaTela();
-        });
+        }, &traducoes);
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
             etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
             ExecutaManutencaoBanco();

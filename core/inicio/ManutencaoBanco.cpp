@@ -532,21 +532,22 @@ void ExecutaManutencaoBanco()
             AtualizaBanco(conexao, eibBancoFazenda);
             transacao.emplace(conexao);
         }
-        // The start's own thread may have checked the change-log triggers and the bull
-        // centres already.
-        const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
         // The machine-stamp trigger and the four program triggers are read in one query;
-        // none of them is among those the change-log procedures write.
+        // none of them is among those the change-log procedures write, nor do they or the
+        // procedures change what the change-log triggers are made from.
         const QStringList definicoes = DefinicoesTriggers();
         QList<bool> iguais = TriggersIguais(conexao, QStringList(definicoes) << DefinicaoTriggerIdMaquinaLA());
         const bool idMaquinaAtual = iguais.takeLast();
-        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
         CriaTriggersEm(conexao, definicoes, iguais);
         CriaProcedures(&conexao);
         CarregaMapaCamposObrigatorios(conexao);
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
+        // The start's own thread may have checked the change-log triggers and the bull
+        // centres already: asked last, so that its check goes on beside all of the above.
+        const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
+        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
         centraisPendentes = verificados ? verificados->centraisPendentes : CentraisTourosPendentes(conexao);
         transacao->Confirma();
     }

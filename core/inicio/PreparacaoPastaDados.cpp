@@ -358,7 +358,7 @@ void PreparaPastaDados()
         std::rethrow_exception(falha);
 }
 
-void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras)
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras, std::optional<TMapTraducoes>* traducoes)
 {
     std::optional<TransacaoGuard> transacao;
     if (geral.Conectado()) {
@@ -369,6 +369,8 @@ void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras)
         }
         return;
     }
+    // The start's own thread may have it open already; the checks below run all the same.
+    AssumeBancoGeralDoAquecimento(geral);
     QString aviso;
     const int versao = AbreVerificando(geral, eibBancoGeral, aviso, transacao);
     RecusaVersaoMaisNova(geral, versao);
@@ -378,7 +380,17 @@ void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras)
         AtualizaBanco(geral, eibBancoGeral);
         transacao.emplace(geral);
     }
-    bool gravou = CarregaTextosProgramaNoBanco(geral) > 0;
+    // One read of the translations tells which texts are missing and, when none is, is
+    // the caller's map as well.
+    std::optional<TTraducoesLidas> lidas;
+    if (traducoes)
+        lidas = LeTraducoes(geral);
+    const bool gravouTextos =
+        (lidas ? CarregaTextosProgramaNoBanco(geral, lidas->chavesComTextoPortugues) : CarregaTextosProgramaNoBanco(geral))
+        > 0;
+    if (traducoes && !gravouTextos)
+        *traducoes = std::move(lidas->mapa);
+    bool gravou = gravouTextos;
     {
         QSqlQuery q = geral.Consulta(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO"));
         if (q.next() && q.value(0).toInt() == 0) {

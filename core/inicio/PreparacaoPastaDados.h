@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/db/IdentificadorBanco.h"
+#include "core/mensagens/Traducoes.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Conexao;
 
@@ -50,8 +52,13 @@ bool FalhaDeBancoDanificado(const QString& textoBanco);
 // and a missing PARAMETRO row is added. `leituras` (when given) runs last, in the same
 // transaction as the checks when they wrote nothing, so that a start that finds all in
 // order costs one commit; on a connection already open it runs in a transaction of its
-// own. A failure of `leituras` rolls back only what it did.
-void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras = {});
+// own. A failure of `leituras` rolls back only what it did. The connection that the start's
+// own thread opened is taken over when there is one (AssumeBancoGeralDoAquecimento).
+// With `traducoes`, the translations that the check of the program's texts read are kept
+// there for the caller, when the check wrote none (they are then what the database holds);
+// it is left empty otherwise, and on a connection already open.
+void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras = {},
+                    std::optional<TMapTraducoes>* traducoes = nullptr);
 
 // Brings the template to the current version, healing it as the general database is
 // healed. Never throws: a template that fails is reported, and the farms are listed all

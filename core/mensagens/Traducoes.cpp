@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTranslator>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -169,7 +170,11 @@ int TMapTraducoes::Quantidade(TEnumLinguagem idioma) const
 
 // --- loading ------------------------------------------------------------------------
 
-TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta)
+namespace {
+
+// The rows of the query into the map and, when asked, the keys with a Portuguese text
+// that is not blank as the engine's TRIM sees it (spaces only; a null text is blank).
+TMapTraducoes CarregaMapa(QSqlQuery& consulta, QSet<QString>* chavesComTextoPortugues)
 {
     TMapTraducoes mapa;
     while (consulta.next()) {
@@ -177,17 +182,42 @@ TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta)
         const int idioma = consulta.value(2).toInt(&ok);
         if (!ok || !IdiomaValido(idioma))
             continue;
-        mapa.Adiciona(static_cast<TEnumLinguagem>(idioma), TextoDaColuna(consulta.value(1)).toUpper(),
-                      TextoDaColuna(consulta.value(0)));
+        const QVariant valor = consulta.value(0);
+        const QString chave = TextoDaColuna(consulta.value(1)).toUpper();
+        const QString texto = TextoDaColuna(valor);
+        if (chavesComTextoPortugues && idioma == int(TEnumLinguagem::Portugues) && !valor.isNull()
+            && std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c != u' '; }))
+            chavesComTextoPortugues->insert(chave);
+        mapa.Adiciona(static_cast<TEnumLinguagem>(idioma), chave, texto);
     }
     return mapa;
 }
 
-void CarregaTraducoes()
+QSqlQuery ConsultaTraducoes(Conexao& geral)
 {
-    QSqlQuery consulta = ConexaoGeralAtual().Consulta(
+    return geral.Consulta(
         QStringLiteral("SELECT T.TEXTOTRADUZIDO, I.IDENTIFICADORTEXTO, T.LINGUAGEM FROM TRADUCAO T "
                        "JOIN IDENTIFICADORTRADUCAO I ON I.CDIDENTIFICADORTRADUCAO = T.CDIDENTIFICADORTRADUCAO"));
+}
+
+} // namespace
+
+TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta)
+{
+    return CarregaMapa(consulta, nullptr);
+}
+
+TTraducoesLidas LeTraducoes(Conexao& geral)
+{
+    TTraducoesLidas lidas;
+    QSqlQuery consulta = ConsultaTraducoes(geral);
+    lidas.mapa = CarregaMapa(consulta, &lidas.chavesComTextoPortugues);
+    return lidas;
+}
+
+void CarregaTraducoes()
+{
+    QSqlQuery consulta = ConsultaTraducoes(ConexaoGeralAtual());
     DefineMapaTraducoes(CarregaMapaTraducoes(consulta));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
 
+class Conexao;
 class QSqlQuery;
 
 // The languages of the message texts; the ordinal is what TRADUCAO.LINGUAGEM and
@@ -38,6 +40,14 @@ void CarregaTraducoes();
 // IDENTIFICADORTEXTO and LINGUAGEM; the first row of a key and language wins, rows of
 // other languages are skipped.
 TMapTraducoes CarregaMapaTraducoes(QSqlQuery& consulta);
+// What one read of every translation of a general database gives: the map CarregaTraducoes
+// makes, and the keys (upper-cased) that have a Portuguese text that is not blank, which is
+// what CarregaTextosProgramaNoBanco looks for.
+struct TTraducoesLidas {
+    TMapTraducoes mapa;
+    QSet<QString> chavesComTextoPortugues;
+};
+TTraducoesLidas LeTraducoes(Conexao& geral);
 // Makes `mapa` the map of the program (the texts in use).
 void DefineMapaTraducoes(TMapTraducoes mapa);
 // Frees the map; RetornaMensagem answers every key unchanged afterwards.

@@ -4,12 +4,15 @@
 #include "support/PastaDadosTemporaria.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 class tst_Conexao : public QObject {
@@ -344,6 +347,71 @@ private slots:
         a->Abre();
         b->Abre();
         QVERIFY(a->Conectado() && b->Conectado());
+    }
+
+    // A connection opened on another thread and given over to this one is taken over as it
+    // is: one attachment, usable here, the after-connect handler run; the giver is left
+    // closed. One that does not fit (another database or user, or not given over) is not.
+    void assumeAberturaDeOutraThread_data()
+    {
+        QTest::addColumn<QString>("diferenca");
+        QTest::addColumn<bool>("assume");
+        QTest::newRow("mesmos dados") << QString() << true;
+        QTest::newRow("outro banco") << QStringLiteral("banco") << false;
+        QTest::newRow("outro usuario") << QStringLiteral("usuario") << false;
+        QTest::newRow("nao passada") << QStringLiteral("thread") << false;
+    }
+    void assumeAberturaDeOutraThread()
+    {
+        QFETCH(QString, diferenca);
+        QFETCH(bool, assume);
+        auto anexacoes = [this] {
+            QSqlQuery q = m_banco->Consulta(
+                QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+            q.next();
+            return q.value(0).toInt();
+        };
+        const int antes = anexacoes();
+        std::unique_ptr<Conexao> doadora;
+        QThread* aqui = QThread::currentThread();
+        std::thread([&] {
+            doadora = m_banco->Clona();
+            doadora->Abre();
+            QSqlQuery q = doadora->Consulta(QStringLiteral("SELECT COUNT(*) FROM T"));
+            q.next();
+            if (diferenca != QLatin1String("thread"))
+                doadora->PassaParaThread(aqui);
+        }).join();
+        QCOMPARE(anexacoes(), antes + 1);
+
+        Conexao c(QStringLiteral("Assume"));
+        c.DefineBanco(diferenca == QLatin1String("banco") ? m_pasta->Arquivo(QStringLiteral("OUTRO.FDB")) : m_banco->Banco());
+        c.DefineUsuario(diferenca == QLatin1String("usuario") ? QStringLiteral("OUTRO") : m_banco->Usuario());
+        int chamadas = 0;
+        c.DefineAposConectar([&](Conexao&) { ++chamadas; });
+        if (diferenca == QLatin1String("thread"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not belong to the calling thread")));
+        QCOMPARE(c.AssumeAbertura(*doadora), assume);
+        if (!assume) {
+            QVERIFY(!c.Conectado());
+            QCOMPARE(chamadas, 0);
+            if (diferenca == QLatin1String("thread"))
+                std::thread([&] { doadora.reset(); }).join(); // closed where it belongs
+            return;
+        }
+        QVERIFY(c.Conectado());
+        QVERIFY(!doadora->Conectado());
+        QCOMPARE(chamadas, 1);
+        doadora.reset();
+        QCOMPARE(anexacoes(), antes + 1); // the same attachment, now this thread's
+        {
+            TransacaoGuard transacao(c);
+            c.Executa(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'assumida')"));
+            transacao.Confirma();
+        }
+        QCOMPARE(ContaLinhas(), 1);
+        c.Fecha();
+        QCOMPARE(anexacoes(), antes);
     }
 };
 

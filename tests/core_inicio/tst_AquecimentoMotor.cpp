@@ -64,6 +64,11 @@ private slots:
         QCOMPARE(ListaFazendas->FazendaAtiva()->proprietario(), QStringLiteral("José"));
         QCOMPARE(ListaFazendas->FazendaAtiva()->caminhoArquivo(), instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_12.FDB")));
         QVERIFY(mensagens.Avisos().isEmpty());
+        // The data module took over the thread's attachment to the general database, and
+        // uses it here; the farm has the thread's and the data module's own.
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1);
+        QVERIFY(ConexaoGeral && ConexaoGeral->Conectado());
+        QCOMPARE(ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt(), 12);
         QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 2);
         // It is used once: the list built again reads the farm as it is now.
         ExecutaSQL(*ConexaoFazenda, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista II'"));
@@ -108,6 +113,57 @@ private slots:
         QVERIFY(!CentraisTourosPendentes(*fazenda));
         QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("IDMAQUINAATUAL")).toString(),
                  RetornaIdentificadorMaquina());
+    }
+
+    // The only farm of the folder is opened beside the general database; when it is not
+    // the current one after all it is let go at once, and the sequence lists it as usual.
+    void fazendaUnicaQueNaoEAAtualLargada_data()
+    {
+        QTest::addColumn<int>("codigoAtual");
+        QTest::newRow("nenhuma atual") << 0;
+        QTest::newRow("atual é outra") << 12;
+    }
+    void fazendaUnicaQueNaoEAAtualLargada()
+    {
+        QFETCH(int, codigoAtual);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(codigoAtual);
+        instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+        AguardaAquecimentoFazenda();
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_3.FDB"));
+        QCOMPARE(OutrasAnexacoes(*fazenda).anexacoes, 0);
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas);
+        QCOMPARE(ListaFazendas->Count(), 1);
+        QVERIFY(!ListaFazendas->FazendaAtiva());
+        QCOMPARE(OutrasAnexacoes(*fazenda).anexacoes, 0);
+    }
+
+    // Released before the loading sequence took it, the thread's connection to the general
+    // database is closed; the sequence opens its own.
+    void liberadoAntesDaCargaFechaOGeral()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
+        AguardaAquecimentoMotor();
+        AguardaAquecimentoFazenda();
+        auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1);
+        aquecimento->Libera();
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 0);
+        bool verificouTouros = false;
+        QString etapa;
+        CarregaSistema(verificouTouros, {}, etapa);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1);
+        QVERIFY(mensagens.Avisos().isEmpty());
     }
 
     // A general database that cannot be opened is left to the loading sequence: the

@@ -9,6 +9,9 @@
 #include "app/TfrmPrincipal.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/VerificacoesBanco.h"
+#include "core/db/DadosEsquema.h"
+#include "core/inicio/AquecimentoMotor.h"
+#include "core/mensagens/Traducoes.h"
 
 #include <QDialog>
 #include <QFile>
@@ -16,8 +19,11 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -526,35 +532,67 @@ private slots:
     }
 
     // The general database: damaged (no VERSAO row) it is made again and the user told;
-    // without its PARAMETRO row it gets one; its name is found in any case.
+    // without its PARAMETRO row it gets one; without a program text it gets it, and the
+    // text is shown; its name is found in any case. The same whether or not the start's
+    // own thread opened it first (and gave it over).
     void bancoGeralRefeitoOuCompletado_data()
     {
         QTest::addColumn<QString>("estrago");
         QTest::addColumn<bool>("refeito");
-        QTest::newRow("sem linha em VERSAO") << "DELETE FROM VERSAO" << true;
-        QTest::newRow("arquivo estragado") << "lixo" << true;
-        QTest::newRow("sem linha em PARAMETRO") << "DELETE FROM PARAMETRO" << false;
-        QTest::newRow("nome em minúsculas") << "minusculas" << false;
+        QTest::addColumn<bool>("aquecido");
+        for (const bool aquecido : {false, true}) {
+            const char* sufixo = aquecido ? " (aberto antes pelo aquecimento)" : "";
+            QTest::addRow("sem linha em VERSAO%s", sufixo) << "DELETE FROM VERSAO" << true << aquecido;
+            QTest::addRow("arquivo estragado%s", sufixo) << "lixo" << true << aquecido;
+            QTest::addRow("sem linha em PARAMETRO%s", sufixo) << "DELETE FROM PARAMETRO" << false << aquecido;
+            QTest::addRow("nome em minúsculas%s", sufixo) << "minusculas" << false << aquecido;
+            QTest::addRow("sem um texto do programa%s", sufixo) << "texto" << false << aquecido;
+        }
     }
     void bancoGeralRefeitoOuCompletado()
     {
         QFETCH(QString, estrago);
         QFETCH(bool, refeito);
+        QFETCH(bool, aquecido);
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
         const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        // A program text that shows as it stands.
+        TTextoPrograma faltando;
+        for (const TTextoPrograma& texto : TextosProgramaCompletos())
+            if (QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(texto.chave).hasMatch()
+                && !texto.texto.contains(QLatin1String("#13")) && !texto.texto.trimmed().isEmpty()) {
+                faltando = texto;
+                break;
+            }
         if (estrago == QLatin1String("lixo")) {
             QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), '\0'));
         } else if (estrago == QLatin1String("minusculas")) {
             QVERIFY(QFile::rename(geral, instalacao.pasta.Arquivo(QStringLiteral("bovitrak_geral.fdb"))));
+        } else if (estrago == QLatin1String("texto")) {
+            auto conexao = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            ExecutaSQL(*conexao,
+                       QStringLiteral("DELETE FROM TRADUCAO WHERE LINGUAGEM = 0 AND CDIDENTIFICADORTRADUCAO IN (SELECT "
+                                      "CDIDENTIFICADORTRADUCAO FROM IDENTIFICADORTRADUCAO WHERE UPPER(IDENTIFICADORTEXTO) "
+                                      "= UPPER(:CHAVE))"),
+                       {{QStringLiteral("CHAVE"), faltando.chave}});
         } else {
             auto conexao = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
             ExecutaSQL(*conexao, estrago);
         }
 
+        std::optional<TAquecimentoMotor> aquecimento;
+        if (aquecido) {
+            aquecimento.emplace(instalacao.pasta.Caminho());
+            AguardaAquecimentoMotor();
+        }
         TfrmPrincipal janela(0);
+        if (aquecimento)
+            aquecimento->Libera();
+        if (estrago == QLatin1String("texto"))
+            QCOMPARE(RetornaMensagem(faltando.chave), faltando.texto);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
         QVERIFY(mensagens.Avisos().isEmpty());
         QCOMPARE(ArquivosDanificados(instalacao.pasta).size(), refeito ? 1 : 0);

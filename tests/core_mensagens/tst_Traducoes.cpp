@@ -99,6 +99,43 @@ private slots:
         CarregaTraducoes();
     }
 
+    // One read gives the map and the keys that have a Portuguese text, counted as the
+    // engine counts them (TRIM removes spaces only; a null text has none), whatever the
+    // order of the rows of a key.
+    void leTraducoesDizAsChavesComTextoPortugues()
+    {
+        Grava({
+            {"MSG30", 0, "\t"},
+            {"MSG31", 0, QString()},
+            {"MSG32", 0, ""},
+            {"MSG32", 0, "texto"},
+            {"msg33", 0, "minúsculas"},
+            {"MSG34", 1, "só inglês"},
+            {"MSG35", 0, " x "},
+        });
+        QSet<QString> doMotor;
+        {
+            QSqlQuery q = m_geral->Consulta("SELECT I.IDENTIFICADORTEXTO FROM IDENTIFICADORTRADUCAO I "
+                                            "JOIN TRADUCAO T ON T.CDIDENTIFICADORTRADUCAO = I.CDIDENTIFICADORTRADUCAO "
+                                            "WHERE T.LINGUAGEM = 0 AND TRIM(T.TEXTOTRADUZIDO) <> ''");
+            while (q.next())
+                doMotor.insert(q.value(0).toString().toUpper());
+        }
+        const TTraducoesLidas lidas = LeTraducoes(*m_geral);
+        QCOMPARE(lidas.chavesComTextoPortugues, doMotor);
+        for (const char* chave : {"MSG30", "MSG32", "MSG33", "MSG35", "MSG10"})
+            QVERIFY2(lidas.chavesComTextoPortugues.contains(QString::fromUtf8(chave)), chave);
+        for (const char* chave : {"MSG31", "MSG34", "MSG20"})
+            QVERIFY2(!lidas.chavesComTextoPortugues.contains(QString::fromUtf8(chave)), chave);
+        // The map is the one CarregaTraducoes makes.
+        QCOMPARE(lidas.mapa.Texto(TEnumLinguagem::Ingles, "MSG10"), std::optional<QString>("First sentence."));
+        QCOMPARE(lidas.mapa.Texto(TEnumLinguagem::Portugues, "MSG33"), std::optional<QString>("minúsculas"));
+        QCOMPARE(lidas.mapa.Quantidade(TEnumLinguagem::Portugues), Conta("SELECT COUNT(DISTINCT UPPER(I.IDENTIFICADORTEXTO)) "
+                                                                         "FROM IDENTIFICADORTRADUCAO I JOIN TRADUCAO T ON "
+                                                                         "T.CDIDENTIFICADORTRADUCAO = I.CDIDENTIFICADORTRADUCAO "
+                                                                         "WHERE T.LINGUAGEM = 0"));
+    }
+
     void cleanupTestCase()
     {
         LiberaTraducoes();
