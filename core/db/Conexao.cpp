@@ -192,13 +192,18 @@ void Conexao::Abre()
     if (Conectado())
         return;
     AbreSemManipulador();
-    if (m_aposConectar) {
-        try {
-            m_aposConectar(*this);
-        } catch (...) {
-            Fecha();
-            throw;
-        }
+    ExecutaAposConectar();
+}
+
+void Conexao::ExecutaAposConectar()
+{
+    if (!m_aposConectar)
+        return;
+    try {
+        m_aposConectar(*this);
+    } catch (...) {
+        Fecha();
+        throw;
     }
 }
 
@@ -245,14 +250,7 @@ bool Conexao::AssumeAbertura(Conexao& outra)
     m_idConexao = std::exchange(outra.m_idConexao, 0);
     ++m_aberturas;
     ++outra.m_aberturas;
-    if (m_aposConectar) {
-        try {
-            m_aposConectar(*this);
-        } catch (...) {
-            Fecha();
-            throw;
-        }
-    }
+    ExecutaAposConectar();
     return true;
 }
 

@@ -129,6 +129,8 @@ private:
     static void ExecutaPreparado(QSqlQuery& q, const Vinculos& vinculos, const QString& sql);
     QSqlQuery ExecutaInterno(const QString& sql, const QVariantMap& parametros, bool somenteAvanco);
     void AbreSemManipulador();
+    // The connection's own set-up after it was opened; a failure closes it again.
+    void ExecutaAposConectar();
     // Runs and forgets the actions waiting for the end of the transaction.
     void TerminaTransacao(bool confirmada);
     void Reabre();
