@@ -28,6 +28,7 @@
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/DigitacaoTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,14 +57,6 @@ public:
 int Conta(Conexao& c, const QString& condicao)
 {
     return ConsultaValor(c, QStringLiteral("LOTEANIMAL"), QStringLiteral("COUNT(*)"), condicao).toInt();
-}
-
-void Digita(QLineEdit* edit, const QString& texto)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, texto);
 }
 
 // Runs `passo` on the modal dialog of class T once it is up (the click that opens it

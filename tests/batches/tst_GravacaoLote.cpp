@@ -12,15 +12,6 @@
 
 #include <QTest>
 
-namespace {
-
-QString Um(Conexao& c, const QString& sql)
-{
-    const QStringList linhas = LinhasDaConsulta(c, sql);
-    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
-}
-
-} // namespace
 
 class tst_GravacaoLote : public QObject {
     Q_OBJECT

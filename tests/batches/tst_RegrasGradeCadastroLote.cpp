@@ -22,6 +22,7 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/DigitacaoTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,38 +38,6 @@ using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
 
 namespace {
-
-QString Um(Conexao& c, const QString& sql)
-{
-    const QStringList linhas = LinhasDaConsulta(c, sql);
-    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
-}
-
-void Digita(QLineEdit* edit, const QString& texto)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, texto);
-}
-
-void DigitaData(QWidget& tela, const char* frame, const QString& texto)
-{
-    auto* f = tela.findChild<TframeData*>(QLatin1String(frame));
-    QVERIFY(f);
-    Digita(f->edtData, texto);
-    QTest::keyClick(f->edtData, Qt::Key_Tab);
-}
-
-void Escolhe(QWidget& tela, const char* nome, int chave)
-{
-    QComboBox* combo = tela.findChild<QComboBox*>(QLatin1String(nome));
-    if (!combo)
-        if (auto* frame = tela.findChild<TFrameComboboxPopup*>(QLatin1String(nome)))
-            combo = frame->ComboEditavel;
-    QVERIFY2(combo, nome);
-    QVERIFY2(SelecionaChaveCombo(*combo, QString::number(chave)), nome);
-}
 
 void Marca(QCheckBox* caixa, bool marcada)
 {

@@ -18,12 +18,6 @@ TParametroGravacao P(const char* tabela, const char* nome, const QString& valor,
     return {QLatin1String(tabela), QLatin1String(nome), valor, tipo};
 }
 
-QString Um(Conexao& c, const QString& sql)
-{
-    const QStringList linhas = LinhasDaConsulta(c, sql);
-    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
-}
-
 } // namespace
 
 class tst_TdmLoteAnimal : public QObject {

@@ -20,6 +20,7 @@
 #include "support/ParPseudoTerminal.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/DigitacaoTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,39 +38,6 @@
 #include <QtTest>
 
 namespace {
-
-QString Um(Conexao& c, const QString& sql)
-{
-    const QStringList linhas = LinhasDaConsulta(c, sql);
-    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
-}
-
-void Digita(QLineEdit* edit, const QString& texto)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, texto);
-}
-
-// Types a date and leaves the field with Tab, as a user does.
-void DigitaData(TfrmCadastroLoteComSemIATF& tela, const char* frame, const QString& texto)
-{
-    auto* f = tela.findChild<TframeData*>(QLatin1String(frame));
-    QVERIFY(f);
-    Digita(f->edtData, texto);
-    QTest::keyClick(f->edtData, Qt::Key_Tab);
-}
-
-void Escolhe(QWidget& tela, const char* nome, int chave)
-{
-    QComboBox* combo = tela.findChild<QComboBox*>(QLatin1String(nome));
-    if (!combo)
-        if (auto* frame = tela.findChild<TFrameComboboxPopup*>(QLatin1String(nome)))
-            combo = frame->ComboEditavel;
-    QVERIFY2(combo, nome);
-    QVERIFY2(SelecionaChaveCombo(*combo, QString::number(chave)), nome);
-}
 
 QString TextoData(TfrmCadastroLoteComSemIATF& tela, const char* frame)
 {

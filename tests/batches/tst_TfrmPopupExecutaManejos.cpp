@@ -17,6 +17,7 @@
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/forms/TfraAguarde.h"
+#include "support/DigitacaoTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,15 +44,6 @@ public:
 int Conta(Conexao& c, const QString& condicao)
 {
     return ConsultaValor(c, QStringLiteral("LOTEANIMAL"), QStringLiteral("COUNT(*)"), condicao).toInt();
-}
-
-void Digita(QLineEdit* edit, const QString& texto)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    if (!texto.isEmpty())
-        QTest::keyClicks(edit, texto);
 }
 
 } // namespace

@@ -26,3 +26,9 @@ qint64 RegistrosGravados(Conexao& banco)
         "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     return q.next() ? q.value(0).toLongLong() : -1;
 }
+
+QString Um(Conexao& banco, const QString& sql)
+{
+    const QStringList linhas = LinhasDaConsulta(banco, sql);
+    return linhas.isEmpty() ? QStringLiteral("<none>") : linhas.join(QLatin1Char(';'));
+}

@@ -14,3 +14,6 @@ QStringList LinhasDaConsulta(Conexao& banco, const QString& sql);
 // has inserted, updated or deleted so far, as the engine counts them: a step that writes
 // nothing leaves it as it was.
 qint64 RegistrosGravados(Conexao& banco);
+
+// The rows of a query joined by ';' ("<none>" when there is none): one value to compare.
+QString Um(Conexao& banco, const QString& sql);
