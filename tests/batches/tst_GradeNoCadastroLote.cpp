@@ -13,6 +13,7 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/EditorLoteTeste.h"
 #include "core/db/Excecoes.h"
 #include "core/forms/IInterfacePopupCadastro.h"
 #include "core/forms/RegistroTelas.h"
@@ -85,13 +86,7 @@ private slots:
                             {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
 
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QVERIFY(tela.GradeLoteAnimal);
         QVERIFY(tela.expDados->isAncestorOf(tela.GradeLoteAnimal));
         QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), 2);
@@ -157,13 +152,7 @@ private slots:
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
 
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         auto& motor = tela.GradeLoteAnimal->Motor();
         motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
         const auto gravador = motor.GravaLoteAnimal;
@@ -231,13 +220,7 @@ private slots:
                         {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")}});
 
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         auto& modelo = tela.GradeLoteAnimal->Modelo();
         auto& motor = tela.GradeLoteAnimal->Motor();
         auto* direita = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));

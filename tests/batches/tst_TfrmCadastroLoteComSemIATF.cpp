@@ -21,6 +21,7 @@
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/DigitacaoTeste.h"
+#include "support/EditorLoteTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,13 +258,7 @@ private slots:
                                         {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
                                         {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Primíparas"));
         QCOMPARE(tela.edtSigla->text(), QStringLiteral("PR"));
         QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("33"));
@@ -297,13 +292,7 @@ private slots:
                                         {QStringLiteral("CDSITUACAOANIMAL"), 2}});
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("555")));
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         Digita(tela.edtDoseLuteolise2, QString());
         Escolhe(tela, "cbCategoriaDLA", 3);
@@ -357,13 +346,7 @@ private slots:
 
         {
             TfrmCadastroLoteComSemIATF tela;
-            TPopupLoteComSemIATFParametros p;
-            p.Edicao = true;
-            p.Cdlote = lote;
-            p.Cdloteitem = fase1;
-            tela.Prepara(p);
-            tela.show();
-            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QVERIFY(AbreNaFase(tela, lote, fase1));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
             QCOMPARE(mensagens.Textos().size(), 1);
@@ -373,13 +356,7 @@ private slots:
         mensagens.Limpa();
         {
             TfrmCadastroLoteComSemIATF tela;
-            TPopupLoteComSemIATFParametros p;
-            p.Edicao = true;
-            p.Cdlote = lote;
-            p.Cdloteitem = fase2;
-            tela.Prepara(p);
-            tela.show();
-            QVERIFY(QTest::qWaitForWindowActive(&tela));
+            QVERIFY(AbreNaFase(tela, lote, fase2));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("05/04/2024"));
             QCOMPARE(mensagens.Textos().size(), 1);
@@ -596,13 +573,7 @@ private slots:
                                        {{QStringLiteral("CDPRODUTOIMPLANTE"), 2}, {QStringLiteral("CDTIPOANIMAL"), 2}});
         auto nome = [this](const QString& sql) { return LinhasDaConsulta(C(), sql).value(0); };
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         auto* painel = tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoImplante"));
         auto* rotulo = tela.findChild<QLabel*>(QStringLiteral("lblCbProdutoImplante"));

@@ -12,6 +12,7 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/EditorLoteTeste.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -103,13 +104,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QString::fromLatin1(QTest::currentDataTag()), 4);
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = Lote(fase);
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 5);
 
@@ -149,13 +144,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("digita ") + QLatin1String(QTest::currentDataTag()), 4);
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = Lote(fase);
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
         QCOMPARE(grade.Motor().TotalLinhas(), 5);
@@ -190,13 +179,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("poucos"), 1);
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = Lote(fase);
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         DigitaQuantidade(tela, 0);
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
         QVERIFY(mensagens.Textos().contains(QString::fromUtf8(
@@ -212,13 +195,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("reset"), 1);
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = Lote(fase);
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         const QString ordens = QStringLiteral("SELECT SUM(ORDEM) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase);
 
         // The batch's name emptied: the header check refuses it.

@@ -1,0 +1,19 @@
+#pragma once
+
+// The batch editor opened as the batch listing opens it: on a stored batch and phase, shown
+// and active.
+
+#include "batches/TfrmCadastroLoteComSemIATF.h"
+
+#include <QtTest>
+
+inline bool AbreNaFase(TfrmCadastroLoteComSemIATF& tela, int lote, int fase)
+{
+    TPopupLoteComSemIATFParametros p;
+    p.Edicao = true;
+    p.Cdlote = lote;
+    p.Cdloteitem = fase;
+    tela.Prepara(p);
+    tela.show();
+    return QTest::qWaitForWindowActive(&tela);
+}
