@@ -220,14 +220,17 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
 
     // The insemination's details and the observation.
     novaLinha();
-    QWidget* caixaDetalhes = nullptr;
-    QHBoxLayout* linhaDetalhes = faixa(caixaDetalhes);
+    grbIATFInclusaoDetalhe = new QGroupBox(this);
+    grbIATFInclusaoDetalhe->setObjectName(S("grbIATFInclusaoDetalhe"));
+    auto* linhaDetalhes = new QHBoxLayout(grbIATFInclusaoDetalhe);
+    linhaDetalhes->setContentsMargins(4, 0, 4, 2);
+    linhaDetalhes->setSpacing(6);
     for (int i = 0; i < 8; ++i) {
-        chkDetalhesIatf[i] = new QCheckBox(S(DetalhesIatf[i].texto), this);
+        chkDetalhesIatf[i] = new QCheckBox(S(DetalhesIatf[i].texto), grbIATFInclusaoDetalhe);
         chkDetalhesIatf[i]->setObjectName(S(DetalhesIatf[i].nome));
         linhaDetalhes->addWidget(chkDetalhesIatf[i]);
     }
-    campo("", caixaDetalhes);
+    linha->addWidget(grbIATFInclusaoDetalhe, 0, Qt::AlignBottom);
     edtObservacaoInclusao = edit("edtObservacaoInclusao", 600);
     CornerButton1 = new QPushButton(S("..."), this);
     CornerButton1->setObjectName(S("CornerButton1"));
@@ -502,9 +505,9 @@ void TfraInclusaoMatriz::RegistraOrdemTabulacao(TTabOrderCustomizado& ordem)
     const QList<QWidget*> campos{
         edtEscoreInclusao, cbReprodutorInclusao, cbPartidaInclusao, cbInseminadorInclusao, btnProxima,
         cbComposicaoInclusao, frameDtNascInclusao->edtData, rbEstimadoInclusao, rbInformadoInclusao,
-        cbCategoriaInclusao, cbSituacaoInclusao, frameDtUltPartoInclusao->edtData, chkRefugo, cbbHoraAuto,
-        cbbCiclicidadeInclusao, cbbUsoImplante, rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao,
-        rbDesconhecidoInclusao, cbTecnicoInclusao, edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
+        cbCategoriaInclusao, cbSituacaoInclusao, cbbHoraAuto, frameDtUltPartoInclusao->edtData, chkRefugo,
+        cbbCiclicidadeInclusao, rbNormalInclusao, rbPerdaInclusao, rbNaoRetiradaInclusao, rbDesconhecidoInclusao,
+        cbbUsoImplante, cbTecnicoInclusao, edtObservacaoInclusao, chkDetalhesIatf[0], chkDetalhesIatf[1], chkDetalhesIatf[2], chkDetalhesIatf[4],
         chkDetalhesIatf[3], edtTemperaturaInclusao, chkDetalhesIatf[7], chkDetalhesIatf[5], chkDetalhesIatf[6],
         cbbUsoImplanteImplantePrecoceInclusao, btnProxima};
     for (int i = 0; i + 1 < campos.size(); ++i)

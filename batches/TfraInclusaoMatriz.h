@@ -12,6 +12,7 @@
 class Conexao;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -151,6 +152,8 @@ public:
     QLineEdit* edtTemperaturaInclusao = nullptr;
     // Thawer, reproductive vaccine, fat, P4 and vitamin supplements, heat 36 h and 48 h, GnRH.
     std::array<QCheckBox*, 8> chkDetalhesIatf{};
+    // The box around the insemination's detail boxes (styled as the IATF step while "IATF" is ticked).
+    QGroupBox* grbIATFInclusaoDetalhe = nullptr;
     TframeData* frameDtImplantePrecoceInclusao = nullptr;
     QComboBox* cbbUsoImplanteImplantePrecoceInclusao = nullptr;
     QLineEdit* edtObservacaoInclusao = nullptr;

@@ -42,6 +42,7 @@
 #include "core/forms/TfraAguarde.h"
 #include "core/forms/TFrameComboboxPopup.h"
 #include "core/forms/TTabOrderCustomizado.h"
+#include "core/forms/CoresComponentes.h"
 #include "core/forms/TValidaCampoObrigatorio.h"
 #include "core/forms/TframeData.h"
 #include "core/mensagens/Mensagens.h"
@@ -54,6 +55,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
@@ -1115,8 +1117,10 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     InclusaoIndividual->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
     InclusaoIndividual->ValidaCamposObrigatorios = [this](int grupo) {
         // The catalogue lists the line's fields under the editor's name, as fields of its own.
-        if (grupo == 8)
-            return TValidaCampoObrigatorio(fraInclusaoMatriz, objectName()).Validar(grupo);
+        if (grupo == 8) {
+            ValidaCampoObrigatorioInclusao->SetNomeForm(objectName());
+            return ValidaCampoObrigatorioInclusao->Validar(grupo);
+        }
         return TValidaCampoObrigatorio(this).Validar(grupo);
     };
     InclusaoIndividual->CampoObrigatorio = [this](const QString& campo, int grupo) {
@@ -2123,7 +2127,9 @@ TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigat
 void TfrmCadastroLoteComSemIATF::LigaLinhaInclusao()
 {
     TfraInclusaoMatriz& l = *fraInclusaoMatriz;
-    connect(l.chkComIA, &QCheckBox::toggled, this, [this](bool marcado) { PreencheIATFInclusao(marcado, nullptr); });
+    ValidaCampoObrigatorioInclusao = std::make_unique<TValidaCampoObrigatorio>(fraInclusaoMatriz, objectName());
+    connect(l.chkComIA, &QCheckBox::toggled, this, &TfrmCadastroLoteComSemIATF::chkComIAChange);
+    AplicaObrigatoriosIATFInclusao(l.chkComIA->isChecked());
     connect(l.chkEtapas[size_t(M::tmRetirada)], &QCheckBox::toggled, this, [this](bool marcado) {
         PreencheRetiradaInclusao(marcado, fraInclusaoMatriz->LocalizaMatrizNaFase(fraInclusaoMatriz->edtNumeroInclusao->text()));
     });
@@ -2210,6 +2216,50 @@ void TfrmCadastroLoteComSemIATF::PreencheRetiradaInclusao(bool marcado, const TD
         if (cabecalho[i]->isChecked())
             indice = i;
     l.SelecionaStatusRetirada(indice);
+}
+
+void TfrmCadastroLoteComSemIATF::chkComIAChange(bool marcado)
+{
+    PreencheIATFInclusao(marcado, nullptr);
+    AplicaObrigatoriosIATFInclusao(marcado);
+}
+
+void TfrmCadastroLoteComSemIATF::AplicaObrigatoriosIATFInclusao(bool marcado)
+{
+    TfraInclusaoMatriz& l = *fraInclusaoMatriz;
+    // (the controls' enabled state and their labels follow the tick in the line itself)
+    const std::initializer_list<QWidget*> campos{l.cbInseminadorInclusao, l.cbReprodutorInclusao,
+                                                 l.cbPartidaInclusao,     l.cbTecnicoInclusao,
+                                                 l.cbbCiclicidadeInclusao, l.edtTemperaturaInclusao};
+    for (QWidget* campo : campos) {
+        if (!marcado) {
+            DesabilitaCampoInclusao(campo);
+            continue;
+        }
+        // Ticked again: the fields the line requires are checked again, and none keeps the
+        // inactive look.
+        const QString nome = campo->objectName().toUpper();
+        if (ValidaCampoObrigatorioInclusao->CampoObrigatorio(nome, 8))
+            ValidaCampoObrigatorioInclusao->RemoveCampoNaoValidar(nome);
+        RemovePinturaFundo(campo);
+    }
+    QGroupBox* grupo = l.grbIATFInclusaoDetalhe;
+    const QString estilo = marcado ? S("groupboxstyleiatf") : QString();
+    if (grupo->property("estiloGrupo").toString() != estilo) {
+        grupo->setProperty("estiloGrupo", estilo);
+        grupo->style()->unpolish(grupo);
+        grupo->style()->polish(grupo);
+        grupo->update();
+    }
+}
+
+void TfrmCadastroLoteComSemIATF::DesabilitaCampoInclusao(QWidget* controle)
+{
+    const QString nome = controle->objectName().toUpper();
+    QStringList& naoValidar = ValidaCampoObrigatorioInclusao->CamposNaoValidar();
+    if (!naoValidar.contains(nome, Qt::CaseInsensitive))
+        naoValidar << nome;
+    AlteraCorFundo(controle, CorFundoInativo, CorBordaInativa);
 }
 
 void TfrmCadastroLoteComSemIATF::PreencheIATFInclusao(bool marcado, const TDadoIatf* linha)

@@ -33,6 +33,7 @@ class TFrameComboboxPopup;
 class TQueryDataSet;
 class TSecaoExpansivel;
 class TTabOrderCustomizado;
+class TValidaCampoObrigatorio;
 class TframeData;
 
 // "Lotes e IATF": a batch, one of its phases and (in the section "Dados") the cows of the
@@ -171,6 +172,15 @@ public:
     // cow's row in the phase (`linha`) when it holds them, else from the header.
     void PreencheRetiradaInclusao(bool marcado, const TDadoIatf* linha);
     void PreencheIATFInclusao(bool marcado, const TDadoIatf* linha);
+    // The line's "IATF" ticked or unticked: its insemination values, and which of its
+    // insemination fields the line's mandatory check takes.
+    void chkComIAChange(bool marcado);
+    void AplicaObrigatoriosIATFInclusao(bool marcado);
+    // Takes a control of the line out of the line's mandatory check and greys it.
+    void DesabilitaCampoInclusao(QWidget* controle);
+    // The line's mandatory-field check (field group 8, listed under the editor's name); it
+    // keeps its skip list from one "Próxima" to the next.
+    std::unique_ptr<TValidaCampoObrigatorio> ValidaCampoObrigatorioInclusao;
     void PreencheImplantePrecoceInclusao(bool marcado);
     // The line's removal status follows the header's while "Retirada" is ticked in the line.
     void CopiaStatusRetiradaInclusao();

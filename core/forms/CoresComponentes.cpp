@@ -50,6 +50,16 @@ void PintaFundo(QWidget* forma, QRgb corFundo, QRgb corBorda)
         forma->setStyleSheet(estilo);
 }
 
+void RemovePinturaFundo(QWidget* forma)
+{
+    if (!forma || !forma->property(PropriedadeMarca).toBool())
+        return;
+    const QString estilo = forma->property(PropriedadeEstiloBase).toString();
+    for (const char* propriedade : {PropriedadeMarca, PropriedadeFundo, PropriedadeBorda, PropriedadeEstiloBase})
+        forma->setProperty(propriedade, QVariant());
+    forma->setStyleSheet(estilo);
+}
+
 void AlteraCorFundo(QWidget* controle, QRgb corFundo, QRgb corBorda)
 {
     if (qobject_cast<QLineEdit*>(controle) || qobject_cast<QTextEdit*>(controle)

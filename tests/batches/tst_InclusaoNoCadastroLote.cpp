@@ -26,6 +26,7 @@
 #include "core/forms/TComboBoxDigitavel.h"
 #include "core/forms/TframeData.h"
 #include "core/forms/TListaImagens.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -829,9 +831,10 @@ private slots:
         const QList<QWidget*> esperados{
             l->edtEscoreInclusao, l->cbReprodutorInclusao, l->cbPartidaInclusao, l->cbInseminadorInclusao,
             l->btnProxima, l->cbComposicaoInclusao, l->frameDtNascInclusao->edtData, l->rbEstimadoInclusao,
-            l->rbInformadoInclusao, l->cbCategoriaInclusao, l->cbSituacaoInclusao, l->frameDtUltPartoInclusao->edtData,
-            l->chkRefugo, l->cbbHoraAuto, l->cbbCiclicidadeInclusao, l->cbbUsoImplante, l->rbNormalInclusao,
-            l->rbPerdaInclusao, l->rbNaoRetiradaInclusao, l->rbDesconhecidoInclusao, l->cbTecnicoInclusao, l->edtObservacaoInclusao, l->chkDetalhesIatf[0],
+            l->rbInformadoInclusao, l->cbCategoriaInclusao, l->cbSituacaoInclusao, l->cbbHoraAuto,
+            l->frameDtUltPartoInclusao->edtData, l->chkRefugo, l->cbbCiclicidadeInclusao, l->rbNormalInclusao,
+            l->rbPerdaInclusao, l->rbNaoRetiradaInclusao, l->rbDesconhecidoInclusao, l->cbbUsoImplante,
+            l->cbTecnicoInclusao, l->edtObservacaoInclusao, l->chkDetalhesIatf[0],
             l->chkDetalhesIatf[1], l->chkDetalhesIatf[2], l->chkDetalhesIatf[4], l->chkDetalhesIatf[3],
             l->edtTemperaturaInclusao, l->chkDetalhesIatf[7], l->chkDetalhesIatf[5], l->chkDetalhesIatf[6],
             // the early implant's use is disabled without its step
@@ -851,6 +854,13 @@ private slots:
         l->btnProxima->setFocus();
         QTest::keyClick(l->btnProxima, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(nome(QApplication::focusWidget()), nome(l->chkDetalhesIatf[6]));
+        // Shift+Tab walks back through the automatic hour and the implant use.
+        l->frameDtUltPartoInclusao->edtData->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(nome(QApplication::focusWidget()), nome(l->cbbHoraAuto));
+        l->cbTecnicoInclusao->setFocus();
+        QTest::keyClick(l->cbTecnicoInclusao, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(nome(QApplication::focusWidget()), nome(l->cbbUsoImplante));
         // Enter moves on in a field, not in the number.
         l->edtEscoreInclusao->setFocus();
         QTest::keyClick(l->edtEscoreInclusao, Qt::Key_Return);
@@ -904,9 +914,19 @@ private slots:
     }
 
     // At the editor's own width the F11 section needs no sideways scrolling.
+    void linhaCabeNaLargura_data()
+    {
+        QTest::addColumn<bool>("comEstilo");
+        QTest::newRow("sem folha de estilo") << false;
+        QTest::newRow("com o estilo das telas") << true;
+    }
     void linhaCabeNaLargura()
     {
-        const TLoteTeste t = NovoLote(S("Largura"), QDate(2024, 10, 15));
+        QFETCH(bool, comEstilo);
+        if (comEstilo)
+            EstiloTelas = CarregaEstiloTelas();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+        const TLoteTeste t = NovoLote(S("Largura") + (comEstilo ? S("E") : QString()), QDate(2024, 10, 15));
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
         QCOMPARE(tela->width(), 1015);
@@ -915,7 +935,8 @@ private slots:
         QApplication::processEvents();
         auto* rolagem = tela->findChild<QScrollArea*>(S("scrPrincipal"));
         QVERIFY(rolagem);
-        tela->grab().save(QDir(Capturas()).filePath(S("lote_linha_inclusao_largura.png")));
+        tela->grab().save(QDir(Capturas()).filePath(comEstilo ? S("lote_linha_inclusao_largura_estilo.png")
+                                                              : S("lote_linha_inclusao_largura.png")));
         QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
         const QRect area = rolagem->viewport()->rect();
         for (QWidget* w : {static_cast<QWidget*>(tela->fraInclusaoMatriz->rbDesconhecidoInclusao),
@@ -1210,6 +1231,91 @@ private slots:
                  grava ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
                  grava ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(!Banco().EmTransacao());
+    }
+
+    // A field of the line's insemination made mandatory for the line (field group 8) is
+    // not asked for by the line's check ("MSG12") while "IATF" is unticked in the line;
+    // ticked again, it is.
+    void obrigatoriosDaIatfSeguemACaixa_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("marcaDeNovo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("inseminador sem IATF") << "CBINSEMINADORINCLUSAO" << false << "MSG222";
+        QTest::newRow("inseminador com IATF de novo") << "CBINSEMINADORINCLUSAO" << true << "MSG12";
+        // (the line's check passes it by; the cow's own columns still want a cyclicity)
+        QTest::newRow("ciclicidade sem IATF") << "CBBCICLICIDADEINCLUSAO" << false << "MSG42";
+        QTest::newRow("ciclicidade com IATF de novo") << "CBBCICLICIDADEINCLUSAO" << true << "MSG12";
+        QTest::newRow("temperatura sem IATF") << "EDTTEMPERATURAINCLUSAO" << false << "MSG222";
+        QTest::newRow("temperatura com IATF de novo") << "EDTTEMPERATURAINCLUSAO" << true << "MSG12";
+    }
+    void obrigatoriosDaIatfSeguemACaixa()
+    {
+        QFETCH(QString, campo);
+        QFETCH(bool, marcaDeNovo);
+        QFETCH(QString, mensagem);
+        ServicoMensagensRoteirizado mensagens;
+        // The screens' style sheet, so that the pictures show the line as the program does.
+        EstiloTelas = CarregaEstiloTelas();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+        TMapaCampoObrigatorio mapa;
+        mapa[8][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][campo] = QStringLiteral("Campo");
+        DefineMapaCamposObrigatorios(mapa);
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        int lote = 0;
+        const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
+        TfrmCadastroLoteComSemIATF tela;
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        const QString numero = QStringLiteral("O%1").arg(fase);
+        Digita(linha, numero);
+        QVERIFY(PreencheIATF(linha));
+        linha->cbbCiclicidadeInclusao->setCurrentIndex(-1);
+        const QList<QLabel*> rotulos{linha->lblInseminadorInclusao, linha->lblPartidaInclusao,
+                                     linha->lblReprodutorInclusao, linha->lblTecnicoInclusao,
+                                     linha->lblCiclicidadeInclusao, linha->lblTempRetalInclusao};
+        const auto estadoDaLinha = [&](bool iatf) {
+            for (QLabel* rotulo : rotulos)
+                QVERIFY2(rotulo->isEnabled() == iatf, qPrintable(rotulo->objectName()));
+            QCOMPARE(linha->cbInseminadorInclusao->isEnabled(), iatf);
+            QCOMPARE(linha->edtTemperaturaInclusao->isEnabled(), iatf);
+            // The cyclicity stays open to typing; only its look tells it is not asked for.
+            QVERIFY(linha->cbbCiclicidadeInclusao->isEnabled());
+            QCOMPARE(linha->cbbCiclicidadeInclusao->styleSheet().contains(QLatin1String("#f4f4f4")), !iatf);
+            QCOMPARE(linha->grbIATFInclusaoDetalhe->property("estiloGrupo").toString(),
+                     iatf ? QStringLiteral("groupboxstyleiatf") : QString());
+        };
+        estadoDaLinha(true);
+        const QString pasta = Capturas();
+        linha->grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_com_iatf.png")));
+        Marca(linha->chkComIA, false);
+        estadoDaLinha(false);
+        linha->grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_sem_iatf.png")));
+        QCOMPARE(linha->cbInseminadorInclusao->currentIndex(), -1);
+        if (marcaDeNovo) {
+            Marca(linha->chkComIA, true);
+            estadoDaLinha(true);
+            // The header gives the line its insemination values again; the field asked for is left empty.
+            QVERIFY(PreencheIATF(linha));
+            if (campo == QLatin1String("CBINSEMINADORINCLUSAO"))
+                linha->cbInseminadorInclusao->setCurrentIndex(-1);
+            linha->edtTemperaturaInclusao->clear();
+        }
+        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
+
+        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
+        const bool grava = mensagem == QLatin1String("MSG222");
+        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
+                 grava ? QStringLiteral("1") : QStringLiteral("0"));
+        if (grava)
+            QCOMPARE(Valor(QStringLiteral("SELECT COALESCE(CDINSEMINADORIATF, 0) || '|' || "
+                                          "COALESCE(CDREPRODUTORIATF, 0) || '|' || COALESCE(STATUSIMPLANTERETIRADA, '-') "
+                                          "FROM LOTEANIMAL WHERE CDLOTEITEM = %1")
+                               .arg(fase)),
+                     QStringLiteral("0|0|RN"));
+        else
+            QCOMPARE(linha->edtNumeroInclusao->text(), numero);
         QVERIFY(!Banco().EmTransacao());
     }
 
