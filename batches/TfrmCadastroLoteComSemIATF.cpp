@@ -178,16 +178,6 @@ void CopiaSelecao(const QComboBox* origem, QComboBox* destino)
         destino->setCurrentIndex(-1);
 }
 
-// `destino` takes the items (text and key) of `origem`, nothing selected.
-void CopiaItens(const QComboBox* origem, QComboBox* destino)
-{
-    const QSignalBlocker bloqueio(destino);
-    destino->clear();
-    for (int i = 0; i < origem->count(); ++i)
-        destino->addItem(origem->itemText(i), origem->itemData(i));
-    destino->setCurrentIndex(-1);
-}
-
 // 0 normal, 1 loss, 2 not removed, 3 unknown; -1 none.
 int IndiceStatusRetirada(const QString& codigo)
 {
