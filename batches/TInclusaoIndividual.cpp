@@ -353,22 +353,14 @@ bool TInclusaoIndividual::ValidaDetalhesInclusao(TTipoManejoSet manejos)
     const TfraInclusaoMatriz& l = m_linha;
     if (manejos.Contem(M::tmIatf)) {
         // Each line field is required where its header counterpart is mandatory.
-        const struct {
-            const char* cabecalho;
-            bool preenchido;
-            const char* rotulo;
-        } campos[] = {
-            {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() >= 0, "lblCiclicidadeInclusao"},
-            {"frameReprodutorIATF.ComboEditavel", l.cbReprodutorInclusao->currentIndex() >= 0, "lblReprodutorInclusao"},
-            {"framePartidaIATF.ComboEditavel", l.cbPartidaInclusao->currentIndex() >= 0, "lblPartidaInclusao"},
-            {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() >= 0, "lblTecnicoInclusao"},
-            {"edtTemperaturaIATF", !l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "lblTempRetalInclusao"},
-        };
-        for (const auto& c : campos)
-            if (!c.preenchido && CampoObrigatorio && CampoObrigatorio(S(c.cabecalho), 16)) {
-                ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {Rotulo(c.rotulo)}));
-                return false;
-            }
+        const QString falta = l.PrimeiroIatfFaltante(
+            {"lblCiclicidadeInclusao", "lblReprodutorInclusao", "lblPartidaInclusao", "lblTecnicoInclusao",
+             "lblTempRetalInclusao"},
+            [this](const QString& campo) { return CampoObrigatorio && CampoObrigatorio(campo, 16); });
+        if (!falta.isEmpty()) {
+            ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {falta}));
+            return false;
+        }
     }
     if (manejos.Contem(M::tmRetirada) && !l.rbNormalInclusao->isChecked() && !l.rbPerdaInclusao->isChecked()
         && !l.rbNaoRetiradaInclusao->isChecked() && !l.rbDesconhecidoInclusao->isChecked()) {

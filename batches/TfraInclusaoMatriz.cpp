@@ -434,6 +434,29 @@ void TfraInclusaoMatriz::CarregaDaFaseOuUltimoMovimento(const TAnimal& animal)
         AposCarregarMatriz(naFase);
 }
 
+QString TfraInclusaoMatriz::PrimeiroIatfFaltante(std::initializer_list<const char*> rotulos,
+                                                 const std::function<bool(const QString&)>& obrigatorioNoCabecalho) const
+{
+    const struct {
+        const char* rotulo;
+        const char* cabecalho;
+        bool preenchido;
+    } campos[] = {
+        {"lblCiclicidadeInclusao", "cbbCiclicidade", cbbCiclicidadeInclusao->currentIndex() >= 0},
+        {"lblReprodutorInclusao", "frameReprodutorIATF.ComboEditavel", cbReprodutorInclusao->currentIndex() >= 0},
+        {"lblPartidaInclusao", "framePartidaIATF.ComboEditavel", cbPartidaInclusao->currentIndex() >= 0},
+        {"lblTecnicoInclusao", "frameTecnicoIATF.ComboEditavel", cbTecnicoInclusao->currentIndex() >= 0},
+        {"lblTempRetalInclusao", "edtTemperaturaIATF", !edtTemperaturaInclusao->text().trimmed().isEmpty()},
+    };
+    for (const char* rotulo : rotulos)
+        for (const auto& c : campos)
+            if (qstrcmp(c.rotulo, rotulo) == 0 && !c.preenchido && obrigatorioNoCabecalho(S(c.cabecalho))) {
+                const QLabel* legenda = findChild<QLabel*>(S(c.rotulo));
+                return legenda ? legenda->text() : QString();
+            }
+    return {};
+}
+
 TTipoManejoSet TfraInclusaoMatriz::ManejosMarcados() const
 {
     TTipoManejoSet manejos;

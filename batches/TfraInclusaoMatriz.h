@@ -101,6 +101,11 @@ public:
     void CarregaMatrizInclusao(const QString& texto, bool porIdentificacao);
     // The steps ticked.
     TTipoManejoSet ManejosMarcados() const;
+    // The caption of the first of the line's insemination fields named by their labels
+    // (`rotulos`, in the order to check) that is empty while its header counterpart is
+    // mandatory (`obrigatorioNoCabecalho` of the header control's name); empty when none.
+    QString PrimeiroIatfFaltante(std::initializer_list<const char*> rotulos,
+                                 const std::function<bool(const QString&)>& obrigatorioNoCabecalho) const;
     // Enables the insemination details exactly while "IATF" is ticked, and the early
     // implant's date and use while "Imp. prec." is.
     void HabilitaCamposIATFInclusao();

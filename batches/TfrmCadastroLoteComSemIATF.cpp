@@ -1845,22 +1845,13 @@ bool TfrmCadastroLoteComSemIATF::ValidaEtapasObrigatorias(TTipoManejoSet manejos
         if (!obrigatorios.Validar(16))
             return false;
         if (inclusaoIndividual) {
-            const TfraInclusaoMatriz& l = *fraInclusaoMatriz;
-            const struct {
-                const char* cabecalho;
-                bool preenchido;
-                const char* rotulo;
-            } campos[] = {
-                {"cbbCiclicidade", l.cbbCiclicidadeInclusao->currentIndex() >= 0, "lblCiclicidadeInclusao"},
-                {"edtTemperaturaIATF", !l.edtTemperaturaInclusao->text().trimmed().isEmpty(), "lblTempRetalInclusao"},
-                {"frameTecnicoIATF.ComboEditavel", l.cbTecnicoInclusao->currentIndex() >= 0, "lblTecnicoInclusao"},
-            };
-            for (const auto& c : campos)
-                if (!c.preenchido && obrigatorios.CampoObrigatorio(S(c.cabecalho), 16)) {
-                    const QLabel* rotulo = fraInclusaoMatriz->findChild<QLabel*>(S(c.rotulo));
-                    ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {rotulo ? rotulo->text() : QString()}));
-                    return false;
-                }
+            const QString falta = fraInclusaoMatriz->PrimeiroIatfFaltante(
+                {"lblCiclicidadeInclusao", "lblTempRetalInclusao", "lblTecnicoInclusao"},
+                [&obrigatorios](const QString& campo) { return obrigatorios.CampoObrigatorio(campo, 16); });
+            if (!falta.isEmpty()) {
+                ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG12")), {falta}));
+                return false;
+            }
         }
     }
     if (manejos.Contem(M::tmImplantePrecoce) && !obrigatorios.Validar(17))
