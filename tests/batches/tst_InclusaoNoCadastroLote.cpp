@@ -30,6 +30,7 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/EditorLoteTeste.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -109,13 +110,7 @@ class tst_InclusaoNoCadastroLote : public QObject {
     // The editor on the phase with its inclusion line open (F11).
     TfraInclusaoMatriz* Abre(TfrmCadastroLoteComSemIATF& tela, int lote, int fase)
     {
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        if (!QTest::qWaitForWindowActive(&tela))
+        if (!AbreNaFase(tela, lote, fase))
             return nullptr;
         QTest::keyClick(&tela, Qt::Key_F11);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
@@ -181,13 +176,7 @@ class tst_InclusaoNoCadastroLote : public QObject {
     std::unique_ptr<TfrmCadastroLoteComSemIATF> AbreFase(int lote, int fase)
     {
         auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela->Prepara(p);
-        tela->show();
-        if (!QTest::qWaitForWindowActive(tela.get()))
+        if (!AbreNaFase(*tela, lote, fase))
             return nullptr;
         QTest::keyClick(tela.get(), Qt::Key_F11);
         return tela;
@@ -286,13 +275,7 @@ private slots:
             m_banco->Animal(QLatin1String(n), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
 
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
         QVERIFY(tela.expInclusao->Aberta());
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
@@ -580,13 +563,7 @@ private slots:
         const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 5}});
 
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         DesmarcaEtapas(linha);
