@@ -21,6 +21,8 @@
 #include "core/forms/TfraAguarde.h"
 #include "TfrmSelecaoFazenda.h"
 #include "TfrmTelaInicial.h"
+
+#include <utility>
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -420,6 +422,8 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         ~EscondeAguarde() { frame->hide(); }
     } esconde{fraAguarde};
 
+    // A job still at work on the farm being left is done with before the load.
+    TerminaVerificacoes();
     // What is being done, so that a failure says which step and which file failed.
     QString etapa;
     try {
@@ -431,8 +435,9 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             CarregaListaFazendas();
             if (!m_mostrada)
                 m_hostLido = LeHostServico();
-        }, etapa, [this] {
-            m_verificacoesAgendadas = true;
+        }, etapa, [this](const TVerificacoesDeFundo& devidas) {
+            m_verificacoesAgendadas.modeloETouros |= devidas.modeloETouros;
+            m_verificacoesAgendadas.centraisTouros |= devidas.centraisTouros;
             if (m_mostrada)
                 QTimer::singleShot(0, this, [this] { IniciaVerificacoes(); });
         });
@@ -521,17 +526,20 @@ void TfrmPrincipal::FormShow()
 
 void TfrmPrincipal::IniciaVerificacoes()
 {
-    if (!m_verificacoesAgendadas)
+    if (!m_verificacoesAgendadas.Alguma())
         return;
-    m_verificacoesAgendadas = false;
-    m_mostraVerificacoes = IniciaVerificacoesDeFundo();
+    TerminaVerificacoes();
+    m_mostraVerificacoes = IniciaVerificacoesDeFundo(std::exchange(m_verificacoesAgendadas, {}));
     // Told from the user-interface thread, as soon as the window's first events are done.
-    QTimer::singleShot(0, this, [this] {
-        const std::function<void()> mostra = std::move(m_mostraVerificacoes);
-        m_mostraVerificacoes = nullptr;
-        if (mostra)
-            mostra();
-    });
+    QTimer::singleShot(0, this, [this] { TerminaVerificacoes(); });
+}
+
+void TfrmPrincipal::TerminaVerificacoes()
+{
+    const std::function<void()> mostra = std::move(m_mostraVerificacoes);
+    m_mostraVerificacoes = nullptr;
+    if (mostra)
+        mostra();
 }
 
 QString TfrmPrincipal::LeHostServico()
