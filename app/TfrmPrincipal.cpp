@@ -21,8 +21,6 @@
 #include "core/forms/TfraAguarde.h"
 #include "TfrmSelecaoFazenda.h"
 #include "TfrmTelaInicial.h"
-
-#include <utility>
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -42,6 +40,7 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // One picture of the menu: its place on the panel, its picture and what it opens.
 struct TfrmPrincipal::ItemMenu {

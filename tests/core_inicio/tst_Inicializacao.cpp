@@ -654,6 +654,30 @@ private slots:
         QVERIFY(MenuHabilitado(janela));
     }
 
+    // After a farm switch the farm opened has its bull centres filled, beside the window.
+    void centraisDosTourosDepoisDaTroca()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        ExecutaSQL(*instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria")),
+                   QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
+                                  "VALUES (1, 3, 'T1', 6, 5555)"));
+        TfrmPrincipal janela(0);
+        MostraJanela(janela);
+        TrocaFazenda(3);
+        QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 3);
+        // The job is started, and then waited for, by the window's next events.
+        QCoreApplication::sendPostedEvents(&janela, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(&janela, QEvent::MetaCall);
+        QCOMPARE(ConsultaValor(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_3.FDB")), QStringLiteral("ANIMAL"),
+                               QStringLiteral("CDCENTRALBASE"))
+                     .toInt(),
+                 13);
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
     // A damaged bull library is told to the user, and the start goes on.
     void bibliotecaTourosDanificadaAvisada()
     {
