@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // One picture of the menu: its place on the panel, its picture and what it opens.
 struct TfrmPrincipal::ItemMenu {
@@ -420,6 +421,8 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
         ~EscondeAguarde() { frame->hide(); }
     } esconde{fraAguarde};
 
+    // A job still at work on the farm being left is done with before the load.
+    TerminaVerificacoes();
     // What is being done, so that a failure says which step and which file failed.
     QString etapa;
     try {
@@ -431,8 +434,9 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             CarregaListaFazendas();
             if (!m_mostrada)
                 m_hostLido = LeHostServico();
-        }, etapa, [this] {
-            m_verificacoesAgendadas = true;
+        }, etapa, [this](const TVerificacoesDeFundo& devidas) {
+            m_verificacoesAgendadas.modeloETouros |= devidas.modeloETouros;
+            m_verificacoesAgendadas.centraisTouros |= devidas.centraisTouros;
             if (m_mostrada)
                 QTimer::singleShot(0, this, [this] { IniciaVerificacoes(); });
         });
@@ -521,17 +525,20 @@ void TfrmPrincipal::FormShow()
 
 void TfrmPrincipal::IniciaVerificacoes()
 {
-    if (!m_verificacoesAgendadas)
+    if (!m_verificacoesAgendadas.Alguma())
         return;
-    m_verificacoesAgendadas = false;
-    m_mostraVerificacoes = IniciaVerificacoesDeFundo();
+    TerminaVerificacoes();
+    m_mostraVerificacoes = IniciaVerificacoesDeFundo(std::exchange(m_verificacoesAgendadas, {}));
     // Told from the user-interface thread, as soon as the window's first events are done.
-    QTimer::singleShot(0, this, [this] {
-        const std::function<void()> mostra = std::move(m_mostraVerificacoes);
-        m_mostraVerificacoes = nullptr;
-        if (mostra)
-            mostra();
-    });
+    QTimer::singleShot(0, this, [this] { TerminaVerificacoes(); });
+}
+
+void TfrmPrincipal::TerminaVerificacoes()
+{
+    const std::function<void()> mostra = std::move(m_mostraVerificacoes);
+    m_mostraVerificacoes = nullptr;
+    if (mostra)
+        mostra();
 }
 
 QString TfrmPrincipal::LeHostServico()

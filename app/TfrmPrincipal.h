@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/TListaImagens.h"
+#include "core/inicio/PreparacaoPastaDados.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QMainWindow>
@@ -126,9 +127,12 @@ private:
     // window is being prepared for its first showing.
     std::optional<QString> m_hostLido;
     // The checks of the template and of the bull library, due since the first load opened
-    // the general database: they start once the window has shown (nothing they find is
-    // needed to show it), and what they found is told right after.
-    bool m_verificacoesAgendadas = false;
+    // the general database, and the filling of the bull centres, due after every load
+    // of a farm: they start once the window has shown (nothing they find is needed to
+    // show it), and what they found is told right after.
+    TVerificacoesDeFundo m_verificacoesAgendadas;
     std::function<void()> m_mostraVerificacoes;
     void IniciaVerificacoes();
+    // Waits for the jobs under way and tells what they found.
+    void TerminaVerificacoes();
 };

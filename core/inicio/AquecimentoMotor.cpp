@@ -145,7 +145,6 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                 if (versaoAtual) {
                     TVerificacaoAquecimento achado;
                     achado.logAtuais = TriggersLogAtuais(*fazenda);
-                    achado.centraisPendentes = CentraisTourosPendentes(*fazenda);
                     verificacao = achado;
                 }
                 leitura.Confirma();

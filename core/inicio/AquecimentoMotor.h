@@ -14,8 +14,7 @@ class TFazenda;
 
 // What the start's own thread found of a farm at the current version.
 struct TVerificacaoAquecimento {
-    bool logAtuais = false;         // TriggersLogAtuais
-    bool centraisPendentes = false; // CentraisTourosPendentes
+    bool logAtuais = false; // TriggersLogAtuais
 };
 
 // Opens the general database of the data folder, and then the current farm's (beside it,
@@ -27,9 +26,8 @@ struct TVerificacaoAquecimento {
 // stays the thread's own, and the sequence's opening of the farm then finds the file
 // ready. On a farm already at the current version it reads the farm row for the farm list
 // (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the
-// loading sequence, whether the change-log triggers are current (TriggersLogAtuais) and
-// whether some bull lacks its centre (CentraisTourosPendentes, a look at the whole herd),
-// for the start-up maintenance to use. Only reads are made; nothing is written. A file
+// loading sequence, whether the change-log triggers are current (TriggersLogAtuais), for
+// the start-up maintenance to use. Only reads are made; nothing is written. A file
 // that is missing or cannot be opened is left to the loading sequence, which reports it;
 // a server installation is left alone. What is not taken is closed when this object is
 // released.

@@ -14,7 +14,7 @@
 #include <utility>
 
 void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaTela, QString& etapa,
-                    const std::function<void()>& agendaVerificacoes)
+                    const std::function<void(const TVerificacoesDeFundo&)>& agendaVerificacoes)
 {
     ConexaoGeral = &dtmPrincipal->SQLConnectionGeral;
     etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
@@ -35,9 +35,9 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
             if (verificar) {
                 verificouTouros = true;
                 if (agendaVerificacoes)
-                    agendaVerificacoes();
+                    agendaVerificacoes({true, false});
                 else
-                    mostraVerificacoes = IniciaVerificacoesDeFundo();
+                    mostraVerificacoes = IniciaVerificacoesDeFundo({true, false});
             }
             // The texts come before the farm list, whose messages (a farm file that cannot
             // be read) are shown while it loads.
@@ -56,6 +56,16 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
             etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
             ExecutaManutencaoBanco();
+            // The bull centres wait for no one: filled beside, on connections of their own.
+            if (agendaVerificacoes) {
+                agendaVerificacoes({false, true});
+            } else {
+                mostraVerificacoes = [antes = std::move(mostraVerificacoes),
+                                      centrais = IniciaVerificacoesDeFundo({false, true})] {
+                    antes();
+                    centrais();
+                };
+            }
         }
     } catch (...) {
         mostraVerificacoes();

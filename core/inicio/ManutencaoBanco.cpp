@@ -437,7 +437,7 @@ bool CentraisTourosPendentes(Conexao& conexao)
            != 0;
 }
 
-bool AtualizaCentralTouros(Conexao& conexao)
+bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros)
 {
     if (!CentraisTourosPendentes(conexao))
         return false;
@@ -456,13 +456,13 @@ bool AtualizaCentralTouros(Conexao& conexao)
     // a library that cannot be read leaves the farm as it was.
     QHash<qint64, int> centralDoAnimal;
     try {
-        Conexao& touros = dtmPrincipal->SQLConnectionTouros;
-        touros.Abre();
+        Conexao& biblioteca = touros ? *touros : dtmPrincipal->SQLConnectionTouros;
+        biblioteca.Abre();
         QHash<QString, int> correlacao; // centre name -> CDCENTRAL (0: none)
         for (const Animal& animal : animais) {
             QString central;
             {
-                QSqlQuery touro = touros.Consulta(
+                QSqlQuery touro = biblioteca.Consulta(
                     QStringLiteral("SELECT BULL_ID, CENTRAL FROM BASETOUROS WHERE BULL_ID = :IDSEMEN"),
                     {{QStringLiteral("IDSEMEN"), animal.idsemen}});
                 if (touro.next())
@@ -523,7 +523,6 @@ void ExecutaManutencaoBanco()
     // The version check, the other checks and the rare re-creation share one transaction:
     // a farm whose definitions are current costs one commit, not one per statement.
     bool marcarDuplicados = false;
-    bool centraisPendentes = false;
     {
         std::optional<TransacaoGuard> transacao(std::in_place, conexao);
         if (LeVersaoBanco(conexao) != VersaoAtualBanco) {
@@ -544,19 +543,11 @@ void ExecutaManutencaoBanco()
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
-        // The start's own thread may have checked the change-log triggers and the bull
-        // centres already: asked last, so that its check goes on beside all of the above.
+        // The start's own thread may have checked the change-log triggers already: asked
+        // last, so that its check goes on beside all of the above.
         const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
         CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
-        centraisPendentes = verificados ? verificados->centraisPendentes : CentraisTourosPendentes(conexao);
         transacao->Confirma();
-    }
-    if (centraisPendentes) {
-        try {
-            AtualizaCentralTouros(conexao);
-        } catch (const ExcecaoSistema& falha) {
-            qWarning().noquote() << "Centrais de sêmen não atualizadas:" << falha.Mensagem();
-        }
     }
     if (marcarDuplicados)
         MarcaAnimaisDuplicados(conexao);

@@ -6,9 +6,10 @@ class Conexao;
 
 // Puts the current farm's database in working order at every load of a farm: upgrade,
 // change-log and machine-stamp triggers, the program's triggers and diagnosis
-// procedures, the rule maps, the reader's port, the bull centres and the one-time fix
-// of duplicate animals. A failure stops the sequence (the bull-centre step excepted,
-// which never stops it).
+// procedures, the rule maps, the reader's port and the one-time fix of duplicate animals.
+// A failure stops the sequence. The bull centres (AtualizaCentralTouros) are not filled
+// here: the caller has them filled beside the program once the sequence ran to its end
+// (IniciaVerificacoesDeFundo), nothing before the main window needing them.
 void ExecutaManutencaoBanco();
 
 // Each of these works on `conexao`, or on ConexaoFazenda when none is given.
@@ -28,8 +29,9 @@ void CriaProcedures(Conexao* conexao = nullptr);
 // library, or whose centre name has no correlation, gets the centre 13 ("Outras"), so
 // that the next start finds nothing left to do. True when the step ran to its end;
 // false when it had nothing to do or the bull library could not be read (the farm is
-// left as it was).
-bool AtualizaCentralTouros(Conexao& conexao);
+// left as it was). The bull library is read on `touros`, or on the data module's when
+// none is given.
+bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros = nullptr);
 // Some animal with a semen identifier has no bull centre yet (what AtualizaCentralTouros
 // fills).
 bool CentraisTourosPendentes(Conexao& conexao);

@@ -7,6 +7,7 @@
 #include "TdtmPrincipal.h"
 #include "core/db/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
+#include "core/db/ConexoesAtuais.h"
 #include "core/db/CriacaoBanco.h"
 #include "core/db/EsquemaBase.h"
 #include "core/db/FuncoesBanco.h"
@@ -14,6 +15,7 @@
 #include "core/db/Excecoes.h"
 #include "core/db/TextosPrograma.h"
 #include "core/db/VerificacoesBanco.h"
+#include "ManutencaoBanco.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -440,12 +442,17 @@ void VerificaBibliotecaTouros(Conexao& touros)
         touros.Abre();
 }
 
-std::function<void()> IniciaVerificacoesDeFundo()
+std::function<void()> IniciaVerificacoesDeFundo(TVerificacoesDeFundo quais)
 {
     // Settings are read here, on the user-interface thread; each job makes its own
     // connection on its own thread and touches nothing of the screens.
     struct TAcesso {
         QString usuario, senha, servidor, banco;
+        explicit TAcesso(const Conexao& conexao, const QString& outroBanco = {})
+            : usuario(conexao.Usuario()), senha(conexao.Senha()), servidor(conexao.Servidor()),
+              banco(outroBanco.isEmpty() ? conexao.Banco() : outroBanco)
+        {
+        }
         void Aplica(Conexao& conexao) const
         {
             conexao.DefineUsuario(usuario);
@@ -454,28 +461,52 @@ std::function<void()> IniciaVerificacoesDeFundo()
             conexao.DefineBanco(banco);
         }
     };
-    const Conexao& fazenda = dtmPrincipal->SQLConnection;
+    using TTrabalho = std::shared_ptr<std::future<TAvisoInicio>>;
+    QList<TTrabalho> trabalhos;
     const Conexao& touros = dtmPrincipal->SQLConnectionTouros;
-    const TAcesso modelo{fazenda.Usuario(), fazenda.Senha(), fazenda.Servidor(),
-                         LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB"))};
-    const TAcesso biblioteca{touros.Usuario(), touros.Senha(), touros.Servidor(), touros.Banco()};
-    auto verificaModelo = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
-        if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
-            return TAvisoInicio{};
-        AguardaAquecimentoFazenda();
-        Conexao conexao(QStringLiteral("VerificaModelo"));
-        modelo.Aplica(conexao);
-        return VerificaTemplateEm(conexao, modelo.banco);
-    }));
-    auto verificaTouros = std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
-        AguardaAquecimentoFazenda();
-        Conexao conexao(QStringLiteral("VerificaTouros"));
-        biblioteca.Aplica(conexao);
-        return VerificaBibliotecaEm(conexao);
-    }));
-    return [verificaModelo, verificaTouros] {
-        for (const auto& verificacao : {verificaModelo, verificaTouros})
-            if (verificacao->valid())
-                Mostra(verificacao->get());
+    const TAcesso biblioteca(touros);
+    if (quais.modeloETouros) {
+        const TAcesso modelo(dtmPrincipal->SQLConnection,
+                             LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB")));
+        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
+            if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
+                return TAvisoInicio{};
+            AguardaAquecimentoFazenda();
+            Conexao conexao(QStringLiteral("VerificaModelo"));
+            modelo.Aplica(conexao);
+            return VerificaTemplateEm(conexao, modelo.banco);
+        }));
+        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+            AguardaAquecimentoFazenda();
+            Conexao conexao(QStringLiteral("VerificaTouros"));
+            biblioteca.Aplica(conexao);
+            return VerificaBibliotecaEm(conexao);
+        }));
+    }
+    if (quais.centraisTouros && ConexaoFazenda && ConexaoFazenda->Conectado()) {
+        const TAcesso fazenda(*ConexaoFazenda);
+        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [fazenda, biblioteca] {
+            try {
+                Conexao conexao(QStringLiteral("CentraisTourosFazenda"));
+                fazenda.Aplica(conexao);
+                conexao.Abre();
+                Conexao livro(QStringLiteral("CentraisTourosBiblioteca"));
+                biblioteca.Aplica(livro);
+                AtualizaCentralTouros(conexao, &livro);
+                return TAvisoInicio{};
+            } catch (const std::exception& falha) {
+                return TAvisoInicio{
+                    QStringLiteral("As centrais de sêmen dos touros da fazenda (%1) não puderam ser atualizadas; o "
+                                   "restante do programa funciona normalmente, e a atualização será tentada de novo "
+                                   "no próximo início.\n%2")
+                        .arg(QFileInfo(fazenda.banco).fileName(), QString::fromUtf8(falha.what())),
+                    true};
+            }
+        }));
+    }
+    return [trabalhos] {
+        for (const TTrabalho& trabalho : trabalhos)
+            if (trabalho->valid())
+                Mostra(trabalho->get());
     };
 }

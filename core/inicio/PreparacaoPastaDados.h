@@ -75,9 +75,19 @@ struct TAvisoInicio {
     bool erro = false;
 };
 
-// Starts the checks of the template and of the bull library on a thread of their own
-// (own connections, no screen touched), so that they run beside the farm list; they open
-// their files once the start's own thread (TAquecimentoMotor) has opened the current farm,
-// the engine opening one file at a time. The function returned waits for them and shows
-// what they found, on the calling thread.
-std::function<void()> IniciaVerificacoesDeFundo();
+// The jobs that IniciaVerificacoesDeFundo starts.
+struct TVerificacoesDeFundo {
+    bool modeloETouros = false;  // the checks of the template and of the bull library
+    bool centraisTouros = false; // the bull centres of the current farm (AtualizaCentralTouros)
+    bool Alguma() const { return modeloETouros || centraisTouros; }
+};
+
+// Starts the chosen jobs on threads of their own (own connections, no screen touched), so
+// that they run beside the program: the checks of the template and of the bull library,
+// which open their files once the start's own thread (TAquecimentoMotor) has opened the
+// current farm, the engine opening one file at a time; and the filling of the bull
+// centres of the current farm (ConexaoFazenda, which the start-up maintenance has put in
+// working order), on a connection of its own to the farm and one to the bull library.
+// The function returned waits for them and shows what they found, on the calling thread;
+// a bull-centre step that fails is told as a warning, the farm left as it was.
+std::function<void()> IniciaVerificacoesDeFundo(TVerificacoesDeFundo quais = {true, false});

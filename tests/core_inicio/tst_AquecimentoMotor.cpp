@@ -88,8 +88,8 @@ private slots:
     }
 
     // What the thread finds before the loading sequence opens the farm is acted upon: a
-    // bull without its centre gets it from the start-up maintenance, and a farm stamped by
-    // another machine gets this one's stamp from the opening.
+    // farm stamped by another machine gets this one's stamp from the opening; and a bull
+    // without its centre gets it all the same, from the job beside the sequence.
     void pendenciasVistasPeloAquecimento()
     {
         InstalacaoTeste instalacao;

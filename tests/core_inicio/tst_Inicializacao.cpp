@@ -606,6 +606,78 @@ private slots:
         }
     }
 
+    // The bull centres are filled once the window has shown, beside it; a step that fails
+    // is told and leaves the farm as it was, and the start goes on.
+    void centraisDosTourosDepoisDaJanela_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("preenchidas") << false;
+        QTest::newRow("falha avisada") << true;
+    }
+    void centraisDosTourosDepoisDaJanela()
+    {
+        QFETCH(bool, falha);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        {
+            auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
+                                                "VALUES (1, 12, 'T1', 6, 5555)"));
+            if (falha) {
+                ExecutaSQL(*fazenda, QStringLiteral("CREATE EXCEPTION E_TESTE_CENTRAL 'central recusada'"));
+                ExecutaSQL(*fazenda, QStringLiteral("CREATE TRIGGER ANIMAL_TESTE_CENTRAL FOR ANIMAL BEFORE UPDATE AS "
+                                                    "BEGIN IF (NEW.CDCENTRALBASE IS NOT NULL) THEN "
+                                                    "EXCEPTION E_TESTE_CENTRAL; END"));
+            }
+        }
+        auto centralDoTouro = [&] {
+            auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+            return ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("COALESCE(CDCENTRALBASE, -1)"),
+                                 {}, {}, QStringLiteral("COALESCE"))
+                .toInt();
+        };
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QVERIFY(MenuHabilitado(janela));
+        QCOMPARE(centralDoTouro(), -1); // nothing before the window shows
+        MostraJanela(janela);
+        if (falha) {
+            QCOMPARE(centralDoTouro(), -1);
+            QCOMPARE(mensagens.Avisos().size(), 1);
+            QVERIFY(mensagens.Avisos().constFirst().contains(QStringLiteral("centrais de sêmen")));
+            QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("BOVITRAK_12.FDB")));
+        } else {
+            QCOMPARE(centralDoTouro(), 13);
+            QVERIFY(mensagens.Avisos().isEmpty());
+        }
+        QVERIFY(MenuHabilitado(janela));
+    }
+
+    // After a farm switch the farm opened has its bull centres filled, beside the window.
+    void centraisDosTourosDepoisDaTroca()
+    {
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        ExecutaSQL(*instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria")),
+                   QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
+                                  "VALUES (1, 3, 'T1', 6, 5555)"));
+        TfrmPrincipal janela(0);
+        MostraJanela(janela);
+        TrocaFazenda(3);
+        QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 3);
+        // The job is started, and then waited for, by the window's next events.
+        QCoreApplication::sendPostedEvents(&janela, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(&janela, QEvent::MetaCall);
+        QCOMPARE(ConsultaValor(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_3.FDB")), QStringLiteral("ANIMAL"),
+                               QStringLiteral("CDCENTRALBASE"))
+                     .toInt(),
+                 13);
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
     // A damaged bull library is told to the user, and the start goes on.
     void bibliotecaTourosDanificadaAvisada()
     {
