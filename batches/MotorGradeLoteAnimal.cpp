@@ -576,18 +576,30 @@ QString TMotorGradeLoteAnimal::ValidaProdutosDosesLinha(const TDadoIatf& linha) 
 
 TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha(TDadoIatf& linha, TEnumCampoIatf campo)
 {
-    try {
-        return GravaCampoLinhaInterno(linha, campo);
-    } catch (const AbortoSilencioso&) {
-        return TResultadoGravacao::rgAbortado;
-    } catch (const ExcecaoSistema& e) {
-        // The typed value stays in the cell, marked, and the database as it was.
-        Recusa(linha, campo, e.Mensagem());
-        return TResultadoGravacao::rgRecusado;
-    } catch (const std::exception& e) {
-        Recusa(linha, campo, QString::fromUtf8(e.what()));
-        return TResultadoGravacao::rgRecusado;
-    }
+    // A cell refused earlier keeps its typed value unsaved: saving another cell of the row
+    // neither writes that value (its own checks did not pass) nor takes its mark away.
+    const bool outraRecusada = linha.PossuiErro() && linha.CampoComErro() != campo;
+    const TEnumCampoIatf recusada = linha.CampoComErro();
+    const QString motivo = linha.ErroGravacao();
+    m_celulaNaoGravar = outraRecusada ? std::optional<TEnumCampoIatf>(recusada) : std::nullopt;
+    const auto resultado = [&] {
+        try {
+            return GravaCampoLinhaInterno(linha, campo);
+        } catch (const AbortoSilencioso&) {
+            return TResultadoGravacao::rgAbortado;
+        } catch (const ExcecaoSistema& e) {
+            // The typed value stays in the cell, marked, and the database as it was.
+            Recusa(linha, campo, e.Mensagem());
+            return TResultadoGravacao::rgRecusado;
+        } catch (const std::exception& e) {
+            Recusa(linha, campo, QString::fromUtf8(e.what()));
+            return TResultadoGravacao::rgRecusado;
+        }
+    }();
+    m_celulaNaoGravar.reset();
+    if (outraRecusada && !linha.PossuiErro())
+        Recusa(linha, recusada, motivo);
+    return resultado;
 }
 
 TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinhaInterno(TDadoIatf& linha,
@@ -823,6 +835,15 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
     // their pages, and the change log a row written and removed for each.
     if (!linha.NovoRegistro && acao == Acao::tpUsarExistente && !linha.Alterado(C::NumeroAnimal))
         parametros = SoCelulasAlteradas(parametros, linha);
+    if (m_celulaNaoGravar) {
+        const TReferenciaCampoIATF& recusada = ReferenciaCampo(*m_celulaNaoGravar);
+        parametros.erase(std::remove_if(parametros.begin(), parametros.end(),
+                                        [&](const TParametroGravacao& p) {
+                                            return p.NomeParametro.compare(recusada.NomeCampo, Qt::CaseInsensitive) == 0
+                                                && p.NomeTabela.compare(recusada.NomeTabela, Qt::CaseInsensitive) == 0;
+                                        }),
+                         parametros.end());
+    }
 
     // On any failure the row gets its temporary key back.
     try {

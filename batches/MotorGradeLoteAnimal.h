@@ -244,6 +244,9 @@ private:
     TFase m_fase;
     TListasGradeIatf m_listas;
     std::vector<std::unique_ptr<TDadoIatf>> m_linhas;
+    // While one cell is saved: another cell of the row whose own save was refused, kept out
+    // of the write.
+    std::optional<TEnumCampoIatf> m_celulaNaoGravar;
     QList<int> m_ordem;      // all rows in display order
     QList<int> m_exibicao;   // m_ordem after the search
     TCheckList m_marcacao{QStringLiteral("CDLOTEANIMAL")};

@@ -33,6 +33,7 @@ private slots:
     void alteraCelula_data();
     void alteraCelula();
     void semAlteracaoNadaGrava();
+    void valorRecusadoNaoVaiComOutraCelula();
     void gravaSoOQueMudou_data();
     void gravaSoOQueMudou();
     void prenheDepoisDaIatfPedePartida_data();
@@ -291,6 +292,28 @@ void tst_MotorGradeLoteAnimal::alteraCelula()
         QVERIFY(!linha.PossuiErro());
         QVERIFY(!linha.Alterado(campo));
     }
+}
+
+// A score refused (over 5) stays typed and marked; saving another cell of the row writes
+// that cell only: the refused score never reaches the database by that way, and its mark stays.
+void tst_MotorGradeLoteAnimal::valorRecusadoNaoVaiComOutraCelula()
+{
+    TDadoIatf& linha = LinhaDoNumero(QStringLiteral("101"));
+    const int chave = linha.CodigoLoteAnimal.toInt();
+    m_motor->DefineValor(linha, C::Escore, QStringLiteral("5,1"));
+    QCOMPARE(m_motor->GravaCampoLinha(linha, C::Escore), R::rgAbortado);
+    m_motor->DefineValor(linha, C::Observacao, QStringLiteral("mansa"));
+    QCOMPARE(m_motor->GravaCampoLinha(linha, C::Observacao), R::rgGravado);
+    QCOMPARE(Coluna(chave, QStringLiteral("CAST(LA.ESCORE AS VARCHAR(40)) || '|' || COALESCE(LA.OBSERVACAO, '-')")),
+             QStringLiteral("3.50|mansa"));
+    QCOMPARE(linha.Valor(C::Escore), QStringLiteral("5,1"));
+    QVERIFY(linha.PossuiErro());
+    QCOMPARE(linha.CampoComErro(), C::Escore);
+    // Corrected, the score is saved and the mark goes.
+    m_motor->DefineValor(linha, C::Escore, QStringLiteral("4,5"));
+    QCOMPARE(m_motor->GravaCampoLinha(linha, C::Escore), R::rgGravado);
+    QCOMPARE(Coluna(chave, QStringLiteral("CAST(LA.ESCORE AS VARCHAR(40))")), QStringLiteral("4.50"));
+    QVERIFY(!linha.PossuiErro());
 }
 
 void tst_MotorGradeLoteAnimal::semAlteracaoNadaGrava()
