@@ -140,11 +140,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QVERIFY(tela.expDG->Aberta());
         QCOMPARE(RetornaChaveCombo(*tela.cbEstacaoDG).toInt(), m_estacao);
         QTest::keyClick(&tela, Qt::Key_F10);
@@ -180,11 +176,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Sem setor"));
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG42")});
@@ -310,11 +302,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Digita(tela.edtSigla, QStringLiteral("NV"));
         QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV"));
@@ -371,11 +359,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataLuteolise2", QStringLiteral("05/01/2024"));
         Escolhe(tela, "frameModeloDG", 12);
@@ -412,11 +396,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
                                    "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "frameTecnicoIATF", 5);
         TelaCadastroFalsa::Grava = [this] {
@@ -470,11 +450,7 @@ private slots:
         QFETCH(QString, foco);
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         tela.AjustaSecoes(nullptr, nullptr, nullptr);
         QTest::keyClick(&tela, Qt::Key(tecla));
         QStringList vistas;
@@ -497,11 +473,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         tela.IniciaTrabalho();
         QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
         QVERIFY(tela.isVisible());
@@ -534,11 +506,7 @@ private slots:
         QFETCH(QStringList, mensagens);
         ServicoMensagensRoteirizado servico;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Categorias"));
         PreencheCabecalho(tela);  // category 2, situation 2
         Escolhe(tela, "cbCategoriaDLA", categoria);
@@ -631,11 +599,7 @@ private slots:
         QFETCH(QString, para);
         ServicoMensagensRoteirizado mensagens;
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "cbProdutoLuteolise1", 3);
         tela.cbCategoriaDLA->setCurrentIndex(-1);
@@ -673,11 +637,7 @@ private slots:
             return dialogo;
         });
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         auto* botao = tela.findChild<QPushButton*>(QStringLiteral("btnConfig"));
         QVERIFY(botao);
         QCOMPARE(botao->text(), QStringLiteral("Config."));
@@ -708,11 +668,7 @@ private slots:
             return dialogo;
         });
         TfrmCadastroLoteComSemIATF tela;
-        TPopupLoteComSemIATFParametros p;
-        p.Novo = true;
-        tela.Prepara(p);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QVERIFY(AbreNovo(tela));
         QVERIFY(tela.ComPortaSerial);
         QVERIFY(!tela.ComPortaSerial->Active());
         QTest::mouseClick(tela.findChild<QPushButton*>(QStringLiteral("btnConfig")), Qt::LeftButton);

@@ -17,3 +17,13 @@ inline bool AbreNaFase(TfrmCadastroLoteComSemIATF& tela, int lote, int fase)
     tela.show();
     return QTest::qWaitForWindowActive(&tela);
 }
+
+// The batch editor opened for a new batch, shown and active.
+inline bool AbreNovo(TfrmCadastroLoteComSemIATF& tela)
+{
+    TPopupLoteComSemIATFParametros p;
+    p.Novo = true;
+    tela.Prepara(p);
+    tela.show();
+    return QTest::qWaitForWindowActive(&tela);
+}
