@@ -6,9 +6,9 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/RegistroTelas.h"
-#include "core/forms/TfrmBackupFazenda.h"
-#include "core/forms/TfrmRestaureFazenda.h"
+#include "gui/services/RegistroTelas.h"
+#include "gui/screens/TfrmBackupFazenda.h"
+#include "gui/screens/TfrmRestaureFazenda.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
 

@@ -3,9 +3,9 @@
 #include "ModeloGradeLoteAnimal.h"
 #include "MotorGradeLoteAnimal.h"
 #include "core/dominio/FormatosEntrada.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/TComboBoxDigitavel.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/TComboBoxDigitavel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ListasLote.h"
 
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/FuncoesCombo.h"
+#include "gui/controls/FuncoesCombo.h"
 
 #include <QComboBox>
 

@@ -3,7 +3,7 @@
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/ListasGradeIatf.h"
 #include "core/db/ListaChaves.h"
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 
 #include <QDate>
 #include <QHash>

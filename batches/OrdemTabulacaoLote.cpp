@@ -2,12 +2,12 @@
 
 #include "TfraInclusaoMatriz.h"
 #include "TfrmCadastroLoteComSemIATF.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/TFrameComboboxPopup.h"
-#include "core/forms/TTabOrderCustomizado.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TframeData.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/frames/TFrameComboboxPopup.h"
+#include "gui/services/TTabOrderCustomizado.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/frames/TframeData.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

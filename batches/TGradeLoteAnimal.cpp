@@ -9,7 +9,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "core/forms/DialogosEscolha.h"
+#include "gui/services/DialogosEscolha.h"
 #include "reports/banda/ArquivoCsv.h"
 
 #include <QCheckBox>

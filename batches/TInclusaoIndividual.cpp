@@ -19,8 +19,8 @@
 #include "core/dominio/TLoteAnimal.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/dominio/ValoresBanco.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TframeData.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/frames/TframeData.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 

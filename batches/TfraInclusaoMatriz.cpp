@@ -11,11 +11,11 @@
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/dominio/FuncoesDominio.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/CombosPartidaSemen.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TTabOrderCustomizado.h"
-#include "core/forms/TframeData.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/CombosPartidaSemen.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/services/TTabOrderCustomizado.h"
+#include "gui/frames/TframeData.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 
 #include <QCheckBox>

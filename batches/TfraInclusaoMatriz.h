@@ -2,7 +2,7 @@
 
 #include "batches/MotorGradeLoteAnimal.h"
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/Frame.h"
+#include "gui/services/Frame.h"
 
 #include <QPointer>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batches/regras/PesquisaAnimais.h"
-#include "core/forms/Frame.h"
+#include "gui/services/Frame.h"
 
 #include <QList>
 

@@ -2,9 +2,9 @@
 
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/services/TListaImagens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

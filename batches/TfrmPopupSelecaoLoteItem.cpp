@@ -2,10 +2,10 @@
 
 #include "ManejosLoteAnimal.h"
 #include "core/db/Conexao.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TCabecalhoPadrao.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TCabecalhoPadrao.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "TfrmPopupSelecaoLotes.h"
 
 #include "core/db/ConexoesAtuais.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 

@@ -1,8 +1,8 @@
 #include "TfrmSelecaoFasesLote.h"
 
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/services/TListaImagens.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -8,7 +8,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "diagnosis/ListagemLotes.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "support/FazendaSintetica.h"

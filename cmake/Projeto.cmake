@@ -13,6 +13,7 @@ function(bovitrak_biblioteca nome)
   # reach only the library's own folder.
   target_include_directories(${nome} PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${nome} PUBLIC ${ARG_DEPENDE})
+  set_property(GLOBAL APPEND PROPERTY BOVITRAK_BIBLIOTECAS ${nome})
 endfunction()
 
 # bovitrak_testes(LIBS <libs...>)

@@ -2,7 +2,7 @@
 
 #include "ListagemLotes.h"
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 
 #include <QDialog>
 #include <functional>

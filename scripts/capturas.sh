@@ -9,7 +9,7 @@ bash "$raiz/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/docs"
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/app/app_tst_Capturas"
-BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/core_forms/core_forms_tst_TfrmPadraoCadastroCompleto" retratos
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/gui_cadastro/gui_cadastro_tst_TfrmPadraoCadastroCompleto" retratos
 for cadastro in TfrmCadastroSetor TfrmCadastroPessoa TfrmCadastroPartidaSemen TfrmCadastroEntradasEstoque \
                 TfrmComposicaoRacial TfrmCadastroTouros; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/registers/registers_tst_$cadastro" retratos

@@ -3,7 +3,7 @@
 // drawn picture, not a blank one.
 #include "support/InstalacaoTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/frames/TfraAguarde.h"
 #include "app/TfrmPrincipal.h"
 #include "app/TfrmSelecaoFazenda.h"
 #include "app/TfrmTelaInicial.h"

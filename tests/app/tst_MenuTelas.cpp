@@ -2,7 +2,7 @@
 // opening its screen (the animal register in the mode of its picture, cleared after).
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/controls/TImagemBotao.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "support/InstalacaoTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"

@@ -8,10 +8,10 @@
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "app/TfrmConfiguracoes.h"
-#include "core/forms/TComboBoxDigitavel.h"
+#include "gui/controls/TComboBoxDigitavel.h"
 #include "support/InstalacaoTeste.h"
 
 #include <QAbstractItemView>

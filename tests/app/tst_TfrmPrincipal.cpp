@@ -1,7 +1,7 @@
 #include "support/InstalacaoTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
-#include "core/forms/TAberturaBrowse.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/services/TAberturaBrowse.h"
+#include "gui/controls/TImagemBotao.h"
 #include "app/TfrmPrincipal.h"
 #include "core/inicio/UrlsServico.h"
 

@@ -6,7 +6,7 @@
 #include "batches/ManejosLoteAnimal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 
 #include <QtTest>
 

@@ -9,15 +9,15 @@
 #include "batches/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/EditorLoteTeste.h"
 #include "core/db/Excecoes.h"
-#include "core/forms/IInterfacePopupCadastro.h"
-#include "core/forms/RegistroTelas.h"
-#include "core/forms/TFrameComboboxPopup.h"
+#include "gui/frames/IInterfacePopupCadastro.h"
+#include "gui/services/RegistroTelas.h"
+#include "gui/frames/TFrameComboboxPopup.h"
 
 #include <QComboBox>
 #include <QToolButton>

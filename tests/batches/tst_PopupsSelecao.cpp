@@ -5,7 +5,7 @@
 #include "batches/TfrmPopupSelecaoLotes.h"
 #include "batches/TfrmSelecaoFasesLote.h"
 #include "batches/regras/SelecaoLotes.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 

@@ -2,7 +2,7 @@
 #include "batches/TGradeLoteAnimal.h"
 #include "batches/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"

@@ -2,7 +2,7 @@
 // batch and phase where they were made.
 
 #include "batches/TfrmDetalheAnimaisOutrosLotes.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "support/FazendaTeste.h"
 

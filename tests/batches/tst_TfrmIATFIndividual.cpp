@@ -6,9 +6,9 @@
 #include "batches/TfrmPopupExecutaManejos.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 
 #include <QCheckBox>

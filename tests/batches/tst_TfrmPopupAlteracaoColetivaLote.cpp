@@ -8,11 +8,11 @@
 #include "support/FazendaSintetica.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TListaImagens.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/services/TListaImagens.h"
+#include "gui/frames/TfraAguarde.h"
 #include "core/inicio/EstadoPrograma.h"
 
 #include <QCheckBox>

@@ -10,13 +10,13 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TFrameComboboxPopup.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/frames/TFrameComboboxPopup.h"
+#include "gui/services/TListaImagens.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/frames/TfraAguarde.h"
 #include "support/DigitacaoTeste.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "batches/TfrmPopupSelecaoLoteItem.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/services/TListaImagens.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "core/dataset/ligacoes/LigacaoEdit.h"
+#include "gui/services/ligacoes/LigacaoEdit.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
+#include "gui/services/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
+#include "gui/services/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
 #include <QAbstractItemModelTester>

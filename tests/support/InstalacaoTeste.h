@@ -5,7 +5,7 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/Diretorios.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/RegistroTelas.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/db/Conexao.h"
