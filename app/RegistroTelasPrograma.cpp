@@ -1,8 +1,8 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
-#include "batches/TfrmIATFIndividual.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
+#include "batches/popups/TfrmIATFIndividual.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"

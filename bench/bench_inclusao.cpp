@@ -5,9 +5,9 @@
 //   INSERT ... SELECT of the same rows.
 // Interleaved rounds, medians.
 
-#include "batches/MotorGradeLoteAnimal.h"
-#include "batches/TInclusaoIndividual.h"
-#include "batches/TfraInclusaoMatriz.h"
+#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/editor/TInclusaoIndividual.h"
+#include "batches/editor/TfraInclusaoMatriz.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/db/Conexao.h"
 #include "core/db/TransacaoGuard.h"

@@ -9,7 +9,7 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "gui/services/TListaImagens.h"
-#include "diagnosis/ListagemLotes.h"
+#include "diagnosis/regras/ListagemLotes.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"

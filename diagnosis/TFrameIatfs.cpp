@@ -1,7 +1,7 @@
 #include "TFrameIatfs.h"
 
 #include "TFrameIatfsItens.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasFase.h"

@@ -1,7 +1,7 @@
 #include "TfrmListagemLoteSimplificada.h"
 
 #include "TFrameIatfs.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"

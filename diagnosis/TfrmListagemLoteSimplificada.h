@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListagemLotes.h"
+#include "diagnosis/regras/ListagemLotes.h"
 #include "core/dominio/TiposDominio.h"
 #include "core/dataset/TCheckList.h"
 

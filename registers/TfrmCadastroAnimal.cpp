@@ -2,7 +2,7 @@
 #include "ControlesBuscaAnimal.h"
 
 #include "OrdemTabulacao.h"
-#include "RegrasAnimal.h"
+#include "registers/regras/RegrasAnimal.h"
 #include "TfrmResumoAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"

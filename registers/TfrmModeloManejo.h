@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegrasModeloManejo.h"
+#include "registers/regras/RegrasModeloManejo.h"
 #include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 
 #include <array>
