@@ -27,18 +27,9 @@ FabricaTela Fabrica()
 
 void RegistraTelasDoPrograma()
 {
-    // Screens created by class name (RegistraClasseTela), each added here with its
-    // subsystem: TfrmLoginSincronizacaoWeb, TfrmSincronizarDadosWeb, TfrmConfiguracoes,
-    // TfrmCadastroLoteComSemIATF, TfrmVisualizadorRelatorio, TfrmCadastroTouros,
-    // TfrmCadastroAnimal, TfrmComposicaoRacial, TfrmRestaureFazenda, TfrmBackupFazenda,
-    // TfrmCadastroPessoa, TfrmCadastroSetor, TfrmListagemLoteSimplificada,
-    // TfrmCadastroPartidaSemen, TfrmModeloManejo, TfrmCadastroDGs. For example:
-    //     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
-    //
-    // Screens only the menu opens (RegistraTelaMenu): TfrmIAConvencional,
-    // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
-    // TfrmCadastroEntradasEstoque; and the data-collection sheets
-    // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+    // Screens created by class name (RegistraClasseTela; the names allowed are those of
+    // ClassesTelaPorNome), each added here with its subsystem; screens only the menu opens
+    // (RegistraTelaMenu) and the data-collection sheets (RegistraAcaoMenu) likewise.
 
     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());

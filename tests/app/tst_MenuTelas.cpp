@@ -4,7 +4,7 @@
 #include "app/TfrmPrincipal.h"
 #include "gui/controls/TImagemBotao.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ private slots:
         QFETCH(QString, figura);
         QFETCH(QString, classe);
         QFETCH(QString, titulo);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));

@@ -12,7 +12,7 @@
 #include "support/DialogosRoteirizados.h"
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ void Toca(const QString& caminho)
 class tst_TelasBackup : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<InstalacaoTeste> m_inst;
+    std::unique_ptr<InstalacaoTelasTeste> m_inst;
     std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
     std::unique_ptr<DialogosRoteirizados> m_dialogos;
 
@@ -59,7 +59,7 @@ private slots:
     }
     void init()
     {
-        m_inst = std::make_unique<InstalacaoTeste>();
+        m_inst = std::make_unique<InstalacaoTelasTeste>();
         m_mensagens = std::make_unique<ServicoMensagensRoteirizado>();
         m_dialogos = std::make_unique<DialogosRoteirizados>();
         m_inst->Prepara(1);

@@ -2,7 +2,7 @@
 // after being killed in the middle of its first start, and that it runs once per data
 // folder.
 #include "support/BancosTeste.h"
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/inicio/InstanciaUnica.h"
 #include "core/inicio/PreparacaoPastaDados.h"

@@ -1,4 +1,4 @@
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "gui/services/AberturaTelas.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
@@ -102,7 +102,7 @@ class tst_Inicializacao : public QObject {
 private slots:
     void primeiroInicioEmPastaVazia()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         TfrmPrincipal janela(0);
         QVERIFY(janela.CarregouSemFalha());
@@ -130,7 +130,7 @@ private slots:
 
     void pastaDeVersaoAnteriorEAtualizada()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         BancosTeste::CriaBanco(instalacao.pasta, eibBancoGeral, 12);
         BancosTeste::CriaBanco(instalacao.pasta, eibBancoVazio, 20);
@@ -145,7 +145,7 @@ private slots:
 
     void duasFazendasEAAtual()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"), QStringLiteral("bovitrak_3.fdb"));
@@ -180,7 +180,7 @@ private slots:
 
     void arquivoDeFazendaIlegivel()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, rotulo);
         QFETCH(bool, habilitado);
         QFETCH(bool, fazendaAberta);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(atual);
         if (comFazendas)
@@ -259,7 +259,7 @@ private slots:
 
     void trocaDeFazenda()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"), QStringLiteral("Bovitrak_3.Fdb"));
@@ -288,7 +288,7 @@ private slots:
 
     void trocaQueFalhaSemVoltaDesligaOMenu()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -308,7 +308,7 @@ private slots:
     // farm list and the farm connection telling of the same farm.
     void trocaQueFalhaDepoisDeAbrir()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         // Farm 3 opens, but its start-up maintenance fails (its fix of two live cows of one
@@ -354,7 +354,7 @@ private slots:
     // same, says what failed, and the database is left as it was.
     void falhaNoPrimeiroInicioAbreAJanela()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(0);
         {
@@ -382,7 +382,7 @@ private slots:
 
     void tipoCadastroAnimalVoltaAMenosUm()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -412,7 +412,7 @@ private slots:
     // listed and opened as usual.
     void templateDanificadoNaoEscondeFazendas()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -438,7 +438,7 @@ private slots:
     // left as it is, and the farms are listed all the same.
     void templateDeVersaoMaisNovaNaoEscondeFazendas()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -462,7 +462,7 @@ private slots:
     // no start-up maintenance, no machine stamp; the user is told why.
     void fazendaDeVersaoMaisNovaIntocada()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         QString antes;
@@ -497,7 +497,7 @@ private slots:
     // choosing it again upgrades and opens it.
     void atualizacaoRecusadaMostraOMotivoEMantemAFazenda()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(BancosTeste::CodigoFazendaTeste);
         {
@@ -554,7 +554,7 @@ private slots:
         QFETCH(QString, estrago);
         QFETCH(bool, refeito);
         QFETCH(bool, aquecido);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -617,7 +617,7 @@ private slots:
     void centraisDosTourosDepoisDaJanela()
     {
         QFETCH(bool, falha);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         {
@@ -657,7 +657,7 @@ private slots:
     // After a farm switch the farm opened has its bull centres filled, beside the window.
     void centraisDosTourosDepoisDaTroca()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
@@ -681,7 +681,7 @@ private slots:
     // A damaged bull library is told to the user, and the start goes on.
     void bibliotecaTourosDanificadaAvisada()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
