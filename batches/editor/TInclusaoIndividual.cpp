@@ -2,6 +2,7 @@
 
 #include "batches/regras/MotorGradeLoteAnimal.h"
 #include "TfraInclusaoMatriz.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/TdmLoteAnimal.h"
@@ -146,22 +147,33 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
                                                                             bool animalJaNoGrid, int cdAnimal)
 {
     // The inclusion's flags and the line's defaults hold for this call only.
+    struct TDonoDaInclusao : TDonoGradeRepassado {
+        TDonoDaInclusao(IDonoGradeLoteAnimal& original, const TInclusaoIndividual& inclusao)
+            : TDonoGradeRepassado(original), m_inclusao(inclusao)
+        {
+        }
+        std::optional<QStringList> PadroesDaLinha(bool, TTipoManejoSet manejos, int cdLoteAnimal) override
+        {
+            return m_inclusao.CamposPadroes(manejos, cdLoteAnimal);
+        }
+        const TInclusaoIndividual& m_inclusao;
+    } dono{m_motor.Dono(), *this};
     struct Restaura {
         TMotorGradeLoteAnimal& m;
-        decltype(TMotorGradeLoteAnimal::CamposPadroes) padroes;
+        IDonoGradeLoteAnimal& dono;
         ~Restaura()
         {
             m.InclusaoIndividual = false;
             m.AlterarCategoriaAnimalIncIndividual = false;
             m.BoAnimalJaNoGrid = false;
-            m.CamposPadroes = padroes;
+            m.DefineDono(&dono);
         }
-    } restaura{m_motor, m_motor.CamposPadroes};
+    } restaura{m_motor, m_motor.Dono()};
     m_motor.InclusaoIndividual = true;
     m_motor.AlterarCategoriaAnimalIncIndividual = alteraTipoAnimal;
     m_motor.BoAnimalJaNoGrid = animalJaNoGrid;
     const TTipoManejoSet manejos = m_linha.ManejosMarcados();
-    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int cdLoteAnimal) { return CamposPadroes(m, cdLoteAnimal); };
+    m_motor.DefineDono(&dono);
 
     auto linha = m_motor.CriaLinha();
     int existente = -1;
@@ -378,8 +390,7 @@ bool TInclusaoIndividual::Inclui(bool& aumentaQtde)
         if (AvisaCabecalhoAlterado)
             AvisaCabecalhoAlterado();
         // The phase as the header now shows it (its insemination date may have been edited).
-        if (m_motor.AntesDeGravar)
-            m_motor.AntesDeGravar();
+        m_motor.AtualizaFasePeloDono();
         const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
         Conexao& c = m_motor.ConexaoGrade();
         const TMotorGradeLoteAnimal::TFase& fase = m_motor.Fase();

@@ -17,6 +17,7 @@
 #include "batches/popups/TfrmSelecaoFasesLote.h"
 #include "batches/grid/VisaoGradeLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
 #include "batches/regras/TrabalhosFase.h"
@@ -195,6 +196,51 @@ QString ComandoPessoas(int perfil)
 }
 
 } // namespace
+
+// The editor as the owner of the grid's engine: the phase as the header shows it, the
+// header saved first, its checks and defaults; the step question stays the grid's.
+class TfrmCadastroLoteComSemIATF::TDonoGrade : public TDonoGradeRepassado {
+public:
+    TDonoGrade(TfrmCadastroLoteComSemIATF& tela, IDonoGradeLoteAnimal& daGrade,
+               std::function<TMotorGradeLoteAnimal::TFase()> fase)
+        : TDonoGradeRepassado(daGrade), m_tela(tela), m_fase(std::move(fase))
+    {
+    }
+    std::optional<TSituacaoFase> SituacaoDaFase() override
+    {
+        return TSituacaoFase{m_fase(), m_tela.Estado.BoExisteAnimalDoLoteAnterior};
+    }
+    bool LoteNaoGravado() override
+    {
+        m_tela.EscreveNoRegistro();
+        return m_tela.cdsLote->AlteracoesPendentes() || m_tela.cdsLoteItem->AlteracoesPendentes()
+               || m_tela.Estado.BoExisteAnimalDoLoteAnterior;
+    }
+    bool GravaLoteAntesDaLinha() override { return m_tela.GravaLote(false, false); }
+    bool EtapasDaLinhaAceitas(TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal) override
+    {
+        return m_tela.ValidaEtapasObrigatorias(manejos, inclusaoIndividual, cdLoteAnimal);
+    }
+    std::optional<QStringList> PadroesDaLinha(bool, TTipoManejoSet manejos, int) override
+    {
+        return CamposPadroesLote::RetornaCamposPadroes(m_tela.ValoresPadroesCabecalho(), manejos);
+    }
+    QString RegraProdutoDose(TEnumTipoManejo etapa, const QString& produto, const QString& dose,
+                             const QString& labelDose, const QString& labelCombo, const QString& titulo) override
+    {
+        const TCabecalhoLote cabecalho = m_tela.LeCabecalho();
+        // The implant has no dose field of its own; the other four doses follow the catalogue.
+        const bool doseObrigatoria = etapa >= M::tmLuteolise1 && etapa <= M::tmEOV
+                                     && cabecalho.DoseObrigatoria[size_t(int(etapa) - int(M::tmLuteolise1))];
+        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose,
+                                                             doseObrigatoria, labelDose, labelCombo, titulo, cabecalho);
+    }
+    void LinhaComTouroGravada() override { m_tela.frameModeloDG->setEnabled(false); }
+
+private:
+    TfrmCadastroLoteComSemIATF& m_tela;
+    std::function<TMotorGradeLoteAnimal::TFase()> m_fase;
+};
 
 TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
 {
@@ -407,7 +453,12 @@ void TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior()
         });
 }
 
-TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF() = default;
+TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF()
+{
+    // The grid outlives this owner of its engine by a moment (it goes with the widgets).
+    if (GradeLoteAnimal)
+        GradeLoteAnimal->Motor().DefineDono(&GradeLoteAnimal->DonoDaGrade());
+}
 
 TFrameComboboxPopup* TfrmCadastroLoteComSemIATF::CriaCombo(const QString& nome, const QString& titulo,
                                                           const QString& comando, const QString& campoChave,
@@ -1084,20 +1135,8 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     lblGradeVazia->setVisible(false);
 
     TMotorGradeLoteAnimal& motor = GradeLoteAnimal->Motor();
-    motor.AntesDeGravar = [this, fase] {
-        TMotorGradeLoteAnimal& m = GradeLoteAnimal->Motor();
-        m.DefineFase(fase());
-        m.BoExisteAnimalDoLoteAnterior = Estado.BoExisteAnimalDoLoteAnterior;
-    };
-    motor.LoteEmEdicao = [this] {
-        EscreveNoRegistro();
-        return cdsLote->AlteracoesPendentes() || cdsLoteItem->AlteracoesPendentes() || Estado.BoExisteAnimalDoLoteAnterior;
-    };
-    motor.ProcedimentoGravacao = [this] { return GravaLote(false, false); };
-    motor.CamposPadroes = [this](bool, TTipoManejoSet manejos, int) {
-        return CamposPadroesLote::RetornaCamposPadroes(ValoresPadroesCabecalho(), manejos);
-    };
-    motor.HabilitaModeloManejo = [this](bool habilita) { frameModeloDG->setEnabled(habilita); };
+    m_donoGrade = std::make_unique<TDonoGrade>(*this, GradeLoteAnimal->DonoDaGrade(), fase);
+    motor.DefineDono(m_donoGrade.get());
 
     // The inclusion line writes its cows through the same engine, with the header's defaults
     // of the steps ticked for each cow.
@@ -1195,21 +1234,6 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     fraInclusaoMatriz->DefineEstacao(LeCabecalho().CdEstacao);
     fraInclusaoMatriz->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(Banco()));
     fraInclusaoMatriz->CarregaListas();
-    motor.MetodoValidaProdutos = [this](TEnumTipoManejo etapa, const QString& produto, const QString& dose,
-                                        const QString& labelDose, const QString& labelCombo, const QString& titulo) {
-        const TCabecalhoLote cabecalho = LeCabecalho();
-        // The implant has no dose field of its own; the other four doses follow the catalogue.
-        const bool doseObrigatoria = etapa >= M::tmLuteolise1 && etapa <= M::tmEOV
-                                     && cabecalho.DoseObrigatoria[size_t(int(etapa) - int(M::tmLuteolise1))];
-        return ValidacaoCabecalhoLote::ValidaProdutoDoseLote(etapa, cabecalho.Datas[etapa], produto.toInt(), dose,
-                                                             doseObrigatoria, labelDose, labelCombo, titulo, cabecalho);
-    };
-    // What the field catalogue makes mandatory for a cow row: the header data of the steps
-    // chosen for a new cow, the cow's own and the insemination's cells as groups, and the
-    // cells whose header field is mandatory (those are kept as the header gives them).
-    motor.ValidaEtapasObrigatorias = [this](TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal) {
-        return ValidaEtapasObrigatorias(manejos, inclusaoIndividual, cdLoteAnimal);
-    };
     {
         const TMapaCamposObrigatoriosPorFase mapa = CriaMapaCamposObrigatoriosPorFase();
         motor.CamposObrigatoriosPorFase.clear();
@@ -1921,8 +1945,14 @@ void TfrmCadastroLoteComSemIATF::btnAlteracoesColetivasClick()
         ExibeMensagem(RetornaMensagem(S("MSG3")));
         return;
     }
+    IDonoGradeLoteAnimal& dono = GradeLoteAnimal->Motor().Dono();
+    const TMetodoValidaProd regraProdutoDose = [&dono](TEnumTipoManejo etapa, const QString& produto,
+                                                       const QString& dose, const QString& labelDose,
+                                                       const QString& labelCombo, const QString& titulo) {
+        return dono.RegraProdutoDose(etapa, produto, dose, labelDose, labelCombo, titulo);
+    };
     TfrmPopupAlteracaoColetivaLote popup(Banco(), CdLoteItemAtual(), marcadas, CriaMapaCamposObrigatoriosPorFase(),
-                                         GradeLoteAnimal->Motor().MetodoValidaProdutos, this);
+                                         regraProdutoDose, this);
     if (popup.AbrePopup() == QDialog::Accepted)
         GradeLoteAnimal->RecarregaMantendoMarcas();
     HabilitaGruposPelasLinhas();
@@ -1954,7 +1984,7 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     if (indiceLinha < 0 || indiceLinha >= motor.TotalLinhas())
         return;
     // A row of a phase not yet stored needs the phase first, as a cell save does.
-    if (motor.LoteEmEdicao && motor.LoteEmEdicao() && !ValidaEGravaCabecalho())
+    if (motor.Dono().LoteNaoGravado() && !ValidaEGravaCabecalho())
         return;
     const TDadoIatf& dado = motor.Linha(indiceLinha);
     const QString chaveGrade = dado.CodigoLoteAnimal;

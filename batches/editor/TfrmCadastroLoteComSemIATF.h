@@ -305,4 +305,6 @@ private:
     void LigaLinhaInclusao();
     void CarregaPadraoIdEletronica();
     QWidget* m_barraAcoesMarcadas = nullptr;
+    class TDonoGrade;
+    std::unique_ptr<TDonoGrade> m_donoGrade;
 };

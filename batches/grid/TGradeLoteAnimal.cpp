@@ -3,6 +3,7 @@
 #include "DelegadoGradeLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -28,6 +29,23 @@
 using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
 
+namespace {
+
+// The grid on its own: a new cow's steps are asked in the step dialog.
+class TDonoDaGrade : public IDonoGradeLoteAnimal {
+public:
+    explicit TDonoDaGrade(QWidget* grade) : m_grade(grade) {}
+    std::optional<TTipoManejoSet> EtapasDaNovaMatriz(TTipoManejoSet habilitadas) override
+    {
+        return TfrmSelecaoFasesLote::EscolheFases(m_grade, habilitadas);
+    }
+
+private:
+    QWidget* m_grade;
+};
+
+} // namespace
+
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
     : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
 {
@@ -49,7 +67,8 @@ TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal
 void TGradeLoteAnimal::Inicia()
 {
     setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
-    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return TfrmSelecaoFasesLote::EscolheFases(this, habilitados); };
+    m_dono = std::make_unique<TDonoDaGrade>(this);
+    m_motor->DefineDono(m_dono.get());
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Conexao;
+class IDonoGradeLoteAnimal;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,9 @@ public:
     ~TGradeLoteAnimal() override;
 
     TMotorGradeLoteAnimal& Motor() { return *m_motor; }
+    // The grid's own answers to the engine, its owner until another is set: the steps of a
+    // new cow asked in the step dialog over the grid, the rest as nobody's.
+    IDonoGradeLoteAnimal& DonoDaGrade() const { return *m_dono; }
     TModeloGradeLoteAnimal& Modelo() { return *m_modelo; }
     TVisaoGradeLoteAnimal* VisaoEsquerda() const { return m_esquerda; }
     TVisaoGradeLoteAnimal* VisaoDireita() const { return m_direita; }
@@ -108,6 +112,7 @@ private:
     void AjustaLarguraEsquerda();
 
     std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
+    std::unique_ptr<IDonoGradeLoteAnimal> m_dono;
     TModeloGradeLoteAnimal* m_modelo = nullptr;
     TDelegadoGradeLoteAnimal* m_delegadoEsquerda = nullptr;
     TDelegadoGradeLoteAnimal* m_delegadoDireita = nullptr;

@@ -1,5 +1,6 @@
 #include "MotorGradeLoteAnimal.h"
 
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/TdmLoteAnimal.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
@@ -144,6 +145,20 @@ TMotorGradeLoteAnimal::TMotorGradeLoteAnimal(Conexao& conexao) : m_conexao(conex
 }
 
 TMotorGradeLoteAnimal::~TMotorGradeLoteAnimal() = default;
+
+IDonoGradeLoteAnimal& TMotorGradeLoteAnimal::Dono() const
+{
+    static IDonoGradeLoteAnimal semDono;
+    return m_dono ? *m_dono : semDono;
+}
+
+void TMotorGradeLoteAnimal::AtualizaFasePeloDono()
+{
+    if (const auto situacao = Dono().SituacaoDaFase()) {
+        m_fase = situacao->Fase;
+        BoExisteAnimalDoLoteAnterior = situacao->ExisteAnimalDoLoteAnterior;
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // Opening a phase
@@ -549,8 +564,6 @@ QString TMotorGradeLoteAnimal::ValidaObrigatorios(const TDadoIatf& linha, TEnumT
 
 QString TMotorGradeLoteAnimal::ValidaProdutosDosesLinha(const TDadoIatf& linha) const
 {
-    if (!MetodoValidaProdutos)
-        return {};
     const struct {
         M manejo;
         C produto;
@@ -565,7 +578,7 @@ QString TMotorGradeLoteAnimal::ValidaProdutosDosesLinha(const TDadoIatf& linha) 
         {M::tmEOV, C::ProdutoEstimuloOvu, C::DoseEstimuloOvu, "Dose", "Estímulo ovulatório"},
     };
     for (const auto& r : regras) {
-        const QString msg = MetodoValidaProdutos(r.manejo, linha.Valor(r.produto), linha.Valor(r.dose),
+        const QString msg = Dono().RegraProdutoDose(r.manejo, linha.Valor(r.produto), linha.Valor(r.dose),
                                                  QString::fromUtf8(r.labelDose), QStringLiteral("Produto"),
                                                  QString::fromUtf8(r.titulo));
         if (!msg.isEmpty())
@@ -606,8 +619,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                                                                                         TEnumCampoIatf campo)
 {
     using R = TResultadoGravacao;
-    if (AntesDeGravar)
-        AntesDeGravar();
+    AtualizaFasePeloDono();
     linha.SetErroGravacao({});
     bool alteraCategoriaAnterior = false;
     const QString numero = linha.Valor(C::NumeroAnimal).trimmed();
@@ -665,8 +677,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                 for (int m = 0; m < 8; ++m)
                     if (m_fase.Datas[m].isValid())
                         habilitados.Inclui(M(m));
-                std::optional<TTipoManejoSet> escolha =
-                    SelecaoFasesDoLote ? SelecaoFasesDoLote(habilitados) : std::optional<TTipoManejoSet>(habilitados);
+                const std::optional<TTipoManejoSet> escolha = Dono().EtapasDaNovaMatriz(habilitados);
                 if (!escolha) {
                     linha.SetValor(C::NumeroAnimal, {});
                     linha.SetValorAntigo(C::NumeroAnimal, {});
@@ -680,15 +691,14 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG203")),
                                   TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
                     return R::rgAbortado;
-                if (ValidaEtapasObrigatorias &&
-                    !ValidaEtapasObrigatorias(*escolha, false, linha.CodigoLoteAnimal.toInt()))
+                if (!Dono().EtapasDaLinhaAceitas(*escolha, false, linha.CodigoLoteAnimal.toInt()))
                     return R::rgAbortado;
                 linha.ManejosSelecionados = *escolha;
             }
             QDate ultimoParto;
-            if (CamposPadroes) {
-                const auto padroes = LePadroes(CamposPadroes(false, linha.ManejosSelecionados,
-                                                             std::max(0, linha.CodigoLoteAnimal.toInt())));
+            if (const auto linhasPadrao = Dono().PadroesDaLinha(false, linha.ManejosSelecionados,
+                                                                std::max(0, linha.CodigoLoteAnimal.toInt()))) {
+                const auto padroes = LePadroes(*linhasPadrao);
                 ultimoParto = LeData(padroes.value(QStringLiteral("DTULTIMOPARTO")));
             }
             acao = MatrizValida(numero, alteraCategoriaAnterior, ultimoParto, linha.CodigoAnimal);
@@ -847,9 +857,9 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
 
     // On any failure the row gets its temporary key back.
     try {
-        const bool loteEmEdicao = LoteEmEdicao && LoteEmEdicao();
+        const bool loteEmEdicao = Dono().LoteNaoGravado();
         if (linha.DaFaseAnterior && BoExisteAnimalDoLoteAnterior && linha.NovoRegistro && loteEmEdicao) {
-            if (ProcedimentoGravacao && !ProcedimentoGravacao())
+            if (!Dono().GravaLoteAntesDaLinha())
                 throw ErroParaUsuario(QString::fromUtf8("O lote e a fase não foram gravados: a linha não foi gravada."));
             const int chave =
                 ConsultaValor(m_conexao, QStringLiteral("LOTEANIMAL"), QStringLiteral("CDLOTEANIMAL"),
@@ -866,7 +876,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
             }
         }
         if (linha.NovoRegistro) {
-            if (loteEmEdicao && ProcedimentoGravacao && !ProcedimentoGravacao())
+            if (loteEmEdicao && !Dono().GravaLoteAntesDaLinha())
                 throw ErroParaUsuario(QString::fromUtf8("O lote e a fase não foram gravados: a linha não foi gravada."));
             const int chave = RetornaProximoCodigo(m_conexao, QStringLiteral("GEN_LOTEANIMAL"));
             if (linha.Ordem == 0 || linha.Ordem == 999999) {
@@ -920,8 +930,8 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         if (!linha.Valor(C::ReprodutorIATF).isEmpty())
             linha.OrdemIatf = QString::number(linha.OrdemIatf.toInt() + 1);
     }
-    if (!linha.Valor(C::ReprodutorIATF).isEmpty() && HabilitaModeloManejo)
-        HabilitaModeloManejo(false);
+    if (!linha.Valor(C::ReprodutorIATF).isEmpty())
+        Dono().LinhaComTouroGravada();
     return R::rgGravado;
 }
 
@@ -986,10 +996,11 @@ TEnumTipoAcaoCadastroAnimal TMotorGradeLoteAnimal::MatrizValida(const QString& n
 
 void TMotorGradeLoteAnimal::PreencheDadosPadrao(TDadoIatf& linha, bool preencheDadosAnimal, bool alteraTipoAnimal)
 {
-    if (!CamposPadroes)
+    const auto linhasPadrao =
+        Dono().PadroesDaLinha(InclusaoIndividual, linha.ManejosSelecionados, std::max(0, linha.CodigoLoteAnimal.toInt()));
+    if (!linhasPadrao)
         return;
-    const auto padroes = LePadroes(CamposPadroes(InclusaoIndividual, linha.ManejosSelecionados,
-                                                 std::max(0, linha.CodigoLoteAnimal.toInt())));
+    const auto padroes = LePadroes(*linhasPadrao);
     auto aplica = [&](const char* chave, C campo) {
         const auto it = padroes.constFind(QLatin1String(chave));
         if (it == padroes.constEnd())
@@ -1138,8 +1149,7 @@ TMotorGradeLoteAnimal::TTotalizadores TMotorGradeLoteAnimal::AtualizaTotalizador
 
 void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
 {
-    if (AntesDeGravar)
-        AntesDeGravar();
+    AtualizaFasePeloDono();
     TListaChaves gravadas;
     // The numbers of the rows, read before they leave the grid.
     QStringList numeros;

@@ -10,6 +10,7 @@
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "gui/services/TListaImagens.h"
+#include "support/DonoGradeTeste.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -114,7 +115,8 @@ private slots:
         // The batch's note changed and not saved, then a new cow typed into a new row: the
         // header is saved with her row.
         tela.edtObservacaoLoteDLA->setText(QStringLiteral("nota do lote"));
-        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+        TDonoGradeTeste dono(motor);
+        dono.TodasAsEtapas();
         QTest::mouseClick(tela.GradeLoteAnimal->btnAcrescentarLinha, Qt::LeftButton);
         auto* esquerda = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
         auto* numero = esquerda->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
@@ -154,7 +156,8 @@ private slots:
         TfrmCadastroLoteComSemIATF tela;
         QVERIFY(AbreNaFase(tela, lote, fase));
         auto& motor = tela.GradeLoteAnimal->Motor();
-        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+        TDonoGradeTeste dono(motor);
+        dono.TodasAsEtapas();
         const auto gravador = motor.GravaLoteAnimal;
         bool falha = true;
         motor.GravaLoteAnimal = [&](Conexao& c, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
@@ -183,7 +186,7 @@ private slots:
         QVERIFY(!Banco().EmTransacao());
         QCOMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("0")});
         QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QString()});
-        QVERIFY(motor.LoteEmEdicao());
+        QVERIFY(motor.Dono().LoteNaoGravado());
 
         // The same number typed again once the writer works: the header goes with it.
         falha = false;
@@ -197,7 +200,7 @@ private slots:
         digitaNumero();
         QTRY_COMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("1")});
         QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QStringLiteral("nota que fica")});
-        QVERIFY(!motor.LoteEmEdicao());
+        QVERIFY(!motor.Dono().LoteNaoGravado());
     }
 
     // A person, a bull and a semen batch added with the header's "+" are offered at once in

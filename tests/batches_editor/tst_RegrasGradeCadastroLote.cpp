@@ -19,6 +19,7 @@
 #include "gui/frames/TFrameComboboxPopup.h"
 #include "gui/services/TListaImagens.h"
 #include "gui/frames/TframeData.h"
+#include "support/DonoGradeTeste.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -81,7 +82,17 @@ class tst_RegrasGradeCadastroLote : public QObject {
         return lote;
     }
 
-    std::unique_ptr<TfrmCadastroLoteComSemIATF> Abre(int lote, int fase)
+    // The editor with every offered step taken for a new cow (its answers go first).
+    struct EditorAberto {
+        std::unique_ptr<TfrmCadastroLoteComSemIATF> tela;
+        std::unique_ptr<TDonoGradeTeste> dono;
+        TfrmCadastroLoteComSemIATF* operator->() const { return tela.get(); }
+        TfrmCadastroLoteComSemIATF& operator*() const { return *tela; }
+        TfrmCadastroLoteComSemIATF* get() const { return tela.get(); }
+        explicit operator bool() const { return bool(tela); }
+    };
+
+    EditorAberto Abre(int lote, int fase)
     {
         auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
         TPopupLoteComSemIATFParametros p;
@@ -92,11 +103,10 @@ class tst_RegrasGradeCadastroLote : public QObject {
         tela->resize(1366, 900);
         tela->show();
         if (!QTest::qWaitForWindowActive(tela.get()))
-            return nullptr;
-        tela->GradeLoteAnimal->Motor().SelecaoFasesDoLote = [](TTipoManejoSet h) {
-            return std::optional<TTipoManejoSet>(h);
-        };
-        return tela;
+            return {};
+        auto dono = std::make_unique<TDonoGradeTeste>(tela->GradeLoteAnimal->Motor());
+        dono->TodasAsEtapas();
+        return {std::move(tela), std::move(dono)};
     }
 
     // Opens the cell's editor with F2, as a user does, on the row of that number (a new
