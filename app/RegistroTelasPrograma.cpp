@@ -36,7 +36,9 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
 
     RegistraCadastros();
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    // The batch editor on the farm's connection.
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"),
+                       []() -> QWidget* { return new TfrmCadastroLoteComSemIATF(ConexaoFazendaAtual()); });
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {

@@ -2,6 +2,7 @@
 
 #include "batches/regras/MotorGradeLoteAnimal.h"
 #include "TfraInclusaoMatriz.h"
+#include "batches/regras/ConsultasCadastroLote.h"
 #include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
@@ -43,12 +44,6 @@ namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
 QString Marca(const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); }
-// The first column of the first row, 0 when none.
-int Inteiro(Conexao& c, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = c.Consulta(sql, parametros);
-    return q.next() ? q.value(0).toInt() : 0;
-}
 
 } // namespace
 
@@ -74,15 +69,8 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLot
     // but an hour the cow's row already holds is kept.
     const QString agora = QTime::currentTime().toString(S("HH:mm"));
     QSet<QString> horasGravadas;
-    if (cdLoteAnimal > 0) {
-        QSqlQuery q = m_motor.ConexaoGrade().Consulta(
-            S("SELECT HRIMPLANTE, HRRETIRADA, HRIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = :CHAVE"),
-            {{S("CHAVE"), cdLoteAnimal}});
-        if (q.next())
-            for (int i = 0; i < 3; ++i)
-                if (!q.value(i).toString().trimmed().isEmpty())
-                    horasGravadas.insert(q.record().fieldName(i).toUpper());
-    }
+    if (cdLoteAnimal > 0)
+        horasGravadas = ConsultasCadastroLote::HorasGravadasDaLinha(m_motor.ConexaoGrade(), cdLoteAnimal);
     const auto horaGravada = [&](const char* coluna) { return horasGravadas.contains(QLatin1String(coluna)); };
     const struct {
         const char* nome;
@@ -526,8 +514,7 @@ bool TInclusaoIndividual::DecideOutrosLotes(const QString& numero, Acao acao, TT
         return false;
     };
     if (ultimo && ultimo->CdLoteItem > 0) {
-        const QVariantMap chave{{S("F"), ultimo->CdLoteItem}};
-        const int loteOrigem = Inteiro(c, S("SELECT CDLOTE FROM LOTEITEM WHERE CDLOTEITEM = :F"), chave);
+        const int loteOrigem = ConsultasCadastroLote::LoteDaFase(c, ultimo->CdLoteItem);
         const auto nomes = RetornaFaseLote(c, ultimo->CdLoteItem);
         const QString texto = PreencheArgumentos(
             S("Essa matriz já foi incluída nessa estação para o lote: \"%s, fase %s\".\rVocê pode selecionar a fase mais "
@@ -544,7 +531,7 @@ bool TInclusaoIndividual::DecideOutrosLotes(const QString& numero, Acao acao, TT
                                 "IATF no lote de origem."));
                 return false;
             }
-            const int destino = Inteiro(c, S("SELECT MAX(CDLOTEITEM) FROM LOTEITEM WHERE CDLOTE = :L"), {{S("L"), loteOrigem}});
+            const int destino = ConsultasCadastroLote::UltimaFaseDoLote(c, loteOrigem);
             return incluiNoDestino(destino);
         }
         case obcOpcao2:
@@ -621,20 +608,14 @@ TArrayOfParametroGravacao TInclusaoIndividual::MontaParametrosInclusao(TTipoMane
     QStringList nomes;
     for (const char* coluna : colunas)
         nomes << S(coluna);
-    QSqlQuery q = m_motor.ConexaoGrade().Consulta(S("SELECT ") + nomes.join(S(", ")) +
-                                                      S(" FROM LOTEITEM WHERE CDLOTEITEM = :F"),
-                                                  {{S("F"), cdLoteItem}});
-    if (!q.next())
-        return p;
-    for (int i = 0; i < nomes.size(); ++i) {
-        const QVariant valor = q.value(i);
+    for (const auto& [nome, valor] : ConsultasCadastroLote::ValoresDaFase(m_motor.ConexaoGrade(), cdLoteItem, nomes)) {
         if (valor.isNull())
             continue;
         for (auto it = MapaCamposPorManejo().constBegin(); it != MapaCamposPorManejo().constEnd(); ++it)
-            if (manejos.Contem(it.key()) && it.value().contains(nomes[i])) {
+            if (manejos.Contem(it.key()) && it.value().contains(nome)) {
                 const T::Type tipo = T::Type(valor.metaType().id());
                 const QString texto = tipo == T::QTime ? valor.toTime().toString(S("HH:mm")) : valor.toString();
-                CriaParametroGravacao(nomes[i], texto, S("LOTEANIMAL"),
+                CriaParametroGravacao(nome, texto, S("LOTEANIMAL"),
                                       tipo == T::QTime ? T::QString : tipo, p);
                 break;
             }
@@ -645,9 +626,7 @@ TArrayOfParametroGravacao TInclusaoIndividual::MontaParametrosInclusao(TTipoMane
 void TInclusaoIndividual::IncluiMatrizOutroLote(TTipoManejoSet manejos, const QString& numero, Acao acao, int cdLoteItem)
 {
     Conexao& c = m_motor.ConexaoGrade();
-    int chave = Inteiro(c, S("SELECT LA.CDLOTEANIMAL FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                             "WHERE LA.CDLOTEITEM = :F AND UPPER(A.NUMERO) = UPPER(:N)"),
-                        {{S("F"), cdLoteItem}, {S("N"), numero.trimmed()}});
+    int chave = ConsultasCadastroLote::LinhaDoNumeroNaFase(c, cdLoteItem, numero.trimmed());
     const TEnumTipoAcaoCrud crud = chave > 0 ? TEnumTipoAcaoCrud::Alteracao : TEnumTipoAcaoCrud::Inclusao;
     if (chave <= 0)
         chave = RetornaProximoCodigo(c, S("GEN_LOTEANIMAL"));

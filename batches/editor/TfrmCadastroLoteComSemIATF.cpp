@@ -16,7 +16,10 @@
 #include "batches/popups/TfrmPopupLoteAnimal.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
 #include "batches/grid/VisaoGradeLoteAnimal.h"
+#include "batches/popups/ListasLote.h"
 #include "batches/regras/CamposPadroesLote.h"
+#include "batches/regras/ConsultasCadastroLote.h"
+#include "batches/regras/ConsultasListasLote.h"
 #include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "batches/regras/TAjusteQuantidadeLinhas.h"
@@ -24,7 +27,6 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TrabalhoSegundoPlano.h"
@@ -87,13 +89,6 @@ void RelataFalha(std::exception_ptr falha)
     } catch (...) {
         TrataExcecaoAtual();
     }
-}
-
-Conexao& Banco()
-{
-    if (!ConexaoFazenda)
-        throw ExcecaoSistema(S("No farm database is open"));
-    return *ConexaoFazenda;
 }
 
 const char* const ColunasData[QuantidadeDatasProtocolo] = {
@@ -162,16 +157,6 @@ TframeData* FrameData(QWidget* pai, const char* nome, const QString& titulo)
     return f;
 }
 
-// Products of one kind with their active principles; a product without any keeps its name.
-QString ComandoProdutos(const char* coluna)
-{
-    return QStringLiteral("SELECT P.CDPRODUTO, P.NOME || COALESCE(' - ' || (SELECT LIST(PA.NOME, ', ') FROM "
-                          "PRODUTOPRINCIPIOATIVO PP JOIN PRINCIPIOATIVO PA ON PA.CDPRINCIPIOATIVO = PP.CDPRINCIPIOATIVO "
-                          "WHERE PP.CDPRODUTO = P.CDPRODUTO), '') AS NOMEEXPLICACAO FROM PRODUTO P WHERE "
-                          "COALESCE(P.%1, 0) = 1 ORDER BY 2")
-        .arg(QLatin1String(coluna));
-}
-
 // The selection of `origem` by key into `destino`; none when `destino` has no such item.
 void CopiaSelecao(const QComboBox* origem, QComboBox* destino)
 {
@@ -187,13 +172,6 @@ int IndiceStatusRetirada(const QString& codigo)
     return codigos.indexOf(codigo.trimmed().toUpper());
 }
 
-
-QString ComandoPessoas(int perfil)
-{
-    return QStringLiteral("SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL F WHERE "
-                          "F.CDPESSOA = P.CDPESSOA AND F.CDPERFIL = %1) ORDER BY UPPER(P.NOME)")
-        .arg(perfil);
-}
 
 } // namespace
 
@@ -242,7 +220,8 @@ private:
     std::function<TMotorGradeLoteAnimal::TFase()> m_fase;
 };
 
-TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(QWidget* parent) : QDialog(parent)
+TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao)
 {
     CriaComponentes();
     fraAguarde = new TfraAguarde(this);
@@ -365,15 +344,9 @@ void TfrmCadastroLoteComSemIATF::RecusaSituacaoNuliparas(QComboBox* situacao, co
 
 void TfrmCadastroLoteComSemIATF::CarregaMapasDescricao()
 {
-    auto carrega = [this](QHash<QString, QString>& mapa, const QString& comando) {
-        mapa.clear();
-        QSqlQuery q = Banco().Consulta(comando);
-        while (q.next())
-            mapa.insert(q.value(0).toString(), q.value(1).toString());
-    };
-    carrega(MapaCategoria, S("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6"));
-    carrega(MapaSituacao, S("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL"));
-    carrega(MapaProduto, S("SELECT CDPRODUTO, NOME FROM PRODUTO"));
+    MapaCategoria = ConsultasCadastroLote::NomesCategorias(Banco());
+    MapaSituacao = ConsultasCadastroLote::NomesSituacoes(Banco());
+    MapaProduto = ConsultasCadastroLote::NomesProdutos(Banco());
 }
 
 void TfrmCadastroLoteComSemIATF::AtualizaPaineisCombos()
@@ -461,17 +434,17 @@ TfrmCadastroLoteComSemIATF::~TfrmCadastroLoteComSemIATF()
 }
 
 TFrameComboboxPopup* TfrmCadastroLoteComSemIATF::CriaCombo(const QString& nome, const QString& titulo,
-                                                          const QString& comando, const QString& campoChave,
-                                                          const QString& campoTexto, const QString& classePopup)
+                                                          const TConsultaLista& consulta, const QString& classePopup)
 {
     auto* frame = new TFrameComboboxPopup(this);
     frame->setObjectName(nome);
     frame->lblTituloCombo->setText(titulo);
-    frame->PreencheParametrosObrigatorios(campoChave, campoTexto, classePopup);
-    auto lista = std::make_unique<TQueryDataSet>(nullptr, comando);
+    frame->PreencheParametrosObrigatorios(consulta.CampoChave, consulta.CampoTexto, classePopup);
+    auto lista = std::make_unique<TQueryDataSet>(nullptr);
+    consulta.AplicaEm(*lista);
     frame->DefineConjuntoCombo(lista.get());
-    frame->setProperty("campoChave", campoChave);
-    frame->setProperty("campoTexto", campoTexto);
+    frame->setProperty("campoChave", consulta.CampoChave);
+    frame->setProperty("campoTexto", consulta.CampoTexto);
     m_listas.push_back(std::move(lista));
     return frame;
 }
@@ -513,11 +486,9 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         lblEstacao->setObjectName(QStringLiteral("lblEstacaoDG"));
         cbEstacaoDG = Combo(expDG->AreaCorpo(), "cbEstacaoDG");
         frameSetorDG = CriaCombo(QStringLiteral("frameSetorDG"), RetornaMensagem(S("Setor")),
-                                 S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"),
-                                 S("CDSETOR"), S("NOME"), S("TfrmCadastroSetor"));
+                                 ConsultasListasLote::SetoresAtivos(), S("TfrmCadastroSetor"));
         frameModeloDG = CriaCombo(QStringLiteral("frameModeloDG"), RetornaMensagem(S("Carregar modelo")),
-                                  S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), S("CDMODELO"), S("NOME"),
-                                  S("TfrmModeloManejo"));
+                                  ConsultasListasLote::Modelos(), S("TfrmModeloManejo"));
         lblModelo = frameModeloDG->lblTituloCombo;
         cbFomentoDG = Combo(expDG->AreaCorpo(), "cbFomentoDG");
         auto* lblFomento = new QLabel(RetornaMensagem(S("Fomento")), expDG->AreaCorpo());
@@ -559,8 +530,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         grade->addWidget(edtQtdeAnimaisDLA, 0, c + 7);
 
         frameComposicaoDLA = CriaCombo(QStringLiteral("frameComposicaoDLA"), RetornaMensagem(S("Composição racial")),
-                                       S("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY UPPER(NOME)"),
-                                       S("CDCOMPOSICAORACIAL"), S("NOME"), S("TfrmComposicaoRacial"));
+                                       ConsultasListasLote::Composicoes(), S("TfrmComposicaoRacial"));
         frameComposicaoDLA->lblTituloCombo->setObjectName(QStringLiteral("lblCompRacialDLA"));
         grade->addWidget(frameComposicaoDLA, 1, 0, 1, 3);
         cbCategoriaDLA = Combo(dla, "cbCategoriaDLA");
@@ -621,7 +591,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     }
     const auto produto = [&](int etapa, QComboBox*& combo, const char* nome, const char* coluna, int linha) {
         combo = Combo(grupos[size_t(etapa)], nome);
-        combo->setProperty("comando", ComandoProdutos(coluna));
+        combo->setProperty("tipoProduto", QLatin1String(coluna));
         corpos[size_t(etapa)]->addWidget(new QLabel(RetornaMensagem(S("Produto")), grupos[size_t(etapa)]), linha, 0);
         corpos[size_t(etapa)]->addWidget(combo, linha, 1, 1, 5);
     };
@@ -631,13 +601,8 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         corpos[size_t(etapa)]->addWidget(edit, linha, 1);
     };
     const auto pessoa = [&](int etapa, TFrameComboboxPopup*& frame, const char* nome, const QString& titulo,
-                            const QString& comando, const char* classe, int linha) {
-        frame = CriaCombo(QLatin1String(nome), titulo, comando,
-                          QLatin1String(classe) == QLatin1String("TfrmCadastroTouros") ? S("CDANIMAL")
-                          : QLatin1String(classe) == QLatin1String("TfrmCadastroPartidaSemen") ? S("CDPARTIDASEMEN")
-                                                                                               : S("CDPESSOA"),
-                          QLatin1String(classe) == QLatin1String("TfrmCadastroTouros") ? S("NUMERO") : S("NOME"),
-                          QLatin1String(classe));
+                            const TConsultaLista& consulta, const char* classe, int linha) {
+        frame = CriaCombo(QLatin1String(nome), titulo, consulta, QLatin1String(classe));
         frame->setParent(grupos[size_t(etapa)]);
         corpos[size_t(etapa)]->addWidget(frame, linha, 0, 1, 6);
     };
@@ -652,7 +617,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     edtHoraImplante->setInputMask(S("99:99;_"));
     corpos[0]->addWidget(new QLabel(RetornaMensagem(S("Hora")), grupos[0]), 3, 2);
     corpos[0]->addWidget(edtHoraImplante, 3, 3);
-    pessoa(0, FrameResponsavelImplante, "FrameResponsavelImplante", RetornaMensagem(S("Responsável")), ComandoPessoas(2),
+    pessoa(0, FrameResponsavelImplante, "FrameResponsavelImplante", RetornaMensagem(S("Responsável")), ConsultasListasLote::PessoasDoPerfil(2, true),
            "TfrmCadastroPessoa", 4);
     {
         auto* linha = new QHBoxLayout;
@@ -714,17 +679,16 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         corpos[5]->addWidget(new QLabel(RetornaMensagem(S("Hora")), grupos[5]), 2, 0);
         corpos[5]->addWidget(edtHoraRetirada, 2, 1);
         pessoa(5, frameResponsavelRetirada, "frameResponsavelRetirada", RetornaMensagem(S("Responsável")),
-               ComandoPessoas(3), "TfrmCadastroPessoa", 3);
+               ConsultasListasLote::PessoasDoPerfil(3, true), "TfrmCadastroPessoa", 3);
     }
     pessoa(6, frameReprodutorIATF, "frameReprodutorIATF", RetornaMensagem(S("Reprodutor")),
-           S("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = 6 AND DTBAIXA IS NULL ORDER BY UPPER(NUMERO)"),
-           "TfrmCadastroTouros", 1);
-    m_comandoPartidas = S("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN WHERE CDANIMAL = %1 ORDER BY UPPER(NOME)");
-    pessoa(6, framePartidaIATF, "framePartidaIATF", RetornaMensagem(S("Partida")), m_comandoPartidas.arg(0),
+           ConsultasListasLote::Reprodutores(true), "TfrmCadastroTouros", 1);
+    pessoa(6, framePartidaIATF, "framePartidaIATF", RetornaMensagem(S("Partida")),
+           ConsultasListasLote::PartidasDoReprodutor(0, false),
            "TfrmCadastroPartidaSemen", 2);
-    pessoa(6, frameInseminadorIATF, "frameInseminadorIATF", RetornaMensagem(S("Inseminador")), ComandoPessoas(4),
+    pessoa(6, frameInseminadorIATF, "frameInseminadorIATF", RetornaMensagem(S("Inseminador")), ConsultasListasLote::PessoasDoPerfil(4, true),
            "TfrmCadastroPessoa", 3);
-    pessoa(6, frameTecnicoIATF, "frameTecnicoIATF", RetornaMensagem(S("Técnico")), ComandoPessoas(5),
+    pessoa(6, frameTecnicoIATF, "frameTecnicoIATF", RetornaMensagem(S("Técnico")), ConsultasListasLote::PessoasDoPerfil(5, true),
            "TfrmCadastroPessoa", 4);
     edtHoraIATF = Edit(grupos[6], "edtHoraIATF", 60);
     edtHoraIATF->setInputMask(S("99:99;_"));
@@ -755,11 +719,11 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
         corpos[6]->addLayout(linha, 7, 0, 1, 6);
     }
     pessoa(7, frameModeloImplantePrecoce, "frameModeloImplantePrecoce", RetornaMensagem(S("Modelo")),
-           S("SELECT CDMODELO, NOME FROM MODELO ORDER BY NOME"), "TfrmModeloManejo", 1);
+           ConsultasListasLote::Modelos(), "TfrmModeloManejo", 1);
     frameModeloImplantePrecoce->PreencheParametrosObrigatorios(S("CDMODELO"), S("NOME"), S("TfrmModeloManejo"));
     frameModeloImplantePrecoce->setProperty("campoChave", S("CDMODELO"));
     pessoa(7, FrameResponsavelImplantePrecoce, "FrameResponsavelImplantePrecoce", RetornaMensagem(S("Responsável")),
-           ComandoPessoas(2), "TfrmCadastroPessoa", 3);
+           ConsultasListasLote::PessoasDoPerfil(2, true), "TfrmCadastroPessoa", 3);
     cbbUsoImplanteImplantePrecoce = new QComboBox(grupos[7]);
     cbbUsoImplanteImplantePrecoce->setObjectName(QStringLiteral("cbbUsoImplanteImplantePrecoce"));
     for (const char* uso : {"Monodose", "1", "2", "3", "4", "5", "ND"})
@@ -776,7 +740,7 @@ void TfrmCadastroLoteComSemIATF::CriaComponentes()
     expInclusao = new TSecaoExpansivel(QStringLiteral("expInclusao"),
                                        RetornaMensagem(S("Inclusão individual de matrizes (F11)")), conteudo);
     secoes->addWidget(expInclusao);
-    fraInclusaoMatriz = new TfraInclusaoMatriz(expInclusao->AreaCorpo());
+    fraInclusaoMatriz = new TfraInclusaoMatriz(m_conexao, expInclusao->AreaCorpo());
     fraInclusaoMatriz->Ocupado = [this] { return m_trabalhos > 0; };
     expInclusao->Corpo()->addWidget(fraInclusaoMatriz);
     expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
@@ -931,7 +895,7 @@ void TfrmCadastroLoteComSemIATF::CarregaPartidas()
 {
     const int touro = Chave(frameReprodutorIATF);
     auto* lista = static_cast<TQueryDataSet*>(framePartidaIATF->ConjuntoCombo());
-    lista->DefineComandoTexto(m_comandoPartidas.arg(touro));
+    ConsultasListasLote::PartidasDoReprodutor(touro, false).AplicaEm(*lista);
     RecarregaCombo(framePartidaIATF);
 }
 
@@ -968,9 +932,7 @@ void TfrmCadastroLoteComSemIATF::IncluiPartidaSemen()
     const QString nova = framePartidaIATF->Incluir(&parametros).ChaveValor.Chave;
     if (!nova.isEmpty()) {
         // The bull the batch was registered for (the register may have changed it).
-        QSqlQuery q = Banco().Consulta(S("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = :P"),
-                                       {{S("P"), nova.toInt()}});
-        const int touroNova = q.next() ? q.value(0).toInt() : 0;
+        const int touroNova = ConsultasCadastroLote::ReprodutorDaPartida(Banco(), nova.toInt());
         // The header lists its own bull's batches only.
         if (touroCabecalho <= 0) {
             framePartidaIATF->ComboEditavel->clear();
@@ -1007,43 +969,36 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
     StatusBar1->ConfiguraStatusBar(windowTitle());
 
     setProperty("carregando", true);
-    PreencheComboSQL(*cbEstacaoDG, c, S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), S("CDESTACAO"),
-                     S("NOME"));
+    using namespace ConsultasListasLote;
+    PreencheComboConsulta(*cbEstacaoDG, c, Estacoes());
     cbFomentoDG->clear();
-    PreencheComboSQL(*cbFomentoDG, c, S("SELECT CDFOMENTO, NOME FROM FOMENTO ORDER BY UPPER(NOME)"), S("CDFOMENTO"),
-                     S("NOME"));
+    PreencheComboConsulta(*cbFomentoDG, c, Fomentos());
     CarregaMapasDescricao();
-    PreencheComboSQL(*cbCategoriaDLA, c,
-                     S("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
-                     S("CDTIPOANIMAL"), S("NOMEEXPLICACAO"));
-    PreencheComboSQL(*cbSituacaoDLA, c, S("SELECT CDSITUACAOANIMAL, NOMEEXPLICACAO FROM SITUACAOANIMAL ORDER BY 2"),
-                     S("CDSITUACAOANIMAL"), S("NOMEEXPLICACAO"));
+    PreencheComboConsulta(*cbCategoriaDLA, c, Categorias(TOrdemDescricoes::odExplicacao));
+    PreencheComboConsulta(*cbSituacaoDLA, c, Situacoes(TOrdemDescricoes::odExplicacao));
     for (QComboBox* p : {cbProdutoImplante, cbEstrogenioImplante, cbProdutoLuteolise1, cbProdutoLuteolise2,
                          cbProdutoEstimuloDes, cbProdutoEstimuloOvu}) {
         p->clear();
-        PreencheComboSQL(*p, c, p->property("comando").toString(), S("CDPRODUTO"), S("NOMEEXPLICACAO"));
+        PreencheComboConsulta(*p, c, ProdutosDoTipo(p->property("tipoProduto").toString(), true));
     }
     for (TFrameComboboxPopup* f : {frameSetorDG, frameModeloDG, frameComposicaoDLA, FrameResponsavelImplante,
                                    frameResponsavelRetirada, frameReprodutorIATF, frameInseminadorIATF, frameTecnicoIATF,
                                    frameModeloImplantePrecoce, FrameResponsavelImplantePrecoce})
         RecarregaCombo(f);
 
-    cdsLote = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTE WHERE CDLOTE = :CDLOTE"));
-    cdsLoteItem = std::make_unique<TQueryDataSet>(&c, S("SELECT * FROM LOTEITEM WHERE CDLOTEITEM = :CDLOTEITEM"));
-    const int chaveLote = parametros.Novo ? -1 : parametros.Cdlote;
-    cdsLote->DefineParametro(S("CDLOTE"), chaveLote);
+    cdsLote = ConsultasCadastroLote::ConjuntoLote(c, parametros.Novo ? -1 : parametros.Cdlote);
     cdsLote->Abre();
-    int chaveFase = parametros.Edicao || (parametros.InclusaoLoteItem && parametros.Cdloteitem > 0) ? parametros.Cdloteitem : -1;
-    cdsLoteItem->DefineParametro(S("CDLOTEITEM"), chaveFase);
+    const int chaveFase =
+        parametros.Edicao || (parametros.InclusaoLoteItem && parametros.Cdloteitem > 0) ? parametros.Cdloteitem : -1;
+    cdsLoteItem = ConsultasCadastroLote::ConjuntoFase(c, chaveFase);
     cdsLoteItem->Abre();
 
     if (parametros.Novo) {
         cdsLote->Adiciona();
         cdsLote->CampoPorNome(S("CDLOTE")).DefineValor(RetornaProximoCodigo(c, S("GEN_LOTE")));
         cdsLote->CampoPorNome(S("CDFAZENDA")).DefineValor(CodigoFazendaAtiva());
-        QSqlQuery q = c.Consulta(S("SELECT FIRST 1 CDESTACAOPADRAO FROM PARAMETRO ORDER BY CDPARAMETRO"));
-        if (q.next() && q.value(0).toInt() > 0)
-            cdsLote->CampoPorNome(S("CDESTACAO")).DefineValor(q.value(0).toInt());
+        if (const int estacao = ConsultasCadastroLote::EstacaoPadrao(c); estacao > 0)
+            cdsLote->CampoPorNome(S("CDESTACAO")).DefineValor(estacao);
         cdsLote->Posta();
         PodeMontarDescAutomatica = true;
     }
@@ -1060,17 +1015,13 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
             cdsLoteItem->CampoPorNome(QLatin1String(flag)).DefineValor(0);
         if (parametros.InclusaoLoteItem) {
             // The next phase takes the cow defaults of the previous one and carries its empty cows over.
-            QSqlQuery q = c.Consulta(S("SELECT FIRST 1 * FROM LOTEITEM WHERE CDLOTE = :L AND ORDEM = :O "
-                                       "ORDER BY DTIATF DESC"),
-                                     {{S("L"), parametros.Cdlote}, {S("O"), parametros.Ordem - 1}});
-            if (q.next()) {
+            if (const auto anterior = ConsultasCadastroLote::FaseDaOrdem(c, parametros.Cdlote, parametros.Ordem - 1)) {
                 for (const char* coluna : {"CDCOMPOSICAORACIAL", "DTNASCIMENTO", "TIPONASCIMENTO", "CDTIPOANIMAL",
                                            "CDSITUACAOANIMAL", "DTULTIMOPARTO", "CICLICIDADE"})
-                    cdsLoteItem->CampoPorNome(QLatin1String(coluna)).DefineValor(q.value(QLatin1String(coluna)));
-                Estado.CdLoteItemAnterior = q.value(S("CDLOTEITEM")).toInt();
-                QSqlQuery vacas = c.Consulta(GravacaoLote::ComandoAnimaisUltimaIATF(),
-                                             {{S("ULTIMOLOTEITEM"), Estado.CdLoteItemAnterior}});
-                Estado.BoExisteAnimalDoLoteAnterior = vacas.next();
+                    cdsLoteItem->CampoPorNome(QLatin1String(coluna)).DefineValor(anterior->value(QLatin1String(coluna)));
+                Estado.CdLoteItemAnterior = anterior->value(S("CDLOTEITEM")).toInt();
+                Estado.BoExisteAnimalDoLoteAnterior =
+                    ConsultasCadastroLote::PossuiAnimaisParaProximaFase(c, Estado.CdLoteItemAnterior);
             }
             boCalculaDatasConformeModelo = true;
         }
@@ -1172,8 +1123,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
             // its pending changes first): the batch save would take it as done, so the raised
             // quantity is written on its own, and the phase record follows it at the commit.
             EscreveNoRegistro();
-            Banco().Executa(S("UPDATE LOTEITEM SET QTDEANIMAIS = :Q WHERE CDLOTEITEM = :F"),
-                            {{S("Q"), quantidade}, {S("F"), CdLoteItemAtual()}});
+            ConsultasCadastroLote::GravaQtdeAnimaisFase(Banco(), CdLoteItemAtual(), quantidade);
             return true;
         }
         return GravaLote(false, false);
@@ -1185,7 +1135,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
         return ValidaEtapasObrigatorias(manejos, true, cdLoteAnimal);
     };
     InclusaoIndividual->AbreSelecaoLote = [this](TTipoManejoSet manejos) {
-        TfrmPopupSelecaoLotes popup(this);
+        TfrmPopupSelecaoLotes popup(Banco(), this);
         return popup.SelecionaLote(manejos, cdsLote->CampoPorNome(S("CDESTACAO")).ComoInteiro(),
                                    cdsLoteItem->CampoPorNome(S("CDLOTEITEM")).ComoInteiro(),
                                    cdsLote->CampoPorNome(S("CDLOTE")).ComoInteiro());
@@ -1456,11 +1406,7 @@ TCabecalhoLote TfrmCadastroLoteComSemIATF::LeCabecalho() const
         for (int i = 0; i < 4; ++i)
             c.DoseObrigatoria[size_t(i)] = catalogo.CampoObrigatorio(QLatin1String(doses[i]), 11 + i);
     }
-    if (ConexaoFazenda) {
-        QSqlQuery q = ConexaoFazenda->Consulta(
-            S("SELECT FIRST 1 COALESCE(MINDIASENTRENASCIMENTOEMANEJO, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
-        c.MinDiasNascimentoEManejo = q.next() ? q.value(0).toInt() : 0;
-    }
+    c.MinDiasNascimentoEManejo = ConsultasCadastroLote::MinDiasNascimentoEManejo(Banco());
     return c;
 }
 
@@ -1992,15 +1938,10 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
     const int fase = CdLoteItemAtual();
     QVariantMap linha;
     if (!novo) {
-        QSqlQuery q = Banco().Consulta(
-            S("SELECT AN.NUMERO AS NUMEROMATRIZ, AN.CDCOMPOSICAORACIAL, AN.DTNASCIMENTO, LA.* FROM LOTEANIMAL LA "
-              "LEFT JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEANIMAL = :CDLOTEANIMAL"),
-            {{S("CDLOTEANIMAL"), chaveGrade.toLongLong()}});
-        if (!q.next())
+        const auto gravada = ConsultasCadastroLote::LinhaComAnimal(Banco(), chaveGrade.toLongLong());
+        if (!gravada)
             return;
-        const QSqlRecord registro = q.record();
-        for (int i = 0; i < registro.count(); ++i)
-            linha.insert(registro.fieldName(i).toUpper(), q.value(i));
+        linha = *gravada;
     } else {
         // A row never saved: what the grid holds, typed as the columns are.
         linha.insert(S("CDLOTEANIMAL"), chaveGrade.toLongLong() < 0 ? chaveGrade.toLongLong() : qint64(-1));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Conexao;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TCabecalhoPadrao;
+struct TConsultaLista;
 class TComunicaComPortaSerial;
 class TDadoIatf;
 class TGradeLoteAnimal;
@@ -44,7 +46,7 @@ class TframeData;
 class TfrmCadastroLoteComSemIATF : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCadastroLoteComSemIATF(QWidget* parent = nullptr);
+    explicit TfrmCadastroLoteComSemIATF(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroLoteComSemIATF() override;
 
     // Prepares the screen for the mode asked and shows it modally.
@@ -278,8 +280,8 @@ private:
     int CdLoteItemAtual() const;
     // The header's default values of a new cow row, by name (see CamposPadroesLote).
     QHash<QString, QString> ValoresPadroesCabecalho() const;
-    TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const QString& comando,
-                                   const QString& campoChave, const QString& campoTexto, const QString& classePopup);
+    TFrameComboboxPopup* CriaCombo(const QString& nome, const QString& titulo, const TConsultaLista& consulta,
+                                   const QString& classePopup);
     void RecarregaCombo(TFrameComboboxPopup* frame);
     // The header's person, bull and semen-batch lists read again (after a popup's "+").
     void AtualizaListasCabecalho();
@@ -295,8 +297,9 @@ private:
     // other phases and the diagnoses of earlier phases; false after the message.
     bool DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data);
 
+    Conexao& m_conexao;
+    Conexao& Banco() const { return m_conexao; }
     std::vector<std::unique_ptr<TQueryDataSet>> m_listas;
-    QString m_comandoPartidas;
     int m_trabalhos = 0;
     int m_modeloGravado = 0;
     QString m_dataImplantePrecoce;

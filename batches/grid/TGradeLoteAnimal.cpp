@@ -3,6 +3,7 @@
 #include "DelegadoGradeLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
+#include "batches/regras/ConsultasCadastroLote.h"
 #include "batches/regras/DonoGradeLoteAnimal.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
@@ -413,8 +414,7 @@ void TGradeLoteAnimal::ResetaOrdemInclusao()
         ResetOrdemEmSegundoPlano();
         return;
     }
-    ExecutaSQL(m_motor->ConexaoGrade(), QStringLiteral("UPDATE LOTEANIMAL SET ORDEM = 0 WHERE CDLOTEITEM = :FASE"),
-               {{QStringLiteral("FASE"), m_motor->Fase().CdLoteItem}});
+    ConsultasCadastroLote::ZeraOrdemDaFase(m_motor->ConexaoGrade(), m_motor->Fase().CdLoteItem);
     AplicaOrdemZerada();
     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG189")));
 }

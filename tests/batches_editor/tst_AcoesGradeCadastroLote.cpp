@@ -188,7 +188,7 @@ private slots:
         // Each cow's semen batch is one of her bull's, as the row editor checks at every save.
         c.Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDREPRODUTORIATF = 1, CDPARTIDASEMENIATF = 44"));
 
-        m_tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
+        m_tela = std::make_unique<TfrmCadastroLoteComSemIATF>(Banco());
         TPopupLoteComSemIATFParametros abertura;
         abertura.Edicao = true;
         abertura.Cdlote = m_fazenda.lotes.first();

@@ -86,7 +86,7 @@ private slots:
                             {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")},
                             {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QVERIFY(tela.GradeLoteAnimal);
         QVERIFY(tela.expDados->isAncestorOf(tela.GradeLoteAnimal));
@@ -153,7 +153,7 @@ private slots:
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("51"), 2),
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         auto& motor = tela.GradeLoteAnimal->Motor();
         TDonoGradeTeste dono(motor);
@@ -222,7 +222,7 @@ private slots:
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
                         {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         auto& modelo = tela.GradeLoteAnimal->Modelo();
         auto& motor = tela.GradeLoteAnimal->Motor();

@@ -175,7 +175,7 @@ class tst_InclusaoNoCadastroLote : public QObject {
     // The editor open on a stored phase, at its own size, with the entry line's section open.
     std::unique_ptr<TfrmCadastroLoteComSemIATF> AbreFase(int lote, int fase)
     {
-        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
+        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>(Banco());
         if (!AbreNaFase(*tela, lote, fase))
             return nullptr;
         QTest::keyClick(tela.get(), Qt::Key_F11);
@@ -274,7 +274,7 @@ private slots:
         for (const char* n : {"512", "1512", "5120"})
             m_banco->Animal(QLatin1String(n), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
         QVERIFY(tela.expInclusao->Aberta());
@@ -325,7 +325,7 @@ private slots:
     void gradeVaiParaAVacaIncluida()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         AbreFaseComVacas(tela, QStringLiteral("Rolagem"), 40);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         DesmarcaEtapas(linha);
@@ -373,7 +373,7 @@ private slots:
         QFETCH(QStringList, mensagens);
         QFETCH(QString, final);
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         AbreFaseComVacas(tela, QStringLiteral("Situacao ") + QLatin1String(QTest::currentDataTag()), 1);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3")));
@@ -406,7 +406,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         int lote = 0;
         const int fase = NovaFase(QStringLiteral("listas"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         // The bulls (kind 6) by number, the people by role; no bull yet, so no batch.
@@ -473,7 +473,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         int lote = 0;
         const int fase = NovaFase(QStringLiteral("mais"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         QVERIFY(!tela.expDLA->Aberta());
@@ -562,7 +562,7 @@ private slots:
         m_banco->Fase(lote, 1, QDate(2024, 3, 5));
         const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 5}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
@@ -941,7 +941,7 @@ private slots:
         const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
         for (int i = 1; i <= 10; ++i)
             VacaNaFase(fase, prefixo + QString::number(i), {{QStringLiteral("ORDEM"), i}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const QString quantidade = QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase);
@@ -996,7 +996,7 @@ private slots:
         const int branca = linhaEmBranco ? m_banco->Linha(fase, 0, {{QStringLiteral("ORDEM"), 11}}) : 0;
         Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM ADD CONSTRAINT CK_TESTE_QTDE_%1 CHECK "
                                              "(CDLOTEITEM <> %1 OR QTDEANIMAIS <= 10)").arg(fase));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
@@ -1069,7 +1069,7 @@ private slots:
         int lote = 0;
         const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
         VacaNaFase(fase, prefixo + QStringLiteral("1"), {{QStringLiteral("ORDEM"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         QStringList recargas;
@@ -1117,7 +1117,7 @@ private slots:
         const int outraFase = m_banco->Fase(m_banco->Lote(estacao, QStringLiteral("Outro")), 1, outraIatf);
         m_banco->Linha(outraFase, vaca, {{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
                                          {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 3}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         QVERIFY(tela.frameModeloDG->isEnabled());
@@ -1176,7 +1176,7 @@ private slots:
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
         int lote = 0;
         const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const QString numero = QStringLiteral("R%1").arg(fase);
@@ -1242,7 +1242,7 @@ private slots:
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
         int lote = 0;
         const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const QString numero = QStringLiteral("O%1").arg(fase);
@@ -1328,7 +1328,7 @@ private slots:
         const int linhaVaca = VacaNaFase(fase, numero,
                                          {{QStringLiteral("ORDEM"), 1},
                                           {QStringLiteral("CDPRODUTOIMPLANTE"), comImplante ? QVariant(2) : QVariant()}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         Digita(linha, numero);
@@ -1358,7 +1358,7 @@ private slots:
         const int fase = NovaFase(QStringLiteral("repetido"), lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
         const int primeira = m_banco->Animal(QStringLiteral("D77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
         m_banco->Animal(QStringLiteral("d77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         Digita(linha, QStringLiteral("D77"));

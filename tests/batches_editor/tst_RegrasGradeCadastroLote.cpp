@@ -94,7 +94,7 @@ class tst_RegrasGradeCadastroLote : public QObject {
 
     EditorAberto Abre(int lote, int fase)
     {
-        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
+        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>(Banco());
         TPopupLoteComSemIATFParametros p;
         p.Edicao = true;
         p.Cdlote = lote;
@@ -266,7 +266,7 @@ private slots:
             anteriores.insert(QLatin1String(numero), linha);
         }
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = lote;

@@ -139,7 +139,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QVERIFY(tela.expDG->Aberta());
         QCOMPARE(RetornaChaveCombo(*tela.cbEstacaoDG).toInt(), m_estacao);
@@ -175,7 +175,7 @@ private slots:
     void cabecalhoIncompletoNaoGrava()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Sem setor"));
         QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
@@ -201,7 +201,7 @@ private slots:
         m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 3, 1)), linha), QDate(2024, 3, 1), 4,
                              {{QStringLiteral("CICLICIDADE"), QStringLiteral("S")}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = lote;
@@ -249,7 +249,7 @@ private slots:
                                         {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")},
                                         {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
                                         {QStringLiteral("CIO48H"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Primíparas"));
         QCOMPARE(tela.edtSigla->text(), QStringLiteral("PR"));
@@ -283,7 +283,7 @@ private slots:
                                        {{QStringLiteral("QTDEANIMAIS"), 1}, {QStringLiteral("CDTIPOANIMAL"), 2},
                                         {QStringLiteral("CDSITUACAOANIMAL"), 2}});
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("555")));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         Digita(tela.edtDoseLuteolise2, QString());
@@ -301,7 +301,7 @@ private slots:
     void nomeAutomatico()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Digita(tela.edtSigla, QStringLiteral("NV"));
@@ -333,7 +333,7 @@ private slots:
         m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 4, 10)), linha1), QDate(2024, 4, 10), 4);
 
         {
-            TfrmCadastroLoteComSemIATF tela;
+            TfrmCadastroLoteComSemIATF tela(C());
             QVERIFY(AbreNaFase(tela, lote, fase1));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
@@ -343,7 +343,7 @@ private slots:
         }
         mensagens.Limpa();
         {
-            TfrmCadastroLoteComSemIATF tela;
+            TfrmCadastroLoteComSemIATF tela(C());
             QVERIFY(AbreNaFase(tela, lote, fase2));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("05/04/2024"));
@@ -358,7 +358,7 @@ private slots:
     void modeloMoveDatas()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataLuteolise2", QStringLiteral("05/01/2024"));
@@ -395,7 +395,7 @@ private slots:
         RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), [] { return new TelaCadastroFalsa; });
         C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
                                    "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "frameTecnicoIATF", 5);
@@ -449,7 +449,7 @@ private slots:
         QFETCH(QString, abertas);
         QFETCH(QString, foco);
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         tela.AjustaSecoes(nullptr, nullptr, nullptr);
         QTest::keyClick(&tela, Qt::Key(tecla));
@@ -472,7 +472,7 @@ private slots:
     void fechamentoRecusadoDuranteTrabalho()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         tela.IniciaTrabalho();
         QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
@@ -505,7 +505,7 @@ private slots:
         QFETCH(bool, situacaoAtiva);
         QFETCH(QStringList, mensagens);
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         Digita(tela.edtNomeLoteDLA, QStringLiteral("Categorias"));
         PreencheCabecalho(tela);  // category 2, situation 2
@@ -540,7 +540,7 @@ private slots:
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
                                        {{QStringLiteral("CDPRODUTOIMPLANTE"), 2}, {QStringLiteral("CDTIPOANIMAL"), 2}});
         auto nome = [this](const QString& sql) { return LinhasDaConsulta(C(), sql).value(0); };
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         auto* painel = tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoImplante"));
@@ -598,7 +598,7 @@ private slots:
         QFETCH(int, modificador);
         QFETCH(QString, para);
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "cbProdutoLuteolise1", 3);
@@ -636,7 +636,7 @@ private slots:
             });
             return dialogo;
         });
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         auto* botao = tela.findChild<QPushButton*>(QStringLiteral("btnConfig"));
         QVERIFY(botao);
@@ -667,7 +667,7 @@ private slots:
             });
             return dialogo;
         });
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QVERIFY(tela.ComPortaSerial);
         QVERIFY(!tela.ComPortaSerial->Active());

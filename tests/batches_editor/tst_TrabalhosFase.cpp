@@ -326,7 +326,7 @@ private slots:
     void proximaFaseNoEditorRecebeAsVazias()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QSignalSpy ocupado(tela.Trabalhos, &TContadorTrabalhos::OcupadoAlterado);
         int tiques = 0;
         QTimer relogio;
@@ -356,7 +356,7 @@ private slots:
     void retratoAguardeSobreOEditor()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = m_lote;

@@ -103,7 +103,7 @@ private slots:
         QFETCH(QStringList, avisos);
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QString::fromLatin1(QTest::currentDataTag()), 4);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 5);
@@ -143,7 +143,7 @@ private slots:
         QFETCH(QStringList, avisos);
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("digita ") + QLatin1String(QTest::currentDataTag()), 4);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
@@ -178,7 +178,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("poucos"), 1);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         DigitaQuantidade(tela, 0);
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
@@ -194,7 +194,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("reset"), 1);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         const QString ordens = QStringLiteral("SELECT SUM(ORDEM) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase);
 
