@@ -48,19 +48,28 @@ private:
 } // namespace
 
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
-    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+    : QWidget(parent), m_motorProprio(std::make_unique<TMotorGradeLoteAnimal>(conexao)), m_motor(m_motorProprio.get())
 {
     Inicia();
+    m_motor->DefineDono(m_dono.get());
     m_motor->FrameShow(cdLoteItem);
     CriaComponentes();
     AtualizaTotalizadores();
 }
 
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent)
-    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+    : QWidget(parent), m_motorProprio(std::make_unique<TMotorGradeLoteAnimal>(conexao)), m_motor(m_motorProprio.get())
 {
     Inicia();
+    m_motor->DefineDono(m_dono.get());
     m_motor->FrameShow(fase);
+    CriaComponentes();
+    AtualizaTotalizadores();
+}
+
+TGradeLoteAnimal::TGradeLoteAnimal(TMotorGradeLoteAnimal& motor, QWidget* parent) : QWidget(parent), m_motor(&motor)
+{
+    Inicia();
     CriaComponentes();
     AtualizaTotalizadores();
 }
@@ -69,7 +78,6 @@ void TGradeLoteAnimal::Inicia()
 {
     setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
     m_dono = std::make_unique<TDonoDaGrade>(this);
-    m_motor->DefineDono(m_dono.get());
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()

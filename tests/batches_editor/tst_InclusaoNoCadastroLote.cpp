@@ -9,6 +9,7 @@
 #include "batches/regras/MotorGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TInclusaoIndividual.h"
+#include "batches/editor/TSecaoInclusaoLote.h"
 #include "batches/editor/TSecaoExpansivel.h"
 #include "batches/editor/TfraInclusaoMatriz.h"
 #include "batches/editor/TfraPesqAnimais.h"
@@ -224,7 +225,7 @@ class tst_InclusaoNoCadastroLote : public QObject {
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QTest::keyClick(&tela, Qt::Key_F11);
-        QVERIFY(tela.expInclusao->Aberta());
+        QVERIFY(Secao(tela, "expInclusao")->Aberta());
     }
 
 private slots:
@@ -277,10 +278,10 @@ private slots:
         TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
-        QVERIFY(tela.expInclusao->Aberta());
+        QVERIFY(Secao(tela, "expInclusao")->Aberta());
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         QVERIFY(linha);
-        QVERIFY(tela.expInclusao->isAncestorOf(linha));
+        QVERIFY(Secao(tela, "expInclusao")->isAncestorOf(linha));
 
         linha->edtNumeroInclusao->setFocus();
         QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("512"));
@@ -307,8 +308,8 @@ private slots:
                                                           "LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
                                                           "WHERE A.NUMERO = '512' AND LA.CDLOTEITEM = %1").arg(fase)),
                  QStringList{QStringLiteral("2|1|3")});
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), 2);
-        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 2"));
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), 2);
+        QCOMPARE(tela.Grade()->lblTotalLinhas->text(), QStringLiteral("Total 2"));
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
         QVERIFY(linha->edtNumeroInclusao->hasFocus());
         QVERIFY(!Banco().EmTransacao());
@@ -329,8 +330,8 @@ private slots:
         AbreFaseComVacas(tela, QStringLiteral("Rolagem"), 40);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         DesmarcaEtapas(linha);
-        TVisaoGradeLoteAnimal* esquerda = tela.GradeLoteAnimal->VisaoEsquerda();
-        esquerda->setCurrentIndex(tela.GradeLoteAnimal->Modelo().index(0, 1));
+        TVisaoGradeLoteAnimal* esquerda = tela.Grade()->VisaoEsquerda();
+        esquerda->setCurrentIndex(tela.Grade()->Modelo().index(0, 1));
         esquerda->scrollToTop();
 
         linha->edtNumeroInclusao->setFocus();
@@ -343,11 +344,11 @@ private slots:
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}));
 
-        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const TMotorGradeLoteAnimal& motor = tela.Grade()->Motor();
         const int indice = motor.RetornaIndexLinhaAnimal(QStringLiteral("R-NOVA"));
         QVERIFY(indice >= 0);
         QVERIFY(motor.Linha(indice).CodigoLoteAnimal.toLongLong() > 0);
-        const int linhaModelo = tela.GradeLoteAnimal->Modelo().LinhaModelo(indice);
+        const int linhaModelo = tela.Grade()->Modelo().LinhaModelo(indice);
         QVERIFY(linhaModelo > 20);   // below the rows the grid shows at first
         QCOMPARE(esquerda->currentIndex().row(), linhaModelo);
         QVERIFY(esquerda->viewport()->rect().contains(esquerda->visualRect(esquerda->currentIndex())));
@@ -476,7 +477,7 @@ private slots:
         TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        QVERIFY(!tela.expDLA->Aberta());
+        QVERIFY(!Secao(tela, "expDLA")->Aberta());
         Marca(linha->chkComIA, true);
         QVERIFY(Escolhe(linha->cbReprodutorInclusao, QStringLiteral("2")));
         QVERIFY(Escolhe(linha->cbInseminadorInclusao, QStringLiteral("5")));
@@ -485,7 +486,7 @@ private slots:
             const int touro = m_banco->Animal(QStringLiteral("T10"), 6);
             return TChaveValor{QString::number(touro), QStringLiteral("T10")};
         };
-        tela.frameReprodutorIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "frameReprodutorIATF")->btnIncluirCombo->click();
         QVERIFY(Itens(linha->cbReprodutorInclusao).contains(QStringLiteral("T10")));
         QCOMPARE(RetornaChaveCombo(*linha->cbReprodutorInclusao), QStringLiteral("2"));
         QCOMPARE(Itens(linha->cbPartidaInclusao), (QStringList{"Q ativa", "Q inativa"}));
@@ -501,13 +502,13 @@ private slots:
                             {{QStringLiteral("T"), touro}});
             return TChaveValor{QStringLiteral("9210"), QStringLiteral("Q nova")};
         };
-        tela.framePartidaIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->btnIncluirCombo->click();
         QCOMPARE(CadastroFalso::Recebidos, (QStringList{"REPRODUTOR", "REPRODUTOR=2"}));
         QCOMPARE(Valor(QStringLiteral("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 9210")), QStringLiteral("2"));
         QCOMPARE(RetornaChaveCombo(*linha->cbPartidaInclusao), QStringLiteral("9210"));
         QCOMPARE(QApplication::focusWidget(), linha->cbPartidaInclusao);
         // The header has no bull: its batch list stays empty.
-        QCOMPARE(tela.framePartidaIATF->ComboEditavel->count(), 0);
+        QCOMPARE(Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->ComboEditavel->count(), 0);
 
         CadastroFalso::Salva = [this](const QStringList&) {
             const int pessoa = m_banco->Insere(QStringLiteral("PESSOA"), QStringLiteral("CDPESSOA"),
@@ -518,7 +519,7 @@ private slots:
                                 {{QStringLiteral("CDPESSOA"), pessoa}, {QStringLiteral("CDPERFIL"), perfil}});
             return TChaveValor{QString::number(pessoa), QStringLiteral("Ana Nova")};
         };
-        tela.frameInseminadorIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "frameInseminadorIATF")->btnIncluirCombo->click();
         QCOMPARE(Itens(linha->cbInseminadorInclusao), (QStringList{"Ana Nova", "Pessoa 5"}));
         QCOMPARE(RetornaChaveCombo(*linha->cbInseminadorInclusao), QStringLiteral("5"));
         QCOMPARE(Itens(linha->cbTecnicoInclusao), (QStringList{"Ana Nova", "Pessoa 6"}));
@@ -640,7 +641,7 @@ private slots:
 
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
-        TfraInclusaoMatriz* linha = tela->fraInclusaoMatriz;
+        TfraInclusaoMatriz* linha = tela->LinhaEntrada();
         linha->chkComIA->setFocus();
         QTest::keyClick(linha->chkComIA, Qt::Key_Space);
         linha->edtNumeroInclusao->setFocus();
@@ -676,7 +677,7 @@ private slots:
                                        {S("DTIMPLANTEPRECOCE"), iatf.addDays(12)}, {S("USOIMPLANTEPRECOCE"), S("3")}});
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
-        TfraInclusaoMatriz* l = tela->fraInclusaoMatriz;
+        TfraInclusaoMatriz* l = tela->LinhaEntrada();
         QCOMPARE(RetornaChaveCombo(*l->cbCategoriaInclusao), S("4"));  // at opening
         QCOMPARE(RetornaChaveCombo(*l->cbSituacaoInclusao), S("2"));
         QCOMPARE(l->edtTemperaturaInclusao->text(), S("38,5"));
@@ -705,7 +706,7 @@ private slots:
         l->cbInseminadorInclusao->setCurrentIndex(-1);
         l->chkDetalhesIatf[3]->setChecked(false);
         l->cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(0);
-        tela->AtualizaPadraoInclusao();
+        Controle<TSecaoInclusaoLote>(*tela, "expInclusao")->AtualizaPadraoInclusao();
         QCOMPARE(RetornaChaveCombo(*l->cbCategoriaInclusao), S("4"));
         QCOMPARE(RetornaChaveCombo(*l->cbSituacaoInclusao), S("2"));
         QCOMPARE(RetornaChaveCombo(*l->cbComposicaoInclusao), S("1"));
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(l->cbbUsoImplanteImplantePrecoceInclusao->currentText(), S("3"));
 
         // The header's removal status is followed while "Retirada" is ticked in the line.
-        tela->rbNaoRetirada->setChecked(true);
+        Controle<QRadioButton>(*tela, "rbNaoRetirada")->setChecked(true);
         QVERIFY(l->rbNaoRetiradaInclusao->isChecked());
         // Unticked steps lose their values.
         for (int etapa : {5, 6, 7}) {
@@ -740,7 +741,7 @@ private slots:
         QVERIFY(l->edtTemperaturaInclusao->text().isEmpty());
         QVERIFY(l->frameDtImplantePrecoceInclusao->edtData->text().trimmed().remove(QLatin1Char('/')).isEmpty());
         QCOMPARE(l->cbbUsoImplanteImplantePrecoceInclusao->currentIndex(), -1);
-        tela->rbNormalRetirada->setChecked(true);
+        Controle<QRadioButton>(*tela, "rbNormalRetirada")->setChecked(true);
         QCOMPARE(l->StatusRetiradaSelecionado(), -1);
         QCOMPARE(mensagens.Textos(), QStringList{});
     }
@@ -770,12 +771,12 @@ private slots:
                        comImplante ? QVariantMap{{S("CDPRODUTOIMPLANTE"), 1}} : QVariantMap{});
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
-        const TfraInclusaoMatriz& l = *tela->fraInclusaoMatriz;
+        const TfraInclusaoMatriz& l = *tela->LinhaEntrada();
         QCOMPARE(Mascara(l, false), habilitadas);
         QCOMPARE(Mascara(l, true), marcadas);
 
         // Luteolysis 2 typed into the header, then cleared; a new IATF date unticks "IATF".
-        QLineEdit* lut2 = tela->framesData[size_t(TEnumTipoManejo::tmLuteolise2)]->edtData;
+        QLineEdit* lut2 = Controle<TframeData>(*tela, "frameDataLuteolise2")->edtData;
         lut2->setFocus();
         QTest::keyClicks(lut2, FormatoBR::Data(iatf.addDays(-4)));
         QVERIFY(l.chkEtapas[2]->isEnabled());
@@ -785,7 +786,7 @@ private slots:
         QVERIFY(!l.chkEtapas[2]->isEnabled());
         QVERIFY(!l.chkEtapas[2]->isChecked());
         l.chkComIA->setChecked(true);
-        QLineEdit* dataIatf = tela->framesData[size_t(TEnumTipoManejo::tmIatf)]->edtData;
+        QLineEdit* dataIatf = Controle<TframeData>(*tela, "frameDataIATF")->edtData;
         dataIatf->setText(FormatoBR::Data(iatf.addDays(1)));
         QVERIFY(l.chkComIA->isEnabled());
         QVERIFY(!l.chkComIA->isChecked());
@@ -802,7 +803,7 @@ private slots:
         m_banco->Linha(t.fase, m_banco->Animal(S("O1")), {{S("CDPRODUTOIMPLANTE"), 1}});
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
-        TfraInclusaoMatriz* l = tela->fraInclusaoMatriz;
+        TfraInclusaoMatriz* l = tela->LinhaEntrada();
         QVERIFY(l->chkComIA->isChecked());
         QVERIFY(!l->chkHabilitaIdEletronica->isChecked());
         const QList<QWidget*> esperados{
@@ -871,17 +872,17 @@ private slots:
             {
                 auto tela = AbreFase(t.lote, t.fase);
                 QVERIFY(tela);
-                QCheckBox* chave = tela->fraInclusaoMatriz->chkHabilitaIdEletronica;
+                QCheckBox* chave = tela->LinhaEntrada()->chkHabilitaIdEletronica;
                 QCOMPARE(chave->isChecked(), !ligada);
                 QTest::mouseClick(chave, Qt::LeftButton, {}, QPoint(6, chave->height() / 2));
                 QCOMPARE(chave->isChecked(), ligada);
-                QCOMPARE(tela->fraInclusaoMatriz->edtIdEletronicoInclusao->isEnabled(), ligada);
+                QCOMPARE(tela->LinhaEntrada()->edtIdEletronicoInclusao->isEnabled(), ligada);
             }
             auto tela = AbreFase(t.lote, t.fase);
             QVERIFY(tela);
-            QCOMPARE(tela->fraInclusaoMatriz->chkHabilitaIdEletronica->isChecked(), ligada);
-            QCOMPARE(tela->fraInclusaoMatriz->edtIdEletronicoInclusao->isEnabled(), ligada);
-            QVERIFY(!tela->fraInclusaoMatriz->fraPesqAnimais1->isVisible());
+            QCOMPARE(tela->LinhaEntrada()->chkHabilitaIdEletronica->isChecked(), ligada);
+            QCOMPARE(tela->LinhaEntrada()->edtIdEletronicoInclusao->isEnabled(), ligada);
+            QVERIFY(!tela->LinhaEntrada()->fraPesqAnimais1->isVisible());
         }
         QCOMPARE(LinhasDaConsulta(Banco(), S("SELECT C.VALORDEFAULT FROM FORMDEFAULTCAMPOS C JOIN FORMDEFAULT F ON "
                                              "F.CDFORMDEFAULT = C.CDFORMDEFAULT WHERE UPPER(C.NOMECAMPO) = "
@@ -907,8 +908,8 @@ private slots:
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
         QCOMPARE(tela->width(), 1015);
-        tela->fraInclusaoMatriz->chkComIA->setChecked(true);
-        tela->fraInclusaoMatriz->chkEtapas[7]->setChecked(true);
+        tela->LinhaEntrada()->chkComIA->setChecked(true);
+        tela->LinhaEntrada()->chkEtapas[7]->setChecked(true);
         QApplication::processEvents();
         auto* rolagem = tela->findChild<QScrollArea*>(S("scrPrincipal"));
         QVERIFY(rolagem);
@@ -916,9 +917,9 @@ private slots:
                                                               : S("lote_linha_inclusao_largura.png")));
         QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
         const QRect area = rolagem->viewport()->rect();
-        for (QWidget* w : {static_cast<QWidget*>(tela->fraInclusaoMatriz->rbDesconhecidoInclusao),
-                           static_cast<QWidget*>(tela->fraInclusaoMatriz->frameDtImplantePrecoceInclusao),
-                           static_cast<QWidget*>(tela->fraInclusaoMatriz->btnProxima)}) {
+        for (QWidget* w : {static_cast<QWidget*>(tela->LinhaEntrada()->rbDesconhecidoInclusao),
+                           static_cast<QWidget*>(tela->LinhaEntrada()->frameDtImplantePrecoceInclusao),
+                           static_cast<QWidget*>(tela->LinhaEntrada()->btnProxima)}) {
             const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
             QVERIFY2(r.right() <= area.right(), qPrintable(w->objectName()));
         }
@@ -960,7 +961,7 @@ private slots:
             QCOMPARE(linha->edtNumeroInclusao->text(), prefixo + QStringLiteral("11"));
             return;
         }
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("11"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("11"));
 
         mensagens.Limpa();
         Digita(linha, prefixo + QStringLiteral("12"));
@@ -968,7 +969,7 @@ private slots:
         QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
         QCOMPARE(Valor(quantidade), QStringLiteral("12"));
         QCOMPARE(Valor(vacas), QStringLiteral("12"));
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("12"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("12"));
         // The raise is the program's own: no blank-row job was started for it.
         QCOMPARE(tela.TrabalhosEmAndamento(), 0);
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
@@ -999,7 +1000,7 @@ private slots:
         TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const TMotorGradeLoteAnimal& motor = tela.Grade()->Motor();
         const int linhasAntes = motor.TotalLinhas();
         const auto numerosNaGrade = [&motor] {
             QStringList numeros;
@@ -1027,11 +1028,11 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("0"));
         QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
                  QStringLiteral("10"));
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("10"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("10"));
         // The grid as the database: her number in none of its rows, the blank row blank again.
         QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
         QCOMPARE(motor.TotalLinhas(), linhasAntes);
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), linhasAntes);
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), linhasAntes);
         if (linhaEmBranco) {
             const int i = motor.IndiceLinhaPorChave(QString::number(branca));
             QVERIFY(i >= 0);
@@ -1073,9 +1074,9 @@ private slots:
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         QStringList recargas;
-        tela.InclusaoIndividual->AtualizaPadraoInclusao = [&] { recargas << linha->edtNumeroInclusao->text(); };
-        tela.edtObservacaoLoteDLA->setFocus();
-        QTest::keyClicks(tela.edtObservacaoLoteDLA, QStringLiteral("x"));
+        tela.Inclusao()->AtualizaPadraoInclusao = [&] { recargas << linha->edtNumeroInclusao->text(); };
+        Controle<QLineEdit>(tela, "edtObservacaoLoteDLA")->setFocus();
+        QTest::keyClicks(Controle<QLineEdit>(tela, "edtObservacaoLoteDLA"), QStringLiteral("x"));
 
         mensagens.RespondeMensagem(TBotaoMensagem::Ok);
         mensagens.RespondeMensagem(recarrega ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
@@ -1120,7 +1121,7 @@ private slots:
         TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        QVERIFY(tela.frameModeloDG->isEnabled());
+        QVERIFY(Controle<TFrameComboboxPopup>(tela, "frameModeloDG")->isEnabled());
         Digita(linha, numero);
         QVERIFY(PreencheIATF(linha));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
@@ -1136,7 +1137,7 @@ private slots:
                  grava ? QStringList{QStringLiteral("1|3|5")} : QStringList{});
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("1"));
         QCOMPARE(linha->edtNumeroInclusao->text().isEmpty(), grava);
-        QCOMPARE(tela.frameModeloDG->isEnabled(), !grava);
+        QCOMPARE(Controle<TFrameComboboxPopup>(tela, "frameModeloDG")->isEnabled(), !grava);
         QVERIFY(!Banco().EmTransacao());
     }
 
