@@ -1,5 +1,6 @@
 #include "TfrmCadastroLoteComSemIATF.h"
 
+#include "CatalogoCamposLote.h"
 #include "ControlesCabecalhoLote.h"
 #include "OrdemTabulacaoLote.h"
 #include "PainelNomeCurto.h"
@@ -82,8 +83,32 @@ void RelataFalha(std::exception_ptr falha)
 
 } // namespace
 
+// The screen as the controller sees it.
+class TfrmCadastroLoteComSemIATF::TVisao : public IVisaoCadastroLote {
+public:
+    explicit TVisao(TfrmCadastroLoteComSemIATF& tela) : m_tela(tela) {}
+    TCabecalhoLote ValoresDoCabecalho() const override { return m_tela.LeValoresCabecalho(); }
+    QVariantMap ColunasDoLote() const override { return m_tela.LeColunasLote(); }
+    QVariantMap ColunasDaFase() const override { return m_tela.LeColunasFase(); }
+    QHash<QString, QString> PadroesDoCabecalho() const override { return m_tela.LePadroesCabecalho(); }
+    std::optional<TTipoManejoSet> PerguntaEtapasDaMatriz(TTipoManejoSet oferecidas) override
+    {
+        return m_tela.PerguntaEtapas(oferecidas);
+    }
+    bool CamposDasEtapasPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual) override
+    {
+        return m_tela.EtapasComCamposPreenchidos(manejos, inclusaoIndividual);
+    }
+    void MostraNomeGravado(const QString& nome) override { m_tela.expDLA->edtNomeLoteDLA->setText(nome); }
+    void BloqueiaModelo() override { m_tela.expDG->frameModeloDG->setEnabled(false); }
+
+private:
+    TfrmCadastroLoteComSemIATF& m_tela;
+};
+
 TfrmCadastroLoteComSemIATF::TfrmCadastroLoteComSemIATF(Conexao& conexao, QWidget* parent)
-    : QDialog(parent), m_conexao(conexao), m_controlador(conexao, *this)
+    : QDialog(parent), m_conexao(conexao), m_visao(std::make_unique<TVisao>(*this)),
+      m_controlador(conexao, *m_visao)
 {
     CriaComponentes();
     fraAguarde = new TfraAguarde(this);
@@ -573,7 +598,7 @@ void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
     LigaAjusteQuantidade();
     LinhaEntrada()->DefineGrade(&motor);
     LinhaEntrada()->FaseAtual = [this] { return m_controlador.FaseAtual(); };
-    LinhaEntrada()->DefineEstacao(ValoresDoCabecalho().CdEstacao);
+    LinhaEntrada()->DefineEstacao(LeValoresCabecalho().CdEstacao);
     LinhaEntrada()->DefineIndDesconsiderar(LinhaInclusao::IndDesconsiderar(m_conexao));
     LinhaEntrada()->CarregaListas();
     {
@@ -596,7 +621,7 @@ void TfrmCadastroLoteComSemIATF::LigaInclusaoIndividual(TMotorGradeLoteAnimal& m
     // of the steps ticked for each cow.
     delete m_inclusao;
     m_inclusao = new TInclusaoIndividual(*LinhaEntrada(), motor, this);
-    m_inclusao->ValoresCabecalho = [this] { return PadroesDoCabecalho(); };
+    m_inclusao->ValoresCabecalho = [this] { return LePadroesCabecalho(); };
     m_inclusao->ValidaCabecalho = [this] { return ValidaCabecalhoLote(); };
     m_inclusao->ValidaCamposObrigatorios = [this](int grupo) {
         // The catalogue lists the line's fields under the editor's name, as fields of its own.
@@ -681,7 +706,7 @@ void TfrmCadastroLoteComSemIATF::LigaAjusteQuantidade()
     AjusteQuantidade->AoConcluir = [this] { Grade()->PosicionaNaLinha(Grade()->Modelo().IndiceLinha(0)); };
 }
 
-QHash<QString, QString> TfrmCadastroLoteComSemIATF::PadroesDoCabecalho() const
+QHash<QString, QString> TfrmCadastroLoteComSemIATF::LePadroesCabecalho() const
 {
     QHash<QString, QString> v;
     const auto chave = [](int k) { return k > 0 ? QString::number(k) : QString(); };
@@ -761,7 +786,7 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
 
 
 
-TCabecalhoLote TfrmCadastroLoteComSemIATF::ValoresDoCabecalho() const
+TCabecalhoLote TfrmCadastroLoteComSemIATF::LeValoresCabecalho() const
 {
     TCabecalhoLote c;
     c.CdEstacao = Chave(expDG->cbEstacaoDG);
@@ -774,7 +799,7 @@ TCabecalhoLote TfrmCadastroLoteComSemIATF::ValoresDoCabecalho() const
     return c;
 }
 
-QVariantMap TfrmCadastroLoteComSemIATF::ColunasDoLote() const
+QVariantMap TfrmCadastroLoteComSemIATF::LeColunasLote() const
 {
     QVariantMap colunas{{S("CDESTACAO"), CodigoDe(Chave(expDG->cbEstacaoDG))},
                         {S("CDSETOR"), CodigoDe(Chave(expDG->frameSetorDG))},
@@ -783,22 +808,19 @@ QVariantMap TfrmCadastroLoteComSemIATF::ColunasDoLote() const
     return colunas;
 }
 
-QVariantMap TfrmCadastroLoteComSemIATF::ColunasDaFase() const
+QVariantMap TfrmCadastroLoteComSemIATF::LeColunasFase() const
 {
     QVariantMap colunas{{S("CDMODELO"), CodigoDe(Chave(expDG->frameModeloDG))}};
     expDLA->LeColunasFase(colunas);
     return colunas;
 }
 
-std::optional<TTipoManejoSet> TfrmCadastroLoteComSemIATF::PerguntaEtapasDaMatriz(TTipoManejoSet oferecidas)
+std::optional<TTipoManejoSet> TfrmCadastroLoteComSemIATF::PerguntaEtapas(TTipoManejoSet oferecidas)
 {
     // Asked over the grid, as the grid on its own asks.
     return Grade()->DonoDaGrade().EtapasDaNovaMatriz(oferecidas);
 }
 
-void TfrmCadastroLoteComSemIATF::MostraNomeGravado(const QString& nome) { expDLA->edtNomeLoteDLA->setText(nome); }
-
-void TfrmCadastroLoteComSemIATF::BloqueiaModelo() { expDG->frameModeloDG->setEnabled(false); }
 
 bool TfrmCadastroLoteComSemIATF::ValidaCabecalhoLote()
 {
@@ -1011,7 +1033,7 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
 }
 
 
-bool TfrmCadastroLoteComSemIATF::CamposDasEtapasPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual)
+bool TfrmCadastroLoteComSemIATF::EtapasComCamposPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual)
 {
     TValidaCampoObrigatorio obrigatorios(this);
     // Groups 10 to 15: implant .. removal, in that order.
@@ -1158,91 +1180,11 @@ void TfrmCadastroLoteComSemIATF::AbreDetalheLinha(int indiceLinha)
 
 QHash<QString, bool> TfrmCadastroLoteComSemIATF::RelacaoCabecalhoItem() const
 {
-    static const char* const relacoes[][2] = {
-        {"cbProdutoImplante", "CDPRODUTOIMPLANTE"},
-        {"cbProdutoLuteolise1", "CDPRODUTOLUTEOLISE1"},
-        {"cbProdutoLuteolise2", "CDPRODUTOLUTEOLISE2"},
-        {"cbProdutoEstimuloDes", "CDPRODUTOESTIMULODES"},
-        {"cbProdutoEstimuloOvu", "CDPRODUTOESTIMULOOVULATORIO"},
-        {"cbEstrogenioImplante", "CDESTROGENIOIMPLANTE"},
-        {"cbSituacaoDLA", "CDSITUACAOANIMAL"},
-        {"cbCategoriaDLA", "CDTIPOANIMAL"},
-        {"edtHoraRetirada", "HRRETIRADA"},
-        {"edtHoraImplante", "HRIMPLANTE"},
-        {"edtHoraIATF", "HRIATF"},
-        {"edtDoseEstrogenio", "DOSEESTROGENIO"},
-        {"edtDoseLuteolise1", "DOSELUTEOLISE1"},
-        {"edtDoseLuteolise2", "DOSELUTEOLISE2"},
-        {"edtDoseEstimuloDes", "DOSEESTIMULODESENVOLVIMENTO"},
-        {"edtDoseEstimuloOvu", "DOSEESTIMULOOVULATORIO"},
-        {"frameUltimoPartoDLA.edtData", "DTULTIMOPARTO"},
-    };
-    const TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
-    QHash<QString, bool> relacao;
-    for (const auto& par : relacoes)
-        relacao.insert(QLatin1String(par[1]), catalogo.CampoObrigatorio(QLatin1String(par[0]), 0));
-    return relacao;
+    return CatalogoCamposLote::RelacaoCabecalhoItem(*const_cast<TfrmCadastroLoteComSemIATF*>(this));
 }
 
 TMapaCamposObrigatoriosPorFase TfrmCadastroLoteComSemIATF::CriaMapaCamposObrigatoriosPorFase() const
 {
-    TValidaCampoObrigatorio catalogo(const_cast<TfrmCadastroLoteComSemIATF*>(this));
-    TMapaCamposObrigatoriosPorFase mapa;
-    // grupo 0: always optional; -1: always mandatory.
-    struct TItem {
-        const char* coluna;
-        const char* legenda;
-        int grupo;
-        const char* controle;
-    };
-    const auto monta = [&](TEnumTipoManejo manejo, std::initializer_list<TItem> itens) {
-        TCamposDoManejo& campos = mapa[manejo];
-        for (const TItem& item : itens) {
-            const bool obrigatorio =
-                item.grupo < 0 || (item.grupo > 0 && catalogo.CampoObrigatorio(QLatin1String(item.controle), item.grupo));
-            (obrigatorio ? campos.Obrigatorios : campos.Opcionais)
-                .append({QLatin1String(item.coluna), RetornaMensagem(S(item.legenda))});
-        }
-    };
-    monta(M::tmImplante, {{"DOSEESTROGENIO", "Dose estrogênio", 10, "edtDoseEstrogenio"},
-                          {"CDESTROGENIOIMPLANTE", "Estrogênio implante", 10, "cbEstrogenioImplante"},
-                          {"CDPRODUTOIMPLANTE", "Produto implante", 10, "cbProdutoImplante"},
-                          {"CDRESPONSAVELIMPLANTE", "Responsável pelo implante", 10, "FrameResponsavelImplante.ComboEditavel"},
-                          {"HRIMPLANTE", "Hora implante", 10, "edtHoraImplante"},
-                          {"USOIMPLANTE", "Uso implante", 0, ""}});
-    monta(M::tmLuteolise1, {{"DOSELUTEOLISE1", "Dose luteólise1", 11, "edtDoseLuteolise1"},
-                            {"CDPRODUTOLUTEOLISE1", "Produto luteólise1", 11, "cbProdutoLuteolise1"}});
-    monta(M::tmLuteolise2, {{"DOSELUTEOLISE2", "Dose luteólise2", 12, "edtDoseLuteolise2"},
-                            {"CDPRODUTOLUTEOLISE2", "Produto luteólise2", 12, "cbProdutoLuteolise2"}});
-    monta(M::tmEDFF, {{"DOSEESTIMULODESENVOLVIMENTO", "Dose EDFF", 13, "edtDoseEstimuloDes"},
-                      {"CDPRODUTOESTIMULODES", "Produto EDFF", 13, "cbProdutoEstimuloDes"}});
-    monta(M::tmEOV, {{"DOSEESTIMULOOVULATORIO", "Dose EOV", 14, "edtDoseEstimuloOvu"},
-                     {"CDPRODUTOESTIMULOOVULATORIO", "Produto EOV", 14, "cbProdutoEstimuloOvu"}});
-    monta(M::tmRetirada, {{"CDRESPONSAVELRETIRADA", "Responsável pela retirada", 15, "frameResponsavelRetirada.ComboEditavel"},
-                          {"STATUSIMPLANTERETIRADA", "Status da retirada do implante", -1, ""},
-                          {"HRRETIRADA", "Hora retirada", 15, "edtHoraRetirada"}});
-    monta(M::tmIatf, {{"CDREPRODUTORIATF", "Reprodutor", 16, "frameReprodutorIATF.ComboEditavel"},
-                      {"CDPARTIDASEMENIATF", "Partida de sêmen", 16, "framePartidaIATF.ComboEditavel"},
-                      {"CDINSEMINADORIATF", "Inseminador", 16, "frameInseminadorIATF.ComboEditavel"},
-                      {"CDTECNICOIATF", "Técnico", 16, "frameTecnicoIATF.ComboEditavel"},
-                      {"TEMPERATURARETALIATF", "Temperatura retal", 16, "edtTemperaturaIATF"},
-                      {"HRIATF", "Hora da IATF", 16, "edtHoraIATF"},
-                      {"SUPLEMENTOGORDURAIATF", "Utilização de suplemento de gordura", 0, ""},
-                      {"SUPLEMENTOVITAMINICO", "Utilização de suplemento vitamínico", 0, ""},
-                      {"SUPLEMENTOP4", "Utilização de suplemento P4", 0, ""},
-                      {"USOUGNRH", "Utilização GnRH", 0, ""},
-                      {"DESCONGELADORIATF", "Uso do descongelador", 0, ""},
-                      {"VACINAREPRODUTIVAIATF", "Aplicação de vacina reprodutiva", 0, ""}});
-    monta(M::tmNenhum, {{"NUMERO", "Número", -1, ""},
-                        {"CDCOMPOSICAORACIAL", "Composição racial", 8, "cbComposicaoInclusao"},
-                        {"CDTIPOANIMAL", "Categoria", 8, "cbCategoriaInclusao"},
-                        {"CDSITUACAOANIMAL", "Situação", -1, ""},
-                        {"TIPONASCIMENTO", "Tipo nascimento", -1, ""},
-                        {"IDENTIFICACAOELETRONICA", "Identificação eletrônica", 8, "edtIdEletronicoInclusao"},
-                        {"ESCORE", "Escore", 8, "edtEscoreInclusao"},
-                        {"OBSERVACAO", "Observação", 8, "edtObservacaoInclusao"},
-                        {"DTULTIMOPARTO", "Data último parto", 8, "frameDtUltPartoInclusao.edtData"},
-                        {"CICLICIDADE", "Ciclicidade", 8, "cbbCiclicidadeInclusao"}});
-    return mapa;
+    return CatalogoCamposLote::CamposObrigatoriosPorFase(*const_cast<TfrmCadastroLoteComSemIATF*>(this));
 }
 

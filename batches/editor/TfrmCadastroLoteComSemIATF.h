@@ -33,7 +33,7 @@ class TfraInclusaoMatriz;
 // the batch and phase rows, checks and saves the header and owns the cow grid's engine: the
 // screen is its four sections (general data, batch and steps, the entry line, the grid),
 // reads their controls into plain values when the controller asks, and shows its answers.
-class TfrmCadastroLoteComSemIATF : public QDialog, private IVisaoCadastroLote {
+class TfrmCadastroLoteComSemIATF : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmCadastroLoteComSemIATF(Conexao& conexao, QWidget* parent = nullptr);
@@ -70,15 +70,14 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    // IVisaoCadastroLote
-    TCabecalhoLote ValoresDoCabecalho() const override;
-    QVariantMap ColunasDoLote() const override;
-    QVariantMap ColunasDaFase() const override;
-    QHash<QString, QString> PadroesDoCabecalho() const override;
-    std::optional<TTipoManejoSet> PerguntaEtapasDaMatriz(TTipoManejoSet oferecidas) override;
-    bool CamposDasEtapasPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual) override;
-    void MostraNomeGravado(const QString& nome) override;
-    void BloqueiaModelo() override;
+    // What the controller asks (IVisaoCadastroLote, answered by TVisao).
+    class TVisao;
+    TCabecalhoLote LeValoresCabecalho() const;
+    QVariantMap LeColunasLote() const;
+    QVariantMap LeColunasFase() const;
+    QHash<QString, QString> LePadroesCabecalho() const;
+    std::optional<TTipoManejoSet> PerguntaEtapas(TTipoManejoSet oferecidas);
+    bool EtapasComCamposPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual);
 
     void CriaComponentes();
     void ConectaCabecalho();
@@ -159,6 +158,7 @@ private:
     QHash<QString, bool> RelacaoCabecalhoItem() const;
 
     Conexao& m_conexao;
+    std::unique_ptr<TVisao> m_visao;
     TControladorCadastroLote m_controlador;
     TCabecalhoPadrao* StatusBar1 = nullptr;
     TSecaoDadosGeraisLote* expDG = nullptr;

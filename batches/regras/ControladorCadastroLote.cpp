@@ -25,13 +25,13 @@ const char* const ColunasData[QuantidadeDatasProtocolo] = {
     "DTIMPLANTE", "DTLUTEOLISE1", "DTLUTEOLISE2", "DTESTIMULODESENVOLVIMENTO", "DTESTIMULOOVULATORIO",
     "DTRETIRADA", "DTIATF",       "DTIMPLANTEPRECOCE"};
 
-QVariant DataDe(const QString& texto)
+QVariant DataDoTexto(const QString& texto)
 {
     const auto d = FormatoBR::LeData(texto);
     return d ? QVariant(*d) : QVariant();
 }
 
-QVariant NumeroDe(const QString& texto)
+QVariant NumeroDoTexto(const QString& texto)
 {
     const auto n = FormatoBR::LeNumero(texto);
     return n ? QVariant(*n) : QVariant();
@@ -332,10 +332,10 @@ std::optional<QVariantMap> TControladorCadastroLote::LinhaParaDetalhe(int indice
                 tipado = valor.toInt();
                 break;
             case QMetaType::Double:
-                tipado = NumeroDe(valor);
+                tipado = NumeroDoTexto(valor);
                 break;
             case QMetaType::QDate:
-                tipado = DataDe(valor);
+                tipado = DataDoTexto(valor);
                 break;
             default:
                 tipado = valor;
