@@ -61,7 +61,6 @@ void TSecaoInclusaoLote::IniciaPeloCabecalho()
     l.edtTemperaturaInclusao->setText(TextoNumero(m_controlador.ValorFase(S("TEMPERATURARETALIATF"))));
 }
 
-
 void TSecaoInclusaoLote::Liga()
 {
     TfraInclusaoMatriz& l = *fraInclusaoMatriz;

@@ -310,9 +310,6 @@ void TfrmCadastroLoteComSemIATF::IniciaReplicacaoFaseAnterior()
         });
 }
 
-
-
-
 void TfrmCadastroLoteComSemIATF::CriaComponentes()
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmCadastroLoteComSemIATF"), S("Lotes e IATF"));
@@ -781,11 +778,6 @@ void TfrmCadastroLoteComSemIATF::CarregaControles()
     expDLA->Mostra(m_controlador);
 }
 
-
-
-
-
-
 TCabecalhoLote TfrmCadastroLoteComSemIATF::LeValoresCabecalho() const
 {
     TCabecalhoLote c;
@@ -821,7 +813,6 @@ std::optional<TTipoManejoSet> TfrmCadastroLoteComSemIATF::PerguntaEtapas(TTipoMa
     return Grade()->DonoDaGrade().EtapasDaNovaMatriz(oferecidas);
 }
 
-
 bool TfrmCadastroLoteComSemIATF::ValidaCabecalhoLote()
 {
     const TFalhaCabecalho falha = m_controlador.ValidaCabecalho();
@@ -837,7 +828,6 @@ bool TfrmCadastroLoteComSemIATF::ValidaCabecalhoLote()
     }
     return false;
 }
-
 
 void TfrmCadastroLoteComSemIATF::btnGravarClick()
 {
@@ -857,7 +847,6 @@ void TfrmCadastroLoteComSemIATF::MarcaCabecalhoAlterado()
     if (!Carregando())
         m_controlador.MarcaCabecalhoAlterado();
 }
-
 
 void TfrmCadastroLoteComSemIATF::AjustaSecoes(TSecaoExpansivel* primeira, TSecaoExpansivel* segunda, QWidget* foco)
 {
@@ -928,7 +917,6 @@ void TfrmCadastroLoteComSemIATF::ValidaDataProtocolo(TEnumTipoManejo etapa)
     }
     RecalculaDatasProtocolo(etapa);
 }
-
 
 void TfrmCadastroLoteComSemIATF::RecalculaDatasProtocolo(TEnumTipoManejo editada)
 {
@@ -1018,7 +1006,6 @@ void TfrmCadastroLoteComSemIATF::MontaNomeLote()
 
 // --- actions on the ticked cow rows and on one row --------------------------------------
 
-
 void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
 {
     connect(Grade()->btnAlterarLinha, &QPushButton::clicked, this,
@@ -1031,7 +1018,6 @@ void TfrmCadastroLoteComSemIATF::ConectaAcoesGrade()
         HabilitaGruposPelasLinhas();
     });
 }
-
 
 bool TfrmCadastroLoteComSemIATF::EtapasComCamposPreenchidos(TTipoManejoSet manejos, bool inclusaoIndividual)
 {
