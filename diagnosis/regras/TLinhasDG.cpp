@@ -1,0 +1,51 @@
+#include "TLinhasDG.h"
+
+#include <algorithm>
+#include <numeric>
+
+void TLinhasDG::Carrega(QList<TLinhaDG> linhas)
+{
+    m_linhas = std::move(linhas);
+    m_ordem.resize(m_linhas.size());
+    std::iota(m_ordem.begin(), m_ordem.end(), 0);
+    m_ultimaChaveTemporaria = -int(m_linhas.size());
+    m_colunaOrdenada.reset();
+    m_decrescente = false;
+}
+
+int TLinhasDG::IndicePorVinculo(int cdLoteItemDiagnosticoAnimal) const
+{
+    for (int i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].CdLoteItemDiagnosticoAnimal == cdLoteItemDiagnosticoAnimal)
+            return i;
+    return -1;
+}
+
+int TLinhasDG::IndicePorNumero(const QString& numero) const
+{
+    for (int i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].Numero.compare(numero, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool TLinhasDG::OrdenaPorColuna(TEnumColunaDG coluna, bool decrescente)
+{
+    if (!ColunasDG::Coluna(coluna).Ordenavel)
+        return false;
+    std::stable_sort(m_ordem.begin(), m_ordem.end(), [this, coluna, decrescente](int a, int b) {
+        return decrescente ? ColunasDG::Menor(m_linhas[b], m_linhas[a], coluna)
+                           : ColunasDG::Menor(m_linhas[a], m_linhas[b], coluna);
+    });
+    m_colunaOrdenada = coluna;
+    m_decrescente = decrescente;
+    return true;
+}
+
+void TLinhasDG::OrdenaPelaInclusao()
+{
+    std::stable_sort(m_ordem.begin(), m_ordem.end(),
+                     [this](int a, int b) { return m_linhas[a].OrdemInclusao < m_linhas[b].OrdemInclusao; });
+    m_colunaOrdenada.reset();
+    m_decrescente = false;
+}
