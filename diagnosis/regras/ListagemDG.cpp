@@ -185,7 +185,8 @@ TCabecalhoDG CarregaCabecalho(Conexao& c, int cdLoteItem, TEnumOrdemDiagnostico 
         cabecalho.Existe = true;
         cabecalho.CdLoteItemDiagnostico = q.value(0).toInt();
         cabecalho.DtDiagnostico = q.value(1).toDate();
-        cabecalho.Gravado = q.value(2).toString() != QLatin1String("N");
+        // A CHAR literal comes back padded to the width of its character set.
+        cabecalho.Gravado = q.value(2).toString().trimmed() != QLatin1String("N");
     } else if (q.lastError().isValid()) {
         throw Conexao::CriaErro(q.lastError(), comando);
     }
