@@ -18,7 +18,7 @@ namespace GravacaoDiagnostico {
 
 namespace {
 
-QString S(const char* texto) { return QString::fromLatin1(texto); }
+QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 // An INSERT of the columns given, in the order given, every value bound.
 void Insere(Conexao& c, const QString& tabela, const QList<QPair<QString, QVariant>>& colunas)
@@ -41,10 +41,10 @@ void RecusaSegundoDiagnosticoDaRodada(Conexao& c, const TDiagnostico& d)
     if (d.CdLoteAnimal <= 0 && d.CdLoteItemDiagnosticoAnimal <= 0)
         return;
     QSqlQuery q = c.Consulta(
-        S("SELECT FIRST 1 1 FROM DIAGNOSTICOANIMAL DA JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA "
-          "ON LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = DA.CDLOTEITEMDIAGNOSTICOANIMAL "
-          "WHERE DA.NUMERODG = :NUMERODG AND (LIDA.CDLOTEANIMAL = :CDLOTEANIMAL "
-          "OR DA.CDLOTEITEMDIAGNOSTICOANIMAL = :CDLOTEITEMDIAGNOSTICOANIMAL)"),
+        S("SELECT FIRST 1 1 FROM LOTEITEMDIAGNOSTICOANIMAL LIDA JOIN DIAGNOSTICOANIMAL DA "
+          "ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL "
+          "WHERE (LIDA.CDLOTEANIMAL = :CDLOTEANIMAL OR LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = :CDLOTEITEMDIAGNOSTICOANIMAL) "
+          "AND DA.NUMERODG = :NUMERODG"),
         {{S("NUMERODG"), int(d.OrdemDG) + 1},
          {S("CDLOTEANIMAL"), d.CdLoteAnimal},
          {S("CDLOTEITEMDIAGNOSTICOANIMAL"), d.CdLoteItemDiagnosticoAnimal}});

@@ -14,7 +14,7 @@ namespace ListagemDG {
 
 namespace {
 
-QString S(const char* texto) { return QString::fromLatin1(texto); }
+QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 // Walks every row of an open query; a fetch that fails before the last row throws, so that
 // a part of the rows is never taken for all of them.

@@ -53,8 +53,8 @@ const QList<TItemLegendaDG>& Legenda()
         {icVaziaDiagOutroLote, QStringLiteral("Vazia, diag. em lote ou fase diferente")},
         {icGestanteRepasseDiagOutroLote, QStringLiteral("Gest. repasse/IAc, diag. em lote ou fase diferente")},
         {icGestanteIatfOriundaOutroLote, QStringLiteral("Gest. de IATF, oriunda de lote ou fase diferente")},
-        {icGestanteRepasseOriundaOutroLote, QStringLiteral("Gest. repasse/IAc, oriunda de lote ou fase diferente")},
         {icVaziaOriundaOutroLote, QStringLiteral("Vazia, oriunda de lote ou fase diferente")},
+        {icGestanteRepasseOriundaOutroLote, QStringLiteral("Gest. repasse/IAc, oriunda de lote ou fase diferente")},
         {icSemDiagnostico, QStringLiteral("Sem diagnóstico")},
     };
     return legenda;

@@ -30,7 +30,8 @@ enum TEnumIconeDG : int {
 // with only a previous diagnosis shows it as made in this batch or in another one.
 int IconeLinha(const TLinhaDG& linha, int cdLoteFase);
 
-// The ten pictures of the legend in the order shown, with their captions (untranslated).
+// The ten pictures of the legend in the order shown (by index, the one without a diagnosis
+// last), with their captions (untranslated).
 struct TItemLegendaDG {
     int Icone;
     QString Texto;

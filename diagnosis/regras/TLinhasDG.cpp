@@ -33,6 +33,7 @@ bool TLinhasDG::OrdenaPorColuna(TEnumColunaDG coluna, bool decrescente)
 {
     if (!ColunasDG::Coluna(coluna).Ordenavel)
         return false;
+    std::iota(m_ordem.begin(), m_ordem.end(), 0);
     std::stable_sort(m_ordem.begin(), m_ordem.end(), [this, coluna, decrescente](int a, int b) {
         return decrescente ? ColunasDG::Menor(m_linhas[b], m_linhas[a], coluna)
                            : ColunasDG::Menor(m_linhas[a], m_linhas[b], coluna);
@@ -44,6 +45,7 @@ bool TLinhasDG::OrdenaPorColuna(TEnumColunaDG coluna, bool decrescente)
 
 void TLinhasDG::OrdenaPelaInclusao()
 {
+    std::iota(m_ordem.begin(), m_ordem.end(), 0);
     std::stable_sort(m_ordem.begin(), m_ordem.end(),
                      [this](int a, int b) { return m_linhas[a].OrdemInclusao < m_linhas[b].OrdemInclusao; });
     m_colunaOrdenada.reset();

@@ -36,7 +36,7 @@ public:
     int NovaChaveTemporaria() { return --m_ultimaChaveTemporaria; }
 
     // Display orders. A column that cannot be sorted leaves the order as it is and answers
-    // false. Ties keep the order they had.
+    // false. Ties keep the listing's order.
     bool OrdenaPorColuna(TEnumColunaDG coluna, bool decrescente);
     // By the order in which the cows were diagnosed in the round (ORDEM_INCLUSAO).
     void OrdenaPelaInclusao();

@@ -33,6 +33,8 @@ struct TFase {
     int loteA = 0, loteB = 0;
     int faseA1 = 0, faseB1 = 0;
     QDate datas[3] = {QDate(2024, 10, 2), QDate(2024, 11, 1), QDate(2024, 12, 1)};
+    QDate iatfA1, iatfB1;
+    QHash<int, int> vinculos;  // cow number -> her link in A1
     int Vaca(int numero) const { return fazenda.animais[numero - 1]; }
 };
 
@@ -77,55 +79,71 @@ inline QDate DataIatf(Conexao& c, int fase)
 
 } // namespace detalhe
 
-// Builds the farm and the diagnoses on `c` (a farm database with the fixture's reference
-// rows, FazendaTeste::Banco).
-inline TFase Constroi(Conexao& c)
+// One diagnosis of a cow (by number) saved through the writer as the screen saves it: the
+// round's context from its header, her row and, in A1, her link of an earlier round.
+inline void GravaDG(Conexao& c, TFase& f, int numero, int fase, int rodada, int codigo, int dias, const QDate& iatf,
+                    const QString& ciclicidade = {})
 {
     using namespace detalhe;
+    const auto ordem = TEnumOrdemDiagnostico(rodada - 1);
+    const TCabecalhoDG cabecalho = ListagemDG::CarregaCabecalho(c, fase, ordem);
+    TContextoGravacaoDG ctx;
+    ctx.Rodada = ordem;
+    ctx.CdEstacao = f.fazenda.estacao;
+    ctx.PossuiCabecalho = cabecalho.Existe;
+    ctx.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
+    ctx.DataCabecalho = cabecalho.DtDiagnostico;
+    ctx.CabecalhoGravado = cabecalho.Gravado;
+    TDiagnostico d;
+    d.OrdemDG = ordem;
+    d.CdLoteItem = fase;
+    d.CdAnimal = f.Vaca(numero);
+    d.CdLoteAnimal = LinhaDe(c, fase, d.CdAnimal);
+    d.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
+    d.CdLoteItemDiagnosticoAnimal = fase == f.faseA1 ? f.vinculos.value(numero) : 0;
+    d.CdDiagnosticoAtual = codigo;
+    d.DiasGestacao = dias;
+    d.DataIATF = iatf;
+    d.DataDiagnosticoAtual = f.datas[rodada - 1];
+    d.Ciclicidade = ciclicidade;
+    d.CdReponsavelDiagnostico = 2;
+    TPedidosDiagnosticoAnterior pedidos;
+    GravacaoDiagnostico::GravaDiagnostico(c, d, ctx, pedidos);
+    if (fase == f.faseA1)
+        f.vinculos.insert(numero, d.CdLoteItemDiagnosticoAnimal);
+}
+
+// A synthetic farm of two batches of one phase each: A1 (IATF 02/09/2024) with cows 1 to
+// `vacasPorFase`, B1 (09/09/2024) with the next ones, the rest in no batch. No diagnosis.
+inline TFase ConstroiFazenda(Conexao& c, int animais, int vacasPorFase)
+{
     TFase f;
     FazendaSintetica::TParametros p;
-    p.animais = 420;
+    p.animais = animais;
     p.lotes = 2;
     p.fasesPorLote = 1;
-    p.vacasPorFase = 200;
+    p.vacasPorFase = vacasPorFase;
     p.comDiagnosticos = false;
     f.fazenda = FazendaSintetica::Constroi(c, p);
     f.loteA = f.fazenda.lotes[0];
     f.loteB = f.fazenda.lotes[1];
     f.faseA1 = f.fazenda.fases[0];
     f.faseB1 = f.fazenda.fases[1];
-    const QDate iatfA1 = DataIatf(c, f.faseA1), iatfB1 = DataIatf(c, f.faseB1);
-    QHash<int, int> vinculos;  // cow number -> her link in A1
+    f.iatfA1 = detalhe::DataIatf(c, f.faseA1);
+    f.iatfB1 = detalhe::DataIatf(c, f.faseB1);
+    return f;
+}
 
+// Builds the farm and the diagnoses described at the top on `c` (a farm database with the
+// fixture's reference rows, FazendaTeste::Banco).
+inline TFase Constroi(Conexao& c)
+{
+    TFase f = ConstroiFazenda(c, 420, 200);
+    const QDate iatfA1 = f.iatfA1, iatfB1 = f.iatfB1;
     TransacaoGuard transacao(c);
     const auto grava = [&](int numero, int fase, int rodada, int codigo, int dias, const QDate& iatf,
                            const QString& ciclicidade = {}) {
-        const auto ordem = TEnumOrdemDiagnostico(rodada - 1);
-        const TCabecalhoDG cabecalho = ListagemDG::CarregaCabecalho(c, fase, ordem);
-        TContextoGravacaoDG ctx;
-        ctx.Rodada = ordem;
-        ctx.CdEstacao = f.fazenda.estacao;
-        ctx.PossuiCabecalho = cabecalho.Existe;
-        ctx.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
-        ctx.DataCabecalho = cabecalho.DtDiagnostico;
-        ctx.CabecalhoGravado = cabecalho.Gravado;
-        TDiagnostico d;
-        d.OrdemDG = ordem;
-        d.CdLoteItem = fase;
-        d.CdAnimal = f.Vaca(numero);
-        d.CdLoteAnimal = LinhaDe(c, fase, d.CdAnimal);
-        d.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
-        d.CdLoteItemDiagnosticoAnimal = fase == f.faseA1 ? vinculos.value(numero) : 0;
-        d.CdDiagnosticoAtual = codigo;
-        d.DiasGestacao = dias;
-        d.DataIATF = iatf;
-        d.DataDiagnosticoAtual = f.datas[rodada - 1];
-        d.Ciclicidade = ciclicidade;
-        d.CdReponsavelDiagnostico = 2;
-        TPedidosDiagnosticoAnterior pedidos;
-        GravacaoDiagnostico::GravaDiagnostico(c, d, ctx, pedidos);
-        if (fase == f.faseA1)
-            vinculos.insert(numero, d.CdLoteItemDiagnosticoAnimal);
+        GravaDG(c, f, numero, fase, rodada, codigo, dias, iatf, ciclicidade);
     };
     for (int n = 1; n <= 40; ++n)
         grava(n, f.faseA1, 1, 1, 30, iatfA1);
