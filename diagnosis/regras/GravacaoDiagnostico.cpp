@@ -87,12 +87,13 @@ void Grava(Conexao& c, TDiagnostico& d, const TContextoGravacaoDG& ctx, TPedidos
         RecusaSegundoDiagnosticoDaRodada(c, d);
 
     // 1. The cow's origin: her latest insemination of the season up to the diagnosis, when
-    // it lies in another phase; a cow in no batch of the season has none.
+    // it lies in another phase; a cow in no batch of the season has none. (An insemination
+    // found says she is in the season's batches: the membership is asked only without one.)
     int faseOrigem = 0;
     bool semOrigem = false;
     std::unique_ptr<TAnimal> animal;
-    if (AnimalEmOutroLote(c, d.CdAnimal, ctx.CdEstacao)) {
-        const auto iatf = RetornaUltimaIatfAnimal(c, d.CdAnimal, ctx.CdEstacao, 2, d.DataDiagnosticoAtual, d.CdLoteItem);
+    const auto iatf = RetornaUltimaIatfAnimal(c, d.CdAnimal, ctx.CdEstacao, 2, d.DataDiagnosticoAtual, d.CdLoteItem);
+    if (iatf || AnimalEmOutroLote(c, d.CdAnimal, ctx.CdEstacao)) {
         if (iatf && iatf->CdLoteItem != d.CdLoteItem)
             faseOrigem = iatf->CdLoteItem;
     } else {
