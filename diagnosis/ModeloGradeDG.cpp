@@ -29,8 +29,6 @@ QVariant TModeloGradeDG::data(const QModelIndex& index, int role) const
     const TLinhaDG& l = m_linhas.Linha(indice);
     const C coluna = ColunaDe(index.column());
     switch (role) {
-    case PapelIndiceLinha:
-        return indice;
     case PapelRefugo:
         return l.EhRefugo;
     case PapelImagem:

@@ -19,8 +19,6 @@ public:
     static constexpr int PapelImagem = Qt::UserRole + 1;
     // The row is a cull cow: its cells but the tick are tinted.
     static constexpr int PapelRefugo = Qt::UserRole + 2;
-    // The row's index in the store.
-    static constexpr int PapelIndiceLinha = Qt::UserRole + 3;
 
     TModeloGradeDG(TLinhasDG& linhas, TCheckList& checkList, QObject* parent = nullptr);
 

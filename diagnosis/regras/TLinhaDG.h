@@ -76,8 +76,6 @@ struct TLinhaDG {
 
     // Whole days between the insemination and this diagnosis, when both are known.
     std::optional<int> DifDiasDGxIATF() const;
-    bool PossuiDiagnostico() const { return CdDiagnostico > 0; }
-    bool PossuiDiagnosticoAnterior() const { return CdDiagnosticoAnterior > 0; }
 };
 
 // The cyclicity code of a stored text: "S" 0, "N" 1, anything else (empty too) 2.

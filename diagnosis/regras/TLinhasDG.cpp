@@ -13,22 +13,6 @@ void TLinhasDG::Carrega(QList<TLinhaDG> linhas)
     m_decrescente = false;
 }
 
-int TLinhasDG::IndicePorVinculo(int cdLoteItemDiagnosticoAnimal) const
-{
-    for (int i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].CdLoteItemDiagnosticoAnimal == cdLoteItemDiagnosticoAnimal)
-            return i;
-    return -1;
-}
-
-int TLinhasDG::IndicePorNumero(const QString& numero) const
-{
-    for (int i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas[i].Numero.compare(numero, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 bool TLinhasDG::OrdenaPorColuna(TEnumColunaDG coluna, bool decrescente)
 {
     if (!ColunasDG::Coluna(coluna).Ordenavel)

@@ -27,10 +27,6 @@ public:
     int IndiceExibido(int posicao) const { return m_ordem.value(posicao, -1); }
     int PosicaoExibida(int indice) const { return int(m_ordem.indexOf(indice)); }
 
-    // The row with the link key, or the cow's number (any case); -1 when none.
-    int IndicePorVinculo(int cdLoteItemDiagnosticoAnimal) const;
-    int IndicePorNumero(const QString& numero) const;
-
     // The last temporary (negative) key handed out; the next one is one lower.
     int UltimaChaveTemporaria() const { return m_ultimaChaveTemporaria; }
     int NovaChaveTemporaria() { return --m_ultimaChaveTemporaria; }

@@ -262,6 +262,10 @@ private slots:
         Digita(data, S("15/11/2024"));
         QTest::keyClick(data, Qt::Key_Tab);
         QCOMPARE(data->text(), S("15/11/2024"));
+        // Enter moves on as Tab does.
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Return);
+        QVERIFY(!data->hasFocus());
         QCOMPARE(RegistrosGravados(C_()), antes);
         QCOMPARE(Um(C_(), S("SELECT LIST(DIASGESTACAO) FROM DIAGNOSTICOANIMAL")), dias);
         tela.frameDataDG->edtData->setText(S("01/11/2024"));
@@ -487,6 +491,25 @@ private slots:
             QVERIFY(!linha->btnExecutaDG[size_t(r)]->isEnabled());
         }
         QVERIFY(!listagem.FrameIatfs1->ArrayItensLote()[1]->btnAlteraDG[0]->isEnabled());
+        // Batch B's phase has its first round only: consult it, run the second.
+        listagem.Grid1->setCurrentIndex(listagem.Grid1->model()->index(1, 1));
+        QCOMPARE(listagem.FrameIatfs1->CodLote, m_fase.loteB);
+        {
+            TFrameIatfsItens* b1 = listagem.FrameIatfs1->ArrayItensLote().first();
+            QVERIFY(b1->btnAlteraDG[0]->isEnabled() && !b1->btnExecutaDG[0]->isEnabled());
+            QVERIFY(!b1->btnAlteraDG[1]->isEnabled() && b1->btnExecutaDG[1]->isEnabled());
+            QVERIFY(!b1->btnAlteraDG[2]->isEnabled() && !b1->btnExecutaDG[2]->isEnabled());
+            QList<std::pair<int, int>> pedidos;
+            const auto abre = listagem.FrameIatfs1->AbreDiagnostico;
+            listagem.FrameIatfs1->AbreDiagnostico = [&](int fase, TEnumOrdemDiagnostico r) {
+                pedidos.append({fase, int(r)});
+            };
+            QTest::mouseClick(b1->btnExecutaDG[1], Qt::LeftButton);
+            QCOMPARE(pedidos, (QList<std::pair<int, int>>{{m_fase.faseB1, 1}}));
+            listagem.FrameIatfs1->AbreDiagnostico = abre;
+        }
+        listagem.Grid1->setCurrentIndex(listagem.Grid1->model()->index(0, 1));
+        linha = listagem.FrameIatfs1->ArrayItensLote().first();
 
         // Consulting round 2 opens the screen on it; a diagnosis stored meanwhile shows in
         // the line once it closes.
