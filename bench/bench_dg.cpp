@@ -109,7 +109,7 @@ int main(int argc, char** argv)
             vacas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
     }
     const QDate iatf = lote.DtIatf, data = lote.DtIatf.addDays(60);
-    std::vector<double> tGravacao, tInsercao;
+    std::vector<double> tGravacao, tInsercao, tUmaPorTransacao;
     constexpr int PorRodada = 50;
     int proxima = 0;
     for (int rodada = 0; rodada < 8 && proxima + 2 * PorRodada <= vacas.size(); ++rodada) {
@@ -160,6 +160,13 @@ int main(int argc, char** argv)
         }
         c.Confirma();
         tInsercao.push_back(relogio.nsecsElapsed() / 1e6 / PorRodada);
+        // For the figures: one such row in a transaction of its own (the commit's share).
+        relogio.restart();
+        c.IniciaTransacao();
+        c.Executa(S("UPDATE DIAGNOSTICOANIMAL SET ORDEM = ORDEM WHERE CDDIAGNOSTICOANIMAL = :C"),
+                  {{S("C"), RetornaProximoCodigo(c, S("GEN_DIAGNOSTICOANIMAL")) - 1}});
+        c.Confirma();
+        tUmaPorTransacao.push_back(relogio.nsecsElapsed() / 1e6);
     }
 
     const double a = Mediana(tAbertura), aNua = Mediana(tNua);
@@ -170,6 +177,8 @@ int main(int argc, char** argv)
     std::printf("(b) one diagnosis saved in its own transaction: %.2f ms (median of %zu)\n", b, tGravacao.size());
     std::printf("    the bare INSERT of the same row, %d in one transaction: %.2f ms a row (median of %zu)\n", PorRodada,
                 bNua, tInsercao.size());
+    std::printf("    one bare UPDATE of such a row in a transaction of its own: %.2f ms (median of %zu)\n",
+                Mediana(tUmaPorTransacao), tUmaPorTransacao.size());
     std::printf("ratio round opened / bare listing: %.2f (target <= 3)\n", a / aNua);
     std::printf("ratio round opened / 1 s: %.2f (target <= 1)\n", a / 1000.0);
     std::printf("ratio diagnosis saved / bare INSERT: %.2f (target <= 3)\n", b / bNua);
