@@ -8,7 +8,7 @@
 
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/VisaoGradeDG.h"
 #include "diagnosis/regras/GravacaoDiagnostico.h"

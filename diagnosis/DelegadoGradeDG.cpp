@@ -1,10 +1,10 @@
 #include "DelegadoGradeDG.h"
 
 #include "ModeloGradeDG.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TListaImagens.h"
-#include "core/grade/EventosGrade.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/services/TListaImagens.h"
+#include "gui/grid/EventosGrade.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ModeloGradeDG.h"
 
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 #include "core/mensagens/Traducoes.h"
 #include "diagnosis/regras/RegrasLinhasDG.h"
 

@@ -2,12 +2,12 @@
 
 #include "TFrameIatfsItens.h"
 #include "TfrmCadastroDGs.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasFase.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QDialog>

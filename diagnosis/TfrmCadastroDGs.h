@@ -5,7 +5,7 @@
 #include "diagnosis/regras/RegrasLinhasDG.h"
 #include "diagnosis/regras/TLinhasDG.h"
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 
 #include <QDialog>
 #include <array>

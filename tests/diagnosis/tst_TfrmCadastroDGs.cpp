@@ -6,12 +6,12 @@
 // list's diagnosis actions.
 
 #include "core/dominio/FazendaAtiva.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/RegistroTelas.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TListaImagens.h"
-#include "core/forms/TframeData.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/RegistroTelas.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/services/TListaImagens.h"
+#include "gui/frames/TframeData.h"
+#include "gui/frames/TfraAguarde.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "diagnosis/ModeloGradeDG.h"
