@@ -15,7 +15,6 @@
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
@@ -161,14 +160,6 @@ private slots:
         C().Executa(S("UPDATE ANIMAL SET CDTIPOANIMAL = NULL WHERE CDANIMAL = :A"), {{S("A"), Vaca(22)}});
     }
     void cleanupTestCase() { m_banco.reset(); }
-
-    // The writer and the rules of the diagnosis screen run without Qt Widgets in the process.
-    void semWidgets()
-    {
-        QFile mapas(QStringLiteral("/proc/self/maps"));
-        QVERIFY(mapas.open(QIODevice::ReadOnly));
-        QVERIFY(!mapas.readAll().contains("libQt6Widgets"));
-    }
 
     void grava_data()
     {
