@@ -223,7 +223,7 @@ void TClienteWeb::Termina(QNetworkReply* resposta)
     if (!r.Respondeu)
         r.Erro = TextoFalhaRequisicao(pedido.url, Motivo(resposta->error()));
     if (QFile* destino = std::exchange(m_destino, nullptr)) {
-        if (destino->write(resposta->readAll()) < 0)
+        if (resposta->isOpen() && destino->write(resposta->readAll()) < 0)
             m_falhouGravacao = true;
         destino->close();
         if (r.Respondeu && (m_falhouGravacao || destino->error() != QFileDevice::NoError)) {
@@ -233,7 +233,7 @@ void TClienteWeb::Termina(QNetworkReply* resposta)
         if (!r.Respondeu)
             destino->remove();
         delete destino;
-    } else {
+    } else if (resposta->isOpen()) {
         r.Corpo = resposta->readAll();
     }
     pedido.aoTerminar(r);
