@@ -4,6 +4,8 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/ServicoWebSimulado.h"
 #include "core/db/FuncoesBanco.h"
+#include "core/forms/TListaImagens.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/CargaSistema.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/UrlsServico.h"
@@ -59,6 +61,8 @@ class AmbienteWeb {
 public:
     explicit AmbienteWeb(int fazendaAtual = 5)
     {
+        if (EstiloTelas.isEmpty())
+            EstiloTelas = CarregaEstiloTelas();
         instalacao.Prepara(fazendaAtual);
         ConfiguracaoInstalacao::Grava(QStringLiteral("servicoweb/tempolimite"), 1);
         TSincronizacaoWeb::DefineIntervaloConsultaTeste(20);
