@@ -96,6 +96,8 @@ TSincronizacaoWeb::TSincronizacaoWeb(TClienteWeb& cliente, QObject* parent) : QO
 
 TSincronizacaoWeb::~TSincronizacaoWeb()
 {
+    if (m_sincronizando || m_emRequisicao)
+        m_cliente.CancelaTodas();
     ++m_geracao;
     m_conexao.Fecha();
     if (m_fechouAplicacao) {
