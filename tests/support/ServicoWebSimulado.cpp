@@ -10,6 +10,8 @@
 #include <QHttpServerResponder>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
@@ -133,7 +135,23 @@ bool TServicoWebSimulado::Inicia(quint16 porta)
 
 QString TServicoWebSimulado::Endereco() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_porta) + Base;
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_porta)
+           + Base;
+}
+
+bool TServicoWebSimulado::UsaTls(const QString& certificado, const QString& chave)
+{
+    QFile arquivoCertificado(certificado);
+    QFile arquivoChave(chave);
+    if (!arquivoCertificado.open(QIODevice::ReadOnly) || !arquivoChave.open(QIODevice::ReadOnly))
+        return false;
+    const QSslCertificate cert(&arquivoCertificado, QSsl::Pem);
+    const QSslKey key(&arquivoChave, QSsl::Rsa, QSsl::Pem);
+    if (cert.isNull() || key.isNull())
+        return false;
+    sslSetup(cert, key);
+    m_tls = true;
+    return true;
 }
 
 void TServicoWebSimulado::Responde(const QString& acao, std::function<TRespostaSimulada(const TRequisicaoWeb&)> manipulador)

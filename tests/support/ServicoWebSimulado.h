@@ -63,6 +63,9 @@ public:
 
     // Listens on 127.0.0.1 (port 0: a free one); false when it cannot.
     bool Inicia(quint16 porta = 0);
+    // Speaks https with this certificate and key (PEM files), set before Inicia; false when
+    // they cannot be read.
+    bool UsaTls(const QString& certificado, const QString& chave);
     quint16 Porta() const { return m_porta; }
     // The base address: "http://127.0.0.1:<port>/bovitrak".
     QString Endereco() const;
@@ -115,6 +118,7 @@ private:
     void GuardaRecebido(const TRequisicaoWeb& requisicao) const;
 
     quint16 m_porta = 0;
+    bool m_tls = false;
     QList<TRequisicaoWeb> m_recebidas;
     QHash<QString, std::function<TRespostaSimulada(const TRequisicaoWeb&)>> m_manipuladores;
     QHash<int, int> m_fazendaDaSincronizacao;

@@ -3,6 +3,9 @@
 #include "websync/regras/TClienteWeb.h"
 #include "websync/regras/TLoginWeb.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace {
 TLoginWeb::TResultado Entra(TLoginWeb& login, const QString& email, const QString& senha)
 {
@@ -101,6 +104,33 @@ private slots:
         TLoginWeb login(cliente);
         QCOMPARE(Entra(login, "ana@x.com", "s"), TLoginWeb::TResultado::SemConexao);
         QVERIFY(ambiente.web.Recebidas().isEmpty());
+    }
+
+    // An https service whose certificate does not verify is never spoken to: the login
+    // stops before the cookie request reaches it.
+    void certificadoVerificado()
+    {
+        QTemporaryDir pasta;
+        const QString certificado = pasta.filePath("servico.pem");
+        const QString chave = pasta.filePath("servico.key");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                       "-keyout", chave, "-out", certificado});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a test certificate here");
+        AmbienteWeb ambiente(0);
+        TServicoWebSimulado seguro;
+        QVERIFY(seguro.UsaTls(certificado, chave));
+        QVERIFY(seguro.Inicia());
+        ambiente.Carrega();
+        MontaUrlsServico(seguro.Endereco());
+        QVERIFY(seguro.Endereco().startsWith("https://"));
+        TClienteWeb cliente;
+        TLoginWeb login(cliente);
+        QCOMPARE(Entra(login, "ana@x.com", "s"), TLoginWeb::TResultado::SemConexao);
+        QVERIFY2(login.Erro().contains("certificado"), qPrintable(login.Erro()));
+        QVERIFY(seguro.Recebidas().isEmpty());
     }
 
     void tokenSessao_data()

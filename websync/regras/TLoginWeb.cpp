@@ -59,6 +59,7 @@ void TLoginWeb::Entra(const QString& email, const QString& senha, std::function<
     m_cliente.Get(urlSincronizacao, QByteArrayLiteral("text/html"),
                   [this, email, senha, urlSincronizacao](const TRespostaWeb& resposta) {
                       if (!resposta.Respondeu) {
+                          m_erro = resposta.Erro;
                           m_aoTerminar(TResultado::SemConexao);
                           return;
                       }

@@ -33,7 +33,7 @@ public:
 
     // Runs the login; `aoTerminar` gets the outcome once.
     void Entra(const QString& email, const QString& senha, std::function<void(TResultado)> aoTerminar);
-    // Why the last login failed (TResultado::Falha), fit to be shown: no address with its
+    // Why the last login failed (TResultado::Falha, SemConexao), fit to be shown: no address with its
     // query, no credential, no token.
     const QString& Erro() const { return m_erro; }
 
