@@ -31,9 +31,6 @@ namespace {
 
 int g_intervaloConsulta = TSincronizacaoWeb::IntervaloConsulta;
 
-IExportadorLog* g_exportador = nullptr;
-IRecebimentoScript* g_recebimento = nullptr;
-
 const QString ErroDesktop = QStringLiteral("ERRO_DESKTOP");
 const QString StatusAguardandoWeb = QStringLiteral("Aguardando o processamento da base de dados no Harvoli IATF Web");
 
@@ -52,26 +49,6 @@ QString TextoDaFalhaAtual()
 }
 
 } // namespace
-
-IExportadorLog* DefineExportadorLog(IExportadorLog* exportador)
-{
-    return std::exchange(g_exportador, exportador);
-}
-
-IExportadorLog* ExportadorLog()
-{
-    return g_exportador;
-}
-
-IRecebimentoScript* DefineRecebimentoScript(IRecebimentoScript* recebimento)
-{
-    return std::exchange(g_recebimento, recebimento);
-}
-
-IRecebimentoScript* RecebimentoScript()
-{
-    return g_recebimento;
-}
 
 void TSincronizacaoWeb::DefineIntervaloConsultaTeste(int ms)
 {
