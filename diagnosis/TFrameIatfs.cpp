@@ -1,12 +1,12 @@
 #include "TFrameIatfs.h"
 
 #include "TFrameIatfsItens.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasFase.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QDialog>
