@@ -1,11 +1,11 @@
 #include "TfrmLoginPadrao.h"
 
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/CoresComponentes.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TImagemBotao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/CoresComponentes.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/controls/TImagemBotao.h"
+#include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 // The main window and the web login: the login opens by itself where the installation has
 // no farm, the "Sincronização" picture opens it, and the window loads again once it closes,
 // which is how a farm the exchange made comes into use.
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/ServicoWebSimulado.h"
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
 #include "core/dominio/TListaFazendas.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/controls/TImagemBotao.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ class tst_LoginWebPrincipal : public QObject {
 private slots:
     void semFazendaAbreOLoginERecarrega()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         TServicoWebSimulado web;
         QVERIFY(web.Inicia());
@@ -82,7 +82,7 @@ private slots:
 
     void imagemSincronizacaoAbreOLogin()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(5);
         instalacao.CriaFazenda(5, QStringLiteral("Paraíso"), QStringLiteral("Ana"), {}, 77);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/inicio/EstadoPrograma.h"
+#include "gui/services/TListaImagens.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -7,6 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+
+// The program's style sheet on every screen, as the main window gives it.
+inline void UsaEstiloTelas()
+{
+    if (EstiloTelas.isEmpty())
+        EstiloTelas = CarregaEstiloTelas();
+}
 
 // Acts on the first visible top-level window of class T as soon as one shows (a modal
 // screen opened inside the event loop), once, from a timer of its own.

@@ -1,9 +1,9 @@
-#include "AmbienteWeb.h"
+#include "websync_regras/AmbienteWeb.h"
 #include "TelasWeb.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/controls/TImagemBotao.h"
 #include <QLabel>
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
@@ -20,6 +20,8 @@ Q_DECLARE_METATYPE(Fim)
 class tst_TfrmLoginSincronizacaoWeb : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { UsaEstiloTelas(); }
+
     // What each answer of the web leads to, as the user sees it: the message, the
     // question's answer, and whether the screen stays, closes or opens the exchange.
     void respostasDoLogin_data()

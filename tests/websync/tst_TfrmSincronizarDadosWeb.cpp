@@ -1,11 +1,11 @@
-#include "AmbienteWeb.h"
+#include "websync_regras/AmbienteWeb.h"
 #include "TelasWeb.h"
 #include "core/dominio/TListaFazendas.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TImagemBotao.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/controls/TImagemBotao.h"
+#include "gui/frames/TfraAguarde.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
 #include "websync/regras/TClienteWeb.h"
 
@@ -61,6 +61,8 @@ QStringList Situacoes(const TServicoWebSimulado& web)
 class tst_TfrmSincronizarDadosWeb : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { UsaEstiloTelas(); }
+
     // The farms of two owners: owners by name, farms in the web's order, the active farm
     // chosen; choosing an owner leaves only that owner's farms.
     void fazendasDeDoisProprietarios()

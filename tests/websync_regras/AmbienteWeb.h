@@ -4,7 +4,6 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "support/ServicoWebSimulado.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/forms/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/CargaSistema.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
@@ -61,8 +60,6 @@ class AmbienteWeb {
 public:
     explicit AmbienteWeb(int fazendaAtual = 5)
     {
-        if (EstiloTelas.isEmpty())
-            EstiloTelas = CarregaEstiloTelas();
         instalacao.Prepara(fazendaAtual);
         ConfiguracaoInstalacao::Grava(QStringLiteral("servicoweb/tempolimite"), 1);
         TSincronizacaoWeb::DefineIntervaloConsultaTeste(20);
