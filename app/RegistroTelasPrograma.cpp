@@ -3,14 +3,18 @@
 #include "TfrmConfiguracoes.h"
 #include "batches/TfrmCadastroLoteComSemIATF.h"
 #include "batches/TfrmIATFIndividual.h"
+#include "batches/TfrmPopupSelecaoLoteItem.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
+#include "core/forms/AberturaTelas.h"
 #include "core/forms/RegistroTelas.h"
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
+#include "reports/TfrmRelatorioColetaDadosIATF.h"
+#include "reports/TfrmRelatorioColetaDadosImplante.h"
 
 #include <QWidget>
 
@@ -56,5 +60,28 @@ void RegistraTelasDoPrograma()
         tela->DefinePorta(porta);
         porta->Open();
         return tela;
+    });
+
+    // The main window's data-collection sheets: the blank implant sheet, and the IATF
+    // sheet of the phase the user picks (nothing when none is picked).
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosImplante"), [] {
+        TfrmRelatorioColetaDadosImplante folha;
+        PreparaFormulario(&folha);
+        folha.MontaRelatorio();
+        folha.MostraRelatorio(QStringLiteral("Coleta de dados - IMPLANTE"), folha.windowTitle());
+    });
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosIATF"), [] {
+        Conexao& conexao = ConexaoFazendaAtual();
+        int fase = -1;
+        {
+            TfrmPopupSelecaoLoteItem selecao(conexao);
+            PreparaFormulario(&selecao);
+            fase = selecao.AbrePopup();
+        }
+        if (fase < 0)
+            return;
+        TfrmRelatorioColetaDadosIATF folha(conexao);
+        PreparaFormulario(&folha);
+        folha.ExecutaRelatorio(fase);
     });
 }
