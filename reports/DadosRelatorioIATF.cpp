@@ -13,82 +13,61 @@ namespace {
 
 QString S(const char* texto) { return QString::fromUtf8(texto); }
 
-// A round's diagnosis recorded in another phase for this one: the first such row of the
-// cow (lowest key). `%1` is the round.
-const char* const DiagnosticoEmOutraFase =
-    "(SELECT FIRST 1 DX.CDDIAGNOSTICOANIMAL FROM DIAGNOSTICOANIMAL DX "
-    "JOIN LOTEITEMDIAGNOSTICOANIMAL LX ON LX.CDLOTEITEMDIAGNOSTICOANIMAL = DX.CDLOTEITEMDIAGNOSTICOANIMAL "
-    "JOIN LOTEANIMAL AX ON AX.CDLOTEANIMAL = LX.CDLOTEANIMAL "
-    "WHERE AX.CDANIMAL = LA.CDANIMAL AND AX.CDLOTEITEM <> LA.CDLOTEITEM "
-    "AND DX.CDLOTEITEMORIGEM = LA.CDLOTEITEM AND DX.NUMERODGORIGINAL = %1 "
-    "ORDER BY DX.CDDIAGNOSTICOANIMAL)";
-
-// The round's diagnosis of the cow's own row (the first, should there be two).
-const char* const DiagnosticoProprio =
-    "(SELECT FIRST 1 DP.CDDIAGNOSTICOANIMAL FROM DIAGNOSTICOANIMAL DP "
-    "WHERE DP.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL AND DP.NUMERODG = %1 "
-    "ORDER BY DP.CDDIAGNOSTICOANIMAL)";
-
-// The cows of the phase. X reads the rows with the keys of each round's diagnosis, own
-// (P1..P3) and recorded elsewhere (E1..E3); Y chooses each round's diagnosis and the final
-// one (round 3, then 2, then 1; own before elsewhere); the outer query reads them.
+// The cows of the phase with the diagnosis of each round recorded on their own row (P1 to
+// P3: key, code, date, days of gestation, cyclicity), and the number of their inseminated
+// rows of the season up to this phase. Rows that a diagnosis of another origin brought in
+// are left out.
 QString ComandoMatrizes()
 {
-    QString proprios, outros;
+    QString rodadas, juncoes;
     for (int n = 1; n <= 3; ++n) {
-        proprios += QString::fromLatin1(DiagnosticoProprio).arg(n) + QStringLiteral(" AS P%1, ").arg(n);
-        outros += QString::fromLatin1(DiagnosticoEmOutraFase).arg(n) + QStringLiteral(" AS E%1, ").arg(n);
+        rodadas += QStringLiteral("D%1.CDDIAGNOSTICOANIMAL AS P%1, D%1.CDDIAGNOSTICO AS P%1_CODIGO, "
+                                  "D%1.DTDIAGNOSTICO AS P%1_DATA, D%1.DIASGESTACAO AS P%1_DIAS, "
+                                  "CAST(D%1.CICLICIDADE AS VARCHAR(2)) AS P%1_CICLICIDADE, ")
+                       .arg(n);
+        juncoes += QStringLiteral("LEFT JOIN DIAGNOSTICOANIMAL D%1 ON D%1.CDLOTEITEMDIAGNOSTICOANIMAL = "
+                                  "LIDA.CDLOTEITEMDIAGNOSTICOANIMAL AND D%1.NUMERODG = %1 ")
+                       .arg(n);
     }
-    return S("SELECT Y.CDLOTEANIMAL, Y.NUMERO, Y.IDENTIFICACAOELETRONICA, Y.NUMEROORDENADO, Y.CDANIMAL, Y.DTIATF, "
-             "Y.COMPOSICAORACIAL, Y.CATEGORIA, Y.REPRODUTOR, Y.PARTIDA, Y.INSEMINADOR, Y.ECC, "
-             "G1.CDDIAGNOSTICO AS DG1, IIF(Y.P1 IS NULL, G1.CDLOTEITEMORIGEM, NULL) AS DG1_ORIGEM, "
-             "G2.CDDIAGNOSTICO AS DG2, IIF(Y.P2 IS NULL, G2.CDLOTEITEMORIGEM, NULL) AS DG2_ORIGEM, "
-             "G3.CDDIAGNOSTICO AS DG3, IIF(Y.P3 IS NULL, G3.CDLOTEITEMORIGEM, NULL) AS DG3_ORIGEM, "
-             "G9.CDDIAGNOSTICO AS DG99, IIF(Y.FINALFORA = 1, G9.CDLOTEITEMORIGEM, NULL) AS DG99_ORIGEM, "
-             "CASE WHEN G9.CDDIAGNOSTICO IN (1, 2, 3) THEN "
-             "  CASE WHEN G9.DIASGESTACAO = G9.DTDIAGNOSTICO - Y.DTIATF THEN CAST('IATF' AS VARCHAR(7)) "
-             "       WHEN EXISTS (SELECT 1 FROM IACONVENCIONAL IA WHERE IA.CDANIMAL = Y.CDANIMAL "
-             "                    AND IA.DTIA > Y.DTIATF AND IA.DTIA < COALESCE(G9.DTDIAGNOSTICO, CURRENT_DATE) "
-             "                    AND G9.DIASGESTACAO = G9.DTDIAGNOSTICO - IA.DTIA) THEN CAST('IAc' AS VARCHAR(7)) "
-             "       ELSE CAST('Repasse' AS VARCHAR(7)) END END AS ORIGEM, "
-             "Y.CDESTACAO, Y.VACAREFUGO, "
-             "CAST(CASE COALESCE(NULLIF(CAST(G9.CICLICIDADE AS VARCHAR(2)), ''), Y.CICLICIDADELINHA) "
-             "  WHEN 'S' THEN 'Sim' WHEN 'N' THEN 'Não' END AS VARCHAR(3)) AS CICLICIDADE, "
-             "Y.QTDEIATFSESTACAO "
-             "FROM (SELECT X.*, COALESCE(X.P1, X.E1) AS K1, COALESCE(X.P2, X.E2) AS K2, COALESCE(X.P3, X.E3) AS K3, "
-             "  COALESCE(X.P3, X.E3, X.P2, X.E2, X.P1, X.E1) AS K99, "
-             "  CASE WHEN X.P3 IS NOT NULL THEN 0 WHEN X.E3 IS NOT NULL THEN 1 WHEN X.P2 IS NOT NULL THEN 0 "
-             "       WHEN X.E2 IS NOT NULL THEN 1 WHEN X.P1 IS NOT NULL THEN 0 WHEN X.E1 IS NOT NULL THEN 1 "
-             "       ELSE 0 END AS FINALFORA "
-             "  FROM (SELECT LA.CDLOTEANIMAL, AN.NUMERO, AN.IDENTIFICACAOELETRONICA, AN.NUMEROORDENADO, AN.CDANIMAL, "
-             "    LI.DTIATF, CR.NOME AS COMPOSICAORACIAL, TA.NOME AS CATEGORIA, RE.NUMERO AS REPRODUTOR, "
-             "    PS.NOME AS PARTIDA, INS.NOME AS INSEMINADOR, LA.ESCORE AS ECC, L.CDESTACAO, LA.VACAREFUGO, "
-             "    CAST(LA.CICLICIDADE AS VARCHAR(2)) AS CICLICIDADELINHA, ")
-        + proprios + outros
-        + S("    (SELECT COUNT(*) FROM LOTEANIMAL A2 JOIN LOTEITEM I2 ON I2.CDLOTEITEM = A2.CDLOTEITEM "
-            "     JOIN LOTE L2 ON L2.CDLOTE = I2.CDLOTE WHERE A2.CDANIMAL = LA.CDANIMAL "
-            "     AND L2.CDESTACAO = L.CDESTACAO AND A2.CDREPRODUTORIATF > 0 AND I2.DTIATF <= LI.DTIATF "
-            "     AND COALESCE(A2.CADASTRADOPELODG, 0) = 0) AS QTDEIATFSESTACAO "
-            "    FROM LOTEANIMAL LA "
-            "    JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
-            "    JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL "
-            "    JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-            "    LEFT JOIN COMPOSICAORACIAL CR ON CR.CDCOMPOSICAORACIAL = AN.CDCOMPOSICAORACIAL "
-            "    LEFT JOIN TIPOANIMAL TA ON TA.CDTIPOANIMAL = LA.CDTIPOANIMAL "
-            "    LEFT JOIN ANIMAL RE ON RE.CDANIMAL = LA.CDREPRODUTORIATF "
-            "    LEFT JOIN PARTIDASEMEN PS ON PS.CDPARTIDASEMEN = LA.CDPARTIDASEMENIATF "
-            "    LEFT JOIN PESSOA INS ON INS.CDPESSOA = LA.CDINSEMINADORIATF "
-            "    LEFT JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEANIMAL = LA.CDLOTEANIMAL "
-            "    WHERE LA.CDLOTEITEM = :CDLOTEITEM "
-            "    AND NOT EXISTS (SELECT 1 FROM LOTEITEMDIAGNOSTICOANIMAL LO "
-            "      JOIN DIAGNOSTICOANIMAL DO ON DO.CDLOTEITEMDIAGNOSTICOANIMAL = LO.CDLOTEITEMDIAGNOSTICOANIMAL "
-            "      WHERE LO.CDLOTEANIMAL = LA.CDLOTEANIMAL AND (DO.CDLOTEITEMORIGEM > 0 OR DO.ANIMALSEMORIGEM = 1))"
-            "  ) X) Y "
-            "LEFT JOIN DIAGNOSTICOANIMAL G1 ON G1.CDDIAGNOSTICOANIMAL = Y.K1 "
-            "LEFT JOIN DIAGNOSTICOANIMAL G2 ON G2.CDDIAGNOSTICOANIMAL = Y.K2 "
-            "LEFT JOIN DIAGNOSTICOANIMAL G3 ON G3.CDDIAGNOSTICOANIMAL = Y.K3 "
-            "LEFT JOIN DIAGNOSTICOANIMAL G9 ON G9.CDDIAGNOSTICOANIMAL = Y.K99");
+    return S("SELECT LA.CDLOTEANIMAL, AN.NUMERO, AN.IDENTIFICACAOELETRONICA, AN.NUMEROORDENADO, AN.CDANIMAL, "
+             "LI.DTIATF, CR.NOME AS COMPOSICAORACIAL, TA.NOME AS CATEGORIA, RE.NUMERO AS REPRODUTOR, "
+             "PS.NOME AS PARTIDA, INS.NOME AS INSEMINADOR, LA.ESCORE AS ECC, L.CDESTACAO, LA.VACAREFUGO, "
+             "CAST(LA.CICLICIDADE AS VARCHAR(2)) AS CICLICIDADELINHA, ")
+        + rodadas
+        + S("(SELECT COUNT(*) FROM LOTEANIMAL A2 JOIN LOTEITEM I2 ON I2.CDLOTEITEM = A2.CDLOTEITEM "
+            " JOIN LOTE L2 ON L2.CDLOTE = I2.CDLOTE WHERE A2.CDANIMAL = LA.CDANIMAL "
+            " AND L2.CDESTACAO = L.CDESTACAO AND A2.CDREPRODUTORIATF > 0 AND I2.DTIATF <= LI.DTIATF "
+            " AND COALESCE(A2.CADASTRADOPELODG, 0) = 0) AS QTDEIATFSESTACAO "
+            "FROM LOTEANIMAL LA "
+            "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
+            "JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL "
+            "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
+            "LEFT JOIN COMPOSICAORACIAL CR ON CR.CDCOMPOSICAORACIAL = AN.CDCOMPOSICAORACIAL "
+            "LEFT JOIN TIPOANIMAL TA ON TA.CDTIPOANIMAL = LA.CDTIPOANIMAL "
+            "LEFT JOIN ANIMAL RE ON RE.CDANIMAL = LA.CDREPRODUTORIATF "
+            "LEFT JOIN PARTIDASEMEN PS ON PS.CDPARTIDASEMEN = LA.CDPARTIDASEMENIATF "
+            "LEFT JOIN PESSOA INS ON INS.CDPESSOA = LA.CDINSEMINADORIATF "
+            "LEFT JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEANIMAL = LA.CDLOTEANIMAL ")
+        + juncoes
+        + S("WHERE LA.CDLOTEITEM = :CDLOTEITEM "
+            "AND NOT EXISTS (SELECT 1 FROM LOTEITEMDIAGNOSTICOANIMAL LO "
+            "  JOIN DIAGNOSTICOANIMAL DO ON DO.CDLOTEITEMDIAGNOSTICOANIMAL = LO.CDLOTEITEMDIAGNOSTICOANIMAL "
+            "  WHERE LO.CDLOTEANIMAL = LA.CDLOTEANIMAL AND (DO.CDLOTEITEMORIGEM > 0 OR DO.ANIMALSEMORIGEM = 1))");
 }
+
+// The rounds that other phases recorded for this one, by cow, lowest key first.
+const char* const ComandoOutrasFases =
+    "SELECT AX.CDANIMAL, DX.NUMERODGORIGINAL, DX.CDDIAGNOSTICO, DX.CDLOTEITEMORIGEM, DX.DTDIAGNOSTICO, "
+    "DX.DIASGESTACAO, CAST(DX.CICLICIDADE AS VARCHAR(2)) FROM DIAGNOSTICOANIMAL DX "
+    "JOIN LOTEITEMDIAGNOSTICOANIMAL LX ON LX.CDLOTEITEMDIAGNOSTICOANIMAL = DX.CDLOTEITEMDIAGNOSTICOANIMAL "
+    "JOIN LOTEANIMAL AX ON AX.CDLOTEANIMAL = LX.CDLOTEANIMAL "
+    "WHERE DX.CDLOTEITEMORIGEM = :CDLOTEITEM AND AX.CDLOTEITEM <> :CDLOTEITEM AND DX.NUMERODGORIGINAL BETWEEN 1 AND 3 "
+    "ORDER BY DX.CDDIAGNOSTICOANIMAL";
+
+// The conventional inseminations of the phase's cows.
+const char* const ComandoIasConvencionais =
+    "SELECT IA.CDANIMAL, IA.DTIA FROM IACONVENCIONAL IA WHERE IA.DTIA IS NOT NULL AND IA.CDANIMAL IN "
+    "(SELECT LA.CDANIMAL FROM LOTEANIMAL LA WHERE LA.CDLOTEITEM = :CDLOTEITEM)";
 
 // The five summaries: the group and QTDE, in the order of the group.
 const char* const ComandoReprodutor =
@@ -113,10 +92,10 @@ const char* const ComandoInseminador =
     "LEFT JOIN PESSOA P ON P.CDPESSOA = LA.CDINSEMINADORIATF "
     "WHERE LA.CDLOTEITEM = :CDLOTEITEM AND LA.CDREPRODUTORIATF IS NOT NULL GROUP BY P.NOME ORDER BY 1";
 
-TResumoIATF LeResumo(Conexao& conexao, const char* comando, int cdLoteItem, bool numero = false)
+TResumoIATF LeResumo(Conexao& conexao, const QString& comando, int cdLoteItem, bool numero = false)
 {
     TResumoIATF resumo;
-    QSqlQuery q = conexao.Consulta(QLatin1String(comando), {{QStringLiteral("CDLOTEITEM"), cdLoteItem}});
+    QSqlQuery q = conexao.Consulta(comando, {{QStringLiteral("CDLOTEITEM"), cdLoteItem}});
     while (q.next())
         resumo.push_back({numero ? FormatoBR::Numero(q.value(0).toDouble()) : q.value(0).toString(),
                           q.value(1).toInt()});
@@ -178,6 +157,68 @@ TResumoIATF ResumoOrdemIATF(const QStringList& ordens)
     return resumo;
 }
 
+TRodadasVacaIATF CalculaRodadasIATF(const TDiagnosticoRodadaIATF (&proprios)[3],
+                                    const TDiagnosticoRodadaIATF (&outrasFases)[3], const QDate& dataIatf,
+                                    const QList<QDate>& iasConvencionais, const QString& ciclicidadeLinha,
+                                    const QDate& hoje)
+{
+    TRodadasVacaIATF r;
+    for (int n = 0; n < 3; ++n) {
+        if (proprios[n].existe) {
+            r.dg[n] = proprios[n].codigo;
+        } else if (outrasFases[n].existe) {
+            r.dg[n] = outrasFases[n].codigo;
+            r.dgOrigem[n] = outrasFases[n].faseOrigem;
+        }
+    }
+    const TDiagnosticoRodadaIATF* final = nullptr;
+    for (int n = 2; n >= 0 && !final; --n) {
+        if (proprios[n].existe)
+            final = &proprios[n];
+        else if (outrasFases[n].existe)
+            final = &outrasFases[n];
+    }
+    if (!final) {
+        r.ciclicidade = ciclicidadeLinha == QLatin1String("S") ? S("Sim")
+                        : ciclicidadeLinha == QLatin1String("N") ? S("Não") : QString();
+        return r;
+    }
+    r.dg99 = final->codigo;
+    if (final != &proprios[0] && final != &proprios[1] && final != &proprios[2])
+        r.dg99Origem = final->faseOrigem;
+    const int codigo = final->codigo.isNull() ? 0 : final->codigo.toInt();
+    if (codigo >= 1 && codigo <= 3) {
+        // Days of gestation that point at the insemination the pregnancy came from.
+        const bool temDias = !final->diasGestacao.isNull() && final->data.isValid();
+        const int dias = final->diasGestacao.toInt();
+        auto aponta = [&](const QDate& inseminacao) {
+            return temDias && inseminacao.isValid() && inseminacao.daysTo(final->data) == dias;
+        };
+        const QDate limite = final->data.isValid() ? final->data : hoje;
+        if (aponta(dataIatf)) {
+            r.origem = S("IATF");
+        } else if (std::any_of(iasConvencionais.begin(), iasConvencionais.end(), [&](const QDate& ia) {
+                       return ia > dataIatf && ia < limite && aponta(ia);
+                   })) {
+            r.origem = S("IAc");
+        } else {
+            r.origem = S("Repasse");
+        }
+    }
+    const QString ciclicidade = final->ciclicidade.isEmpty() ? ciclicidadeLinha : final->ciclicidade;
+    r.ciclicidade = ciclicidade == QLatin1String("S") ? S("Sim") : ciclicidade == QLatin1String("N") ? S("Não") : QString();
+    return r;
+}
+
+QStringList ComandosRelatorioIATF(bool porNumeroOrdenado)
+{
+    return {ComandoMatrizes() + QStringLiteral(" ORDER BY %1, CDLOTEANIMAL")
+                                    .arg(porNumeroOrdenado ? QStringLiteral("NUMEROORDENADO") : QStringLiteral("NUMERO")),
+            QLatin1String(ComandoReprodutor), QLatin1String(ComandoComposicaoRacial), QLatin1String(ComandoEscore),
+            QLatin1String(ComandoCategoria), QLatin1String(ComandoInseminador), QLatin1String(ComandoOutrasFases),
+            QLatin1String(ComandoIasConvencionais)};
+}
+
 QStringList ValoresRelatorioIATF(Conexao& conexao, int cdLote, const QString& nomeEstacao)
 {
     QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT NOME FROM LOTE WHERE CDLOTE = :CDLOTE"),
@@ -195,46 +236,106 @@ void TDadosRelatorioIATF::Carrega(Conexao& conexao, int cdLoteItem)
     m_cdLoteItem = cdLoteItem;
     m_porNumeroOrdenado =
         RetornaValorParametro(conexao, QStringLiteral("TIPOORDENACAOANIMAL")).toString() == QLatin1String("N");
-    m_matrizes = std::make_unique<TQueryDataSet>(
-        &conexao, ComandoMatrizes() + QStringLiteral(" ORDER BY %1, CDLOTEANIMAL")
-                                          .arg(m_porNumeroOrdenado ? QStringLiteral("NUMEROORDENADO")
-                                                                   : QStringLiteral("NUMERO")));
+    const QStringList comandos = ComandosRelatorioIATF(m_porNumeroOrdenado);
+    LeOutrasFases(conexao, comandos[6], comandos[7]);
+    m_matrizes = std::make_unique<TQueryDataSet>(&conexao, comandos[0]);
     TQueryDataSet& cds = *m_matrizes;
     cds.DefineParametro(QStringLiteral("CDLOTEITEM"), cdLoteItem);
     struct Calculado {
         const char* nome;
+        TipoDado tipo;
         const char* rotulo;
     };
-    static const Calculado calculados[] = {{"DG1_REL", "DG1"},
-                                           {"DG2_REL", "DG2"},
-                                           {"DG3_REL", "DG3"},
-                                           {"DG99_REL", "Status"},
-                                           {"ORDEMMATRIZNAEM", "Nº da IATF na EM"}};
-    for (const Calculado& c : calculados)
-        cds.AdicionaCampo(QLatin1String(c.nome), TipoDado::Texto, 20, NaturezaCampo::Calculado)
-            .DefineRotulo(S(c.rotulo));
-    cds.AoCalcularCampos = [](ConjuntoDados& c) {
-        static const char* const rodadas[] = {"DG1", "DG2", "DG3", "DG99"};
-        for (const char* r : rodadas) {
-            const QString nome = QLatin1String(r);
-            c.CampoPorNome(nome + QStringLiteral("_REL"))
-                .DefineValor(RetornaTextoDG(c.CampoPorNome(nome).Valor(),
-                                            c.CampoPorNome(nome + QStringLiteral("_ORIGEM")).Valor()));
-        }
-        c.CampoPorNome(QStringLiteral("ORDEMMATRIZNAEM"))
-            .DefineValor(TextoOrdemMatrizNaEstacao(c.CampoPorNome(QStringLiteral("QTDEIATFSESTACAO")).ComoInteiro()));
-    };
+    static const Calculado calculados[] = {
+        {"DG1", TipoDado::Inteiro, nullptr},        {"DG1_ORIGEM", TipoDado::Inteiro, nullptr},
+        {"DG2", TipoDado::Inteiro, nullptr},        {"DG2_ORIGEM", TipoDado::Inteiro, nullptr},
+        {"DG3", TipoDado::Inteiro, nullptr},        {"DG3_ORIGEM", TipoDado::Inteiro, nullptr},
+        {"DG99", TipoDado::Inteiro, nullptr},       {"DG99_ORIGEM", TipoDado::Inteiro, nullptr},
+        {"ORIGEM", TipoDado::Texto, nullptr},       {"CICLICIDADE", TipoDado::Texto, nullptr},
+        {"DG1_REL", TipoDado::Texto, "DG1"},        {"DG2_REL", TipoDado::Texto, "DG2"},
+        {"DG3_REL", TipoDado::Texto, "DG3"},        {"DG99_REL", TipoDado::Texto, "Status"},
+        {"ORDEMMATRIZNAEM", TipoDado::Texto, "Nº da IATF na EM"}};
+    for (const Calculado& c : calculados) {
+        Campo& campo = cds.AdicionaCampo(QLatin1String(c.nome), c.tipo, c.tipo == TipoDado::Texto ? 20 : 0,
+                                         NaturezaCampo::Calculado);
+        if (c.rotulo)
+            campo.DefineRotulo(S(c.rotulo));
+    }
+    cds.AoCalcularCampos = [this](ConjuntoDados& c) { CalculaLinha(c); };
     cds.Abre();
     cds.CampoPorNome(QStringLiteral("DTIATF")).DefineFormatoExibicao(QStringLiteral("dd/mm/yy"));
-    for (const char* oculto : {"CDLOTEANIMAL", "QTDEIATFSESTACAO"})
-        cds.CampoPorNome(QLatin1String(oculto)).DefineVisivel(false);
+    cds.CampoPorNome(QStringLiteral("CDLOTEANIMAL")).DefineVisivel(false);
+    cds.CampoPorNome(QStringLiteral("CICLICIDADELINHA")).DefineVisivel(false);
+    cds.CampoPorNome(QStringLiteral("QTDEIATFSESTACAO")).DefineVisivel(false);
+    for (int n = 1; n <= 3; ++n)
+        for (const char* sufixo : {"", "_CODIGO", "_DATA", "_DIAS", "_CICLICIDADE"})
+            cds.CampoPorNome(QStringLiteral("P%1").arg(n) + QLatin1String(sufixo)).DefineVisivel(false);
 
-    m_reprodutor = LeResumo(conexao, ComandoReprodutor, cdLoteItem);
-    m_composicao = LeResumo(conexao, ComandoComposicaoRacial, cdLoteItem);
-    m_escore = LeResumo(conexao, ComandoEscore, cdLoteItem, true);
-    m_categoria = LeResumo(conexao, ComandoCategoria, cdLoteItem);
-    m_inseminador = LeResumo(conexao, ComandoInseminador, cdLoteItem);
+    m_reprodutor = LeResumo(conexao, comandos[1], cdLoteItem);
+    m_composicao = LeResumo(conexao, comandos[2], cdLoteItem);
+    m_escore = LeResumo(conexao, comandos[3], cdLoteItem, true);
+    m_categoria = LeResumo(conexao, comandos[4], cdLoteItem);
+    m_inseminador = LeResumo(conexao, comandos[5], cdLoteItem);
     CalculaTotais();
+}
+
+void TDadosRelatorioIATF::LeOutrasFases(Conexao& conexao, const QString& diagnosticos, const QString& ias)
+{
+    m_outrasFases.clear();
+    m_ias.clear();
+    const QVariantMap fase{{QStringLiteral("CDLOTEITEM"), m_cdLoteItem}};
+    QSqlQuery q = conexao.Consulta(diagnosticos, fase);
+    while (q.next()) {
+        TDiagnosticoRodadaIATF& d = m_outrasFases[q.value(0).toInt()][size_t(q.value(1).toInt() - 1)];
+        if (d.existe)
+            continue;  // the first one of the round
+        d.existe = true;
+        d.codigo = q.value(2);
+        d.faseOrigem = q.value(3);
+        d.data = q.value(4).toDate();
+        d.diasGestacao = q.value(5);
+        d.ciclicidade = q.value(6).toString().trimmed();
+    }
+    q = conexao.Consulta(ias, fase);
+    while (q.next())
+        m_ias[q.value(0).toInt()].append(q.value(1).toDate());
+}
+
+void TDadosRelatorioIATF::CalculaLinha(ConjuntoDados& c) const
+{
+    auto campo = [&c](const QString& nome) -> Campo& { return c.CampoPorNome(nome); };
+    TDiagnosticoRodadaIATF proprios[3];
+    for (int n = 0; n < 3; ++n) {
+        const QString p = QStringLiteral("P%1").arg(n + 1);
+        TDiagnosticoRodadaIATF& d = proprios[n];
+        d.existe = !campo(p).EhNulo();
+        d.codigo = campo(p + QStringLiteral("_CODIGO")).Valor();
+        d.data = campo(p + QStringLiteral("_DATA")).ComoData();
+        d.diasGestacao = campo(p + QStringLiteral("_DIAS")).Valor();
+        d.ciclicidade = campo(p + QStringLiteral("_CICLICIDADE")).Texto().trimmed();
+    }
+    const int animal = campo(QStringLiteral("CDANIMAL")).ComoInteiro();
+    static const std::array<TDiagnosticoRodadaIATF, 3> nenhuma{};
+    const auto fora = m_outrasFases.constFind(animal);
+    const std::array<TDiagnosticoRodadaIATF, 3>& outras = fora == m_outrasFases.cend() ? nenhuma : *fora;
+    const TDiagnosticoRodadaIATF outrasFases[3] = {outras[0], outras[1], outras[2]};
+    const TRodadasVacaIATF r =
+        CalculaRodadasIATF(proprios, outrasFases, campo(QStringLiteral("DTIATF")).ComoData(), m_ias.value(animal),
+                           campo(QStringLiteral("CICLICIDADELINHA")).Texto().trimmed());
+    static const char* const rodadas[] = {"DG1", "DG2", "DG3"};
+    for (int n = 0; n < 3; ++n) {
+        const QString nome = QLatin1String(rodadas[n]);
+        campo(nome).DefineValor(r.dg[n]);
+        campo(nome + QStringLiteral("_ORIGEM")).DefineValor(r.dgOrigem[n]);
+        campo(nome + QStringLiteral("_REL")).DefineValor(RetornaTextoDG(r.dg[n], r.dgOrigem[n]));
+    }
+    campo(QStringLiteral("DG99")).DefineValor(r.dg99);
+    campo(QStringLiteral("DG99_ORIGEM")).DefineValor(r.dg99Origem);
+    campo(QStringLiteral("DG99_REL")).DefineValor(RetornaTextoDG(r.dg99, r.dg99Origem));
+    campo(QStringLiteral("ORIGEM")).DefineValor(r.origem.isEmpty() ? QVariant() : QVariant(r.origem));
+    campo(QStringLiteral("CICLICIDADE")).DefineValor(r.ciclicidade.isEmpty() ? QVariant() : QVariant(r.ciclicidade));
+    campo(QStringLiteral("ORDEMMATRIZNAEM"))
+        .DefineValor(TextoOrdemMatrizNaEstacao(campo(QStringLiteral("QTDEIATFSESTACAO")).ComoInteiro()));
 }
 
 void TDadosRelatorioIATF::CalculaTotais()

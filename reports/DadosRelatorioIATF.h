@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <memory>
 #include <vector>
 
 class Conexao;
+class ConjuntoDados;
 class TQueryDataSet;
 
 // What the IATF report of a phase prints, read once and computed without a screen: one
@@ -57,6 +62,42 @@ QString TextoOrdemMatrizNaEstacao(int quantidade);
 // count; the empty text first, then by the number.
 TResumoIATF ResumoOrdemIATF(const QStringList& ordens);
 
+// The statements the report reads, each with the parameter CDLOTEITEM: the cows with the
+// rounds of their own rows, in the order asked for; the summaries by bull, breed, score,
+// category and inseminator; the rounds recorded in other phases for this one; the
+// conventional inseminations of the phase's cows.
+QStringList ComandosRelatorioIATF(bool porNumeroOrdenado);
+
+// One round's diagnosis of a cow as the report reads it: recorded on her row of the phase
+// or, for a round her row has none of, in another phase for this one.
+struct TDiagnosticoRodadaIATF {
+    bool existe = false;
+    QVariant codigo;          // CDDIAGNOSTICO
+    QVariant faseOrigem;      // CDLOTEITEMORIGEM
+    QDate data;               // DTDIAGNOSTICO
+    QVariant diasGestacao;    // DIASGESTACAO
+    QString ciclicidade;      // 'S', 'N' or empty
+};
+
+// What the report shows of a cow's rounds.
+struct TRodadasVacaIATF {
+    QVariant dg[3], dgOrigem[3];  // DG1..DG3 and their _ORIGEM (set only when recorded elsewhere)
+    QVariant dg99, dg99Origem;    // the final diagnosis: the latest round present
+    QString origem;               // "IATF", "IAc", "Repasse", or empty when not pregnant
+    QString ciclicidade;          // "Sim", "Não" or empty
+};
+
+// A cow's rounds: for each round her own diagnosis or, without one, the one recorded
+// elsewhere; the final one searched from round 3 down (own first); the origin of a final
+// pregnancy (1, 2, 3): "IATF" when its days of gestation are its date minus the IATF
+// date, "IAc" when they are its date minus a conventional insemination after the IATF
+// and before the final diagnosis (or `hoje` without a date), "Repasse" otherwise; the
+// cyclicity of the final diagnosis, or of the cow's row when it has none.
+TRodadasVacaIATF CalculaRodadasIATF(const TDiagnosticoRodadaIATF (&proprios)[3],
+                                    const TDiagnosticoRodadaIATF (&outrasFases)[3], const QDate& dataIatf,
+                                    const QList<QDate>& iasConvencionais, const QString& ciclicidadeLinha,
+                                    const QDate& hoje = QDate::currentDate());
+
 // The report's values "lote" ("<CDLOTE> / <batch name>") and "estacao", as the viewer
 // takes them: a line with each name and a line "name=value".
 QStringList ValoresRelatorioIATF(Conexao& conexao, int cdLote, const QString& nomeEstacao);
@@ -75,8 +116,9 @@ public:
 
     int CdLoteItem() const { return m_cdLoteItem; }
     bool OrdemPorNumeroOrdenado() const { return m_porNumeroOrdenado; }
-    // The cows ("DBRelatorio"): the columns of the query and the calculated DG1_REL,
-    // DG2_REL, DG3_REL, DG99_REL and ORDEMMATRIZNAEM.
+    // The cows ("DBRelatorio"): the columns of the query (those of the own rounds hidden)
+    // and the calculated DG1..DG3 and DG99 with their _ORIGEM, ORIGEM, CICLICIDADE, the texts
+    // DG1_REL, DG2_REL, DG3_REL, DG99_REL and ORDEMMATRIZNAEM.
     TQueryDataSet& Matrizes() const { return *m_matrizes; }
     const TTotaisRelatorioIATF& Totais() const { return m_totais; }
     const TResumoIATF& PorReprodutor() const { return m_reprodutor; }
@@ -88,6 +130,12 @@ public:
 
 private:
     void CalculaTotais();
+    void LeOutrasFases(Conexao& conexao, const QString& diagnosticos, const QString& ias);
+    void CalculaLinha(ConjuntoDados& linha) const;
+
+    // The rounds recorded elsewhere, by cow and round (0..2); her conventional inseminations.
+    QHash<int, std::array<TDiagnosticoRodadaIATF, 3>> m_outrasFases;
+    QHash<int, QList<QDate>> m_ias;
 
     std::unique_ptr<TQueryDataSet> m_matrizes;
     int m_cdLoteItem = 0;
