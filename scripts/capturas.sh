@@ -21,7 +21,7 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
              batches/batches_tst_TGradeLoteAnimal batches/batches_tst_GradeNoCadastroLote \
              batches/batches_tst_TfraInclusaoMatriz batches/batches_tst_InclusaoNoCadastroLote \
-             batches/batches_tst_TrabalhosFase; do
+             batches/batches_tst_TrabalhosFase diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"

@@ -149,6 +149,92 @@ private slots:
         QCOMPARE(RetornaTextoDG(codigo, origem), texto);
     }
 
+    // The origin of a final pregnancy from its days of gestation.
+    void origemDaPrenhez_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QVariant>("dias");
+        QTest::addColumn<QList<int>>("ias");  // days after the IATF
+        QTest::addColumn<QString>("origem");
+        QTest::newRow("IATF") << 1 << QVariant(30) << QList<int>{} << S("IATF");
+        QTest::newRow("IATF com IA no mesmo dia") << 2 << QVariant(30) << QList<int>{0} << S("IATF");
+        QTest::newRow("IA convencional") << 1 << QVariant(9) << QList<int>{21} << S("IAc");
+        QTest::newRow("IA entre outras") << 3 << QVariant(9) << QList<int>{5, 21} << S("IAc");
+        QTest::newRow("IA antes da IATF") << 1 << QVariant(35) << QList<int>{-5} << S("Repasse");
+        QTest::newRow("IA depois do DG") << 1 << QVariant(-10) << QList<int>{40} << S("Repasse");
+        QTest::newRow("repasse") << 1 << QVariant(18) << QList<int>{21} << S("Repasse");
+        QTest::newRow("sem dias de gestação") << 1 << QVariant() << QList<int>{} << S("Repasse");
+        QTest::newRow("vazia") << 4 << QVariant(30) << QList<int>{} << QString();
+    }
+    void origemDaPrenhez()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QVariant, dias);
+        QFETCH(QList<int>, ias);
+        QFETCH(QString, origem);
+        const QDate iatf(2024, 9, 2);
+        TDiagnosticoRodadaIATF proprios[3], fora[3];
+        proprios[0] = {true, codigo, QVariant(), iatf.addDays(30), dias, QString()};
+        QList<QDate> datas;
+        for (int d : ias)
+            datas << iatf.addDays(d);
+        QCOMPARE(CalculaRodadasIATF(proprios, fora, iatf, datas, QString()).origem, origem);
+    }
+
+    // Each round: the cow's own diagnosis, else the one recorded elsewhere; the final one
+    // the latest round present; the cyclicity of the final one, else of the row.
+    void rodadasDaVaca()
+    {
+        const QDate iatf(2024, 9, 2);
+        auto dg = [&](int codigo, int rodada, int origem = 0, const QString& ciclicidade = {}) {
+            return TDiagnosticoRodadaIATF{true, codigo, origem ? QVariant(origem) : QVariant(),
+                                          iatf.addDays(30 * rodada), QVariant(), ciclicidade};
+        };
+        {
+            // Own rounds 1 and 2, round 2 also recorded elsewhere: the own one counts.
+            const TDiagnosticoRodadaIATF proprios[3] = {dg(4, 1), dg(1, 2, 0, S("N")), {}};
+            const TDiagnosticoRodadaIATF fora[3] = {{}, dg(2, 2, 77), {}};
+            const TRodadasVacaIATF r = CalculaRodadasIATF(proprios, fora, iatf, {}, S("S"));
+            QCOMPARE(r.dg[1], QVariant(1));
+            QVERIFY(r.dgOrigem[1].isNull());
+            QCOMPARE(r.dg99, QVariant(1));
+            QVERIFY(r.dg99Origem.isNull());
+            QCOMPARE(r.ciclicidade, S("Não"));
+        }
+        {
+            // Round 2 only elsewhere and no round 3: the final one comes from elsewhere.
+            const TDiagnosticoRodadaIATF proprios[3] = {dg(4, 1), {}, {}};
+            const TDiagnosticoRodadaIATF fora[3] = {{}, dg(2, 2, 77), {}};
+            const TRodadasVacaIATF r = CalculaRodadasIATF(proprios, fora, iatf, {}, S("S"));
+            QCOMPARE(r.dg[1], QVariant(2));
+            QCOMPARE(r.dgOrigem[1], QVariant(77));
+            QCOMPARE(r.dg99, QVariant(2));
+            QCOMPARE(r.dg99Origem, QVariant(77));
+            QCOMPARE(RetornaTextoDG(r.dg99, r.dg99Origem), S(" +G*"));
+            QCOMPARE(r.ciclicidade, S("Sim"));  // the row's
+        }
+        {
+            // Round 3 elsewhere beats an own round 2; an own round without a code stays empty.
+            const TDiagnosticoRodadaIATF proprios[3] = {{true, QVariant(), QVariant(), iatf, QVariant(), {}},
+                                                        dg(1, 2), {}};
+            const TDiagnosticoRodadaIATF fora[3] = {dg(5, 1, 9), {}, dg(6, 3, 9)};
+            const TRodadasVacaIATF r = CalculaRodadasIATF(proprios, fora, iatf, {}, QString());
+            QVERIFY(r.dg[0].isNull());
+            QVERIFY(r.dgOrigem[0].isNull());
+            QCOMPARE(r.dg99, QVariant(6));
+            QCOMPARE(r.dg99Origem, QVariant(9));
+            QVERIFY(r.origem.isEmpty());
+            QVERIFY(r.ciclicidade.isEmpty());
+        }
+        {
+            // No diagnosis at all: nothing but the row's cyclicity.
+            const TDiagnosticoRodadaIATF nenhum[3];
+            const TRodadasVacaIATF r = CalculaRodadasIATF(nenhum, nenhum, iatf, {}, S("N"));
+            QVERIFY(r.dg99.isNull());
+            QCOMPARE(r.ciclicidade, S("Não"));
+        }
+    }
+
     // Ordered by the number, not by the text ("10" after "2"); no IATF first.
     void ordemIATFPeloNumero()
     {
