@@ -1,16 +1,16 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
-#include "batches/TfrmIATFIndividual.h"
-#include "batches/TfrmPopupSelecaoLoteItem.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
+#include "batches/popups/TfrmIATFIndividual.h"
+#include "batches/popups/TfrmPopupSelecaoLoteItem.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/RegistroTelas.h"
-#include "core/forms/TfrmBackupFazenda.h"
-#include "core/forms/TfrmRestaureFazenda.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/RegistroTelas.h"
+#include "gui/screens/TfrmBackupFazenda.h"
+#include "gui/screens/TfrmRestaureFazenda.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
@@ -31,18 +31,9 @@ FabricaTela Fabrica()
 
 void RegistraTelasDoPrograma()
 {
-    // Screens created by class name (RegistraClasseTela), each added here with its
-    // subsystem: TfrmLoginSincronizacaoWeb, TfrmSincronizarDadosWeb, TfrmConfiguracoes,
-    // TfrmCadastroLoteComSemIATF, TfrmVisualizadorRelatorio, TfrmCadastroTouros,
-    // TfrmCadastroAnimal, TfrmComposicaoRacial, TfrmRestaureFazenda, TfrmBackupFazenda,
-    // TfrmCadastroPessoa, TfrmCadastroSetor, TfrmListagemLoteSimplificada,
-    // TfrmCadastroPartidaSemen, TfrmModeloManejo, TfrmCadastroDGs. For example:
-    //     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
-    //
-    // Screens only the menu opens (RegistraTelaMenu): TfrmIAConvencional,
-    // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
-    // TfrmCadastroEntradasEstoque; and the data-collection sheets
-    // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+    // Screens created by class name (RegistraClasseTela; the names allowed are those of
+    // ClassesTelaPorNome), each added here with its subsystem; screens only the menu opens
+    // (RegistraTelaMenu) and the data-collection sheets (RegistraAcaoMenu) likewise.
 
     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());

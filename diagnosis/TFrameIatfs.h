@@ -2,7 +2,7 @@
 
 #include "core/dominio/TDadosIATFListagem.h"
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/Frame.h"
+#include "gui/services/Frame.h"
 
 #include <QList>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "TFrameIatfsItens.h"
 
 #include "core/dataset/FormatoBR.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dominio/TDadosIATFListagem.h"
-#include "core/forms/Frame.h"
+#include "gui/services/Frame.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,11 @@
 // The main window's data-collection command driven as a user does: the picture, the
 // choice of sheet, the phase picker for the IATF sheet, and the sheet's preview exported
 // to PDF from its menu.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
-#include "batches/TfrmPopupSelecaoLoteItem.h"
-#include "core/forms/TImagemBotao.h"
+#include "batches/popups/TfrmPopupSelecaoLoteItem.h"
+#include "gui/controls/TImagemBotao.h"
 #include "reports/SuporteRelatorios.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
@@ -55,6 +56,8 @@ void ExportaPdfEFecha(TfrmVisualizadorRelatorio& tela)
 
 class tst_ColetaDados : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<InstalacaoTeste> m_instalacao;
     std::unique_ptr<TfrmPrincipal> m_janela;

@@ -2,9 +2,9 @@
 // opening its screen (the animal register in the mode of its picture, cleared after).
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/controls/TImagemBotao.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ private slots:
         QFETCH(QString, figura);
         QFETCH(QString, classe);
         QFETCH(QString, titulo);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));

@@ -1,9 +1,10 @@
 // The phase list's IATF-report action driven as a user does: the button of a line with a
 // phase opens the phase's report, which is exported to PDF from its menu and closed.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "reports/SuporteRelatorios.h"
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "diagnosis/TFrameIatfs.h"
 #include "diagnosis/TFrameIatfsItens.h"
 #include "reports/TfrmRelatorioIATF.h"
@@ -46,6 +47,8 @@ void QuandoAbrir(QObject* contexto, std::function<void(T&)> acao)
 
 class tst_RelatorioIATFDaListaDeFases : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     FazendaSintetica::TResumo m_fazenda;

@@ -1,5 +1,6 @@
 // The animals without origin of a batch: its rows (animals without a breed composition or
 // a category too), the PDF read back and the CSV with its total line.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "SuporteRelatorios.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
@@ -19,6 +20,8 @@ QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 class tst_TfrmRelatorioAnimaisSemOrigem : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     FazendaSintetica::TResumo m_fazenda;

@@ -1,5 +1,6 @@
 // The IATF data-collection sheet of a phase: the joined step cells of the header and of
 // the lines, the title lines, and the sheet of a small phase read back from its PDF and CSV.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "SuporteRelatorios.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -32,6 +33,8 @@ QList<int> Lista(const std::vector<int>& v) { return QList<int>(v.begin(), v.end
 
 class tst_TfrmRelatorioColetaDadosIATF : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     std::function<int()> m_fonteAnterior;

@@ -1,5 +1,6 @@
 // The blank implant sheet: 24 empty lines on one landscape page whatever the farm holds,
 // its heading, boxes and two-level column header read back from the PDF, and its CSV.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "SuporteRelatorios.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -16,6 +17,8 @@ QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 class tst_TfrmRelatorioColetaDadosImplante : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     std::function<int()> m_fonteAnterior;

@@ -1,5 +1,6 @@
 // The diagnosis export: the CSV of a grid's data set with the one column the export
 // writes otherwise, DIAGNOSTICOSEMCONFIRMACAO ("X" for 1, empty for 0 or none).
+#include "support/AmbienteVisualizadorTeste.h"
 #include "SuporteRelatorios.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -11,6 +12,8 @@
 
 class tst_TfrmRelatorioDGs : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
 private slots:
     void semConfirmacaoComoX()

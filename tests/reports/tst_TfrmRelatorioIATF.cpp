@@ -1,6 +1,7 @@
 // The IATF report of a phase on a synthetic farm with diagnoses in all three rounds, some
 // recorded in other batches, and cull cows: the numbers it computes against queries of
 // our own, and its PDF read back with pdftotext.
+#include "support/AmbienteVisualizadorTeste.h"
 #include "SuporteRelatorios.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
@@ -49,6 +50,8 @@ const char* const CowsOfPhase =
 
 class tst_TfrmRelatorioIATF : public QObject {
     Q_OBJECT
+
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     FazendaSintetica::TResumo m_fazenda;

@@ -1,0 +1,248 @@
+// The backup and restore screens over a real installation, and their pictures.
+#include "support/ServicoMensagensRoteirizado.h"
+#include "core/mensagens/AvisosPrograma.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/inicio/BackupFazenda.h"
+#include "core/inicio/Fazendas.h"
+#include "core/inicio/PreparacaoPastaDados.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "gui/services/TListaImagens.h"
+#include "core/mensagens/Traducoes.h"
+#include "core/dataset/ModeloConjuntoDados.h"
+#include "support/DialogosRoteirizados.h"
+#include "gui/screens/TfrmBackupFazenda.h"
+#include "gui/screens/TfrmRestaureFazenda.h"
+#include "support/InstalacaoTelasTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QQueue>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QString PastaCapturas()
+{
+    const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+void Toca(const QString& caminho)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class tst_TelasBackup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<InstalacaoTelasTeste> m_inst;
+    std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
+    std::unique_ptr<DialogosRoteirizados> m_dialogos;
+
+    static QString Dono() { return ConsultaValor(*ConexaoFazenda, "PESSOA", "NOME", "CDPESSOA = 1").toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        InicializaRecursosInterface();
+        EstiloTelas = CarregaEstiloTelas();
+    }
+    void init()
+    {
+        m_inst = std::make_unique<InstalacaoTelasTeste>();
+        m_mensagens = std::make_unique<ServicoMensagensRoteirizado>();
+        m_dialogos = std::make_unique<DialogosRoteirizados>();
+        m_inst->Prepara(1);
+        m_inst->CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        m_inst->CriaFazenda(7, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        AbreBancoGeral(m_inst->dtm->SQLConnectionGeral);
+        ConexaoGeral = &m_inst->dtm->SQLConnectionGeral;
+        CarregaFazendas(false);
+        QVERIFY(ConexaoFazenda);
+    }
+    void cleanup()
+    {
+        m_dialogos.reset();
+        m_mensagens.reset();
+        m_inst.reset();
+    }
+
+    void backupComBarraDeProgresso()
+    {
+        TfrmBackupFazenda tela;
+        tela.show();
+        QCOMPARE(tela.modeloFazenda->rowCount(), 2);
+        QCOMPARE(tela.modeloFazenda->index(0, 0).data().toString(), QStringLiteral("Boa Vista"));
+        QList<int> valores;
+        bool capturada = false;
+        connect(&tela, &TfrmBackupFazenda::progressoAlterado, &tela, [&](int valor, int maximo) {
+            valores << valor;
+            if (!capturada && valor >= maximo / 2) {
+                capturada = true;
+                tela.grab().toImage().save(QDir(PastaCapturas()).filePath("backup.png"));
+            }
+        });
+        m_mensagens->RespondeMensagem(TBotaoMensagem::Nao); // no copy elsewhere
+        tela.btnBackup->click();
+        QVERIFY(capturada);
+        QCOMPARE(valores.last(), 18);
+        QCOMPARE(tela.BarraProgresso->value(), 0);
+        QCOMPARE(m_mensagens->Textos().last(), RetornaMensagem("MSG36"));
+        QCOMPARE(QDir(PastaBackup()).entryList({"BOVITRAK_1_*.zip"}).size(), 1);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+    }
+
+    void backupDeBancoAusente()
+    {
+        TfrmBackupFazenda tela;
+        tela.show();
+        tela.Grid1->setCurrentIndex(tela.modeloFazenda->index(1, 0));
+        QVERIFY(QFile::remove(LocalizaArquivoFazenda(7)));
+        m_mensagens->RespondeMensagem(TBotaoMensagem::Nao);
+        tela.btnBackup->click();
+        QCOMPARE(m_mensagens->Avisos().size(), 1);
+        QVERIFY(!m_mensagens->Textos().contains(RetornaMensagem("MSG36")));
+        QVERIFY(QDir(PastaBackup()).entryList({"*.zip"}).isEmpty());
+        QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(tela.BarraProgresso->value(), 0);
+        QVERIFY(tela.btnBackup->isEnabled());
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("José"));
+    }
+
+    void copiaParaOutraPasta_data()
+    {
+        QTest::addColumn<bool>("escolhePasta");
+        QTest::newRow("pasta escolhida") << true;
+        QTest::newRow("seletor abandonado") << false;
+    }
+    void copiaParaOutraPasta()
+    {
+        QFETCH(bool, escolhePasta);
+        QTemporaryDir outra;
+        TfrmBackupFazenda tela;
+        tela.show();
+        tela.Grid1->setCurrentIndex(tela.modeloFazenda->index(1, 0));
+        m_mensagens->RespondeMensagem(TBotaoMensagem::Sim);
+        if (escolhePasta)
+            m_dialogos->pastas.enqueue(outra.path());
+        tela.btnBackup->click();
+        QCOMPARE(QDir(outra.path()).entryList({"BOVITRAK_7_*.zip"}).size(), escolhePasta ? 1 : 0);
+        QCOMPARE(QDir(PastaBackup()).entryList({"*.zip"}).size(), escolhePasta ? 1 : 0);
+        QCOMPARE(m_mensagens->Textos().size(), escolhePasta ? 2 : 1);
+    }
+
+    void listaDeBackups()
+    {
+        QTemporaryDir pasta;
+        for (const char* nome : {"BOVITRAK_7_0302241000.zip", "BOVITRAK_7_0303241430.zip", "BOVITRAK_1234_0101241200.zip",
+                                 "BOVITRAK_x_abc.zip"})
+            Toca(pasta.filePath(nome));
+        QTemporaryDir vazia;
+        TfrmRestaureFazenda tela;
+        tela.show();
+        m_dialogos->pastas.enqueue(pasta.path());
+        tela.CornerButton1->click();
+        QCOMPARE(m_dialogos->titulos.last(), RetornaMensagem("MSG87"));
+        QCOMPARE(tela.modeloArquivos->rowCount(), 2);
+        QStringList codigos;
+        for (int i = 0; i < 2; ++i)
+            codigos << tela.modeloArquivos->index(i, 0).data().toString();
+        codigos.sort();
+        QCOMPARE(codigos, (QStringList{"007", "1234"}));
+        QVERIFY(tela.modeloArquivos->match(tela.modeloArquivos->index(0, 1), Qt::DisplayRole,
+                                            "BOVITRAK_7_0303241430.zip").size() == 1);
+        QTest::qWait(50);
+        tela.grab().toImage().save(QDir(PastaCapturas()).filePath("restauracao.png"));
+        tela.rdbTodosBackups->setChecked(true);
+        QCOMPARE(tela.modeloArquivos->rowCount(), 3);
+        // A folder without archives leaves the list and the folder as they were.
+        m_dialogos->pastas.enqueue(vazia.path());
+        tela.CornerButton1->click();
+        QCOMPARE(tela.modeloArquivos->rowCount(), 3);
+        QCOMPARE(QDir::fromNativeSeparators(tela.edtCaminho->text()), pasta.path());
+        QVERIFY(m_mensagens->Textos().isEmpty());
+    }
+
+    void confirmacao_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<int>("mensagens");
+        QTest::newRow("SIM") << true << "SIM" << true << 1;
+        QTest::newRow("sim minúsculo") << true << "sim" << true << 1;
+        QTest::newRow("nada digitado") << true << "" << false << 1;
+        QTest::newRow("outro texto") << true << "não" << false << 2;
+        QTest::newRow("pergunta recusada") << false << "SIM" << false << 1;
+    }
+    void confirmacao()
+    {
+        QFETCH(bool, sim);
+        QFETCH(QString, digitado);
+        QFETCH(bool, confirma);
+        QFETCH(int, mensagens);
+        TfrmRestaureFazenda tela;
+        m_mensagens->RespondeMensagem(sim ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
+        m_dialogos->textos.enqueue(digitado);
+        QCOMPARE(tela.ConfirmaRestore(), confirma);
+        QCOMPARE(m_mensagens->Textos().size(), mensagens);
+        QCOMPARE(m_mensagens->Textos().first(), RetornaMensagem("MSG37"));
+        if (mensagens == 2)
+            QCOMPARE(m_mensagens->Textos().last(),
+                     PreencheArgumentos(RetornaMensagem("MSG172"), {QStringLiteral("Texto digitado")}, true));
+    }
+
+    void restauracaoPelaTela()
+    {
+        const QString zip = RealizaBackupFazenda(1, NomeNovoBackup(1), {}, nullptr);
+        // The same backup under farm 7's name: refused, farm 7 untouched.
+        const QString falso = PastaBackup() + "/BOVITRAK_7_0101240000.zip";
+        QVERIFY(QFile::copy(zip, falso));
+        ExecutaSQL(*ConexaoFazenda, "UPDATE PESSOA SET NOME = 'Outro' WHERE CDPESSOA = 1");
+
+        TfrmRestaureFazenda tela;
+        tela.show();
+        tela.rdbTodosBackups->setChecked(true);
+        m_dialogos->pastas.enqueue(PastaBackup());
+        tela.CornerButton1->click();
+        QCOMPARE(tela.modeloArquivos->rowCount(), 2);
+        auto escolhe = [&](const QString& arquivo) {
+            const auto achados = tela.modeloArquivos->match(tela.modeloArquivos->index(0, 1), Qt::DisplayRole, arquivo);
+            QCOMPARE(achados.size(), 1);
+            tela.gridRestore->setCurrentIndex(achados.first());
+        };
+
+        escolhe(QFileInfo(falso).fileName());
+        m_mensagens->RespondeMensagem(TBotaoMensagem::Sim);
+        m_dialogos->textos.enqueue("SIM");
+        tela.btnRestaurar->click();
+        QCOMPARE(m_mensagens->Avisos().size(), 1);
+        QVERIFY(m_mensagens->Avisos().first().startsWith(RetornaMensagem("MSG41")));
+        QCOMPARE(Dono(), QStringLiteral("Outro"));
+
+        m_mensagens->Limpa();
+        escolhe(QFileInfo(zip).fileName());
+        m_mensagens->RespondeMensagem(TBotaoMensagem::Sim);
+        m_dialogos->textos.enqueue("sim");
+        tela.btnRestaurar->click();
+        QVERIFY2(m_mensagens->Avisos().isEmpty(), qPrintable(m_mensagens->Avisos().join('\n')));
+        QCOMPARE(m_mensagens->Textos().last(), RetornaMensagem("MSG40"));
+        QCOMPARE(tela.BarraProgresso->value(), 0);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("José"));
+    }
+};
+
+QTEST_MAIN(tst_TelasBackup)
+#include "tst_TelasBackup.moc"
