@@ -9,8 +9,11 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
+#include "reports/DadosRelatorioIATF.h"
+#include "reports/TfrmRelatorioIATF.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -116,8 +119,11 @@ void TFrameIatfs::CriaLinhas()
         linha->setObjectName(QStringLiteral("frameIatf%1").arg(k));
         linha->btnExecutar->setToolTip(RetornaMensagem(QStringLiteral("Executar IATF ")) + QString::number(k));
         linha->btnAlterar->setToolTip(RetornaMensagem(QStringLiteral("Consultar/Alterar IATF ")) + QString::number(k));
+        linha->btnRelIatf->setToolTip(RetornaMensagem(QStringLiteral("Visualizar relatório de resumo da IATF "))
+                                      + QString::number(k));
         linha->AoAbrirFase = [this](TFrameIatfsItens& l, bool alterar) { AbreFase(l, alterar); };
         linha->AoAbrirDiagnostico = [this](TFrameIatfsItens& l, int rodada) { AbreRodada(l, rodada); };
+        linha->AoAbrirRelatorio = [this](TFrameIatfsItens& l) { AbreRelatorioIATF(l); };
         m_linhasLayout->insertWidget(k - 1, linha);
         m_linhas.append(linha);
     }
@@ -174,4 +180,18 @@ void TFrameIatfs::AbreRodada(TFrameIatfsItens& linha, int rodada)
         AposAtualizar();
     else
         Atualiza();
+}
+
+void TFrameIatfs::AbreRelatorioIATF(TFrameIatfsItens& linha)
+{
+    if (!ConexaoFazenda || linha.CodLoteItem <= 0)
+        return;
+    Conexao& conexao = *ConexaoFazenda;
+    const QStringList valores = ValoresRelatorioIATF(conexao, linha.CodLote, linha.Estacao);
+    const QString ordem = linha.edtOrd->text();
+    TfrmRelatorioIATF relatorio(conexao);
+    PreparaFormulario(&relatorio);
+    // The list is not read again after the report.
+    relatorio.MontaRelatorio(QStringLiteral("ResumoIatf") + ordem, QStringLiteral("Resumo da IATF ") + ordem, &valores,
+                             linha.CodLoteItem);
 }

@@ -335,8 +335,10 @@ private slots:
         QVERIFY(linhas[2]->btnExecutar->isEnabled());
         QVERIFY(!linhas[2]->btnAlterar->isEnabled());
         QVERIFY(!linhas[3]->btnExecutar->isEnabled());
-        // The diagnosis screen and the report come with their own screens.
-        QVERIFY(!linhas[0]->btnAlteraDG[0]->isEnabled() && !linhas[0]->btnRelIatf->isEnabled());
+        // The diagnosis screen comes with its own screen.
+        QVERIFY(!linhas[0]->btnAlteraDG[0]->isEnabled());
+        // The IATF report of a line with a phase.
+        QVERIFY(linhas[0]->btnRelIatf->isEnabled() && !linhas[2]->btnRelIatf->isEnabled());
 
         QTest::mouseClick(linhas[2]->btnExecutar, Qt::LeftButton);
         QTest::mouseClick(linhas[1]->btnAlterar, Qt::LeftButton);
