@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,10 @@ QString NormalizaIdentificador(const QString& chave);
 // thread and the key is returned at once. Safe to call from any thread. Before the map
 // is loaded every key comes back unchanged.
 QString RetornaMensagem(const QString& chave);
+
+// The texts of a key in every language that has one (blank texts left out), "#13" turned
+// into a carriage return, each once; empty before the map is loaded. Nothing is recorded.
+QStringList TextosEmTodosIdiomas(const QString& chave);
 
 // Records a new key in the general database and in the map (user-interface thread).
 // A database failure rolls back what it began and is thrown as ExcecaoSistema.
