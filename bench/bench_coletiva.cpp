@@ -62,7 +62,7 @@ int main(int argc, char** argv)
                                                   {QStringLiteral("CDPARTIDASEMENIATF"), QStringLiteral("Partida")}};
     mapa[TEnumTipoManejo::tmIatf].Opcionais = {{QStringLiteral("CDINSEMINADORIATF"), QStringLiteral("Inseminador")}};
 
-    std::vector<double> tColetiva, tColetivaNua, tManejo, tManejoNua;
+    std::vector<double> tColetiva, tVerificacao, tColetivaNua, tManejo, tManejoNua;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // Alternate the values, so that every round changes every row.
         const bool par = rodada % 2 == 0;
@@ -77,7 +77,11 @@ int main(int argc, char** argv)
             std::printf("check refused: %s\n", qPrintable(r.Mensagem));
             return 1;
         }
-        GravaAlteracoesColetivas(c, chaves, alteracoes);
+        tVerificacao.push_back(relogio.nsecsElapsed() / 1e6);
+        if (GravaAlteracoesColetivas(c, chaves, alteracoes) != chaves.size()) {
+            std::printf("not every row was changed\n");
+            return 1;
+        }
         tColetiva.push_back(relogio.nsecsElapsed() / 1e6);
 
         relogio.restart();
@@ -113,12 +117,15 @@ int main(int argc, char** argv)
     }
     const double coletiva = Mediana(tColetiva), coletivaNua = Mediana(tColetivaNua);
     const double manejo = Mediana(tManejo), manejoNua = Mediana(tManejoNua);
-    std::printf("bench_coletiva: %d cows of one phase, median of %d interleaved rounds\n", Vacas, Rodadas);
-    std::printf("collective change of three fields (checks and write): %.1f ms\n", coletiva);
+    std::printf("bench_coletiva: %lld cows ticked of a phase of %d cows, a herd of %d animals, median of %d interleaved "
+                "rounds\n",
+                qint64(chaves.size()), Vacas, p.animais, Rodadas);
+    std::printf("collective change of three fields (checks and write): %.1f ms, of which the checks %.1f ms\n", coletiva,
+                Mediana(tVerificacao));
     std::printf("bare UPDATE of the same three fields in one transaction: %.1f ms\n", coletivaNua);
     std::printf("step execution, luteolysis 1 (checks and write): %.1f ms\n", manejo);
     std::printf("bare UPDATE of the same step in one transaction: %.1f ms\n", manejoNua);
-    std::printf("ratio collective change / bare update: %.2f (target <= 5)\n", coletiva / coletivaNua);
+    std::printf("ratio collective change / bare update: %.2f (target <= 2.5)\n", coletiva / coletivaNua);
     std::printf("ratio step execution / bare update: %.2f (target <= 5)\n", manejo / manejoNua);
     return 0;
 }
