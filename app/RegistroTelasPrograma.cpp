@@ -16,11 +16,11 @@
 
 namespace {
 
-// A screen class made with its default constructor.
+// A screen class that still finds its connection itself.
 template <class T>
 FabricaTela Fabrica()
 {
-    return []() -> QWidget* { return new T(); };
+    return [](ContextoPrograma&) -> QWidget* { return new T(); };
 }
 
 } // namespace
@@ -39,8 +39,8 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
-    RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
-        auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());
+    RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), [](ContextoPrograma& contexto) -> QWidget* {
+        auto* tela = new TfrmIATFIndividual(contexto.Fazenda());
         TComunicaComPortaSerial* porta = nullptr;
         CopiaConfiguracaoPortaSerial(porta);
         porta->setParent(tela);

@@ -14,10 +14,11 @@
 
 namespace {
 
+// A screen class that still finds its connection itself.
 template <class T>
 FabricaTela Fabrica()
 {
-    return []() -> QWidget* { return new T(); };
+    return [](ContextoPrograma&) -> QWidget* { return new T(); };
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 
@@ -29,9 +30,10 @@ void RestauraFormulario(QWidget* formulario);
 
 // Creates a screen of class T into `referencia` and prepares it; when one exists already
 // it is brought back (into `referencia` when that is empty) and no new one is made. The
-// screen is not shown.
-template <class T>
-T* AbreFormulario(T*& referencia);
+// screen is not shown. `argumentos` go to its constructor: the farm connection first
+// (ContextoPrograma.h), then what else it takes.
+template <class T, class... Argumentos>
+T* AbreFormulario(T*& referencia, Argumentos&&... argumentos);
 // The same by class name, for the classes of the screen registry (RegistroTelas.h).
 QWidget* AbreFormulario(const QString& classe, QWidget*& referencia);
 
@@ -98,8 +100,8 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
-template <class T>
-T* AbreFormulario(T*& referencia)
+template <class T, class... Argumentos>
+T* AbreFormulario(T*& referencia, Argumentos&&... argumentos)
 {
     CursorEspera cursor;
     if (FormularioJaCriado(T::staticMetaObject)) {
@@ -108,7 +110,7 @@ T* AbreFormulario(T*& referencia)
         RestauraFormulario(referencia);
         return referencia;
     }
-    referencia = new T();
+    referencia = new T(std::forward<Argumentos>(argumentos)...);
     try {
         PreparaFormulario(referencia);
     } catch (...) {
