@@ -306,7 +306,7 @@ void TfrmConfiguracoes::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     MostraVersao();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 57);
     btnConfigPortaCOM->setIcon(QIcon(imagens.Bitmap(81, 16, 16)));

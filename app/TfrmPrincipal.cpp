@@ -1,6 +1,7 @@
 #include "TfrmPrincipal.h"
 
 #include "gui/services/AberturaTelas.h"
+#include "gui/services/ContextoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -430,7 +431,7 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             CarregaMapaDescricoes();
             AplicaMapaDescricoes();
             TraduzComponentes(this);
-            ImagensSistema = &m_listaImagens;
+            ContextoAtual().DefineImagens(&m_listaImagens);
             CarregaListaFazendas();
             if (!m_mostrada)
                 m_hostLido = LeHostServico();
@@ -494,8 +495,7 @@ void TfrmPrincipal::FormShow()
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, LarguraPainel, AlturaPainel);
     const QPoint posicao = CalculaPosicaoTela(area.size());
-    PosicaoTelaX = posicao.x();
-    PosicaoTelaY = posicao.y();
+    ContextoAtual().DefinePosicaoTelas(posicao);
     Panel2->move(posicao);
 
     CarregaImagensMenu();
@@ -768,6 +768,6 @@ void TfrmPrincipal::FormDestroy()
     LiberaTraducoes();
     MapaDescricoesTelaPrincipal.clear();
     LiberaMapaCamposObrigatorios();
-    if (ImagensSistema == &m_listaImagens)
-        ImagensSistema = nullptr;
+    if (&ContextoAtual().Imagens() == &m_listaImagens)
+        ContextoAtual().DefineImagens(nullptr);
 }

@@ -101,7 +101,7 @@ QComboBox* Combo(QWidget* pai, const char* nome, bool habilitado = false)
 } // namespace
 
 TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+    : TfrmPopup(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
 {
     setObjectName(QStringLiteral("frmResumoAnimal"));
     setWindowTitle(QStringLiteral("Resumo do animal"));
@@ -217,8 +217,8 @@ TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
     linhaBarra->addWidget(btnCsv);
     principal->addWidget(barra);
 
-    connect(btnVoltar, &QToolButton::clicked, this, &QDialog::reject);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    connect(btnVoltar, &QToolButton::clicked, this, &TfrmPopup::reject);
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmPopup::reject);
     connect(btnCsv, &QToolButton::clicked, this, &TfrmResumoAnimal::btnCsvClick);
     connect(cbbEstacao, &QComboBox::activated, this, [this] {
         if (m_carregando || cbbEstacao->currentIndex() < 0)
@@ -319,8 +319,7 @@ void TfrmResumoAnimal::CarregaResumoAnimal()
 
 void TfrmResumoAnimal::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     DefineTag(StatusBar1->lblNomeTela, -1);
     DefineTag(StatusBar1->lblNomeFazenda, -1);
     FormataComponentes(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 #include <memory>
 
 class ModeloConjuntoDados;
@@ -18,7 +18,7 @@ class Conexao;
 // season in date order, with the batch and phase of each. The season can be changed and
 // each kind of event hidden; the list goes to CSV. Opened only through
 // AbrePopupResumoAnimal.
-class TfrmResumoAnimal : public QDialog {
+class TfrmResumoAnimal : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmResumoAnimal(Conexao* conexao = nullptr, QWidget* parent = nullptr);

@@ -32,7 +32,7 @@ QToolButton* CriaBotao(QWidget* pai, const QString& nome, const QString& nomeIma
     imagem = new TImagemBotao(botao);
     imagem->setObjectName(nomeImagem);
     imagem->setGeometry(3, 3, 16, 16);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     imagem->SetBitmap(imagens.Bitmap(indiceImagem, 16, 16));
     imagem->setAttribute(Qt::WA_TransparentForMouseEvents);
     return botao;

@@ -51,7 +51,7 @@ void FechaFormulario(QWidget* formulario);
 // The window that holds a component (the component itself when it is a window).
 QWidget* RetornaFormularioDoComponente(QObject* componente);
 
-// Moves a screen to the position of the main window's panel (PosicaoTelaX, PosicaoTelaY).
+// Moves a screen to the screens' position: the main window's panel (ContextoPrograma::PosicaoTelas()).
 void PosicionaTela(QWidget* tela);
 
 // The standard fonts: DejaVu Sans stands in for Verdana and Liberation Sans for Arial;
