@@ -31,13 +31,15 @@ void RegistraTelasDoPrograma()
     // ClassesTelaPorNome), each added here with its subsystem; screens only the menu opens
     // (RegistraTelaMenu) and the data-collection sheets (RegistraAcaoMenu) likewise.
 
-    RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
+    RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmConfiguracoes(contexto.Fazenda(), contexto.GeralSeDefinida());
+    });
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
 
     RegistraCadastros();
     RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
-    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), FabricaPadrao<TfrmListagemLoteSimplificada>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), [](ContextoPrograma& contexto) -> QWidget* {
         auto* tela = new TfrmIATFIndividual(contexto.Fazenda());

@@ -1,9 +1,10 @@
 #include "TFrameIatfs.h"
 
+#include "EditorLote.h"
 #include "TFrameIatfsItens.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
+#include "diagnosis/regras/ListagemLotes.h"
 #include "core/dominio/ConsultasFase.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -29,7 +31,7 @@ QLabel* Titulo(QWidget* pai, const QString& nome, const QString& texto, int larg
 
 } // namespace
 
-TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
+TFrameIatfs::TFrameIatfs(Conexao& conexao, QWidget* parent) : Frame(parent), m_conexao(conexao)
 {
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 0);
@@ -79,10 +81,8 @@ TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
     coluna->addWidget(rolagem, 1);
 
     AbreEditor = [](const TPopupLoteComSemIATFParametros& parametros) {
-        TfrmCadastroLoteComSemIATF* editor = nullptr;
-        AbreFormulario(editor);
+        std::unique_ptr<TfrmCadastroLoteComSemIATF> editor(AbreEditorLote());
         editor->AbrePopup(parametros);
-        delete editor;
     };
 }
 
@@ -92,12 +92,7 @@ void TFrameIatfs::CriaLinhas()
 {
     qDeleteAll(m_linhas);
     m_linhas.clear();
-    int n = 0;
-    if (ConexaoFazenda) {
-        QSqlQuery q = ConexaoFazenda->Consulta(
-            QStringLiteral("SELECT FIRST 1 COALESCE(MAXIMOIATFSPORLOTE, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
-        n = q.next() ? q.value(0).toInt() : 0;
-    }
+    const int n = ListagemLotes::MaximoFasesPorLote(m_conexao);
     for (int k = 1; k <= n; ++k) {
         auto* linha = new TFrameIatfsItens(m_linhasLayout->parentWidget());
         linha->setObjectName(QStringLiteral("frameIatf%1").arg(k));
@@ -129,9 +124,9 @@ void TFrameIatfs::CarregaDadosLotes(const TListaDadosIATFListagem& fases, const 
 
 void TFrameIatfs::Atualiza()
 {
-    if (!ConexaoFazenda || CodLote <= 0)
+    if (CodLote <= 0)
         return;
-    CarregaDadosLotes(CarregaListagemIATF(*ConexaoFazenda, CodLote), NomeEstacao, CodLote);
+    CarregaDadosLotes(CarregaListagemIATF(m_conexao, CodLote), NomeEstacao, CodLote);
 }
 
 void TFrameIatfs::AbreFase(TFrameIatfsItens& linha, bool alterar)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <functional>
 
+class Conexao;
 class QScrollArea;
 class QVBoxLayout;
 class TFrameIatfsItens;
@@ -17,7 +18,8 @@ class TFrameIatfsItens;
 class TFrameIatfs : public Frame {
     Q_OBJECT
 public:
-    explicit TFrameIatfs(QWidget* parent = nullptr);
+    // The phases are read on `conexao`, the farm connection of the screen that holds it.
+    explicit TFrameIatfs(Conexao& conexao, QWidget* parent = nullptr);
     QString NomeCampoFrame() const override;
 
     // The lines for the farm's MAXIMOIATFSPORLOTE (read on the farm connection).
@@ -39,6 +41,7 @@ public:
 
 private:
     void AbreFase(TFrameIatfsItens& linha, bool alterar);
+    Conexao& m_conexao;
     QVBoxLayout* m_linhasLayout = nullptr;
     QList<TFrameIatfsItens*> m_linhas;
 };

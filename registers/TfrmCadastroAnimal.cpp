@@ -103,7 +103,7 @@ const QString TextoDataBaixa = QStringLiteral("Data de baixa");
 
 } // namespace
 
-TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroAnimal"));
     setWindowTitle(QStringLiteral("Matrizes"));
@@ -916,7 +916,7 @@ void TfrmCadastroAnimal::mnuResumoAnimalClick()
 {
     if (TipoCadastroAnimal == 2 || !cdsEntrada->Ativo() || cdsEntrada->Vazio())
         return;
-    TfrmResumoAnimal::AbrePopupResumoAnimal(cdsEntrada->CampoPorNome(QStringLiteral("CDANIMAL")).ComoInteiro());
+    TfrmResumoAnimal::AbrePopupResumoAnimal(ConexaoTela(), cdsEntrada->CampoPorNome(QStringLiteral("CDANIMAL")).ComoInteiro());
 }
 
 void TfrmCadastroAnimal::LeituraBastao()

@@ -25,7 +25,7 @@ class TframePeriodo;
 class TfrmCadastroAnimal : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroAnimal(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroAnimal(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroAnimal() override;
 
     // What a new record of a popup starts with, when the opener fills them.

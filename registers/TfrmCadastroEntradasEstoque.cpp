@@ -57,7 +57,7 @@ QVariant ChaveOuNulo(const QComboBox& combo)
 
 } // namespace
 
-TfrmCadastroEntradasEstoque::TfrmCadastroEntradasEstoque(Conexao* conexao, QWidget* parent)
+TfrmCadastroEntradasEstoque::TfrmCadastroEntradasEstoque(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroEntradasEstoque"));

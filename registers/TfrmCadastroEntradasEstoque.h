@@ -17,7 +17,7 @@ class TframePeriodo;
 class TfrmCadastroEntradasEstoque : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroEntradasEstoque(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroEntradasEstoque(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroEntradasEstoque() override;
 
     // Filter.

@@ -56,7 +56,7 @@ QString TextoData(const QDate& data) { return data.isValid() ? data.toString(QSt
 
 } // namespace
 
-TfrmCadastroPartidaSemen::TfrmCadastroPartidaSemen(Conexao* conexao, QWidget* parent)
+TfrmCadastroPartidaSemen::TfrmCadastroPartidaSemen(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroPartidaSemen"));

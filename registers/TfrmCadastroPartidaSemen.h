@@ -21,7 +21,7 @@ class TframePeriodo;
 class TfrmCadastroPartidaSemen : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroPartidaSemen(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroPartidaSemen(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroPartidaSemen() override;
 
     // The caller names the key and text columns; ListaParams may hold

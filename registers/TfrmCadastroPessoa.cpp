@@ -6,7 +6,6 @@
 #include "core/dataset/GeraSQL.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/services/ligacoes/LigacaoEdit.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
@@ -91,7 +90,7 @@ void MarcaPerfil(TPerfilPessoa& perfil, int codigo)
 
 } // namespace
 
-TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao* conexao, Conexao* geral, QWidget* parent)
+TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao& conexao, Conexao& geral, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent), m_geral(geral)
 {
     setObjectName(QStringLiteral("frmCadastroPessoa"));
@@ -547,8 +546,7 @@ void TfrmCadastroPessoa::GravaComplementos(int cdPessoa, bool novo)
                                            "VALUES (GEN_ID(GEN_PESSOATELEFONE, 1), :CDPESSOA, :TELEFONE)"),
                             {{QStringLiteral("CDPESSOA"), cdPessoa}, {QStringLiteral("TELEFONE"), edit->text()}});
     if (novo) {
-        Conexao& geral = m_geral ? *m_geral : ConexaoGeralAtual();
-        const QVariant fazenda = ConsultaValor(geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL"));
+        const QVariant fazenda = ConsultaValor(m_geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL"));
         conexao.Executa(QStringLiteral("INSERT INTO PESSOAFAZENDA (CDPESSOAFAZENDA, CDPESSOA, CDFAZENDA) "
                                        "VALUES (GEN_ID(GEN_PESSOAFAZENDA, 1), :CDPESSOA, :CDFAZENDA)"),
                         {{QStringLiteral("CDPESSOA"), cdPessoa}, {QStringLiteral("CDFAZENDA"), fazenda}});

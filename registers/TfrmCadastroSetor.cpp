@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmCadastroSetor::TfrmCadastroSetor(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroSimples(conexao, parent)
+TfrmCadastroSetor::TfrmCadastroSetor(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroSimples(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroSetor"));
     setWindowTitle(QStringLiteral("Cadastro de setor"));

@@ -10,7 +10,7 @@ class QLineEdit;
 class TfrmCadastroSetor : public TfrmPadraoCadastroSimples {
     Q_OBJECT
 public:
-    explicit TfrmCadastroSetor(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroSetor(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroSetor() override;
 
     QLineEdit* edtSetorPesq = nullptr;

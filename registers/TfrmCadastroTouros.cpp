@@ -3,13 +3,11 @@
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -25,13 +23,6 @@ namespace {
 
 // The centre of a bull whose library centre has no mapping: "Outras".
 constexpr int CentralOutras = 13;
-
-Conexao* ConexaoBiblioteca(Conexao* touros)
-{
-    if (touros)
-        return touros;
-    return dtmPrincipal ? &dtmPrincipal->SQLConnectionTouros : nullptr;
-}
 
 QLineEdit* Edit(QWidget* pai, const char* nome, int tamanho)
 {
@@ -83,9 +74,8 @@ const QList<QPair<const char*, const char*>> ColunasGrade{
 
 } // namespace
 
-TfrmCadastroTouros::TfrmCadastroTouros(Conexao* touros, Conexao* fazenda, QWidget* parent)
-    : TfrmPadraoCadastroSimples(ConexaoBiblioteca(touros), parent),
-      m_fazenda(fazenda ? fazenda : &ConexaoFazendaAtual())
+TfrmCadastroTouros::TfrmCadastroTouros(Conexao& conexao, Conexao& touros, QWidget* parent)
+    : TfrmPadraoCadastroSimples(touros, parent), m_fazenda(&conexao)
 {
     setObjectName(QStringLiteral("frmCadastroTouros"));
     setWindowTitle(QStringLiteral("Biblioteca de reprodutores"));

@@ -42,7 +42,7 @@ void Informa(const char* chave, const QString& argumento = {})
 
 } // namespace
 
-TfrmComposicaoRacial::TfrmComposicaoRacial(Conexao* conexao, QWidget* parent)
+TfrmComposicaoRacial::TfrmComposicaoRacial(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompletoMestreDetalhe(conexao, parent)
 {
     setObjectName(QStringLiteral("frmComposicaoRacial"));
@@ -202,7 +202,7 @@ void TfrmComposicaoRacial::AbreDados()
     cdsRacas->Abre();
     if (!m_gradeRacaPronta) {
         m_gradeRacaPronta = true;
-        ConfiguraEventosGrid(gridRaca, true, &CheckListRaca, QLatin1String(CampoMarcacao));
+        ConfiguraEventosGrid(gridRaca, true, &CheckListRaca, QLatin1String(CampoMarcacao), &ConexaoTela());
         gridRaca->setColumnWidth(0, 20);
         gridRaca->setColumnWidth(1, 230);
     }

@@ -95,7 +95,7 @@ struct PortaFechadaDurante {
 
 } // namespace
 
-TfrmIAConvencional::TfrmIAConvencional(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmIAConvencional::TfrmIAConvencional(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmIAConvencional"));
     setWindowTitle(QStringLiteral("IA Convencional"));
@@ -431,7 +431,7 @@ void TfrmIAConvencional::showEvent(QShowEvent* evento)
                                                  QStringLiteral("TfrmCadastroPartidaSemen"));
     IniciaInclusao();
     AplicaEstacaoPadrao();
-    if (const auto padrao = CarregaFormDefault(this))
+    if (const auto padrao = CarregaFormDefault(ConexaoTela(), this))
         if (TFormDefaultCampos* campo = padrao->Campos().GetCampoDefault(chkIdEletronica->objectName())) {
             const QSignalBlocker bloqueio(chkIdEletronica);
             chkIdEletronica->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));
@@ -580,7 +580,7 @@ void TfrmIAConvencional::MudouIdEletronica()
 {
     edtIdentEletronica->setEnabled(chkIdEletronica->isChecked());
     AjustaOrdemIdEletronica();
-    GravaFormDefault(chkIdEletronica);
+    GravaFormDefault(ConexaoTela(), chkIdEletronica);
 }
 
 void TfrmIAConvencional::MudouReprodutor()

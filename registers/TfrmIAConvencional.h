@@ -21,7 +21,7 @@ class TframePeriodo;
 class TfrmIAConvencional : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmIAConvencional(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmIAConvencional(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmIAConvencional() override;
 
     bool BoVoltaParaListagem = false;

@@ -82,7 +82,7 @@ QString Rotulo(Etapa etapa, bool dmais)
 
 } // namespace
 
-TfrmModeloManejo::TfrmModeloManejo(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmModeloManejo::TfrmModeloManejo(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmModeloManejo"));
     setWindowTitle(QStringLiteral("Cadastro de modelo de manejo"));

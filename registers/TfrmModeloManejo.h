@@ -17,7 +17,7 @@ class QRadioButton;
 class TfrmModeloManejo : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmModeloManejo(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmModeloManejo(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmModeloManejo() override;
 
     QLineEdit* edtNomePesq = nullptr;

@@ -4,7 +4,6 @@
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
@@ -100,8 +99,8 @@ QComboBox* Combo(QWidget* pai, const char* nome, bool habilitado = false)
 
 } // namespace
 
-TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
-    : TfrmPopup(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+TfrmResumoAnimal::TfrmResumoAnimal(Conexao& conexao, QWidget* parent)
+    : TfrmPopup(parent), m_conexao(&conexao)
 {
     setObjectName(QStringLiteral("frmResumoAnimal"));
     setWindowTitle(QStringLiteral("Resumo do animal"));
@@ -335,14 +334,14 @@ void TfrmResumoAnimal::showEvent(QShowEvent* evento)
 
 void TfrmResumoAnimal::btnCsvClick()
 {
-    TfrmVisualizadorRelatorio visualizador;
+    TfrmVisualizadorRelatorio visualizador(*m_conexao);
     visualizador.DefineDBDataSet(cdsResumoAnimal.get());
     visualizador.GerarCsv(windowTitle(), windowTitle());
 }
 
-void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdEstacao, int cdAnimal)
+void TfrmResumoAnimal::AbrePopupResumoAnimal(Conexao& conexao, int cdEstacao, int cdAnimal)
 {
-    TfrmResumoAnimal tela;
+    TfrmResumoAnimal tela(conexao);
     tela.AbreLookups();
     tela.CdAnimal = cdAnimal;
     tela.CdEstacao = cdEstacao;
@@ -359,7 +358,7 @@ void TfrmResumoAnimal::MostraResumo(int cdEstacao, int cdAnimal)
     exec();
 }
 
-void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdAnimal)
+void TfrmResumoAnimal::AbrePopupResumoAnimal(Conexao& conexao, int cdAnimal)
 {
-    AbrePopupResumoAnimal(RetornaEstacaoPadrao(ConexaoFazendaAtual()), cdAnimal);
+    AbrePopupResumoAnimal(conexao, RetornaEstacaoPadrao(conexao), cdAnimal);
 }

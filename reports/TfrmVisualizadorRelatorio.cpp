@@ -3,7 +3,6 @@
 #include "AmbienteVisualizador.h"
 #include "ModeloBaseRelatorio.h"
 #include "core/inicio/Diretorios.h"
-#include "core/inicio/EstadoPrograma.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/mensagens/Mensagens.h"
@@ -56,8 +55,9 @@ void AvisaFalhaGravacao(const QString& caminho, const QString& erro)
 
 } // namespace
 
-TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio(QWidget* parent)
+TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio(Conexao& conexao, QWidget* parent)
     : QDialog(parent)
+    , m_conexao(conexao)
     , m_report(ModeloBaseRelatorio())
 {
     setObjectName(QStringLiteral("frmVisualizadorRelatorio"));
@@ -203,9 +203,9 @@ void TfrmVisualizadorRelatorio::PreparaRelatorio(const QString& nomeRelSalvar, c
 void TfrmVisualizadorRelatorio::CarregaFazenda()
 {
     QHash<QString, QString> valores;
-    Conexao* conexao = m_conexao ? m_conexao : ConexaoFazenda;
+    Conexao* conexao = &m_conexao;
     const int fazenda = CodigoFazendaAtiva();
-    if (conexao && conexao->Conectado()) {
+    if (conexao->Conectado()) {
         try {
             QSqlQuery q = conexao->Consulta(
                 QStringLiteral("SELECT F.*, P.NOME AS NOME_PROPRIETARIO FROM FAZENDA F "

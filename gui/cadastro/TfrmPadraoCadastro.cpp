@@ -4,7 +4,6 @@
 #include "core/dataset/DescricaoTabela.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/db/ConexoesAtuais.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"
 #include "gui/controls/TCabecalhoPadrao.h"
@@ -17,8 +16,8 @@
 #include <QTableView>
 #include <QToolButton>
 
-TfrmPadraoCadastro::TfrmPadraoCadastro(Conexao* conexao, QWidget* parent)
-    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+TfrmPadraoCadastro::TfrmPadraoCadastro(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(&conexao)
 {
     cdsEntrada = CriaQueryDataSet(*m_conexao);
     cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)

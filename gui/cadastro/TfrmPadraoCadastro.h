@@ -56,8 +56,9 @@ public:
     std::unique_ptr<TValidaCampoObrigatorio> ValidaCampoObrigatorio;
 
 protected:
-    // The farm connection when none is given.
-    explicit TfrmPadraoCadastro(Conexao* conexao, QWidget* parent);
+    // Every data set of the register is on `conexao` (ContextoPrograma.h: a screen works on
+    // the connection it is given).
+    explicit TfrmPadraoCadastro(Conexao& conexao, QWidget* parent);
 
     Conexao& ConexaoTela() const { return *m_conexao; }
 

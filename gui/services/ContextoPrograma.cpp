@@ -2,6 +2,7 @@
 
 #include "TListaImagens.h"
 #include "core/db/ConexoesAtuais.h"
+#include "core/db/Excecoes.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TdtmPrincipal.h"
@@ -38,10 +39,12 @@ Conexao& ContextoPrograma::Geral() const { return ConexaoGeralAtual(); }
 
 Conexao* ContextoPrograma::GeralSeDefinida() const { return ConexaoGeral; }
 
-Conexao* ContextoPrograma::Touros() const
+Conexao& ContextoPrograma::Touros() const
 {
     TdtmPrincipal* dtm = DataModule();
-    return dtm ? &dtm->SQLConnectionTouros : nullptr;
+    if (!dtm)
+        throw ExcecaoSistema(QStringLiteral("The bull library's connection is not set"));
+    return dtm->SQLConnectionTouros;
 }
 
 QString ContextoPrograma::DiretorioDados() const

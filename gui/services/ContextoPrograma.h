@@ -56,8 +56,8 @@ public:
     Conexao& Geral() const;
     // The general connection, or null before the start-up set it.
     Conexao* GeralSeDefinida() const;
-    // The bull library's connection; null without a data module.
-    Conexao* Touros() const;
+    // The bull library's connection; throws ExcecaoSistema without a data module.
+    Conexao& Touros() const;
     // The data module (null without one).
     TdtmPrincipal* DataModule() const;
     // The installation's data folder (with '/'); empty without a data module.

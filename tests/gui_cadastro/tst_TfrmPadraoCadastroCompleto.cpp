@@ -44,7 +44,7 @@ namespace {
 // text, its key and its rules.
 class TfrmCadastroTesteCompleto : public TfrmPadraoCadastroCompleto {
 public:
-    explicit TfrmCadastroTesteCompleto(Conexao* conexao) : TfrmPadraoCadastroCompleto(conexao)
+    explicit TfrmCadastroTesteCompleto(Conexao& conexao) : TfrmPadraoCadastroCompleto(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteCompleto"));
         setWindowTitle(QStringLiteral("Cadastro de teste"));
@@ -123,7 +123,7 @@ private slots:
         pasta = std::make_unique<PastaDadosTemporaria>();
         conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteCompleto>(conexao.get());
+        tela = std::make_unique<TfrmCadastroTesteCompleto>(*conexao);
     }
 
     void cleanup()
@@ -478,7 +478,7 @@ private slots:
         // As an inclusion frame opens it: by class name, in popup mode, released after.
         ServicoMensagensRoteirizado mensagens;
         RegistraClasseTelaTeste(QStringLiteral("TfrmCadastroTesteCompleto"),
-                                [this] { return new TfrmCadastroTesteCompleto(conexao.get()); });
+                                [this] { return new TfrmCadastroTesteCompleto(*conexao); });
         QPointer<QWidget> aberta;
         QTimer::singleShot(0, this, [&] {
             auto* popup = dynamic_cast<TfrmCadastroTesteCompleto*>(QApplication::activeModalWidget());

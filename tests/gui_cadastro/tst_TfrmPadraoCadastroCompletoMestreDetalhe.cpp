@@ -36,7 +36,7 @@ namespace {
 
 class TfrmCadastroTesteMestreDetalhe : public TfrmPadraoCadastroCompletoMestreDetalhe {
 public:
-    explicit TfrmCadastroTesteMestreDetalhe(Conexao* conexao) : TfrmPadraoCadastroCompletoMestreDetalhe(conexao)
+    explicit TfrmCadastroTesteMestreDetalhe(Conexao& conexao) : TfrmPadraoCadastroCompletoMestreDetalhe(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteMestreDetalhe"));
         setWindowTitle(QStringLiteral("Composições de teste"));
@@ -128,7 +128,7 @@ private slots:
         pasta = std::make_unique<PastaDadosTemporaria>();
         conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteMestreDetalhe>(conexao.get());
+        tela = std::make_unique<TfrmCadastroTesteMestreDetalhe>(*conexao);
     }
 
     void cleanup()

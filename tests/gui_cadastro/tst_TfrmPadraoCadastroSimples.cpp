@@ -34,7 +34,7 @@ namespace {
 
 class TfrmCadastroTesteSimples : public TfrmPadraoCadastroSimples {
 public:
-    explicit TfrmCadastroTesteSimples(Conexao* conexao) : TfrmPadraoCadastroSimples(conexao)
+    explicit TfrmCadastroTesteSimples(Conexao& conexao) : TfrmPadraoCadastroSimples(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteSimples"));
         setWindowTitle(QStringLiteral("Setores de teste"));
@@ -96,7 +96,7 @@ private slots:
         pasta = std::make_unique<PastaDadosTemporaria>();
         conexao = CriaBanco(*pasta);
         DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteSimples>(conexao.get());
+        tela = std::make_unique<TfrmCadastroTesteSimples>(*conexao);
     }
 
     void cleanup()

@@ -110,7 +110,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Maria Joana' WHERE CDPESSOA = 5"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 300"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroPessoa>(&C(), geral.get());
+        tela = std::make_unique<TfrmCadastroPessoa>(C(), *geral);
     }
     void cleanup()
     {
