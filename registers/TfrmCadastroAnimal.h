@@ -104,8 +104,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void AbreDados() override;
     void IniciaInclusao() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool PodeExcluir() override;
     void CarregaCadastro() override;
     bool GravaRegistro() override;
@@ -119,7 +118,7 @@ private:
     void CriaComponentes();
     void ConfiguraCampos();
     void AplicaModo();
-    QString ComandoBase() const;
+    QList<TCampoFiltroTela> CamposFiltro();
     void IncluiAnimaisColetivamente();
     void AlteraAnimaisColetivamente(bool somenteMarcados);
     bool DatasAceitas(const QDate& nascimento, const QDate& baixa);

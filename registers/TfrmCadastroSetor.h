@@ -19,7 +19,7 @@ public:
 
 protected:
     void AbreDados() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDSETOR"); }
     bool ValidaGravacao() override;

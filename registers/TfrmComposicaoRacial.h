@@ -40,7 +40,7 @@ protected:
     void AbreDados() override;
     void IniciaInclusao() override;
     void AntesExcluir() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     void ConfiguraStatusBar() override;

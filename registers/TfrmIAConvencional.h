@@ -64,8 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void AbreDados() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;

@@ -50,8 +50,7 @@ protected:
     void AbreDados() override;
     void IniciaInclusao() override;
     void CarregaCadastro() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;
     QStringList ListaColunasCSV() override;
