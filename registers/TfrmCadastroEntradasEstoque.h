@@ -51,8 +51,7 @@ protected:
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     void AposGravar() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDENTRADASESTOQUE"); }
     void showEvent(QShowEvent* evento) override;

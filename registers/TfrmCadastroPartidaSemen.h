@@ -63,8 +63,8 @@ protected:
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
+    QList<TCampoFiltroTela> CamposFiltro();
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDPARTIDASEMEN"); }
     void keyPressEvent(QKeyEvent* evento) override;

@@ -69,7 +69,7 @@ protected:
     void IniciaInclusao() override;
     void ExcluiRegistros(TQueryDataSet& dataSet) override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool PodeExcluir() override;
     void CarregaCadastro() override;
     bool ConfirmaGravacao() override;

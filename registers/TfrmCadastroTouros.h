@@ -40,7 +40,7 @@ protected:
     void AbreDados() override;
     void GuardaRegistro() override {}
     void AtualizaBotoes(ConjuntoDados& dataSet) override { Q_UNUSED(dataSet); }
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool ValidaFiltro(TQueryDataSet& dataSet) override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("BULL_ID"); }

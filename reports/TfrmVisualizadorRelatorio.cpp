@@ -9,6 +9,7 @@
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/db/Conexao.h"
+#include "core/dominio/ConsultasRelatorios.h"
 #include "reports/banda/ArquivoCsv.h"
 #include "reports/banda/MontadorRelatorio.h"
 #include "reports/banda/PintorRelatorio.h"
@@ -24,8 +25,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -207,15 +206,7 @@ void TfrmVisualizadorRelatorio::CarregaFazenda()
     const int fazenda = CodigoFazendaAtiva();
     if (conexao->Conectado()) {
         try {
-            QSqlQuery q = conexao->Consulta(
-                QStringLiteral("SELECT F.*, P.NOME AS NOME_PROPRIETARIO FROM FAZENDA F "
-                               "LEFT JOIN PESSOA P ON P.CDPESSOA = F.CDPROPRIETARIO WHERE F.CDFAZENDA = :cdfazenda"),
-                {{QStringLiteral("cdfazenda"), fazenda}});
-            if (q.next()) {
-                const QSqlRecord registro = q.record();
-                for (int i = 0; i < registro.count(); ++i)
-                    valores.insert(registro.fieldName(i), q.value(i).toString());
-            }
+            valores = ConsultasRelatorios::DadosFazenda(*conexao, fazenda);
         } catch (const std::exception& falha) {
             // The report goes on without the farm's line.
             qWarning().noquote() << "farm row not read for the report:" << falha.what();
