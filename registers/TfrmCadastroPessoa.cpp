@@ -1,6 +1,7 @@
 #include "TfrmCadastroPessoa.h"
 
 #include "registers/regras/ConsultasPessoa.h"
+#include "core/dominio/ValoresBanco.h"
 
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -130,7 +131,7 @@ TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao& conexao, Conexao& geral, QWidget
         if (conjunto.Estado() == EstadoConjunto::Insercao && conjunto.CampoPorNome(RetornaCampoChave()).EhNulo()) {
             conjunto.CampoPorNome(RetornaCampoChave()).DefineValor(RetornaProximoCodigo(ConexaoTela(), QStringLiteral("GEN_PESSOA")));
             conjunto.CampoPorNome(QStringLiteral("CDCONTRATANTE"))
-                .DefineValor(ConsultaValor(ConexaoTela(), QStringLiteral("FAZENDA"), QStringLiteral("CDCONTRATANTE")));
+                .DefineValor(RetornaContratanteFazenda(ConexaoTela()));
         }
         if (base)
             base(conjunto);

@@ -1,4 +1,6 @@
 #include "EventosGrade.h"
+
+#include "core/dominio/ValoresBanco.h"
 #include "gui/services/IFormDisableable.h"
 
 #include "gui/services/AberturaTelas.h"
@@ -132,8 +134,7 @@ void OrdenaGrid(QTableView* grade, int coluna, Conexao* conexao)
         return;
     CursorEspera cursor;
     const QString ordenacao =
-        conexao ? ConsultaValor(*conexao, QStringLiteral("PARAMETRO"), QStringLiteral("TIPOORDENACAOANIMAL")).toString()
-                : QString();
+        conexao ? RetornaTipoOrdenacaoAnimal(*conexao) : QString();
     const Campo* campo = modelo->CampoDaColuna(coluna);
     ConjuntoDados& conjunto = *modelo->Conjunto();
     if (campo && conjunto.Ativo()) {
