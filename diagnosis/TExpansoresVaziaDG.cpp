@@ -80,7 +80,7 @@ QWidget* Hora(QWidget* pai, const char* nome, QLineEdit*& edit)
     edit->setFixedWidth(52);
     auto* agora = new QToolButton(caixa);
     agora->setObjectName(QLatin1String(nome) + S("Agora"));
-    agora->setText(S("⏱"));
+    agora->setText(T("Agora"));
     agora->setToolTip(T("Hora atual"));
     QLineEdit* alvo = edit;
     QObject::connect(agora, &QToolButton::clicked, alvo,
@@ -104,6 +104,8 @@ TExpansoresVaziaDG::TExpansoresVaziaDG(QWidget* parent) : QWidget(parent)
         this);
     coluna->addWidget(expAssociarMatrizVazia);
     coluna->addWidget(expImplantePrecoce);
+    for (QWidget* w : {static_cast<QWidget*>(expAssociarMatrizVazia), static_cast<QWidget*>(expImplantePrecoce)})
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     CriaProximaFase();
     CriaImplantePrecoce();
     connect(expAssociarMatrizVazia->btnTitulo, &QToolButton::toggled, this,
@@ -255,7 +257,7 @@ void TExpansoresVaziaDG::CriaImplantePrecoce()
     rotulo("Modelo", edtModeloImplantePrecoce);
     frameDataImplantePrecoce = new TframeData(area);
     frameDataImplantePrecoce->setObjectName(S("frameDataImplantePrecoce"));
-    frameDataImplantePrecoce->lblData->setText(T("Data implante precoce"));
+    frameDataImplantePrecoce->lblData->setText(T("Dt. imp. precoce"));
     frameDataImplantePrecoce->HabilitaData(false);
     linha->addWidget(frameDataImplantePrecoce);
     linha->addSpacing(8);
@@ -263,6 +265,10 @@ void TExpansoresVaziaDG::CriaImplantePrecoce()
     edtResponsavelImplantePrecoce->setReadOnly(true);
     edtResponsavelImplantePrecoce->setMinimumWidth(140);
     rotulo("Responsável", edtResponsavelImplantePrecoce);
+    linha->addStretch();
+    expImplantePrecoce->Corpo()->addLayout(linha);
+    linha = new QHBoxLayout;
+    linha->addSpacing(24);
     auto* uso = Cria<QGroupBox>(area, "grbUsoImplantePrecoce");
     uso->setTitle(T("Uso"));
     auto* usos = new QHBoxLayout(uso);

@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +121,8 @@ struct ModoCadastroMatrizes {
 TPainelEntradaDG::TPainelEntradaDG(TfrmCadastroDGs& tela, QWidget* parent) : QWidget(parent), m_tela(tela)
 {
     setObjectName(S("painelEntradaDG"));
+    // The panel keeps to its height: the grid below takes the rest of the screen.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     CriaComponentes();
     MontaOrdemTabulacao();
     CadastraMatriz = [this](const QString& numero, const QString& identificacao) {
@@ -137,7 +140,9 @@ void TPainelEntradaDG::CriaComponentes()
     expDiagnosticoIndividual =
         new TSecaoExpansivel(S("expDiagnosticoIndividual"), T("Diagnóstico individual de matrizes"), this);
     coluna->addWidget(expDiagnosticoIndividual);
+    expDiagnosticoIndividual->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     Expansores = new TExpansoresVaziaDG(this);
+    Expansores->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     coluna->addWidget(Expansores);
     Expansores->CodigoDiagnostico = [this] { return cbbDiagAtual->currentIndex() >= 0 ? CodigoDiagnosticoAtual() : -1; };
     Expansores->DiagnosticoCache = [this]() -> const TDiagnostico* {
@@ -179,7 +184,7 @@ void TPainelEntradaDG::CriaComponentes()
     edtEscoreAtual->setFixedWidth(60);
     campo(entrada, 0, 2, "lblEscoreAtual", "ECC atual", edtEscoreAtual);
     cbbDiagAtual = Cria<QComboBox>(area, "cbbDiagAtual");
-    cbbDiagAtual->setMinimumWidth(210);
+    cbbDiagAtual->setMinimumWidth(220);
     lblDiagnosticoAtual = campo(entrada, 0, 3, "lblDiagnosticoAtual", "Diagnóstico atual", cbbDiagAtual);
     edtDiasGestacao = Cria<QLineEdit>(area, "edtDiasGestacao");
     edtDiasGestacao->setFixedWidth(60);
@@ -198,8 +203,7 @@ void TPainelEntradaDG::CriaComponentes()
     btnProxima->setMinimumSize(110, 30);
     btnProxima->setStyleSheet(S("QPushButton { background: #005673; color: white; font: 12pt 'DejaVu Sans'; }"
                                 "QPushButton:disabled { background: #8aa7b1; }"));
-    entrada->addWidget(btnProxima, 0, 7, 2, 1, Qt::AlignBottom);
-    entrada->setColumnStretch(8, 1);
+    entrada->setColumnStretch(7, 1);
     expDiagnosticoIndividual->Corpo()->addLayout(entrada);
 
     auto* nota = new QHBoxLayout;
@@ -214,6 +218,8 @@ void TPainelEntradaDG::CriaComponentes()
     nota->addWidget(edtObservacoes, 1);
     nota->addSpacing(12);
     nota->addWidget(chkSemConfirmacoes);
+    nota->addSpacing(12);
+    nota->addWidget(btnProxima);
     expDiagnosticoIndividual->Corpo()->addLayout(nota);
 
     // What is known of her.
@@ -230,11 +236,12 @@ void TPainelEntradaDG::CriaComponentes()
     int col = 0;
     for (TframeData* f : {frameDataUltServico, frameDataDGAtual, frameDataDGAnterior, frameDataLibTouro})
         grade->addWidget(f, 0, col++, 2, 1, Qt::AlignBottom);
+    int linha = 0;
     const auto leitura = [&](const char* nome, const char* texto, QWidget* w) {
         auto* l = new QLabel(T(texto), dados);
         l->setObjectName(QLatin1String(nome));
-        grade->addWidget(l, 0, col);
-        grade->addWidget(w, 1, col++);
+        grade->addWidget(l, linha, col);
+        grade->addWidget(w, linha + 1, col++);
     };
     const auto comboLeitura = [&](const char* nome, int largura) {
         auto* c = Cria<QComboBox>(dados, nome);
@@ -242,21 +249,25 @@ void TPainelEntradaDG::CriaComponentes()
         c->setFixedWidth(largura);
         return c;
     };
-    cbbDiagAnterior = comboLeitura("cbbDiagAnterior", 170);
+    cbbDiagAnterior = comboLeitura("cbbDiagAnterior", 190);
     leitura("lblDiagAnterior", "DG anterior", cbbDiagAnterior);
     edtEscoreAnterior = Leitura(dados, "edtEscoreAnterior", 55);
     leitura("lblEscoreAnterior", "ECC ant.", edtEscoreAnterior);
-    edtDifDGXIATF = Leitura(dados, "edtDifDGXIATF", 70);
+    edtDifDGXIATF = Leitura(dados, "edtDifDGXIATF", 80);
     leitura("lblDifDGXIATF", "Dif. DG X IATF", edtDifDGXIATF);
+    const int fim = col;
+    // Second line: the pregnancy's origin, the breeds and the bull.
+    linha = 2;
+    col = 0;
     edtOrigem = Leitura(dados, "edtOrigem", 110);
     leitura("lblOrigem", "Origem", edtOrigem);
-    cbbRacaMatriz = comboLeitura("cbbRacaMatriz", 120);
+    cbbRacaMatriz = comboLeitura("cbbRacaMatriz", 110);
     leitura("lblRacaMatriz", "Raça matriz", cbbRacaMatriz);
-    cbbRacaTouro = comboLeitura("cbbRacaTouro", 120);
+    cbbRacaTouro = comboLeitura("cbbRacaTouro", 110);
     leitura("lblRacaTouro", "Raça touro", cbbRacaTouro);
-    cbbReprodutor = comboLeitura("cbbReprodutor", 100);
+    cbbReprodutor = comboLeitura("cbbReprodutor", 110);
     leitura("lblReprodutor", "Reprodutor", cbbReprodutor);
-    grade->setColumnStretch(col, 1);
+    grade->setColumnStretch(std::max(fim, col), 1);
     expDiagnosticoIndividual->Corpo()->addWidget(dados);
 
     // The search list floats over the screen under the edit it searches for.

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -251,6 +252,23 @@ void TfrmCadastroDGs::CriaComponentes()
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &TfrmCadastroDGs::reject);
 
+    // A section opened or closed changes the height of the scrolled content: it is fitted
+    // again (the scroll area does not shrink it by itself).
+    for (TSecaoExpansivel* secao : conteudo->findChildren<TSecaoExpansivel*>())
+        connect(secao->btnTitulo, &QToolButton::toggled, rolagem, [rolagem] {
+            QMetaObject::invokeMethod(
+                rolagem,
+                [rolagem] {
+                    QWidget* w = rolagem->widget();
+                    w->layout()->invalidate();
+                    w->layout()->activate();
+                    const int largura = rolagem->viewport()->width();
+                    const int altura = w->layout()->hasHeightForWidth() ? w->layout()->totalHeightForWidth(largura)
+                                                                         : w->minimumSizeHint().height();
+                    w->resize(largura, std::max(altura, rolagem->viewport()->height()));
+                },
+                Qt::QueuedConnection);
+        });
     expDadosGerais->Abre(true);
     PainelEntrada->expDiagnosticoIndividual->Abre(true);
     expDados->Abre(true);

@@ -305,7 +305,9 @@ void IncluiMatrizProximaFase(Conexao& c, int cdEstacao, int cdAnimal, const TPai
         RetornaMaiorCodigo(c, S("LOTEANIMAL"), S("ORDEM"), S("CDLOTEITEM = :F"), {{S("F"), p.CdLoteItem}});
     if (const auto branco = TdmLoteAnimal::RetornaPrimeiraLinhaEmBranco(c, p.CdLoteItem)) {
         l.CdLoteAnimal = branco->CdLoteAnimal;
-        l.Ordem = branco->Ordem > 0 ? branco->Ordem : maiorOrdem + 1;
+        const int ordem = ConsultaValor(c, S("LOTEANIMAL"), S("ORDEM"), S("CDLOTEANIMAL = :L"), {{S("L"), l.CdLoteAnimal}})
+                              .toInt();
+        l.Ordem = ordem > 0 ? ordem : maiorOrdem + 1;
     } else {
         l.CdLoteAnimal = RetornaProximoCodigo(c, S("GEN_LOTEANIMAL"));
         l.Ordem = maiorOrdem + 1;
