@@ -735,8 +735,9 @@ void TPainelEntradaDG::Proxima()
             return;
         }
         Pedidos.Limpa();
+        const int linhas = m_tela.Linhas().Quantidade();
         const int indice = GravacaoEntradaDG::AtualizaLinhaAposGravar(banco, ctx, m_tela.Linhas(), m_tela.CheckList, d, painel);
-        m_tela.AposGravarLinha(indice);
+        m_tela.AposGravarLinha(indice, m_tela.Linhas().Quantidade() != linhas);
         DataIATFIncIndividual = QDate();
         UltimoAnimalCadastrado.clear();
         LimpaCamposDiagnostico();

@@ -317,10 +317,14 @@ TContextoEntradaDG TfrmCadastroDGs::ContextoEntrada() const
 
 bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
 
-void TfrmCadastroDGs::AposGravarLinha(int indiceLinha)
+void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
 {
     m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
-    m_modelo->Recarrega();
+    // A row added changes the rows shown; a row written in place only itself.
+    if (linhaNova)
+        m_modelo->Recarrega();
+    else
+        m_modelo->AtualizaLinha(indiceLinha);
     HabilitaDataDG();
     AtualizaTotalizadores();
     PosicionaNaLinha(indiceLinha);

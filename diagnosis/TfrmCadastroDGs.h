@@ -71,9 +71,10 @@ public:
     Conexao* ConexaoTela() const { return m_conexao; }
     // A job runs (the round is being read): the keys and the reader are ignored.
     bool Ocupado() const;
-    // After the entry panel saved a cow into the row (store index): the grid, the round's
-    // header, the date and the totals brought up to date, the row made current.
-    void AposGravarLinha(int indiceLinha);
+    // After the entry panel saved a cow into the row (store index; `linhaNova` when it was
+    // added): the grid, the round's header, the date and the totals brought up to date,
+    // the row made current.
+    void AposGravarLinha(int indiceLinha, bool linhaNova);
 
     TLinhasDG& Linhas() { return m_linhas; }
     TModeloGradeDG& Modelo() const { return *m_modelo; }
