@@ -45,7 +45,9 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
 
     RegistraCadastros();
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    // The batch editor on the farm's connection.
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"),
+                       []() -> QWidget* { return new TfrmCadastroLoteComSemIATF(ConexaoFazendaAtual()); });
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
