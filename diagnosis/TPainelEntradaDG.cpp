@@ -271,7 +271,7 @@ void TPainelEntradaDG::CriaComponentes()
     expDiagnosticoIndividual->Corpo()->addWidget(dados);
 
     // The search list floats over the screen under the edit it searches for.
-    fraPesqAnimais1 = new TfraPesqAnimais(&m_tela, m_tela.ConexaoTela());
+    fraPesqAnimais1 = new TfraPesqAnimais(m_tela.Banco(), &m_tela);
     fraPesqAnimais1->setObjectName(S("fraPesqAnimais1"));
     fraPesqAnimais1->resize(740, 190);
     fraPesqAnimais1->hide();
