@@ -445,6 +445,7 @@ void TPainelEntradaDG::AplicaIdentificacao(const TResultadoIdentificacao& r, QLi
         UltimoAnimalCadastrado = r.NumeroCadastrado;
     if (r.Desfecho == D::Recusada) {
         ObjDiagnosticoCache.reset();
+        m_anteriorLido.reset();
         CdAnimalAtual = 0;
         if (r.LimpaNumero || r.LimpaIdentificacao || !r.NumeroParaEdicao.isEmpty()) {
             LimpaCamposDiagnostico();
@@ -463,6 +464,10 @@ void TPainelEntradaDG::AplicaIdentificacao(const TResultadoIdentificacao& r, QLi
         return;
     }
     const TDiagnostico& d = r.Diagnostico;
+    m_anteriorLido = r.Anterior;
+    m_vacaAnterior = d.CdAnimal;
+    m_faseAnterior = r.FaseAnterior;
+    m_dataAnterior = d.DataDiagnosticoAtual;
     CdAnimalAtual = r.CdAnimalAtual;
     CodigoLoteItemOrigemIncIndividual = d.CdLoteItemOrigem;
     CodigoLoteItemOrigemDGIncIndividual = d.CdLoteItemOrigemDG;
@@ -524,6 +529,7 @@ void TPainelEntradaDG::LimpaCamposDiagnostico()
         f->edtData->clear();
     CdAnimalAtual = 0;
     ObjDiagnosticoCache.reset();
+    m_anteriorLido.reset();
     Expansores->LimpaPainelImplantePrecoce();
     Expansores->HabilitaCamposProximaFase(-1);
 }
@@ -703,8 +709,11 @@ void TPainelEntradaDG::Proxima()
         const TPainelDG painel = Painel();
         TDiagnostico d = ValidacaoDiagnosticoDG::MontaDiagnostico(banco, ctx, painel, m_tela.Linhas());
         Pedidos.Limpa();
+        const bool anteriorValido = m_anteriorLido && m_vacaAnterior == d.CdAnimal && m_dataAnterior == d.DataDiagnosticoAtual
+                                    && m_faseAnterior == (d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : ctx.CdLoteItem);
         const TValidacaoDG validacao = ValidacaoDiagnosticoDG::ValidaDadosDG(
-            banco, ctx, d, true, painel.Origem && *painel.Origem == 1, Pedidos);
+            banco, ctx, d, true, painel.Origem && *painel.Origem == 1, Pedidos,
+            anteriorValido ? &*m_anteriorLido : nullptr);
         if (!validacao.Valido) {
             Pedidos.Limpa();
             if (validacao.Foco == TEnumCampoDG::DiasGestacao)

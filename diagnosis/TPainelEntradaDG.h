@@ -135,6 +135,12 @@ private:
     TContextoEntradaDG Contexto() const;
 
     TfrmCadastroDGs& m_tela;
+    // The previous diagnosis read when the cow was identified, for the cow, date and phase
+    // it was read for.
+    std::optional<TRecDiagnostico> m_anteriorLido;
+    int m_vacaAnterior = 0;
+    int m_faseAnterior = 0;
+    QDate m_dataAnterior;
     QPointer<TComunicaComPortaSerial> m_porta;
     TListasDG m_listas;
     bool m_preenchendo = false;

@@ -319,7 +319,10 @@ bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
 
 void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
 {
-    m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
+    // The header is read again unless it is the saved one with the round's date already.
+    if (!(m_cabecalho.Existe && m_cabecalho.Gravado && m_cabecalho.DtDiagnostico.isValid()
+          && m_cabecalho.DtDiagnostico == frameDataDG->GetData()))
+        m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
     // A row added changes the rows shown; a row written in place only itself.
     if (linhaNova)
         m_modelo->Recarrega();

@@ -163,13 +163,12 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
         l.CdLoteItemOrigem = d.CdLoteItemOrigem;
     if (d.CdLoteItemOrigemDG > 0)
         l.CdLoteItemOrigemDG = d.CdLoteItemOrigemDG;
-    // The origin as the writer stored it.
+    // The origin as the writer stores it: fewer days of gestation than days since the
+    // insemination came from the clean-up bull.
     l.OrigemPrenhez.reset();
-    if (DiagnosticoPositivo(l.CdDiagnostico)) {
-        QSqlQuery q = c.Consulta(S("SELECT ORIGEMPRENHEZ FROM DIAGNOSTICOANIMAL WHERE CDDIAGNOSTICOANIMAL = :C"),
-                                 {{S("C"), d.CdDiagnosticoAnimal}});
-        l.OrigemPrenhez = q.next() && !q.value(0).isNull() ? q.value(0).toInt() : int(d.OrigemPrenhez);
-    }
+    if (DiagnosticoPositivo(l.CdDiagnostico))
+        l.OrigemPrenhez = d.DiasGestacao < d.DiasDiferencaEntreIATFXDG() ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
+                                                                          : int(d.OrigemPrenhez);
     if (DiagnosticoPositivo(l.CdDiagnostico) && l.OrigemPrenhez == 1 && d.DiasGestacao > 0)
         l.DtUltimoServico = l.DtDiagnostico.addDays(-d.DiasGestacao);
     else if (const auto ia = RetornaIAConvencional(c, d.CdAnimal, ctx.CdEstacao, l.DtDiagnostico, QDate()))

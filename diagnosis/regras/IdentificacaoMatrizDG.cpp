@@ -219,8 +219,8 @@ TResultadoIdentificacao Identifica(Conexao& c, const TContextoEntradaDG& ctx, co
         Informa(S(MensagemDGPosteriorGrade));
         return Recusa(true, porIdentificacao);
     }
-    const TRecDiagnostico anterior = RetornaDGAnterior(c, d.CdAnimal, ctx.CdEstacao, 0, d.DataDiagnosticoAtual,
-                                                       d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : ctx.CdLoteItem);
+    const int faseAnterior = d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : ctx.CdLoteItem;
+    const TRecDiagnostico anterior = RetornaDGAnterior(c, d.CdAnimal, ctx.CdEstacao, 0, d.DataDiagnosticoAtual, faseAnterior);
     if (anterior.CdDiagnosticoAnimal > 0) {
         d.CdDiagnosticoAnimalAnterior = anterior.CdDiagnosticoAnimal;
         d.OrdemDGAnterior = anterior.NumeroDG;
@@ -244,6 +244,8 @@ TResultadoIdentificacao Identifica(Conexao& c, const TContextoEntradaDG& ctx, co
     r.NaListagem = true;
     r.CdAnimalAtual = linha.CdAnimal;
     r.DataIATFIncIndividual = linha.DtIatfAnimal;
+    r.Anterior = anterior;
+    r.FaseAnterior = faseAnterior;
     r.Diagnostico = std::move(d);
     r.Foco = F::Escore;
     return r;

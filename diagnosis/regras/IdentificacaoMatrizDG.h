@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Conexao;
 
@@ -40,6 +41,10 @@ struct TResultadoIdentificacao {
     // The number of a cow registered through the animal register during the identification.
     QString NumeroCadastrado;
     TEnumFocoIdentificacao Foco = TEnumFocoIdentificacao::Nenhum;
+    // The cow's previous diagnosis as read for her record (a cow of the grid), with the
+    // phase it was read for: the checks of "Próxima" use it instead of reading it again.
+    std::optional<TRecDiagnostico> Anterior;
+    int FaseAnterior = 0;
 };
 
 namespace IdentificacaoMatrizDG {

@@ -53,14 +53,41 @@ TRecDiagnostico Anterior(Conexao& c, const TContextoEntradaDG& ctx, const TDiagn
                              d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : ctx.CdLoteItem);
 }
 
+// The previous diagnosis record, read once for the checks that need it.
+class TAnteriorDG {
+public:
+    TAnteriorDG(Conexao& c, const TContextoEntradaDG& ctx, const TDiagnostico& d, const TRecDiagnostico* lido)
+        : m_c(c), m_ctx(ctx), m_d(d)
+    {
+        if (lido) {
+            m_anterior = *lido;
+            m_lido = true;
+        }
+    }
+    const TRecDiagnostico& operator()()
+    {
+        if (!m_lido) {
+            m_anterior = Anterior(m_c, m_ctx, m_d);
+            m_lido = true;
+        }
+        return m_anterior;
+    }
+
+private:
+    Conexao& m_c;
+    const TContextoEntradaDG& m_ctx;
+    const TDiagnostico& m_d;
+    TRecDiagnostico m_anterior;
+    bool m_lido = false;
+};
+
 // A previous diagnosis marked as needing no further confirmation is confirmed only with
 // the user's leave; the mark is then removed by the save, not here.
-bool ConfirmaDGAnteriorSemConfirmacao(Conexao& c, const TContextoEntradaDG& ctx, const TDiagnostico& d,
-                                      TValidacaoDG& resultado)
+bool ConfirmaDGAnteriorSemConfirmacao(const TDiagnostico& d, TAnteriorDG& anteriorDG, TValidacaoDG& resultado)
 {
     if (d.CdDiagnosticoAnterior <= 0)
         return true;
-    const TRecDiagnostico anterior = Anterior(c, ctx, d);
+    const TRecDiagnostico& anterior = anteriorDG();
     if (!anterior.DiagnosticoSemConfirmacao)
         return true;
     if (!Pergunta(RetornaMensagem(S("MSG199"))))
@@ -74,8 +101,8 @@ bool ConfirmaDGAnteriorSemConfirmacao(Conexao& c, const TContextoEntradaDG& ctx,
 TDiagnostico MontaDiagnostico(Conexao& c, const TContextoEntradaDG& ctx, const TPainelDG& p, const TLinhasDG& linhas)
 {
     TDiagnostico d;
-    const TRecIATF iatf = CargaMatrizDG::RetornaDadosIatfFase(
-        c, p.CdLoteItemOrigemIncIndividual >= 1 ? p.CdLoteItemOrigemIncIndividual : ctx.CdLoteItem, p.CdAnimalAtual);
+    const int faseIatf = p.CdLoteItemOrigemIncIndividual >= 1 ? p.CdLoteItemOrigemIncIndividual : ctx.CdLoteItem;
+    const TRecIATF iatf = CargaMatrizDG::RetornaDadosIatfFase(c, faseIatf, p.CdAnimalAtual);
     d.OrdemDG = ctx.Rodada;
     d.CdLoteItem = ctx.CdLoteItem;
     d.CdLoteItemOrigem = p.CdLoteItemOrigemIncIndividual;
@@ -149,7 +176,9 @@ TDiagnostico MontaDiagnostico(Conexao& c, const TContextoEntradaDG& ctx, const T
     const int ultima = CargaMatrizDG::RetornaLoteItemUltimaInseminacao(c, d.CdAnimal, ctx.CdEstacao, ctx.CdLoteItem,
                                                                        ctx.DataRodada);
     if (ultima > 0) {
-        const TRecIATF dados = CargaMatrizDG::RetornaDadosIatfFase(c, ultima, d.CdAnimal);
+        const TRecIATF dados = ultima == faseIatf && d.CdAnimal == p.CdAnimalAtual
+                                   ? iatf
+                                   : CargaMatrizDG::RetornaDadosIatfFase(c, ultima, d.CdAnimal);
         if (dados.CdReprodutorIatf > 0) {
             d.DataIATF = dados.DataIatf;
             d.DataLibTouro = dados.DataLibTouro;
@@ -163,10 +192,11 @@ TDiagnostico MontaDiagnostico(Conexao& c, const TContextoEntradaDG& ctx, const T
 }
 
 TValidacaoDG ValidaDadosDG(Conexao& c, const TContextoEntradaDG& ctx, const TDiagnostico& d, bool individual,
-                           bool origemRepasse, TPedidosDiagnosticoAnterior& pedidos)
+                           bool origemRepasse, TPedidosDiagnosticoAnterior& pedidos, const TRecDiagnostico* anteriorLido)
 {
     using F = TEnumCampoDG;
     TValidacaoDG r;
+    TAnteriorDG anteriorDG(c, ctx, d, anteriorLido);
     const auto recusa = [&r](F foco) {
         r.Valido = false;
         r.Foco = foco;
@@ -176,7 +206,7 @@ TValidacaoDG ValidaDadosDG(Conexao& c, const TContextoEntradaDG& ctx, const TDia
                                                                             d.DataDiagnosticoAtual, true, false, 0))
         return recusa(F::Nenhum);
     if (!DiagnosticoPositivo(d.CdDiagnosticoAtual)) {
-        if (!ConfirmaDGAnteriorSemConfirmacao(c, ctx, d, r))
+        if (!ConfirmaDGAnteriorSemConfirmacao(d, anteriorDG, r))
             return recusa(F::Nenhum);
         if (!individual)
             r.DiasGestacaoLinha = 0;
@@ -194,7 +224,7 @@ TValidacaoDG ValidaDadosDG(Conexao& c, const TContextoEntradaDG& ctx, const TDia
         return recusa(F::DiasGestacao);
 
     if (d.CdReprodutor <= 0) {
-        if (!ConfirmaDGAnteriorSemConfirmacao(c, ctx, d, r))
+        if (!ConfirmaDGAnteriorSemConfirmacao(d, anteriorDG, r))
             return recusa(F::Nenhum);
         if (!individual) {
             int dias = d.DiasGestacao;
@@ -213,9 +243,9 @@ TValidacaoDG ValidaDadosDG(Conexao& c, const TContextoEntradaDG& ctx, const TDia
     }
 
     if (d.CdDiagnosticoAnterior > 0) {
-        if (!ConfirmaDGAnteriorSemConfirmacao(c, ctx, d, r))
+        if (!ConfirmaDGAnteriorSemConfirmacao(d, anteriorDG, r))
             return recusa(F::Nenhum);
-        const TRecDiagnostico anterior = Anterior(c, ctx, d);
+        const TRecDiagnostico& anterior = anteriorDG();
         if (anterior.DtDiagnostico.isValid() && d.DataIATF.isValid() && anterior.DtDiagnostico > d.DataIATF) {
             const QString numero = NumeroDaMatriz(c, d);
             if (DiagnosticoPositivo(d.CdDiagnosticoAnterior)

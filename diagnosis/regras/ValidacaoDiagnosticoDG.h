@@ -61,9 +61,12 @@ TDiagnostico MontaDiagnostico(Conexao& conexao, const TContextoEntradaDG& contex
                               const TLinhasDG& linhas);
 
 // The checks of a diagnosis (the entry panel with `entradaIndividual`, a grid edit
-// without). May raise the requests to rewrite the previous diagnosis.
+// without). May raise the requests to rewrite the previous diagnosis. `anteriorLido`: the
+// cow's previous diagnosis before the record's date for the phase of her origin diagnosis
+// (or this phase), when the caller read it already; else it is read here.
 TValidacaoDG ValidaDadosDG(Conexao& conexao, const TContextoEntradaDG& contexto, const TDiagnostico& diagnostico,
-                           bool entradaIndividual, bool origemRepasse, TPedidosDiagnosticoAnterior& pedidos);
+                           bool entradaIndividual, bool origemRepasse, TPedidosDiagnosticoAnterior& pedidos,
+                           const TRecDiagnostico* anteriorLido = nullptr);
 
 // False (after the literal message) when the days exceed the farm's longest gestation.
 bool ValidaDuracaoGestacao(Conexao& conexao, int dias);
