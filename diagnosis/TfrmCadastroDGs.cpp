@@ -3,6 +3,7 @@
 #include "ModeloGradeDG.h"
 #include "TExpansoresVaziaDG.h"
 #include "TPainelEntradaDG.h"
+#include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
 #include "batches/editor/TfraPesqAnimais.h"
@@ -186,6 +187,18 @@ void TfrmCadastroDGs::CriaComponentes()
         auto* ordem = new QHBoxLayout;
         ordem->addWidget(rbOrdenacaoInclusaoDados);
         ordem->addStretch();
+        const auto botao = [&](const char* nome, const char* texto) {
+            auto* b = new QPushButton(RetornaMensagem(S(texto)), area);
+            b->setObjectName(QLatin1String(nome));
+            b->setAutoDefault(false);
+            b->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 10px; }"));
+            ordem->addWidget(b);
+            return b;
+        };
+        btnMarcarDGSemConf = botao("btnMarcarDGSemConf", "Marcar selec.(s) c/ DG s/ conf.");
+        btnDesmarcarDGSemConf = botao("btnDesmarcarDGSemConf", "Desmarcar selec.(s) c/ DG s/ conf.");
+        connect(btnMarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(true); });
+        connect(btnDesmarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(false); });
         expDados->Corpo()->addLayout(ordem);
 
         auto* rodape = new QHBoxLayout;
@@ -331,6 +344,18 @@ void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
     HabilitaDataDG();
     AtualizaTotalizadores();
     PosicionaNaLinha(indiceLinha);
+}
+
+void TfrmCadastroDGs::AlteraDGSemConfirmacaoSelecionados(bool valor)
+{
+    if (Ocupado())
+        return;
+    try {
+        if (MarcacaoSemConfirmacaoDG::AlteraSelecionados(Banco(), ContextoEntrada(), m_linhas, CheckList, valor))
+            m_modelo->Recarrega();
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
 }
 
 void TfrmCadastroDGs::CarregaProximasFases()

@@ -104,6 +104,9 @@ public:
     TframeData* frameDataDG = nullptr;
     TVisaoGradeDG* gridDados = nullptr;
     QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
+    // The mark "DG sem confirmações futuras" set on / cleared from the ticked rows.
+    QPushButton* btnMarcarDGSemConf = nullptr;
+    QPushButton* btnDesmarcarDGSemConf = nullptr;
     // The legend's pictures and captions, in the order of RegrasLinhasDG::Legenda().
     std::array<QLabel*, 10> imgLegenda{};
     std::array<QLabel*, 10> lblLegenda{};
@@ -144,6 +147,7 @@ private:
     void IniciaCarga();
     void FinalizaAberturaTela(TCargaTelaDG carga);
     void CarregaProximasFases();
+    void AlteraDGSemConfirmacaoSelecionados(bool valor);
     void FalhaAbertura(std::exception_ptr falha);
     void AbreDetalheDaLinha(const QModelIndex& indice);
     void PosicionaNaLinha(int indiceLinha);

@@ -44,7 +44,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScrollArea>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -453,6 +455,7 @@ private slots:
                  S("4|1|1"));
         QCOMPARE(tela.Linhas().Quantidade(), linhas + 1);
         QCOMPARE(tela.CheckList.Count(), linhas + 1);
+        QCOMPARE(tela.gridDados->verticalHeader()->count(), linhas + 1);
         QVERIFY(tela.Linhas().Linha(Linha(tela, S("N900"))).AnimalSemOrigem);
         QVERIFY(p.UltimoAnimalCadastrado.isEmpty());
         // Nothing registered: the number and the tag are cleared and the port opens again.
@@ -735,6 +738,59 @@ private slots:
         QVERIFY(m_leitor.Envia(Tag(184).toLatin1() + "\r"));
         QTRY_COMPARE(Numero(tela)->text(), S("184"));
         QVERIFY(servico.Textos().isEmpty());
+        tela.reject();
+    }
+
+    // "Marcar selec.(s) c/ DG s/ conf.": nothing ticked is told; a ticked cow with a later
+    // diagnosis refuses the whole change; else each ticked diagnosis takes the mark in the
+    // database and in the grid, and "Desmarcar" takes it away.
+    void marcaSemConfirmacao()
+    {
+        ServicoMensagensRoteirizado servico;
+        TfrmCadastroDGs tela;
+        QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
+        const auto marca = [&](int numero) {
+            return Um(C_(), QStringLiteral("SELECT DA.DIAGNOSTICOSEMCONFIRMACAO FROM DIAGNOSTICOANIMAL DA JOIN "
+                                           "LOTEITEMDIAGNOSTICOANIMAL L ON L.CDLOTEITEMDIAGNOSTICOANIMAL = "
+                                           "DA.CDLOTEITEMDIAGNOSTICOANIMAL JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = "
+                                           "L.CDLOTEANIMAL WHERE LA.CDANIMAL = %1 AND DA.NUMERODG = 1")
+                                .arg(Vaca(numero)));
+        };
+        const auto tica = [&](int numero) {
+            QTableView* grade = tela.gridDados;
+            const QModelIndex i = grade->model()->index(tela.Modelo().LinhaModelo(Linha(tela, QString::number(numero))),
+                                                        ColunasDG::Indice(TEnumColunaDG::Check));
+            grade->scrollTo(i);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        };
+        QTest::mouseClick(tela.btnMarcarDGSemConf, Qt::LeftButton);
+        QCOMPARE(servico.Textos(), QStringList{S("MSG3")});
+        servico.Limpa();
+        tica(41);
+        tica(2);
+        QCOMPARE(tela.CheckList.Selecionados(), 2);
+        QTest::mouseClick(tela.btnMarcarDGSemConf, Qt::LeftButton);
+        QCOMPARE(servico.Textos(), QStringList{S("MSG157")});
+        QCOMPARE(marca(41), S("0"));
+        QCOMPARE(marca(2), S("0"));
+        servico.Limpa();
+        tica(2);
+        tica(42);
+        QTest::mouseClick(tela.btnMarcarDGSemConf, Qt::LeftButton);
+        QVERIFY(servico.Textos().isEmpty());
+        QCOMPARE(marca(41), S("1"));
+        QCOMPARE(marca(42), S("1"));
+        QVERIFY(tela.Linhas().Linha(Linha(tela, S("42"))).DiagnosticoSemConfirmacao);
+        QCOMPARE(tela.Modelo()
+                     .index(tela.Modelo().LinhaModelo(Linha(tela, S("42"))),
+                            ColunasDG::Indice(TEnumColunaDG::DiagnosticoSemConfirmacao))
+                     .data(TModeloGradeDG::PapelImagem)
+                     .toInt(),
+                 102);
+        QTest::mouseClick(tela.btnDesmarcarDGSemConf, Qt::LeftButton);
+        QCOMPARE(marca(41), S("0"));
+        QCOMPARE(marca(42), S("0"));
+        QVERIFY(!tela.Linhas().Linha(Linha(tela, S("41"))).DiagnosticoSemConfirmacao);
         tela.reject();
     }
 
