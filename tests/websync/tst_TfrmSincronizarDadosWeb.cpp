@@ -48,14 +48,6 @@ QList<TFazendaSimulada> DuasFazendasDeDoisDonos()
             {9, QStringLiteral("Serra Azul"), 2, QStringLiteral("Zé Carlos")}};
 }
 
-QStringList Situacoes(const TServicoWebSimulado& web)
-{
-    QStringList estados;
-    for (const TRequisicaoWeb& r : web.DaAcao(QStringLiteral("alteraSituacao")))
-        estados << r.Parametro(QStringLiteral("situacaoSincronizacao"));
-    return estados;
-}
-
 } // namespace
 
 class tst_TfrmSincronizarDadosWeb : public QObject {
