@@ -62,8 +62,10 @@ void RemoveSobrasTrabalho(const QString& pastaDados)
     for (const QString& nome : dados.entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden))
         QFile::remove(dados.filePath(nome));
     const QDir temp(dados.filePath(QStringLiteral("temp")));
-    if (!temp.exists())
-        return;
     for (const QString& nome : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(temp.filePath(nome));
+    // An archive being written ("<name>.zip.XXXXXX"); a finished one ends in ".zip".
+    const QDir backup(dados.filePath(QStringLiteral("backup")));
+    for (const QString& nome : backup.entryList({QStringLiteral("*.zip.*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(backup.filePath(nome));
 }

@@ -23,8 +23,9 @@ void SincronizaPasta(const QString& pasta);
 void SubstituiArquivoAtomico(const QString& novo, const QString& alvo);
 
 // What a crash leaves in the data folder `pastaDados`: the databases being built there
-// ("*" + SufixoBancoEmCriacao()) and every file of its work folder "temp" (the web
-// exchange's downloads, uploads and backups in the making). Only one program runs on a
+// ("*" + SufixoBancoEmCriacao()), every file of its work folder "temp" (the web
+// exchange's downloads, uploads and backups in the making) and the archives half written
+// in "backup" (never a finished one). Only one program runs on a
 // data folder, and the loading sequence that calls this runs with no screen open, so
 // nothing found there is in use.
 void RemoveSobrasTrabalho(const QString& pastaDados);

@@ -60,12 +60,16 @@ inline QStringList LinhasDosBytes(const QByteArray& bytes)
     return LinhasDoArquivo(caminho);
 }
 
-// What an exchange may leave in the data folder: databases being built and work files.
+// What an exchange may leave in the data folder: databases being built, work files and
+// archives half written.
 inline QStringList SobrasNaPasta(const QString& pastaDados)
 {
     QStringList sobras = QDir(pastaDados).entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden);
     for (const QString& nome : QDir(QDir(pastaDados).filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden))
         sobras << QStringLiteral("temp/") + nome;
+    for (const QString& nome :
+         QDir(QDir(pastaDados).filePath(QStringLiteral("backup"))).entryList({QStringLiteral("*.zip.*")}, QDir::Files | QDir::Hidden))
+        sobras << QStringLiteral("backup/") + nome;
     return sobras;
 }
 
