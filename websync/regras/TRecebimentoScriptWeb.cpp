@@ -19,8 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QMetaObject>
-#include <atomic>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -47,10 +48,17 @@ QString PastaDados()
     return QDir::fromNativeSeparators(dtmPrincipal ? dtmPrincipal->DiretorioDados() : RetornaDiretorioDados());
 }
 
-// Runs `acao` on the thread of the exchange (the user-interface thread).
-void NaTela(TSincronizacaoWeb* sincronizacao, std::function<void()> acao)
+// Runs `acao` with the exchange on the user-interface thread, unless the exchange is gone
+// by then. The pointer is only read there.
+void NaTela(const QPointer<TSincronizacaoWeb>& sincronizacao, std::function<void(TSincronizacaoWeb&)> acao)
 {
-    QMetaObject::invokeMethod(sincronizacao, std::move(acao), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [sincronizacao, acao = std::move(acao)] {
+            if (sincronizacao)
+                acao(*sincronizacao);
+        },
+        Qt::QueuedConnection);
 }
 
 // The farm file replaced: the closing notice, the reset, MSG149.
@@ -109,28 +117,28 @@ void Aplica(TSincronizacaoWeb& s, const QString& zip)
     TSincronizacaoWeb* sincronizacao = &s;
     TrabalhoSegundoPlano::Inicia(
         sincronizacao, modelo,
-        [dados, sincronizacao](Conexao& conexao) -> std::function<void()> {
-            auto mostrado = std::make_shared<std::atomic<int>>(-1);
+        [dados, tela = QPointer<TSincronizacaoWeb>(sincronizacao), sincronizacao](Conexao& conexao) -> std::function<void()> {
+            auto mostrado = std::make_shared<int>(-1);
             TAvisosReconstrucao avisos;
-            avisos.aplicando = [sincronizacao, mostrado](qsizetype linhas) {
+            avisos.aplicando = [tela, mostrado](qsizetype linhas) {
                 const bool barra = linhas > LinhasSemProgresso;
                 if (barra)
-                    mostrado->store(0);
-                NaTela(sincronizacao, [sincronizacao, barra] {
-                    sincronizacao->PausaAnimacao();
-                    sincronizacao->AtualizaStatus(QStringLiteral("MSG148"));
+                    *mostrado = 0;
+                NaTela(tela, [barra](TSincronizacaoWeb& s) {
+                    s.PausaAnimacao();
+                    s.AtualizaStatus(QStringLiteral("MSG148"));
                     if (barra)
-                        sincronizacao->MostraProgresso(0);
+                        s.MostraProgresso(0);
                 });
             };
-            avisos.linha = [sincronizacao, mostrado](qsizetype feitas, qsizetype linhas) {
+            avisos.linha = [tela, mostrado](qsizetype feitas, qsizetype linhas) {
                 if (linhas <= LinhasSemProgresso)
                     return;
                 const int valor = int(feitas * 100 / linhas);
-                if (valor == mostrado->load())
+                if (valor == *mostrado)
                     return;
-                mostrado->store(valor);
-                NaTela(sincronizacao, [sincronizacao, valor] { sincronizacao->MostraProgresso(valor); });
+                *mostrado = valor;
+                NaTela(tela, [valor](TSincronizacaoWeb& s) { s.MostraProgresso(valor); });
             };
             ReconstroiBancoFazenda(conexao, *dados, avisos);
             return [dados, sincronizacao] {
