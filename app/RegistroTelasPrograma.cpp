@@ -3,17 +3,22 @@
 #include "TfrmConfiguracoes.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "batches/popups/TfrmIATFIndividual.h"
+#include "batches/popups/TfrmPopupSelecaoLoteItem.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
+#include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
 #include "websync/regras/TRecebimentoScriptWeb.h"
+#include "reports/TfrmRelatorioColetaDadosIATF.h"
+#include "reports/TfrmRelatorioColetaDadosImplante.h"
 
 #include <QWidget>
 
@@ -43,8 +48,11 @@ void RegistraTelasDoPrograma()
     RegistraSincronizacaoWeb();
 
     RegistraCadastros();
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    // The batch editor on the farm's connection.
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"),
+                       []() -> QWidget* { return new TfrmCadastroLoteComSemIATF(ConexaoFazendaAtual()); });
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
         auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());
@@ -54,5 +62,28 @@ void RegistraTelasDoPrograma()
         tela->DefinePorta(porta);
         porta->Open();
         return tela;
+    });
+
+    // The main window's data-collection sheets: the blank implant sheet, and the IATF
+    // sheet of the phase the user picks (nothing when none is picked).
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosImplante"), [] {
+        TfrmRelatorioColetaDadosImplante folha;
+        PreparaFormulario(&folha);
+        folha.MontaRelatorio();
+        folha.MostraRelatorio(QStringLiteral("Coleta de dados - IMPLANTE"), folha.windowTitle());
+    });
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosIATF"), [] {
+        Conexao& conexao = ConexaoFazendaAtual();
+        int fase = -1;
+        {
+            TfrmPopupSelecaoLoteItem selecao(conexao);
+            PreparaFormulario(&selecao);
+            fase = selecao.AbrePopup();
+        }
+        if (fase < 0)
+            return;
+        TfrmRelatorioColetaDadosIATF folha(conexao);
+        PreparaFormulario(&folha);
+        folha.ExecutaRelatorio(fase);
     });
 }
