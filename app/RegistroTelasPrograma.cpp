@@ -16,6 +16,7 @@
 #include "registers/RegistroCadastros.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
+#include "websync/regras/TRecebimentoScriptWeb.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
 
@@ -43,6 +44,8 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
+    // The exchange's change-log export and the receipt of the web's script.
+    RegistraSincronizacaoWeb();
 
     RegistraCadastros();
     // The batch editor on the farm's connection.
