@@ -184,15 +184,14 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
     l.CiclicidadeOld = l.Ciclicidade;
 
     const QString chave = QString::number(l.CdLoteItemDiagnosticoAnimal);
-    if (nova) {
-        if (!checkList.GetItem(chave))
-            checkList.InsereItem(chave);
-    } else if (chaveAntiga != l.CdLoteItemDiagnosticoAnimal) {
+    if (!nova && chaveAntiga != l.CdLoteItemDiagnosticoAnimal)
         if (TCheck* item = checkList.GetItem(QString::number(chaveAntiga)))
             item->SetChave(chave);
-        else if (!checkList.GetItem(chave))
-            checkList.InsereItem(chave);
-    }
+    TCheck* item = checkList.GetItem(chave);
+    if (!item)
+        item = checkList.InsereItem(chave);
+    // The row written is left unticked.
+    item->SetChecked(false);
     return indice;
 }
 

@@ -47,6 +47,7 @@
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -98,10 +99,12 @@ public:
             return QString();
         };
         const int chave = RetornaProximoCodigo(*Banco, S("GEN_ANIMAL"));
+        // Opened without a number (the "+"), the user types one.
+        const QString numero = valor(S("NUMERO")).isEmpty() ? QStringLiteral("M%1").arg(chave) : valor(S("NUMERO"));
         Banco->Executa(S("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, IDENTIFICACAOELETRONICA, CDTIPOANIMAL, "
                          "CDCOMPOSICAORACIAL) VALUES (:C, 1, :N, :I, 2, 1)"),
-                       {{S("C"), chave}, {S("N"), valor(S("NUMERO"))}, {S("I"), valor(S("IDENTIFICACAOELETRONICA"))}});
-        r.ChaveValor = {QString::number(chave), valor(S("NUMERO"))};
+                       {{S("C"), chave}, {S("N"), numero}, {S("I"), valor(S("IDENTIFICACAOELETRONICA"))}});
+        r.ChaveValor = {QString::number(chave), numero};
         return r;
     }
 };
@@ -466,6 +469,18 @@ private slots:
         CadastroAnimalFalso::Grava = true;
         QVERIFY(Numero(tela)->text().isEmpty());
         QVERIFY(tela.ComPortaSerial->Active());
+        // The "+" of the number: the register opens for cows, the port closed meanwhile, and
+        // the cow registered stands in the panel ready for her diagnosis.
+        CadastroAnimalFalso::Modo = 0;
+        CadastroAnimalFalso::PortaDurante = true;
+        QTest::mouseClick(p.FrameNumeroMatriz->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(CadastroAnimalFalso::Modo, 1);
+        QCOMPARE(TipoCadastroAnimal, -1);
+        QVERIFY(!CadastroAnimalFalso::PortaDurante);
+        QVERIFY(tela.ComPortaSerial->Active());
+        QVERIFY(Numero(tela)->text().startsWith(u'M'));
+        QCOMPARE(p.CdAnimalAtual, Numero(tela)->text().mid(1).toInt());
+        QVERIFY(p.cbbDiagAtual->hasFocus());
         CadastroAnimalFalso::PortaAberta = {};
         tela.reject();
     }
