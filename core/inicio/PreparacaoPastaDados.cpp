@@ -92,34 +92,30 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
 }
 
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
-// one (local files only) is made again, and `aviso` says so. Returns the version found,
-// the connection open and the transaction of the check still open in `leitura`, for the
+// one (local files only: unreadable as a database, cut short, empty, without its VERSAO
+// table or row) is made again, and `aviso` says so. Returns the version found, the
+// connection open and the transaction of the check still open in `leitura`, for the
 // caller's next reads.
 int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
                     std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
-    try {
-        conexao.Abre();
-    } catch (const ErroBanco& falha) {
-        if (!local || !FalhaDeBancoDanificado(falha.TextoBanco()))
-            throw;
-        conexao.Fecha();
-        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
-        conexao.Abre();
-    }
-    leitura.emplace(conexao);
-    TEstadoBanco estado = LeEstado(conexao);
-    if (!estado.valido && local) {
-        leitura->Confirma();
+    for (bool refeito = false;; refeito = true) {
+        try {
+            conexao.Abre();
+            leitura.emplace(conexao);
+            const TEstadoBanco estado = LeEstado(conexao);
+            if (estado.valido || !local || refeito)
+                return estado.versao;
+        } catch (const ErroBanco& falha) {
+            // A file cut short may open, and fail only at the first page it lacks.
+            if (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+                throw;
+        }
         leitura.reset();
         conexao.Fecha();
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
-        conexao.Abre();
-        leitura.emplace(conexao);
-        estado = LeEstado(conexao);
     }
-    return estado.versao;
 }
 
 // The template brought to the current version; the text of what the user should know
@@ -204,7 +200,9 @@ bool FalhaDeBancoDanificado(const QString& textoBanco)
     return textoBanco.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)
            || textoBanco.contains(QLatin1String("appears corrupt"), Qt::CaseInsensitive)
            || textoBanco.contains(QLatin1String("wrong page type"), Qt::CaseInsensitive)
-           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
+           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive)
+           // A file cut short, or empty.
+           || textoBanco.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive);
 }
 
 void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo)

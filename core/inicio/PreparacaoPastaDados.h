@@ -46,7 +46,7 @@ QString SufixoBancoEmCriacao();
 bool FalhaDeBancoDanificado(const QString& textoBanco);
 
 // Opens the general database on its connection. A general database that cannot be opened
-// because it is damaged, or has no VERSAO table or row, is renamed aside
+// or read because it is damaged (cut short or empty included), or has no VERSAO table or row, is renamed aside
 // ("<name>.danificado-<date>") and made again, and the user is told; it holds no farm
 // data. A database of a newer program is refused (nothing written). Then it is upgraded
 // and a missing PARAMETRO row is added. `leituras` (when given) runs last, in the same

@@ -82,6 +82,22 @@ bool Estraga(const PastaDadosTemporaria& pasta, const QString& nome, char byte =
     return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(QByteArray(16384, byte)) == 16384;
 }
 
+// Cuts a file of the data folder short: to nothing, or to half its size.
+bool Trunca(const PastaDadosTemporaria& pasta, const QString& nome, bool vazio)
+{
+    QFile arquivo(pasta.Arquivo(nome));
+    return arquivo.resize(vazio ? 0 : arquivo.size() / 2);
+}
+
+// Damages a file of the data folder as `estrago` says: "lixo" (bytes that are no
+// database), "truncado" (half of it gone) or "vazio" (zero bytes).
+bool Danifica(const PastaDadosTemporaria& pasta, const QString& nome, const QString& estrago)
+{
+    if (estrago == QLatin1String("truncado") || estrago == QLatin1String("vazio"))
+        return Trunca(pasta, nome, estrago == QLatin1String("vazio"));
+    return Estraga(pasta, nome, '\0');
+}
+
 // The window's first showing and what it starts at once: the checks of the template and
 // of the bull library run then, and what they found is told.
 void MostraJanela(TfrmPrincipal& janela)
@@ -408,15 +424,23 @@ private slots:
         QCOMPARE(TipoCadastroAnimal, -1);
     }
 
-    // A damaged template is made again and never hides the farms: the current farm is
-    // listed and opened as usual.
+    // A damaged template (bytes that are no database, cut short, empty) is made again and
+    // never hides the farms: the current farm is listed and opened as usual.
+    void templateDanificadoNaoEscondeFazendas_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::newRow("lixo") << "lixo";
+        QTest::newRow("truncado") << "truncado";
+        QTest::newRow("vazio") << "vazio";
+    }
     void templateDanificadoNaoEscondeFazendas()
     {
+        QFETCH(QString, estrago);
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
-        QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK.FDB")));
+        QVERIFY(Danifica(instalacao.pasta, QStringLiteral("BOVITRAK.FDB"), estrago));
 
         TfrmPrincipal janela(0);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
@@ -544,6 +568,8 @@ private slots:
             const char* sufixo = aquecido ? " (aberto antes pelo aquecimento)" : "";
             QTest::addRow("sem linha em VERSAO%s", sufixo) << "DELETE FROM VERSAO" << true << aquecido;
             QTest::addRow("arquivo estragado%s", sufixo) << "lixo" << true << aquecido;
+            QTest::addRow("arquivo truncado%s", sufixo) << "truncado" << true << aquecido;
+            QTest::addRow("arquivo vazio%s", sufixo) << "vazio" << true << aquecido;
             QTest::addRow("sem linha em PARAMETRO%s", sufixo) << "DELETE FROM PARAMETRO" << false << aquecido;
             QTest::addRow("nome em minúsculas%s", sufixo) << "minusculas" << false << aquecido;
             QTest::addRow("sem um texto do programa%s", sufixo) << "texto" << false << aquecido;
@@ -567,8 +593,8 @@ private slots:
                 faltando = texto;
                 break;
             }
-        if (estrago == QLatin1String("lixo")) {
-            QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), '\0'));
+        if (estrago == QLatin1String("lixo") || estrago == QLatin1String("truncado") || estrago == QLatin1String("vazio")) {
+            QVERIFY(Danifica(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), estrago));
         } else if (estrago == QLatin1String("minusculas")) {
             QVERIFY(QFile::rename(geral, instalacao.pasta.Arquivo(QStringLiteral("bovitrak_geral.fdb"))));
         } else if (estrago == QLatin1String("texto")) {
