@@ -1,6 +1,7 @@
 #include "PreparacaoPastaDados.h"
 
 #include "AquecimentoMotor.h"
+#include "BackupFazenda.h"
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -303,6 +304,8 @@ void PreparaPastaDados()
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
         throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
+    // What interrupted backups and restores left (the folder is this program's alone).
+    LimpaRestosBackupRestore(pasta);
     // A server installation keeps its databases on the server.
     if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
         return;
