@@ -11,6 +11,7 @@
 #include "core/db/VerificacoesBanco.h"
 #include "core/db/DadosEsquema.h"
 #include "core/inicio/AquecimentoMotor.h"
+#include "core/inicio/BackupFazenda.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QDialog>
@@ -701,6 +702,75 @@ private slots:
                                QStringLiteral("CDCENTRALBASE"))
                      .toInt(),
                  13);
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // Two files of one farm whose names differ only in case: the start says which, opens
+    // and lists neither (whichever the folder lists first), with or without the start's own
+    // thread; backup and restore of that farm are refused, both files kept. Once one of them
+    // is put away the farm opens again.
+    void fazendaComDoisArquivosNaoAbre_data()
+    {
+        QTest::addColumn<bool>("aquecido");
+        QTest::newRow("sem aquecimento") << false;
+        QTest::newRow("aberto antes pelo aquecimento") << true;
+    }
+    void fazendaComDoisArquivosNaoAbre()
+    {
+        QFETCH(bool, aquecido);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(1);
+        instalacao.CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        instalacao.CriaFazenda(2, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        const QString maiusculo = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB"));
+        const QString minusculo = instalacao.pasta.Arquivo(QStringLiteral("bovitrak_1.fdb"));
+        QVERIFY(QFile::copy(maiusculo, minusculo));
+        {
+            auto outra = instalacao.pasta.AbreBanco(QStringLiteral("bovitrak_1.fdb"));
+            ExecutaSQL(*outra, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista (outra)'"));
+        }
+        const auto conteudo = [](const QString& caminho) {
+            QFile f(caminho);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antesMaiusculo = conteudo(maiusculo), antesMinusculo = conteudo(minusculo);
+        {
+            std::optional<TAquecimentoMotor> aquecimento;
+            if (aquecido) {
+                aquecimento.emplace(instalacao.pasta.Caminho());
+                AguardaAquecimentoMotor();
+            }
+            TfrmPrincipal janela(0);
+            if (aquecimento)
+                aquecimento->Libera();
+            QCOMPARE(Nomes(*ListaFazendas), QStringList{"Santa Rita"});
+            QVERIFY(!ConexaoFazenda);
+            QVERIFY(!ListaFazendas->FazendaAtiva());
+            QCOMPARE(mensagens.Avisos().size(), 1);
+            const QString aviso = mensagens.Avisos().constFirst();
+            QVERIFY2(aviso.contains(QLatin1String("BOVITRAK_1.FDB")) && aviso.contains(QLatin1String("bovitrak_1.fdb")),
+                     qPrintable(aviso));
+            try {
+                RealizaBackupFazenda(1, QStringLiteral("BOVITRAK_1_0101240000"), {}, nullptr);
+                QFAIL("backed up a farm of two files");
+            } catch (const ErroParaUsuario& falha) {
+                QCOMPARE(falha.Mensagem(), aviso);
+            }
+            QVERIFY_THROWS_EXCEPTION(ErroParaUsuario,
+                                     RealizaRestoreFazenda(PastaBackup() + QStringLiteral("/BOVITRAK_1_0101240000.zip"), nullptr));
+            QVERIFY(QDir(PastaBackup()).entryList(QDir::Files).isEmpty());
+        }
+        DescartaListaFazendas();
+        QVERIFY(conteudo(maiusculo) == antesMaiusculo);
+        QVERIFY(conteudo(minusculo) == antesMinusculo);
+
+        QVERIFY(QFile::rename(minusculo, instalacao.pasta.Arquivo(QStringLiteral("guardado.bak"))));
+        mensagens.Limpa();
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QCOMPARE(Nomes(*ListaFazendas), (QStringList{"Boa Vista", "Santa Rita"}));
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 
