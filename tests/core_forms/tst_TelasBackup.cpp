@@ -13,6 +13,7 @@
 #include "core/forms/TfrmBackupFazenda.h"
 #include "core/forms/TfrmRestaureFazenda.h"
 #include "support/InstalacaoTeste.h"
+#include "core/inicio/Diretorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,11 @@
 #include <QQueue>
 #include <QRadioButton>
 #include <QTableView>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -278,6 +282,73 @@ private slots:
         QVERIFY2(m_mensagens->Textos().last().contains(QStringLiteral("cancelad")), qPrintable(m_mensagens->Textos().last()));
         QCOMPARE(QDir(PastaBackup()).entryList({"*.zip"}).size(), restauracao ? 1 : 0);
         QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("Outro"));
+    }
+
+    // The desktop's signal (SIGTERM) while the backup screen asks its question, while a
+    // backup runs, while a restore runs: the program ends within seconds (before its
+    // watcher's ten), with status 0. The closed question is no answer (no backup runs during
+    // the end); a run is cancelled and leaves nothing; the farm stays as it was.
+    void sinalDuranteBackupOuRestauracao_data()
+    {
+        QTest::addColumn<QString>("cenario");
+        QTest::addColumn<QByteArray>("marca");
+        QTest::newRow("pergunta do backup aberta") << "pergunta" << QByteArray("pergunta");
+        QTest::newRow("backup em andamento") << "backup" << QByteArray("andamento");
+        QTest::newRow("restauração em andamento") << "restauracao" << QByteArray("andamento");
+    }
+    void sinalDuranteBackupOuRestauracao()
+    {
+        QFETCH(QString, cenario);
+        QFETCH(QByteArray, marca);
+        ConexaoFazenda->ExecutaDireto(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; BEGIN WHILE (I <= 40000) DO BEGIN "
+            "INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, NUMEROORDENADO, IDENTIFICACAOELETRONICA, CDTIPOANIMAL) "
+            "VALUES (:I, 1, CAST(:I AS VARCHAR(40)), LPAD(:I, 40, '0'), LPAD(:I, 100, 'etiqueta '), 3); "
+            "I = I + 1; END END"));
+        const QString zip = cenario == QLatin1String("restauracao") ? RealizaBackupFazenda(1, NomeNovoBackup(1), {}, nullptr)
+                                                                    : QString();
+        ExecutaSQL(*ConexaoFazenda, "UPDATE PESSOA SET NOME = 'Outro' WHERE CDPESSOA = 1");
+        // The child has the files to itself.
+        DescartaListaFazendas();
+        ConexaoFazenda = nullptr;
+        m_inst->dtm->SQLConnection.Fecha();
+        m_inst->dtm->SQLConnectionTouros.Fecha();
+        m_inst->dtm->SQLConnectionGeral.Fecha();
+
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QStringLiteral(TELAS_BACKUP_FILHO),
+                    {RetornaDiretorioPrograma(), m_inst->pasta.Caminho(), cenario, zip});
+        QVERIFY(filho.waitForStarted());
+        QByteArray saida;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!saida.contains(marca) && filho.state() != QProcess::NotRunning && relogio.elapsed() < 120000) {
+            filho.waitForReadyRead(50);
+            saida += filho.readAllStandardOutput();
+        }
+        QVERIFY2(saida.contains(marca), saida.constData());
+        ::kill(pid_t(filho.processId()), SIGTERM);
+        QElapsedTimer desdeOSinal;
+        desdeOSinal.start();
+        QVERIFY(filho.waitForFinished(30000));
+        saida += filho.readAllStandardOutput();
+        QCOMPARE(filho.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(filho.exitCode(), 0);
+        QVERIFY2(desdeOSinal.elapsed() < 9000, qPrintable(QString::number(desdeOSinal.elapsed())));
+        QVERIFY(saida.contains("fim"));
+
+        QCOMPARE(QDir(PastaBackup()).entryList({"*.zip*"}, QDir::Files),
+                 zip.isEmpty() ? QStringList() : QStringList{QFileInfo(zip).fileName()});
+        QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(m_inst->pasta.Caminho()).entryList({"*.restaurando", "*.anterior"}), QStringList());
+        AbreBancoGeral(m_inst->dtm->SQLConnectionGeral);
+        CarregaFazendas(false);
         QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
         QCOMPARE(Dono(), QStringLiteral("Outro"));
     }
