@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
     TAplicacao app(argc, argv);
     ServicoMensagensQt caixasNaTela;
     DefineServicoMensagens(&caixasNaTela);
+    // Every text can be shown before any database opens, and without one.
+    HabilitaTextosEmbutidos(true);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
     if (!InstalaTraducaoQt())

@@ -41,6 +41,12 @@ QString BancoPronto(TEnumIdentificadorBanco tipo);
 // The suffix of a database being built; such files are removed at the next start.
 QString SufixoBancoEmCriacao();
 
+// What the user is told when the database `nomeBanco` ("o banco geral, ...") of the connection
+// could not be opened, the engine's text `textoBanco` given: in Portuguese, naming the file
+// (and the server), what happened and what to do; the engine's text follows on a line of
+// its own.
+QString ExplicaFalhaAbertura(const Conexao& conexao, const QString& textoBanco, const QString& nomeBanco);
+
 // True for an engine failure that says the file is not a usable database (damaged,
 // truncated, empty): not for a file that is locked, unreadable or of a newer engine.
 bool FalhaDeBancoDanificado(const QString& textoBanco);

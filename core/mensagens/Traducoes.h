@@ -64,8 +64,17 @@ QString NormalizaIdentificador(const QString& chave);
 // does not know is recorded in the general database with an empty text per language
 // (RegistraIdentificador); from a background thread that is queued to the user-interface
 // thread and the key is returned at once. Safe to call from any thread. Before the map
-// is loaded every key comes back unchanged.
+// is loaded every key comes back unchanged, unless the built-in texts are in use
+// (HabilitaTextosEmbutidos): then a key the map cannot answer (no map yet, no text)
+// shows the Portuguese text the program carries for it.
 QString RetornaMensagem(const QString& chave);
+
+// Uses (or not) the Portuguese texts the program carries (those the schema versions and
+// the program store in the general database) wherever the map has none: every text the
+// program can show is there before any database opens, and when the general database
+// cannot be read. The program turns it on at its start; tests that record the keys shown
+// leave it off.
+void HabilitaTextosEmbutidos(bool habilita);
 
 // Records a new key in the general database and in the map (user-interface thread).
 // A database failure rolls back what it began and is thrown as ExcecaoSistema.

@@ -21,8 +21,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -703,6 +707,72 @@ private slots:
                      .toInt(),
                  13);
         QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // A general database that cannot be read (a folder in its place, no permission, a server
+    // that drops the connection) ends the start with a message in Portuguese that names the
+    // file or the server and says what to do: never a bare message key, as the program shows
+    // its texts before any database opens.
+    void bancoGeralIlegivelSemChaves_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("pasta no lugar do arquivo") << "pasta";
+        QTest::newRow("sem permissão de leitura") << "permissao";
+        QTest::newRow("servidor que derruba a conexão") << "servidor";
+    }
+    void bancoGeralIlegivelSemChaves()
+    {
+        QFETCH(QString, caso);
+        if (caso == QLatin1String("permissao") && ::geteuid() == 0)
+            QSKIP("root reads a file without read permission");
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        HabilitaTextosEmbutidos(true);
+        struct Desliga {
+            ~Desliga() { HabilitaTextosEmbutidos(false); }
+        } desliga;
+        instalacao.Prepara(1);
+        instalacao.CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        QTcpServer derruba;
+        if (caso == QLatin1String("pasta")) {
+            QVERIFY(QFile::remove(geral));
+            QVERIFY(QDir().mkdir(geral));
+        } else if (caso == QLatin1String("permissao")) {
+            QVERIFY(QFile::setPermissions(geral, QFileDevice::Permissions()));
+        } else {
+            // Accepts and closes every connection at once.
+            QVERIFY(derruba.listen(QHostAddress::LocalHost));
+            connect(&derruba, &QTcpServer::newConnection, &derruba, [&derruba] {
+                while (QTcpSocket* socket = derruba.nextPendingConnection()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+            ConfiguracaoInstalacao::Grava(QStringLiteral("banco/servidor"),
+                                          QStringLiteral("127.0.0.1/%1").arg(derruba.serverPort()));
+            ConfiguracaoInstalacao::Grava(QStringLiteral("banco/tempolimiteconexao"), 3);
+            instalacao.dtm->DataModuleCreate();
+        }
+        std::optional<TfrmPrincipal> janela;
+        // The server's refusals come while the event loop takes the connections.
+        QTimer::singleShot(0, [&] { janela.emplace(0); });
+        QTRY_VERIFY_WITH_TIMEOUT(janela.has_value(), 60000);
+        QFile::setPermissions(geral, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!janela->CarregouSemFalha());
+        const QStringList textos = mensagens.Textos();
+        QVERIFY(!textos.isEmpty());
+        static const QRegularExpression chave(QStringLiteral("\\bMSG\\d+\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& texto : textos)
+            QVERIFY2(!chave.match(texto).hasMatch(), qPrintable(texto));
+        const QString aviso = mensagens.Avisos().join(u'\n');
+        const QString nome = caso == QLatin1String("servidor") ? QStringLiteral("127.0.0.1/%1").arg(derruba.serverPort())
+                                                                : QStringLiteral("BOVITRAK_GERAL.FDB");
+        QVERIFY2(aviso.contains(nome), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("Confira")) || aviso.contains(QStringLiteral("Verifique"))
+                     || aviso.contains(QStringLiteral("Dê ao usuário")),
+                 qPrintable(aviso));
+        QVERIFY2(janela->FalhaCarga().contains(QStringLiteral("BOVITRAK_GERAL.FDB")), qPrintable(janela->FalhaCarga()));
     }
 
     // Two files of one farm whose names differ only in case: the start says which, opens
