@@ -523,6 +523,7 @@ bool ExecutaBackupBanco(const TParametroBackup& parametros)
         // The engine's own words for a disk that filled up.
         const QString texto = falha.TextoBanco();
         if (texto.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+            || texto.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive)
             || texto.contains(QLatin1String("ENOSPC")))
             throw ErroParaUsuario(TextoFalhaGravacao(arquivo, ENOSPC));
         throw;

@@ -122,6 +122,11 @@ std::unique_ptr<TFazenda> LeFazendaRestaurada(const QString& caminho)
 QString ExplicaFalhaRestauracao(const QString& nomeZip, const QString& restaurado, const QString& texto)
 {
     const QString pasta = QDir::toNativeSeparators(QFileInfo(restaurado).absolutePath());
+    if (texto.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive)
+        || texto.contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+        return QStringLiteral("O backup %1 não pôde ser restaurado: não há espaço livre no disco da pasta %2 para o banco "
+                              "restaurado. Libere espaço no disco e tente de novo. A fazenda não foi alterada.")
+            .arg(nomeZip, pasta);
     if (texto.contains(QLatin1String("I/O error"), Qt::CaseInsensitive)
         || texto.contains(QLatin1String("no permission"), Qt::CaseInsensitive)
         || texto.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))

@@ -11,10 +11,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <zip.h>
 
 #include <csignal>
+#include <unistd.h>
 
 // Backup and restore of farm databases: the round trip, and every archive or run that must
 // be refused without touching the farm.
@@ -492,6 +494,71 @@ private slots:
         QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
         QCOMPARE(QDir(m_inst->pasta.Caminho()).entryList({QStringLiteral("*.restaurando"), QStringLiteral("*.anterior")}),
                  QStringList());
+    }
+
+    // The backup of a database that is no farm's (here the general database's), named as a
+    // farm backup: refused in Portuguese, saying what it is, not with the engine's text.
+    void backupQueNaoEhDeFazenda()
+    {
+        const QString base = "BOVITRAK_1_0101240000";
+        QDir().mkpath(PastaBackupTemp());
+        const QString fbk = PastaBackupTemp() + "/geral.fbk";
+        TParametroBackup parametros;
+        parametros.dataBaseName = m_inst->pasta.Arquivo("BOVITRAK_GERAL.FDB");
+        parametros.backupFile = QStringList{fbk};
+        FechaTudo();
+        ExecutaBackupBanco(parametros);
+        QFile f(fbk);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString zip = PastaBackup() + "/" + base + ".zip";
+        EscreveZip(zip, {{base + ".fbk", f.readAll()}});
+        f.remove();
+        AbreBancoGeral(m_inst->dtm->SQLConnectionGeral);
+        CarregaFazendas(false);
+        try {
+            RealizaRestoreFazenda(zip, nullptr);
+            QFAIL("restored a backup that is no farm's");
+        } catch (const ErroParaUsuario& falha) {
+            QVERIFY2(falha.Mensagem().contains(QStringLiteral("não é o backup de uma fazenda")), qPrintable(falha.Mensagem()));
+            QVERIFY2(!falha.Mensagem().contains(QLatin1String("Table unknown")), qPrintable(falha.Mensagem()));
+        }
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Pessoas(*ConexaoFazenda), 40);
+        QCOMPARE(QDir(m_inst->pasta.Caminho()).entryList({QStringLiteral("*.restaurando"), QStringLiteral("*.anterior")}),
+                 QStringList());
+    }
+
+    // A disk that fills up during a backup: the user is told the disk is full and what to
+    // do, and nothing is left. The backup runs in a child process that sees a temporary
+    // folder of 64 KB of its own (a mount namespace: root only).
+    void discoCheioDizOQueFazer()
+    {
+        ConexaoFazenda->ExecutaDireto(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
+            "INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (:I, 1, CAST(:I AS VARCHAR(40)), 3); "
+            "I = I + 1; END END"));
+        QVERIFY(QDir().mkpath(PastaBackupTemp()));
+        FechaTudo();
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty() || ::geteuid() != 0)
+            QSKIP("a small disk of its own for the child needs unshare and root");
+        QProcess filho;
+        filho.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                              QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                              QStringLiteral("mount -t tmpfs -o size=64k bovitrak \"$1\" || exit 97; shift; exec \"$@\""),
+                              QStringLiteral("sh"), PastaBackupTemp(), QStringLiteral(BACKUP_FILHO_EXECUTAVEL),
+                              RetornaDiretorioPrograma(), m_inst->pasta.Caminho(), QStringLiteral("backup"),
+                              QStringLiteral("1")});
+        QVERIFY(filho.waitForFinished(120000));
+        if (filho.exitCode() == 97)
+            QSKIP("mount is not allowed here");
+        const QString erro = QString::fromUtf8(filho.readAllStandardError());
+        QCOMPARE(filho.exitCode(), 1);
+        QVERIFY2(erro.contains(QStringLiteral("Não há espaço livre no disco")) && erro.contains(QStringLiteral("Libere espaço")),
+                 qPrintable(erro));
+        QVERIFY(QDir(PastaBackup()).entryList({QStringLiteral("*.zip*")}, QDir::Files).isEmpty());
+        ProximoInicio();
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
     }
 
     void reaberturaSemArquivoDeixaNenhumaFazenda()
