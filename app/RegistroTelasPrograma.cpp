@@ -1,16 +1,23 @@
 #include "RegistroTelasPrograma.h"
 
 #include "TfrmConfiguracoes.h"
-#include "batches/TfrmCadastroLoteComSemIATF.h"
-#include "batches/TfrmIATFIndividual.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
+#include "batches/popups/TfrmIATFIndividual.h"
+#include "batches/popups/TfrmPopupSelecaoLoteItem.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/RegistroTelas.h"
-#include "core/forms/TfrmBackupFazenda.h"
-#include "core/forms/TfrmRestaureFazenda.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/RegistroTelas.h"
+#include "gui/screens/TfrmBackupFazenda.h"
+#include "gui/screens/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
+#include "websync/TfrmLoginSincronizacaoWeb.h"
+#include "websync/TfrmSincronizarDadosWeb.h"
+#include "reports/TfrmRelatorioColetaDadosIATF.h"
+#include "reports/TfrmRelatorioColetaDadosImplante.h"
 
 #include <QWidget>
 
@@ -27,26 +34,20 @@ FabricaTela Fabrica()
 
 void RegistraTelasDoPrograma()
 {
-    // Screens created by class name (RegistraClasseTela), each added here with its
-    // subsystem: TfrmLoginSincronizacaoWeb, TfrmSincronizarDadosWeb, TfrmConfiguracoes,
-    // TfrmCadastroLoteComSemIATF, TfrmVisualizadorRelatorio, TfrmCadastroTouros,
-    // TfrmCadastroAnimal, TfrmComposicaoRacial, TfrmRestaureFazenda, TfrmBackupFazenda,
-    // TfrmCadastroPessoa, TfrmCadastroSetor, TfrmListagemLoteSimplificada,
-    // TfrmCadastroPartidaSemen, TfrmModeloManejo, TfrmCadastroDGs. For example:
-    //     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
-    //
-    // Screens only the menu opens (RegistraTelaMenu): TfrmIAConvencional,
-    // TfrmIATFIndividual, TfrmFiltroResumoAtividades, TfrmFiltroRelatorioDGs,
-    // TfrmCadastroEntradasEstoque; and the data-collection sheets
-    // (RegistraAcaoMenu "ColetaDadosImplante" and "ColetaDadosIATF").
+    // Screens created by class name (RegistraClasseTela; the names allowed are those of
+    // ClassesTelaPorNome), each added here with its subsystem; screens only the menu opens
+    // (RegistraTelaMenu) and the data-collection sheets (RegistraAcaoMenu) likewise.
 
     RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
+    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
+    RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
 
     RegistraCadastros();
     RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
         auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());
@@ -56,5 +57,28 @@ void RegistraTelasDoPrograma()
         tela->DefinePorta(porta);
         porta->Open();
         return tela;
+    });
+
+    // The main window's data-collection sheets: the blank implant sheet, and the IATF
+    // sheet of the phase the user picks (nothing when none is picked).
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosImplante"), [] {
+        TfrmRelatorioColetaDadosImplante folha;
+        PreparaFormulario(&folha);
+        folha.MontaRelatorio();
+        folha.MostraRelatorio(QStringLiteral("Coleta de dados - IMPLANTE"), folha.windowTitle());
+    });
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosIATF"), [] {
+        Conexao& conexao = ConexaoFazendaAtual();
+        int fase = -1;
+        {
+            TfrmPopupSelecaoLoteItem selecao(conexao);
+            PreparaFormulario(&selecao);
+            fase = selecao.AbrePopup();
+        }
+        if (fase < 0)
+            return;
+        TfrmRelatorioColetaDadosIATF folha(conexao);
+        PreparaFormulario(&folha);
+        folha.ExecutaRelatorio(fase);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "core/mensagens/Traducoes.h"
 

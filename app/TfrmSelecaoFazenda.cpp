@@ -1,9 +1,9 @@
 #include "TfrmSelecaoFazenda.h"
 
-#include "core/forms/AberturaTelas.h"
+#include "gui/services/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/controls/TImagemBotao.h"
 #include "core/dominio/TListaFazendas.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "TfrmTelaInicial.h"
 
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "TfrmTesteBastao.h"
 
-#include "core/forms/AberturaTelas.h"
+#include "gui/services/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/forms/TCabecalhoPadrao.h"
+#include "gui/controls/TCabecalhoPadrao.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/TImagemBotao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/TImagemBotao.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "RegistroTelasPrograma.h"
 
-#include "core/forms/AberturaTelas.h"
+#include "gui/services/AberturaTelas.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/inicio/AquecimentoMotor.h"
@@ -11,9 +11,11 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/InstanciaUnica.h"
 #include "core/mensagens/Mensagens.h"
-#include "core/forms/ServicoMensagensQt.h"
-#include "core/forms/FechamentoTelas.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/ServicoMensagensQt.h"
+#include "gui/screens/AmbienteVisualizadorTelas.h"
+#include "reports/AmbienteVisualizador.h"
+#include "gui/services/FechamentoTelas.h"
+#include "gui/services/RegistroTelas.h"
 #include "TAplicacao.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "TfrmPrincipal.h"
@@ -32,6 +34,8 @@ int main(int argc, char* argv[])
     DefineServicoMensagens(&caixasNaTela);
     // Every text can be shown before any database opens, and without one.
     HabilitaTextosEmbutidos(true);
+    AmbienteVisualizadorTelas ambienteRelatorios;
+    DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
     if (!InstalaTraducaoQt())

@@ -3,7 +3,7 @@
 
 #include "core/inicio/EstadoPrograma.h"
 #include "core/db/Conexao.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 #include "MedicaoCadastro.h"
 #include "support/CadastroTeste.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/dataset/Campo.h"
 #include "core/db/Conexao.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "MedicaoCadastro.h"
 #include "support/CadastroTeste.h"

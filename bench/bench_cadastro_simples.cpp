@@ -2,7 +2,7 @@
 // of the same rows (a forward-only query reading every value). Interleaved rounds, medians.
 
 #include "core/db/Conexao.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
+#include "gui/cadastro/TfrmPadraoCadastroSimples.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "MedicaoCadastro.h"
 #include "support/CadastroTeste.h"

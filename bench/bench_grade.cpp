@@ -8,9 +8,9 @@
 //       next to a bare table view over a plain model of the same texts.
 // Interleaved rounds in one process, medians.
 
-#include "batches/ModeloGradeLoteAnimal.h"
-#include "batches/TGradeLoteAnimal.h"
-#include "batches/VisaoGradeLoteAnimal.h"
+#include "batches/grid/ModeloGradeLoteAnimal.h"
+#include "batches/grid/TGradeLoteAnimal.h"
+#include "batches/grid/VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "support/FazendaSintetica.h"

@@ -5,15 +5,15 @@
 //   INSERT ... SELECT of the same rows.
 // Interleaved rounds, medians.
 
-#include "batches/MotorGradeLoteAnimal.h"
-#include "batches/TInclusaoIndividual.h"
-#include "batches/TfraInclusaoMatriz.h"
+#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/editor/TInclusaoIndividual.h"
+#include "batches/editor/TfraInclusaoMatriz.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/db/Conexao.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/dominio/CamposPorManejo.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/services/TListaImagens.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"

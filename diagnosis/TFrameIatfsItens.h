@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dominio/TDadosIATFListagem.h"
-#include "core/forms/Frame.h"
+#include "gui/services/Frame.h"
 
 #include <array>
 #include <functional>
@@ -51,4 +51,6 @@ public:
     // the diagnosis round n (0..2) of the phase.
     std::function<void(TFrameIatfsItens&, bool alterar)> AoAbrirFase;
     std::function<void(TFrameIatfsItens&, int rodada)> AoAbrirDiagnostico;
+    // The phase's IATF report.
+    std::function<void(TFrameIatfsItens&)> AoAbrirRelatorio;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ListagemLotes.h"
+#include "diagnosis/regras/ListagemLotes.h"
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 
 #include <QDialog>
 #include <functional>

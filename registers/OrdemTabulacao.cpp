@@ -1,7 +1,7 @@
 #include "OrdemTabulacao.h"
 
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FormataComponentes.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/frames/FormataComponentes.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

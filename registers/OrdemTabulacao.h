@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/forms/TTabOrderCustomizado.h"
+#include "gui/services/TTabOrderCustomizado.h"
 
 #include <QList>
 #include <memory>

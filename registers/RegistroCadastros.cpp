@@ -10,7 +10,7 @@
 #include "TfrmIAConvencional.h"
 #include "TfrmModeloManejo.h"
 #include "TfrmResumoAnimal.h"
-#include "core/forms/RegistroTelas.h"
+#include "gui/services/RegistroTelas.h"
 
 namespace {
 

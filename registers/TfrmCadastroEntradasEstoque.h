@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 
 class QComboBox;
 class QFrame;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dataset/ConjuntoDados.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 
 #include <QHash>
 

@@ -5,8 +5,8 @@
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/grade/TComboboxColumn.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/grid/TComboboxColumn.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 

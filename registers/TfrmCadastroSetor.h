@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dataset/ConjuntoDados.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
+#include "gui/cadastro/TfrmPadraoCadastroSimples.h"
 
 class QLineEdit;
 

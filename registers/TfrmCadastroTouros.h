@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroSimples.h"
+#include "gui/cadastro/TfrmPadraoCadastroSimples.h"
 
 class QComboBox;
 class QLineEdit;

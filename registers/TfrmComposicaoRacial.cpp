@@ -8,9 +8,9 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/FormatosEntrada.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/grade/EventosGrade.h"
-#include "core/grade/TComboboxColumn.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/grid/EventosGrade.h"
+#include "gui/grid/TComboboxColumn.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 

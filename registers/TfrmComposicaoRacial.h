@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dominio/TiposDominio.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompletoMestreDetalhe.h"
 
 #include <QHash>
 

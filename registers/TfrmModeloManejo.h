@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RegrasModeloManejo.h"
-#include "core/forms/cadastro/TfrmPadraoCadastroCompleto.h"
+#include "registers/regras/RegrasModeloManejo.h"
+#include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 
 #include <array>
 

@@ -9,11 +9,11 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/ValoresBanco.h"
-#include "core/forms/AberturaTelas.h"
-#include "core/forms/FormataComponentes.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TCabecalhoPadrao.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/AberturaTelas.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/services/TListaImagens.h"
 #include "reports/TfrmVisualizadorRelatorio.h"
 
 #include <QCheckBox>

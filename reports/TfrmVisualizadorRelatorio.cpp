@@ -1,18 +1,15 @@
 #include "TfrmVisualizadorRelatorio.h"
 
+#include "AmbienteVisualizador.h"
 #include "ModeloBaseRelatorio.h"
-#include "core/forms/DialogosEscolha.h"
-#include "core/forms/AberturaTelas.h"
 #include "core/inicio/Diretorios.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/mensagens/Mensagens.h"
-#include "core/forms/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/db/Conexao.h"
-#include "core/forms/FormataComponentes.h"
 #include "reports/banda/ArquivoCsv.h"
 #include "reports/banda/MontadorRelatorio.h"
 #include "reports/banda/PintorRelatorio.h"
@@ -109,7 +106,7 @@ void TfrmVisualizadorRelatorio::CriaComponentes()
     edtPagina->setMaxLength(6);
     edtPagina->setFixedWidth(70);
     edtPagina->setAlignment(Qt::AlignCenter);
-    DefineTag(edtPagina, teNumeros);
+    AmbienteVisualizador().DefineTag(edtPagina, teNumeros);
     lblTotalPaginas = new QLabel(QStringLiteral("/ 1"), Panel1);
     lblTotalPaginas->setObjectName(QStringLiteral("lblTotalPaginas"));
     for (QLabel* l : {Label1, Zoom})
@@ -256,9 +253,7 @@ void TfrmVisualizadorRelatorio::AplicaVariaveisRelatorio()
 
 void TfrmVisualizadorRelatorio::showEvent(QShowEvent* evento)
 {
-    PosicionaTela(this);
-    FormataComponentes(this);
-    PadronizaFontes(this);
+    AmbienteVisualizador().PreparaExibicao(this);
     PadronizaBotoes({CornerButton1, CornerButton2, CornerButton7});
     PadronizaPaginacao();
     AtualizaPaginacao();
@@ -274,22 +269,22 @@ void TfrmVisualizadorRelatorio::done(int resultado)
 
 void TfrmVisualizadorRelatorio::CarregaImagens()
 {
-    const TListaImagens& imagens = ListaImagensSistema();
+    IAmbienteVisualizador& ambiente = AmbienteVisualizador();
     const QSize tamanho(16, 16);
     const std::pair<QToolButton*, int> botoes[] = {{CornerButton3, 9},  {CornerButton4, 10}, {CornerButton5, 11},
                                                    {CornerButton6, 6},  {CornerButton1, 13}, {CornerButton2, 14},
                                                    {CornerButton7, 5}};
     for (const auto& [botao, indice] : botoes)
-        botao->setIcon(QIcon(imagens.Bitmap(indice, tamanho)));
+        botao->setIcon(QIcon(ambiente.Imagem(indice, tamanho)));
     const QList<QAction*> acoes = PopupMenu->actions();
-    acoes[0]->setIcon(QIcon(imagens.Bitmap(15, tamanho)));
-    acoes[1]->setIcon(QIcon(imagens.Bitmap(16, tamanho)));
+    acoes[0]->setIcon(QIcon(ambiente.Imagem(15, tamanho)));
+    acoes[1]->setIcon(QIcon(ambiente.Imagem(16, tamanho)));
 }
 
 void TfrmVisualizadorRelatorio::PadronizaBotoes(const QList<QToolButton*>& botoes)
 {
     for (QToolButton* b : botoes) {
-        b->setFont(FonteVerdana(11));
+        b->setFont(AmbienteVisualizador().FonteVerdana(11, false));
         b->setStyleSheet(QStringLiteral("color: white;"));
     }
 }
@@ -297,7 +292,7 @@ void TfrmVisualizadorRelatorio::PadronizaBotoes(const QList<QToolButton*>& botoe
 void TfrmVisualizadorRelatorio::PadronizaPaginacao()
 {
     for (QWidget* w : {static_cast<QWidget*>(edtPagina), static_cast<QWidget*>(lblTotalPaginas)})
-        w->setFont(FonteVerdana(16, true));
+        w->setFont(AmbienteVisualizador().FonteVerdana(16, true));
     edtPagina->setStyleSheet(QStringLiteral("color: black;"));
     // On the dark tool bar the total is written in white to be read.
     lblTotalPaginas->setStyleSheet(QStringLiteral("color: white;"));
@@ -369,7 +364,7 @@ void TfrmVisualizadorRelatorio::AtualizaPaginacao()
 
 bool TfrmVisualizadorRelatorio::ExportaPdf()
 {
-    const QString caminho = DialogosEscolha().ArquivoParaSalvar(
+    const QString caminho = AmbienteVisualizador().ArquivoParaSalvar(
         this, ComExtensao(RetornaNomeArquivo(), QStringLiteral("pdf")), QStringLiteral("Arquivos PDF (*.pdf)"),
         QStringLiteral("pdf"));
     if (caminho.isEmpty())
@@ -425,7 +420,7 @@ bool TfrmVisualizadorRelatorio::GerarCsv(const QString& tituloRel, const QString
 bool TfrmVisualizadorRelatorio::GerarCSV(const QString& tituloRel, const QString& nomeArquivoSalvar,
                                          ConjuntoDados& aDataSet)
 {
-    const QString caminho = DialogosEscolha().ArquivoParaSalvar(
+    const QString caminho = AmbienteVisualizador().ArquivoParaSalvar(
         this, ComExtensao(nomeArquivoSalvar, QStringLiteral("csv")), QStringLiteral("Arquivos CSV (*.csv)"),
         QStringLiteral("csv"));
     if (caminho.isEmpty())

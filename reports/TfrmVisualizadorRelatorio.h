@@ -21,6 +21,9 @@ class QToolButton;
 //
 // A viewer shown through MostraRelatorio releases itself when it closes while
 // BoDestruirFormAoFechar is true: create such a viewer with new.
+//
+// Its pictures, fonts and save dialog, and the look it takes when shown, come from the
+// environment installed (AmbienteVisualizador.h): the report layer includes no screen service.
 class TfrmVisualizadorRelatorio : public QDialog {
     Q_OBJECT
 public:

@@ -9,19 +9,21 @@ bash "$raiz/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/docs"
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/app/app_tst_Capturas"
-BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/core_forms/core_forms_tst_TfrmPadraoCadastroCompleto" retratos
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/gui_cadastro/gui_cadastro_tst_TfrmPadraoCadastroCompleto" retratos
 for cadastro in TfrmCadastroSetor TfrmCadastroPessoa TfrmCadastroPartidaSemen TfrmCadastroEntradasEstoque \
                 TfrmComposicaoRacial TfrmCadastroTouros; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/registers/registers_tst_$cadastro" retratos
 done
-BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches/batches_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches_editor/batches_editor_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmCadastroDGs" retrato
 # Screens whose tests save their pictures while they run.
 for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_TfrmResumoAnimal \
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
-             batches/batches_tst_TGradeLoteAnimal batches/batches_tst_GradeNoCadastroLote \
-             batches/batches_tst_TfraInclusaoMatriz batches/batches_tst_InclusaoNoCadastroLote \
-             batches/batches_tst_TrabalhosFase; do
+             batches_grid/batches_grid_tst_TGradeLoteAnimal batches_editor/batches_editor_tst_GradeNoCadastroLote \
+             batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
+             batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
+             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"

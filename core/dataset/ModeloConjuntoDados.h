@@ -54,7 +54,7 @@ public:
     void AtualizaMarcacao();
 
     // The data set behind a model (through proxy models); null when none. A view's is
-    // ConjuntoDaVisao (core/dataset/ligacoes/VisaoConjuntoDados.h).
+    // ConjuntoDaVisao (gui/services/ligacoes/VisaoConjuntoDados.h).
     static ConjuntoDados* ConjuntoDoModelo(const QAbstractItemModel* modelo);
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;

@@ -9,7 +9,7 @@ class Conexao;
 class ConjuntoDados;
 
 // The input formats of the typed edit fields and the checks of what the user typed,
-// without widgets: the screens' edits (core/forms/FormataComponentes.h) call these.
+// without widgets: the screens' edits (gui/frames/FormataComponentes.h) call these.
 
 // The kinds of typed edit, by the edit's tag.
 enum TEnumTipoEdit {

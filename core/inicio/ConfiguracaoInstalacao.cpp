@@ -232,6 +232,14 @@ void Valida(const QString& caminho, const QHash<QString, QString>& valores)
     for (QChar c : servidor)
         if (c.isSpace())
             Falha(caminho, QStringLiteral("o nome do servidor (banco/servidor) contém espaços"));
+    const QString tempoWeb = valores.value(QStringLiteral("servicoweb/tempolimite"));
+    if (!tempoWeb.isEmpty()) {
+        bool ok = false;
+        const int segundos = tempoWeb.toInt(&ok);
+        if (!ok || segundos < 1 || segundos > 3600)
+            Falha(caminho, QStringLiteral("o tempo limite do serviço web (servicoweb/tempolimite) deve ser um "
+                                          "número de segundos de 1 a 3600"));
+    }
     const QString tempo = valores.value(QStringLiteral("banco/tempolimiteconexao"));
     if (!tempo.isEmpty()) {
         bool ok = false;

@@ -20,7 +20,7 @@ void InstalaEncerramentoPorSinal();
 // without asking, and no new modal screen is started.
 bool EncerramentoSolicitado();
 // What closes the screens when the end is asked for, on the user-interface thread; the
-// program sets the closing of every window (core/forms/FechamentoTelas.h). Without one
+// program sets the closing of every window (gui/services/FechamentoTelas.h). Without one
 // only the event loops end.
 void DefineFechamentoTelas(std::function<void()> fechamento);
 // Asks for the end as a signal would (tests; the watcher thread calls the same).

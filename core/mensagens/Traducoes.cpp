@@ -334,6 +334,27 @@ void HabilitaTextosEmbutidos(bool habilita)
     g_textosEmbutidos = habilita;
 }
 
+QStringList TextosEmTodosIdiomas(const QString& chave)
+{
+    QStringList textos;
+    if (chave.trimmed().isEmpty())
+        return textos;
+    const QString busca = ChaveDoMapa(chave);
+    QReadLocker trava(&g_travaMapa);
+    if (!g_mapa)
+        return textos;
+    for (TEnumLinguagem idioma : TodosIdiomas) {
+        const auto texto = g_mapa->Texto(idioma, busca);
+        if (!texto || texto->trimmed().isEmpty())
+            continue;
+        QString t = *texto;
+        t.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
+        if (!textos.contains(t))
+            textos << t;
+    }
+    return textos;
+}
+
 void RegistraIdentificador(const QString& chave)
 {
     if (!ConexaoGeral)

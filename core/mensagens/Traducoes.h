@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,10 @@ QString RetornaMensagem(const QString& chave);
 // cannot be read. The program turns it on at its start; tests that record the keys shown
 // leave it off.
 void HabilitaTextosEmbutidos(bool habilita);
+
+// The texts of a key in every language that has one (blank texts left out), "#13" turned
+// into a carriage return, each once; empty before the map is loaded. Nothing is recorded.
+QStringList TextosEmTodosIdiomas(const QString& chave);
 
 // Records a new key in the general database and in the map (user-interface thread).
 // A database failure rolls back what it began and is thrown as ExcecaoSistema.

@@ -1,9 +1,9 @@
 // Pictures of the program's main screens as a user sees them, saved into the build folder
 // (scripts/capturas.sh copies them to docs/ for the README). Each is checked to be a
 // drawn picture, not a blank one.
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
-#include "core/forms/TfraAguarde.h"
+#include "gui/frames/TfraAguarde.h"
 #include "app/TfrmPrincipal.h"
 #include "app/TfrmSelecaoFazenda.h"
 #include "app/TfrmTelaInicial.h"
@@ -45,7 +45,7 @@ class tst_Capturas : public QObject {
 private slots:
     void telas()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
@@ -73,7 +73,7 @@ private slots:
     // The main window after a start that failed says what failed.
     void falhaNaCarga()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(0);
         {

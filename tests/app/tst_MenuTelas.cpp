@@ -2,9 +2,9 @@
 // opening its screen (the animal register in the mode of its picture, cleared after).
 #include "app/RegistroTelasPrograma.h"
 #include "app/TfrmPrincipal.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/controls/TImagemBotao.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
@@ -32,13 +32,14 @@ private slots:
         QTest::newRow("setor") << "Image14" << "TfrmCadastroSetor" << QString();
         QTest::newRow("parâmetros") << "Image10" << "TfrmConfiguracoes" << QString();
         QTest::newRow("backup") << "Image17" << "TfrmBackupFazenda" << QString();
+        QTest::newRow("sincronização") << "Image11" << "TfrmLoginSincronizacaoWeb" << "Sincronização";
     }
     void figurasAbremAsTelas()
     {
         QFETCH(QString, figura);
         QFETCH(QString, classe);
         QFETCH(QString, titulo);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));

@@ -8,11 +8,11 @@
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "app/TfrmConfiguracoes.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "support/InstalacaoTeste.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "support/InstalacaoTelasTeste.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -28,7 +28,7 @@
 class tst_TfrmConfiguracoes : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<InstalacaoTeste> m_inst;
+    std::unique_ptr<InstalacaoTelasTeste> m_inst;
     std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
 
     static void Digita(QLineEdit* edit, const QString& texto)
@@ -57,7 +57,7 @@ private slots:
     }
     void init()
     {
-        m_inst = std::make_unique<InstalacaoTeste>();
+        m_inst = std::make_unique<InstalacaoTelasTeste>();
         m_mensagens = std::make_unique<ServicoMensagensRoteirizado>();
         m_inst->Prepara(1);
         m_inst->CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));

@@ -1,7 +1,7 @@
-#include "support/InstalacaoTeste.h"
+#include "support/InstalacaoTelasTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
-#include "core/forms/TAberturaBrowse.h"
-#include "core/forms/TImagemBotao.h"
+#include "gui/services/TAberturaBrowse.h"
+#include "gui/controls/TImagemBotao.h"
 #include "app/TfrmPrincipal.h"
 #include "core/inicio/UrlsServico.h"
 
@@ -80,7 +80,7 @@ private slots:
 
     void mapaDeDescricoesFeitoUmaVez()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(5);
         instalacao.CriaFazenda(5, QStringLiteral("Paraíso"), QStringLiteral("Ana"));
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(QString, digitado);
         QFETCH(bool, usaPadrao);
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(0);
         TfrmPrincipal janela(0);
@@ -134,7 +134,7 @@ private slots:
 
     void imagemWebAbreSoHttp()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(0);
         NavegadorFalso navegador;
@@ -156,7 +156,7 @@ private slots:
 
     void rotuloDeVersao()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(5);
         instalacao.CriaFazenda(5, QStringLiteral("Paraíso"), QStringLiteral("Ana"));
@@ -177,7 +177,7 @@ private slots:
 
     void coletaDeDados()
     {
-        InstalacaoTeste instalacao;
+        InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(0);
         QStringList executadas;

@@ -1,15 +1,9 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "core/dataset/ligacoes/LigacaoEdit.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
-#include <QLineEdit>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -104,62 +98,6 @@ private slots:
         m_resposta = resposta;
         QCOMPARE(ConfirmaAlteracoesPendentes(*ds), resultado);
         QCOMPARE(m_perguntas, pergunta ? QStringList{"MSG1"} : QStringList{});
-    }
-
-    void escapeDaTelaDeCadastro()
-    {
-        auto principal = Setores();
-        auto itens = Setores();
-        QWidget tela;
-        auto* layout = new QVBoxLayout(&tela);
-        auto* nome = new QLineEdit(&tela);
-        auto* grade = new QTableView(&tela);
-        auto* outraGrade = new QTableView(&tela);
-        layout->addWidget(nome);
-        layout->addWidget(grade);
-        layout->addWidget(outraGrade);
-        new LigacaoEdit(principal.get(), QStringLiteral("NOME"), nome);
-        ModeloConjuntoDados modelo(itens.get());
-        grade->setModel(&modelo);
-        QStandardItemModel semConjunto(2, 2);
-        outraGrade->setModel(&semConjunto);
-        tela.show();
-
-        // not editing: nothing happens, nothing is asked
-        nome->setFocus();
-        VerificaAlteracoesPendentes(&tela, principal.get());
-        QVERIFY(m_perguntas.isEmpty());
-
-        // outside a grid the question decides; No is a silent abort
-        QTest::keyClicks(nome, QStringLiteral(" novo"));
-        QCOMPARE(principal->Estado(), EstadoConjunto::Edicao);
-        m_resposta = false;
-        QVERIFY_THROWS_EXCEPTION(AbortoSilencioso, VerificaAlteracoesPendentes(&tela, principal.get()));
-        QCOMPARE(principal->Estado(), EstadoConjunto::Edicao);
-        QCOMPARE(nome->text(), QStringLiteral("Setor 1 novo"));
-        m_resposta = true;
-        VerificaAlteracoesPendentes(&tela, principal.get());
-        QCOMPARE(principal->Estado(), EstadoConjunto::Navegacao);
-        QCOMPARE(nome->text(), QStringLiteral("Setor 1"));
-        QCOMPARE(nome, tela.focusWidget());
-        QCOMPARE(m_perguntas, (QStringList{"MSG1", "MSG1"}));
-
-        // in a grid: the grid's data set, without a question
-        m_perguntas.clear();
-        principal->Edita();
-        QVERIFY(modelo.setData(modelo.index(1, 1), QStringLiteral("Setor B")));
-        grade->setFocus();
-        VerificaAlteracoesPendentes(&tela, principal.get());
-        QVERIFY(m_perguntas.isEmpty());
-        QCOMPARE(itens->Estado(), EstadoConjunto::Navegacao);
-        QCOMPARE(itens->CampoPorNome(QStringLiteral("NOME")).Texto(), QStringLiteral("Setor 2"));
-        QCOMPARE(principal->Estado(), EstadoConjunto::Edicao);
-
-        // a grid that shows no data set ends the action
-        outraGrade->setFocus();
-        VerificaAlteracoesPendentes(&tela, principal.get());
-        QVERIFY(m_perguntas.isEmpty());
-        QCOMPARE(principal->Estado(), EstadoConjunto::Edicao);
     }
 };
 

@@ -1,13 +1,11 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/dataset/ligacoes/VisaoConjuntoDados.h"
 #include "core/db/Excecoes.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -60,69 +58,6 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void cleanup() { AvisosConjuntoDados::DefineFalha({}); }
-
-    void passaNoTesterDuranteAsOperacoes()
-    {
-        auto ds = Animais();
-        ModeloConjuntoDados modelo(ds.get());
-        QAbstractItemModelTester tester(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTableView visao;
-        visao.setModel(&modelo);
-        auto clone = ds->ClonaCursor();
-        ComparaComConjunto(modelo, *ds);
-
-        ds->AdicionaIndice(QStringLiteral("NUMERO"), QStringLiteral("NUMERO"));
-        ds->DefineIndice(QStringLiteral("NUMERO"));
-        ComparaComConjunto(modelo, *ds);
-        ds->DefineNumeroRegistro(2);
-        ds->Insere();
-        ComparaComConjunto(modelo, *ds);
-        ds->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(QStringLiteral("Z99"));
-        ComparaComConjunto(modelo, *ds);
-        ds->Posta();  // moves to the end under the index
-        ComparaComConjunto(modelo, *ds);
-        QCOMPARE(ds->PosicaoAtual(), 4);
-        ds->Primeiro();
-        ds->Edita();
-        ds->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(QStringLiteral("B50"));
-        ds->Posta();  // moves down
-        ComparaComConjunto(modelo, *ds);
-        ds->Adiciona();
-        ds->Cancela();
-        ComparaComConjunto(modelo, *ds);
-        ds->Ultimo();
-        ds->Exclui();
-        ComparaComConjunto(modelo, *ds);
-        ds->DefineFiltro(QStringLiteral("NUMERO = 'B*'"));
-        ds->DefineFiltrado(true);
-        ComparaComConjunto(modelo, *ds);
-        ds->Primeiro();
-        ds->Edita();
-        ds->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(QStringLiteral("X1"));
-        ds->Posta();  // leaves the filtered view
-        ComparaComConjunto(modelo, *ds);
-        ds->DefineFiltrado(false);
-        ds->DesabilitaControles();
-        for (ds->Primeiro(); !ds->Eof(); ds->Proximo())
-            ds->Exclui();
-        ds->Adiciona();
-        ds->CampoPorNome(QStringLiteral("NUMERO")).DefineValor(QStringLiteral("N1"));
-        ds->Posta();
-        ds->HabilitaControles();
-        ComparaComConjunto(modelo, *ds);
-        // a change through another cursor on the same rows
-        clone->Primeiro();
-        clone->Exclui();
-        ComparaComConjunto(modelo, *ds);
-        ds->CancelaAlteracoes();
-        ComparaComConjunto(modelo, *ds);
-        QCOMPARE(modelo.rowCount(), 4);
-        ds->Fecha();
-        QCOMPARE(modelo.rowCount(), 0);
-        QCOMPARE(modelo.columnCount(), 0);
-        ds->Abre();
-        QCOMPARE(modelo.columnCount(), 5);
-    }
 
     void papeisSeguemOFormatoDoCampo_data()
     {
@@ -240,29 +175,6 @@ private slots:
         QCOMPARE(invertidos, QStringList{"1"});
         QCOMPARE(ds->Estado(), EstadoConjunto::Navegacao);  // ticking is not an edit
         QCOMPARE(ds->QuantidadeAlteracoes(), 0);
-    }
-
-    void conjuntoDaVisaoELinhaAtual()
-    {
-        auto ds = Animais();
-        ModeloConjuntoDados modelo(ds.get());
-        QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&modelo);
-        QTableView visao;
-        visao.setModel(&proxy);
-        QCOMPARE(ConjuntoDaVisao(&visao), ds.get());
-        QTableView outra;
-        QCOMPARE(ConjuntoDaVisao(&outra), nullptr);
-
-        QSignalSpy linhas(&modelo, &ModeloConjuntoDados::LinhaAtualMudou);
-        ds->Proximo();
-        ds->Localiza(QStringLiteral("CDANIMAL"), 4);
-        QCOMPARE(linhas.size(), 2);
-        QCOMPARE(linhas.last().first().toInt(), 3);
-
-        ds.reset();  // the model lets go of a data set that goes away
-        QCOMPARE(modelo.rowCount(), 0);
-        QCOMPARE(modelo.Conjunto(), nullptr);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/TextoCsv.h"
-#include "core/forms/TCheckList.h"
+#include "core/dataset/TCheckList.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/LigacaoDados.h"

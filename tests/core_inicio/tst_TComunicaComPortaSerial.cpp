@@ -1,9 +1,7 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
-#include "app/TfrmTesteBastao.h"
 #include "support/ParPseudoTerminal.h"
 
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -110,32 +108,6 @@ private slots:
         QCOMPARE(daTela->BaudRate(), 4800);
         QVERIFY(daTela->Active()); // an open port is opened again
         LiberaPortaSerial();
-    }
-
-    void telaDeTesteMostraCadaByte()
-    {
-        ParPseudoTerminal pty;
-        QVERIFY(pty.Valido());
-        TComunicaComPortaSerial porta;
-        porta.SetDeviceName(pty.Dispositivo());
-        porta.Open();
-        QVERIFY(porta.Active());
-
-        TfrmTesteBastao tela;
-        tela.DefinePorta(&porta);
-        tela.show();
-        QVERIFY(pty.Envia("AB12\r"));
-        QTRY_COMPARE_WITH_TIMEOUT(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5, 5000);
-        const QString mostrado = tela.memTesteBluetoothPortaCOM->document()->toRawText();
-        QVERIFY(mostrado.startsWith(QLatin1String("AB12")));
-        QCOMPARE(mostrado.size(), 5); // the carriage return is shown too
-
-        // Once closed, the screen no longer receives what arrives.
-        tela.reject();
-        QVERIFY(pty.Envia("CD\r"));
-        QTest::qWait(200);
-        QCOMPARE(tela.memTesteBluetoothPortaCOM->toPlainText().size(), 5);
-        QVERIFY(porta.BytesAguardando() > 0);
     }
 };
 

@@ -1,8 +1,6 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/DadosEsquema.h"
-#include "core/forms/Frame.h"
 #include "core/mensagens/Traducoes.h"
-#include "core/forms/TraducaoTelas.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
@@ -10,16 +8,8 @@
 #include "support/PastaDadosTemporaria.h"
 #include "support/TabelasMensagens.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QSqlQuery>
-#include <QStandardItemModel>
-#include <QTabWidget>
-#include <QTableView>
 #include <QThread>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <atomic>
 
@@ -450,55 +440,6 @@ private slots:
         QCOMPARE(IdiomaAtual(), TEnumLinguagem::Ingles);
         GravaParametro(*m_geral, "IDIOMAATUAL", "x");
         QVERIFY_THROWS_EXCEPTION(ErroConversao, CarregaIdiomaAtual());
-    }
-
-    void traduzComponentes()
-    {
-        Grava({{"Gravar", 1, "Save"}, {"Ativo", 1, "Active"}, {"Dados", 1, "Data"}, {"Nome", 1, "Name"},
-               {"Aba_um", 1, "Tab one"}, {"Fixo", 1, "Fixed"}, {"Do_frame", 1, "Frame's"}, {"Dentro", 1, "Inside"}});
-        CarregaTraducoes();
-        DefineIdiomaAtual(TEnumLinguagem::Ingles);
-
-        QWidget tela;
-        tela.setObjectName("frmTeste");
-        auto* layout = new QVBoxLayout(&tela);
-        auto* botao = new QPushButton("Gravar", &tela);
-        auto* check = new QCheckBox("Ativo", &tela);
-        auto* grupo = new QGroupBox("Dados", &tela);
-        auto* dentro = new QLabel("Dentro", grupo);
-        (new QVBoxLayout(grupo))->addWidget(dentro);
-        auto* fixo = new QLabel("Fixo", &tela);
-        fixo->setProperty("AutoTranslate", false);
-        auto* abas = new QTabWidget(&tela);
-        abas->addTab(new QWidget, "Aba um");
-        auto* frame = new Frame(&tela);
-        frame->setObjectName("frameTeste");
-        auto* doFrame = new QLabel("Do frame", frame);
-        auto* modelo = new QStandardItemModel(0, 2, &tela);
-        modelo->setHorizontalHeaderLabels({"Nome", "Data inicial"});
-        auto* grade1 = new QTableView(&tela);
-        auto* grade2 = new QTableView(&tela);
-        grade1->setModel(modelo);
-        grade2->setModel(modelo);
-        auto* imagem = new QLabel(&tela);
-        imagem->setPixmap(QPixmap(4, 4));
-        for (QWidget* w : QList<QWidget*>{botao, check, grupo, fixo, abas, frame, grade1, grade2, imagem})
-            layout->addWidget(w);
-
-        const int antes = Conta("SELECT COUNT(*) FROM IDENTIFICADORTRADUCAO");
-        TraduzComponentes(&tela);
-        QCOMPARE(botao->text(), QStringLiteral("Save"));
-        QCOMPARE(check->text(), QStringLiteral("Active"));
-        QCOMPARE(grupo->title(), QStringLiteral("Data"));
-        QCOMPARE(dentro->text(), QStringLiteral("Inside"));
-        QCOMPARE(fixo->text(), QStringLiteral("Fixo"));
-        QCOMPARE(abas->tabText(0), QStringLiteral("Tab one"));
-        QCOMPARE(doFrame->text(), QStringLiteral("Do frame"));
-        // A model shown by two grids is translated once.
-        QCOMPARE(modelo->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-        QCOMPARE(modelo->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Start date"));
-        QVERIFY(!imagem->pixmap().isNull());
-        QCOMPARE(Conta("SELECT COUNT(*) FROM IDENTIFICADORTRADUCAO"), antes);
     }
 };
 

@@ -6,10 +6,10 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TComboBoxDigitavel.h"
-#include "core/forms/TFrameComboboxPopup.h"
-#include "core/forms/TFrameEditPopup.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/controls/TComboBoxDigitavel.h"
+#include "gui/frames/TFrameComboboxPopup.h"
+#include "gui/frames/TFrameEditPopup.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>

@@ -5,13 +5,14 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/FazendaTeste.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/AmbienteVisualizadorTeste.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ using namespace RegrasModeloManejo;
 class tst_TfrmModeloManejo : public QObject {
     Q_OBJECT
 
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
     std::unique_ptr<FazendaTeste::Banco> banco;
     std::unique_ptr<TfrmModeloManejo> tela;
 

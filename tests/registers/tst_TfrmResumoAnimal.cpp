@@ -10,13 +10,14 @@
 #include "core/dataset/TQueryDataSet.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TListaImagens.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/AmbienteVisualizadorTeste.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 class tst_TfrmResumoAnimal : public QObject {
     Q_OBJECT
 
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
     std::unique_ptr<FazendaTeste::Banco> banco;
     int estacao = 0;
     int vaca = 0;

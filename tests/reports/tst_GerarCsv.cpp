@@ -2,6 +2,7 @@
 // failed writes.
 #include "SuporteRelatorios.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/AmbienteVisualizadorTeste.h"
 
 #include "core/dataset/ConjuntoDados.h"
 #include "reports/TfrmVisualizadorRelatorio.h"
@@ -38,6 +39,7 @@ protected:
 class TestGerarCsv : public QObject {
     Q_OBJECT
 
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
     QTemporaryDir m_pasta;
     ConjuntoDados m_dados;
     const QStringList m_titulos{QStringLiteral("OBS=Observações gerais")};

@@ -2,6 +2,7 @@
 #include "SuporteRelatorios.h"
 #include "support/BancosTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "support/AmbienteVisualizadorTeste.h"
 
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dataset/TQueryDataSet.h"
@@ -14,6 +15,7 @@
 class TestRelatorioDemonstracao : public QObject {
     Q_OBJECT
 
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
     PastaDadosTemporaria m_pasta;
     std::unique_ptr<Conexao> m_fazenda;
     std::function<int()> m_fonteAnterior;

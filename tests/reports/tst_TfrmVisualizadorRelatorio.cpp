@@ -1,6 +1,7 @@
 // The report viewer driven offscreen: paging, the page field, zoom, the logo and the
 // report variables.
 #include "SuporteRelatorios.h"
+#include "support/AmbienteVisualizadorTeste.h"
 
 #include "core/inicio/Diretorios.h"
 #include "core/dominio/FazendaAtiva.h"
@@ -42,6 +43,7 @@ QStringList TextosPagina(const RelatorioPreparado& p, int pagina)
 class TestTfrmVisualizadorRelatorio : public QObject {
     Q_OBJECT
 
+    AmbienteVisualizadorTeste m_ambienteRelatorios;
     QTemporaryDir m_instalacao;
     ConjuntoDados m_animais;
     std::function<int()> m_fonteAnterior;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/forms/DialogosEscolha.h"
+#include "gui/services/DialogosEscolha.h"
 
 #include <QQueue>
 #include <QString>
@@ -8,7 +8,7 @@
 
 // The folder chooser, the save dialog and the input box for tests: installed while it
 // lives, each answers from its own script (an unscripted or empty answer is a cancelled
-// dialog) and records what it was shown. Link core_forms to use it.
+// dialog) and records what it was shown. Link gui_services to use it.
 class DialogosRoteirizados : public IDialogosEscolha {
 public:
     DialogosRoteirizados() : m_anterior(DefineDialogosEscolha(this)) {}

@@ -2,9 +2,9 @@
 
 // What a user does with the keyboard on a screen's fields, for the screen tests.
 
-#include "core/forms/FuncoesCombo.h"
-#include "core/forms/TFrameComboboxPopup.h"
-#include "core/forms/TframeData.h"
+#include "gui/controls/FuncoesCombo.h"
+#include "gui/frames/TFrameComboboxPopup.h"
+#include "gui/frames/TframeData.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // The batch editor opened as the batch listing opens it: on a stored batch and phase, shown
 // and active.
 
-#include "batches/TfrmCadastroLoteComSemIATF.h"
+#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 
 #include <QtTest>
 

@@ -5,7 +5,6 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/Diretorios.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/forms/RegistroTelas.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/db/Conexao.h"
@@ -16,7 +15,8 @@
 
 // An installation for one test: its own program folder (for the installation settings),
 // a data folder and the data module pointed at it. Everything the start-up leaves in the
-// program-wide state is cleared when it goes.
+// program-wide state is cleared when it goes (the screen registry too:
+// InstalacaoTelasTeste.h).
 class InstalacaoTeste {
 public:
     InstalacaoTeste()
@@ -33,8 +33,6 @@ public:
         ConexaoGeral = nullptr;
         dtm.reset();
         dtmPrincipal = nullptr;
-        RemoveRegistroMenu();
-        RemoveRegistroClassesTela();
         DefineDiretorioPrograma(QString());
     }
 

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "batches/regras/AlteracaoColetiva.h"
+#include "core/mensagens/IServicoMensagens.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class Conexao;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TCabecalhoPadrao;
+class TComboBoxDigitavel;
+class TContadorTrabalhos;
+class TGravacaoSegundoPlano;
+class TfraAguarde;
+
+// "Alterações coletivas do lote": the user picks up to ten fields in the column "ITEM" and
+// types their new values in the column "VALOR"; "Gravar" checks every ticked cow against
+// them and writes them to all, in one transaction on a worker with a connection of its
+// own. The screen closes with OK only after that transaction committed; a refused write is
+// shown and the screen stays open with the user's choices. Values are written as their
+// codes, never as the texts the editors show.
+class TfrmPopupAlteracaoColetivaLote : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int QuantidadeItens = 10;
+
+    TfrmPopupAlteracaoColetivaLote(Conexao& conexao, int cdLoteItem, const TListaChaves& cdLoteAnimais,
+                                   const TMapaCamposObrigatoriosPorFase& camposPorFase,
+                                   const TMetodoValidaProd& validaProduto = {}, QWidget* parent = nullptr);
+    ~TfrmPopupAlteracaoColetivaLote() override;
+
+    int AbrePopup() { return exec(); }
+
+    // The field chosen in a chooser (the list's closing with a choice, as the user does it).
+    void EscolheCampo(TComboBoxDigitavel* chooser, const QString& coluna);
+    // The editor of a chooser; null while it holds no field.
+    QWidget* ComponenteAssociado(TComboBoxDigitavel* chooser) const { return m_editores.value(chooser); }
+    // The first chooser that holds the column, or null.
+    TComboBoxDigitavel* RetornaComboItem(const QString& coluna) const;
+    // The chosen fields with the values to write, chooser by chooser.
+    TListaAlteracoes RetornaAlteracoes() const;
+
+    bool Gravando() const;
+    void DefineIntervaloDisparo(int ms);
+    TGravacaoSegundoPlano* Gravacao() const { return m_gravacao; }
+
+    TCabecalhoPadrao* StatusBar1 = nullptr;
+    QList<TComboBoxDigitavel*> Campos;   // Campo1 ... Campo10
+    QLabel* lblInf = nullptr;
+    QLabel* lblValor = nullptr;
+    QPushButton* btnVoltar = nullptr;
+    QPushButton* btnGravar = nullptr;
+    QPushButton* btnCancelar = nullptr;
+    TfraAguarde* fraAguarde = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QString ColunaDoCombo(const QComboBox* chooser) const;
+    void CampoFechado(TComboBoxDigitavel* chooser);
+    void LimpaItem(TComboBoxDigitavel* chooser);
+    void CriaComponenteValor(TComboBoxDigitavel* chooser, const TCampoAlteravel& campo);
+    void AtualizaPartidasReprodutor();
+    void DefineOrdemTabulacao();
+    // The typing timers of the choosers and editors stand still while a box is open over
+    // them (a tick under the box would act on a list the user cannot see); they run again
+    // once it closes.
+    QList<QTimer*> PausaTemporizadores();
+    static void Retoma(const QList<QTimer*>& temporizadores);
+    void Aviso(const QString& texto);
+    TBotaoMensagem Mensagem(const QString& texto, TBotoesMensagem botoes = TBotaoMensagem::Ok,
+                            TBotaoMensagem padrao = TBotaoMensagem::Ok);
+    void btnGravarClick();
+    void Grava();
+    void FinalizaGravacao(bool sucesso, const QString& erro);
+    bool ConfirmaCancelamento();
+    bool RecusaSaida();
+
+    Conexao& m_conexao;
+    int m_cdLoteItem;
+    TListaChaves m_chaves;
+    TMapaCamposObrigatoriosPorFase m_camposPorFase;
+    TMetodoValidaProd m_validaProduto;
+    QGridLayout* m_grade = nullptr;
+    QHash<TComboBoxDigitavel*, QWidget*> m_editores;
+    TListaAlteracoes m_alteracoes;   // what the worker writes, read on this thread
+    QTimer* tmrDisparaThreadGravacao = nullptr;
+    TGravacaoSegundoPlano* m_gravacao = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
+};

@@ -1,0 +1,158 @@
+#include "FormataComponentes.h"
+#include "TframeData.h"
+
+#include "gui/services/AberturaTelas.h"
+#include "gui/services/Frame.h"
+#include "core/dominio/FormatosEntrada.h"
+#include "gui/services/ListaComponentes.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+const char* const PropriedadeProtegido = "bovitrakCaracteresProtegidos";
+
+bool TipoComFormato(int tipo)
+{
+    return tipo >= teNumeros && tipo <= teValor;
+}
+
+} // namespace
+
+TEventosFormataComponentes& TEventosFormataComponentes::Instancia()
+{
+    static TEventosFormataComponentes* instancia = new TEventosFormataComponentes();
+    return *instancia;
+}
+
+bool TEventosFormataComponentes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* edit = qobject_cast<QLineEdit*>(objeto);
+    if (!edit || !TipoComFormato(TagDe(edit)))
+        return false;
+    if (evento->type() == QEvent::KeyRelease) {
+        ReaplicaFormato(edit, false);
+    } else if (evento->type() == QEvent::FocusOut && !m_checando) {
+        // the message box of a failed check takes the focus once more
+        m_checando = true;
+        try {
+            ReaplicaFormato(edit, true);
+        } catch (...) {
+            m_checando = false;
+            throw;
+        }
+        m_checando = false;
+    }
+    return false;
+}
+
+void ReaplicaFormato(QLineEdit* edit, bool checa)
+{
+    const int tipo = TagDe(edit);
+    if (!TipoComFormato(tipo))
+        return;
+    const QString formatado = FormataTextoEdit(tipo, edit->text());
+    if (formatado != edit->text())
+        edit->setText(formatado);
+    edit->setCursorPosition(static_cast<int>(formatado.size()));
+
+    const bool dataCompleta = tipo == teData && formatado.size() == QStringLiteral("dd/mm/yyyy").size();
+    if (!checa && !dataCompleta)
+        return;
+    const QString mensagem = ChecaTextoEdit(tipo, formatado);
+    if (mensagem.isEmpty())
+        return;
+    ExibeAviso(RetornaMensagem(mensagem));
+    edit->clear();
+    edit->setCursorPosition(0);
+}
+
+void AplicaFormatoEdit(QLineEdit* edit)
+{
+    if (!edit)
+        return;
+    TEventosFormataComponentes& eventos = TEventosFormataComponentes::Instancia();
+    edit->removeEventFilter(&eventos);
+    edit->installEventFilter(&eventos);
+    ProtegeCaracteres(edit);
+    const int tipo = TagDe(edit);
+    ReaplicaFormato(edit, tipo == teCPF || tipo == teCNPJ || tipo == teCEP || tipo == teHora);
+}
+
+void ProtegeCaracteres(QLineEdit* edit)
+{
+    if (!edit || edit->property(PropriedadeProtegido).toBool())
+        return;
+    edit->setProperty(PropriedadeProtegido, true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        const QString recusado = PrimeiroCaractereNaoArmazenavel(texto);
+        if (recusado.isEmpty())
+            return;
+        int cursor = edit->cursorPosition();
+        QString limpo;
+        limpo.reserve(texto.size());
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if (c.unicode() <= 0xFF)
+                limpo += c;
+            else if (i < cursor)
+                --cursor;
+        }
+        edit->setText(limpo);
+        edit->setCursorPosition(cursor);
+        ExibeAviso(MensagemCaractereNaoArmazenavel(recusado));
+    });
+}
+
+void FormataComponentesLista(const QObjectList& componentes)
+{
+    for (QObject* componente : componentes) {
+        if (auto* edit = qobject_cast<QLineEdit*>(componente)) {
+            if (TagDe(edit) > 0)
+                AplicaFormatoEdit(edit);
+            else
+                ProtegeCaracteres(edit);
+        } else if (auto* combo = qobject_cast<QComboBox*>(componente)) {
+            if (combo->isEditable())
+                ProtegeCaracteres(combo->lineEdit());
+        } else if (qobject_cast<Frame*>(componente)) {
+            FormataComponentesLista(ListaComponentes(componente));
+        }
+    }
+}
+
+void FormataComponentes(QWidget* formulario)
+{
+    if (formulario)
+        FormataComponentesLista(ListaComponentes(formulario));
+}
+
+void FormataDecimal(QLineEdit* edit)
+{
+    edit->setText(FormataTextoDecimal(edit->text()));
+}
+
+bool ValidaDataEdit(const QLineEdit* edit)
+{
+    return edit->text().isEmpty() || ValidaTextoData(edit->text());
+}
+
+bool ValidaDataFrame(const TframeData* frame)
+{
+    const QString texto = frame->edtData->text().trimmed();
+    return texto.isEmpty() || ValidaTextoData(texto);
+}
+
+bool ValidaPeriodosFormulario(QWidget* formulario)
+{
+    for (QObject* componente : ListaComponentes(formulario)) {
+        if (const auto* periodo = dynamic_cast<const IPeriodo*>(componente))
+            if (!ValidaPeriodo(*periodo))
+                return false;
+    }
+    return true;
+}

@@ -1,0 +1,297 @@
+#include "TfrmRestaureFazenda.h"
+
+#include "gui/services/DialogosEscolha.h"
+#include "gui/services/AberturaTelas.h"
+#include "core/mensagens/AvisosPrograma.h"
+#include "core/inicio/BackupBanco.h"
+#include "core/inicio/BackupFazenda.h"
+#include "core/inicio/EncerramentoPrograma.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/mensagens/Mensagens.h"
+#include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/services/TListaImagens.h"
+#include "core/mensagens/Traducoes.h"
+#include "core/db/Excecoes.h"
+#include "core/dataset/Campo.h"
+#include "core/dataset/ConjuntoDados.h"
+#include "core/dataset/ModeloConjuntoDados.h"
+#include "gui/frames/FormataComponentes.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmRestaureFazenda"), QStringLiteral("Fazer Restauração"));
+    QVBoxLayout* layout = ColunaDaTela(*this);
+
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(16, 8, 16, 0);
+    auto* titulo = new QLabel(QStringLiteral("Backups disponíveis"), this);
+    titulo->setObjectName(QStringLiteral("Label1"));
+    corpo->addWidget(titulo);
+
+    auto* linhaPasta = new QHBoxLayout;
+    auto* rotuloPasta = new QLabel(QStringLiteral("Pasta"), this);
+    rotuloPasta->setObjectName(QStringLiteral("Label2"));
+    edtCaminho = new QLineEdit(this);
+    edtCaminho->setObjectName(QStringLiteral("edtCaminho"));
+    edtCaminho->setReadOnly(true);
+    CornerButton1 = new QPushButton(QStringLiteral("Selecionar pasta"), this);
+    CornerButton1->setObjectName(QStringLiteral("CornerButton1"));
+    CornerButton1->setAutoDefault(false);
+    CornerButton1->setMinimumWidth(190);
+    linhaPasta->addWidget(rotuloPasta);
+    linhaPasta->addWidget(edtCaminho, 1);
+    linhaPasta->addWidget(CornerButton1);
+    corpo->addLayout(linhaPasta);
+
+    auto* opcoes = new QHBoxLayout;
+    rdbSoBackupAtual = new QRadioButton(QStringLiteral("Mostrar backup atual"), this);
+    rdbSoBackupAtual->setObjectName(QStringLiteral("rdbSoBackupAtual"));
+    rdbSoBackupAtual->setChecked(true);
+    rdbTodosBackups = new QRadioButton(QStringLiteral("Mostrar todos os backups"), this);
+    rdbTodosBackups->setObjectName(QStringLiteral("rdbTodosBackups"));
+    opcoes->addWidget(rdbSoBackupAtual);
+    opcoes->addWidget(rdbTodosBackups);
+    opcoes->addStretch(1);
+    corpo->addLayout(opcoes);
+
+    cdsArquivos = std::make_unique<ConjuntoDados>();
+    cdsArquivos->AdicionaCampo(QStringLiteral("NUMEROFAZENDA"), TipoDado::Inteiro)
+        .DefineRotulo(QStringLiteral("Cód. Fazenda"));
+    // The farm code is shown with at least three digits: 007, 1234.
+    cdsArquivos->CampoPorNome(QStringLiteral("NUMEROFAZENDA")).AoObterTexto = [](const Campo& campo, bool) {
+        return campo.EhNulo() ? QString() : QStringLiteral("%1").arg(campo.ComoInteiro(), 3, 10, QLatin1Char('0'));
+    };
+    cdsArquivos->AdicionaCampo(QStringLiteral("ARQUIVO"), TipoDado::Texto, 300).DefineRotulo(QStringLiteral("Arquivo"));
+    cdsArquivos->AdicionaCampo(QStringLiteral("DATA"), TipoDado::DataHora).DefineRotulo(QStringLiteral("Data"));
+    cdsArquivos->AdicionaCampo(QStringLiteral("CAMINHOCOMPLETOARQUIVO"), TipoDado::Texto, 300).DefineVisivel(false);
+    cdsArquivos->DefineRegistraAlteracoes(false);
+    cdsArquivos->Abre();
+    modeloArquivos = new ModeloConjuntoDados(cdsArquivos.get(), this);
+    modeloArquivos->setObjectName(QStringLiteral("cdsArquivos"));
+    modeloArquivos->DefineColunas({QStringLiteral("NUMEROFAZENDA"), QStringLiteral("ARQUIVO"), QStringLiteral("DATA")});
+    modeloArquivos->DefineSomenteLeitura(true);
+
+    gridRestore = new QTableView(this);
+    gridRestore->setObjectName(QStringLiteral("gridRestore"));
+    gridRestore->setModel(modeloArquivos);
+    gridRestore->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridRestore->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridRestore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridRestore->verticalHeader()->hide();
+    gridRestore->setColumnWidth(0, 100);
+    gridRestore->setColumnWidth(1, 350);
+    gridRestore->setColumnWidth(2, 150);
+    corpo->addWidget(gridRestore, 1);
+
+    BarraProgresso = new QProgressBar(this);
+    BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
+    BarraProgresso->setRange(0, 11);
+    BarraProgresso->setValue(0);
+    corpo->addWidget(BarraProgresso);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    btnRestaurar = new QPushButton(QStringLiteral("Restaurar"), this);
+    btnRestaurar->setObjectName(QStringLiteral("btnRestaurar"));
+    btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Interrompe a restauração em andamento; a fazenda não é alterada"));
+    for (QPushButton* b : {btnCancelar, btnRestaurar, btnVoltar}) {
+        b->setMinimumSize(120, 40);
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    btnCancelar->hide();
+    corpo->addLayout(botoes);
+    layout->addLayout(corpo, 1);
+
+    connect(CornerButton1, &QPushButton::clicked, this, &TfrmRestaureFazenda::CornerButton1Click);
+    connect(btnRestaurar, &QPushButton::clicked, this, &TfrmRestaureFazenda::btnRestaurarClick);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (m_cancelamento)
+            m_cancelamento->Pede();
+        btnCancelar->setEnabled(false);
+    });
+    for (QRadioButton* r : {rdbSoBackupAtual, rdbTodosBackups})
+        connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado && !edtCaminho->text().isEmpty())
+                ListaBackups(QDir::fromNativeSeparators(edtCaminho->text()));
+        });
+}
+
+TfrmRestaureFazenda::~TfrmRestaureFazenda()
+{
+    gridRestore->setModel(nullptr);
+    delete modeloArquivos;
+}
+
+void TfrmRestaureFazenda::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    PosicionaTela(this);
+    FormataComponentes(this);
+    PadronizaFontes(this);
+    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
+    btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
+    btnRestaurar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
+    CornerButton1->setIcon(QIcon(imagens.Bitmap(97, 32, 32)));
+    btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
+    for (QPushButton* b : {btnRestaurar, btnVoltar, CornerButton1, btnCancelar})
+        b->setIconSize(QSize(24, 24));
+}
+
+void TfrmRestaureFazenda::CornerButton1Click()
+{
+    const QString atual = QDir::fromNativeSeparators(edtCaminho->text());
+    const QString inicio = (!atual.isEmpty() && QFileInfo(atual).isDir())
+                               ? atual
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString pasta = DialogosEscolha().EscolhePasta(this, RetornaMensagem(QStringLiteral("MSG87")), inicio);
+    if (pasta.isEmpty())
+        return;
+    ListaBackups(pasta);
+    gridRestore->setFocus();
+}
+
+void TfrmRestaureFazenda::ListaBackups(const QString& pasta)
+{
+    QString caminho = QDir::fromNativeSeparators(pasta);
+    if (caminho.size() > 1 && caminho.endsWith(u'/'))
+        caminho.chop(1);
+    const QList<TBackup> arquivos = ListaArquivosBackup(caminho, rdbSoBackupAtual->isChecked());
+    if (arquivos.isEmpty())
+        return;
+    edtCaminho->setText(QDir::toNativeSeparators(caminho));
+    cdsArquivos->DesabilitaControles();
+    while (!cdsArquivos->Vazio()) {
+        cdsArquivos->Primeiro();
+        cdsArquivos->Exclui();
+    }
+    for (const TBackup& backup : arquivos) {
+        cdsArquivos->Adiciona();
+        cdsArquivos->CampoPorNome(QStringLiteral("CAMINHOCOMPLETOARQUIVO")).DefineValor(backup.Arquivo);
+        cdsArquivos->CampoPorNome(QStringLiteral("ARQUIVO")).DefineValor(QFileInfo(backup.Arquivo).fileName());
+        cdsArquivos->CampoPorNome(QStringLiteral("NUMEROFAZENDA")).DefineValor(backup.NumeroFazenda);
+        cdsArquivos->CampoPorNome(QStringLiteral("DATA")).DefineValor(backup.Data);
+        cdsArquivos->Posta();
+    }
+    cdsArquivos->HabilitaControles();
+    cdsArquivos->Primeiro();
+    gridRestore->selectRow(0);
+}
+
+bool TfrmRestaureFazenda::ConfirmaRestore()
+{
+    // A question closed by the program's end is no answer.
+    const TBotaoMensagem resposta = ExibeMensagem(RetornaMensagem(QStringLiteral("MSG37")),
+                                                  TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao);
+    if (resposta != TBotaoMensagem::Sim || EncerramentoSolicitado())
+        return false;
+    const QString digitado = DialogosEscolha().PedeTexto(this, RetornaMensagem(QStringLiteral("MSG38")),
+                                                         RetornaMensagem(QStringLiteral("MSG171")), QString());
+    if (digitado.isEmpty() || EncerramentoSolicitado())
+        return false;
+    if (QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(digitado) == QLatin1String("SIM"))
+        return true;
+    ExibeMensagem(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG172")), {QStringLiteral("Texto digitado")}, true));
+    return false;
+}
+
+void TfrmRestaureFazenda::btnRestaurarClick()
+{
+    if (cdsArquivos->Vazio() || m_cancelamento)
+        return;
+    if (ConfirmaRestore())
+        RealizaRestore();
+}
+
+void TfrmRestaureFazenda::DefineEmAndamento(bool emAndamento)
+{
+    m_cancelamento = emAndamento ? std::make_shared<TCancelamentoServico>() : nullptr;
+    for (QWidget* controle :
+         {static_cast<QWidget*>(btnRestaurar), static_cast<QWidget*>(btnVoltar), static_cast<QWidget*>(CornerButton1),
+          static_cast<QWidget*>(gridRestore), static_cast<QWidget*>(rdbSoBackupAtual),
+          static_cast<QWidget*>(rdbTodosBackups)})
+        controle->setEnabled(!emAndamento);
+    btnCancelar->setVisible(emAndamento);
+    btnCancelar->setEnabled(emAndamento);
+    if (emAndamento)
+        btnCancelar->setFocus();
+}
+
+void TfrmRestaureFazenda::reject()
+{
+    // Not while a restore runs, but when the program ends: the restore is cancelled then.
+    if (m_cancelamento) {
+        if (!EncerramentoSolicitado())
+            return;
+        m_cancelamento->Pede();
+    }
+    QDialog::reject();
+}
+
+void TfrmRestaureFazenda::closeEvent(QCloseEvent* evento)
+{
+    if (m_cancelamento && !EncerramentoSolicitado()) {
+        evento->ignore();
+        return;
+    }
+    if (m_cancelamento)
+        m_cancelamento->Pede();
+    QDialog::closeEvent(evento);
+}
+
+void TfrmRestaureFazenda::RealizaRestore()
+{
+    const QModelIndex atual = gridRestore->currentIndex();
+    cdsArquivos->DefineNumeroRegistro(atual.isValid() ? atual.row() + 1 : 1);
+    const QString arquivo = cdsArquivos->CampoPorNome(QStringLiteral("CAMINHOCOMPLETOARQUIVO")).Valor().toString();
+    ProgressoServico progresso;
+    progresso.mostra = [this](int valor, int maximo) {
+        BarraProgresso->setRange(0, maximo);
+        BarraProgresso->setValue(valor);
+        emit progressoAlterado(valor, maximo);
+    };
+    DefineEmAndamento(true);
+    const std::shared_ptr<TCancelamentoServico> cancelamento = m_cancelamento;
+    try {
+        RealizaRestoreFazenda(arquivo, &progresso, cancelamento);
+        DefineEmAndamento(false);
+        ExibeMensagem(RetornaMensagem(QStringLiteral("MSG40")));
+    } catch (const ServicoCancelado&) {
+        DefineEmAndamento(false);
+        if (!EncerramentoSolicitado())
+            ExibeMensagem(QStringLiteral("A restauração foi cancelada; a fazenda não foi alterada."));
+    } catch (const AbortoSilencioso&) {
+        DefineEmAndamento(false);
+    } catch (const ExcecaoSistema& falha) {
+        DefineEmAndamento(false);
+        ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + falha.Mensagem());
+    } catch (const std::exception& falha) {
+        DefineEmAndamento(false);
+        ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + QString::fromUtf8(falha.what()));
+    }
+    BarraProgresso->setValue(0);
+    StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
+}
