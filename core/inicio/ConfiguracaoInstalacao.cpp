@@ -51,7 +51,8 @@ const QHash<QString, QStringList>& ChavesConhecidas()
         {QStringLiteral("banco"),
          {QStringLiteral("usuario"), QStringLiteral("senha"), QStringLiteral("servidor"),
           QStringLiteral("tempolimiteconexao")}},
-        {QStringLiteral("servicoweb"), {QStringLiteral("tokenversao")}},
+        {QStringLiteral("servicoweb"),
+         {QStringLiteral("endereco"), QStringLiteral("tokenversao"), QStringLiteral("tempolimite")}},
         {QStringLiteral("instalacao"), {QStringLiteral("idmaquina")}},
     };
     return chaves;
