@@ -608,7 +608,8 @@ QDateTime RetornaDataHoraBanco(Conexao& conexao)
     return momento;
 }
 
-void CopiaArquivo(const QString& origem, const QString& destino, const TCancelamentoServico* cancelamento)
+void CopiaArquivo(const QString& origem, const QString& destino, const TCancelamentoServico* cancelamento,
+                  bool duravel)
 {
     QFile entrada(origem);
     if (!entrada.open(QIODevice::ReadOnly))
@@ -616,31 +617,62 @@ void CopiaArquivo(const QString& origem, const QString& destino, const TCancelam
     QSaveFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly))
         throw ErroParaUsuario(TextoFalhaGravacao(destino, saida.error() == QFileDevice::PermissionsError ? EACCES : EIO));
-    const auto falhaGravacao = [&] {
-        const int erro = errno ? errno : EIO;
+    const auto falhaGravacao = [&](int erro) {
         saida.cancelWriting();
-        throw ErroParaUsuario(TextoFalhaGravacao(destino, erro));
+        throw ErroParaUsuario(TextoFalhaGravacao(destino, erro ? erro : EIO));
     };
-    QByteArray bloco;
-    for (;;) {
+    const auto verificaCancelamento = [&] {
         if (cancelamento && cancelamento->Pedido()) {
             saida.cancelWriting();
             throw ServicoCancelado();
         }
-        bloco = entrada.read(1 << 20);
-        if (bloco.isEmpty())
+    };
+    // The system copies the bytes itself where it can; block by block otherwise.
+    const int de = entrada.handle(), para = saida.handle();
+    bool peloSistema = true;
+    for (;;) {
+        verificaCancelamento();
+        const ssize_t copiados = ::copy_file_range(de, nullptr, para, nullptr, size_t(8) << 20, 0);
+        if (copiados > 0)
+            continue;
+        if (copiados == 0)
             break;
-        errno = 0;
-        if (saida.write(bloco) != bloco.size() || !saida.flush())
-            falhaGravacao();
+        if (errno == EINTR)
+            continue;
+        if (errno == ENOSPC || errno == EDQUOT || errno == EIO)
+            falhaGravacao(errno);
+        peloSistema = false;
+        break;
     }
-    if (entrada.error() != QFileDevice::NoError) {
-        saida.cancelWriting();
-        throw ErroParaUsuario(QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(origem)));
+    if (!peloSistema) {
+        // Where the system declined, from where it stopped.
+        if (::lseek(de, 0, SEEK_CUR) < 0 || ::lseek(para, 0, SEEK_CUR) < 0 || ::ftruncate(para, ::lseek(para, 0, SEEK_CUR)) != 0)
+            falhaGravacao(errno);
+        QByteArray bloco(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            verificaCancelamento();
+            const ssize_t lidos = ::read(de, bloco.data(), size_t(bloco.size()));
+            if (lidos < 0 && errno == EINTR)
+                continue;
+            if (lidos < 0) {
+                saida.cancelWriting();
+                throw ErroParaUsuario(QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(origem)));
+            }
+            if (lidos == 0)
+                break;
+            for (ssize_t feito = 0; feito < lidos;) {
+                const ssize_t n = ::write(para, bloco.constData() + feito, size_t(lidos - feito));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    falhaGravacao(errno);
+                feito += n;
+            }
+        }
     }
+    if (duravel && ::fsync(para) != 0)
+        falhaGravacao(errno);
     errno = 0;
-    if (::fsync(saida.handle()) != 0)
-        falhaGravacao();
     if (!saida.commit())
         throw ErroParaUsuario(TextoFalhaGravacao(destino, errno ? errno : EIO));
 }

@@ -102,9 +102,11 @@ QDateTime RetornaDataHoraBanco(Conexao& conexao);
 
 // Copies the bytes of `origem` into `destino`, created anew or overwritten (through a
 // temporary file, so that a failed copy leaves no half file), made durable before it takes
-// the name. Throws ErroParaUsuario (a full disk named so); with `cancelamento` asked for,
-// stops between blocks (ServicoCancelado), nothing left.
-void CopiaArquivo(const QString& origem, const QString& destino, const TCancelamentoServico* cancelamento = nullptr);
+// the name unless `duravel` is false (a copy that only this run may need). Throws
+// ErroParaUsuario (a full disk named so); with `cancelamento` asked for, stops between
+// blocks (ServicoCancelado), nothing left.
+void CopiaArquivo(const QString& origem, const QString& destino, const TCancelamentoServico* cancelamento = nullptr,
+                  bool duravel = true);
 
 // "BOVITRAK_<n>_<mmddyyhhnn>", with "_2", "_3", ... after it when `pasta` already holds
 // the archive of that name: two backups within one minute never share a name.

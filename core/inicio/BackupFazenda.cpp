@@ -411,8 +411,11 @@ void RealizaRestoreFazenda(const QString& arquivoZip, ProgressoServico* barra,
     try {
         ExecutaAguardando(
             [&](ProgressoServico*) {
+                // Needed only should the restored database not open in this run: a crash
+                // from here on keeps the farm's file, whichever it then holds, and the next
+                // start drops the copy.
                 if (QFileInfo::exists(alvo))
-                    CopiaArquivo(alvo, anterior, cancelamento.get());
+                    CopiaArquivo(alvo, anterior, cancelamento.get(), false);
                 PassaPelaEtapa(QStringLiteral("copiado"));
                 Sincroniza(restaurando, false);
                 Substitui(restaurando, alvo);
