@@ -315,8 +315,6 @@ QString RetornaMensagem(const QString& chave)
             if (const auto portugues = g_mapa->Texto(TEnumLinguagem::Portugues, busca);
                 portugues && !portugues->trimmed().isEmpty())
                 mostrado = portugues;
-        if (!mostrado)
-            mostrado = TextoEmbutido(busca);
         if (mostrado)
             resultado = ParaExibicao(*mostrado);
     }

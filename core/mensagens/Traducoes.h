@@ -66,12 +66,13 @@ QString NormalizaIdentificador(const QString& chave);
 // (RegistraIdentificador); from a background thread that is queued to the user-interface
 // thread and the key is returned at once. Safe to call from any thread. Before the map
 // is loaded every key comes back unchanged, unless the built-in texts are in use
-// (HabilitaTextosEmbutidos): then a key the map cannot answer (no map yet, no text)
-// shows the Portuguese text the program carries for it.
+// (HabilitaTextosEmbutidos): then, with no map yet (or none that could be read), a key
+// shows the Portuguese text the program carries for it. A loaded map holds those texts
+// already (the general database is given them when it opens).
 QString RetornaMensagem(const QString& chave);
 
 // Uses (or not) the Portuguese texts the program carries (those the schema versions and
-// the program store in the general database) wherever the map has none: every text the
+// the program store in the general database) while there is no map: every text the
 // program can show is there before any database opens, and when the general database
 // cannot be read. The program turns it on at its start; tests that record the keys shown
 // leave it off.

@@ -267,8 +267,8 @@ private slots:
     }
 
     // With the built-in texts in use (as the program runs), a key shows the Portuguese text
-    // the program carries before any map exists, and where the map has none; a key the
-    // program does not know still comes back as it is, and nothing is recorded without a map.
+    // the program carries before any map exists; a key the program does not know still
+    // comes back as it is, and nothing is recorded without a map.
     void textosEmbutidosSemMapa()
     {
         LiberaTraducoes();
@@ -292,10 +292,6 @@ private slots:
         QCOMPARE(RetornaMensagem(QString::fromLatin1(versao.chave)), esperado);
         QCOMPARE(RetornaMensagem("MSG555"), QStringLiteral("MSG555"));
         QCOMPARE(LinhasDoIdentificador("MSG555"), 0);
-        // A map without the text: the program's own.
-        DefineMapaTraducoes(TMapTraducoes());
-        QCOMPARE(RetornaMensagem("MSG77"), textoDoPrograma("MSG77"));
-        LiberaTraducoes();
     }
 
     void threadDeFundoNaoRegistraEnfileira()
