@@ -82,7 +82,7 @@ TfrmCadastroDGs::TfrmCadastroDGs(QWidget* parent, Conexao* conexao) : QDialog(pa
     ComPortaSerial->Open();
     AbreDetalhamento = [this](int cdAnimal, int cdLoteItemOrigemDG, TEnumOrdemDiagnostico numeroDGOriginal,
                               bool buscaOriginal) {
-        TfrmDetalheAnimaisOutrosLotes detalhe(this, &Banco());
+        TfrmDetalheAnimaisOutrosLotes detalhe(Banco(), this);
         detalhe.AbrePopupDetalhamento(cdAnimal, cdLoteItemOrigemDG, numeroDGOriginal, buscaOriginal);
     };
 }

@@ -22,6 +22,7 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
              batches_grid/batches_grid_tst_TGradeLoteAnimal batches_editor/batches_editor_tst_GradeNoCadastroLote \
              batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
+             batches_editor/batches_editor_tst_LinhaInclusaoPeloCabecalho \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
              websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
              gui_screens/gui_screens_tst_TelasBackup; do

@@ -17,6 +17,7 @@
 #include "core/db/TextosPrograma.h"
 #include "core/db/VerificacoesBanco.h"
 #include "ManutencaoBanco.h"
+#include "ArquivosTrabalho.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,23 +29,7 @@
 #include <optional>
 #include <vector>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// Writes what the system still holds of a file (or folder) to the disk.
-void Sincroniza(const QString& caminho, bool pasta = false)
-{
-    const int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        throw ErroArquivo(QStringLiteral("Não foi possível abrir %1").arg(caminho));
-    const int resultado = ::fsync(fd);
-    ::close(fd);
-    if (resultado != 0 && !pasta)
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1 no disco").arg(caminho));
-}
 
 QString NomeDoTipo(TEnumIdentificadorBanco tipo)
 {
@@ -332,7 +317,7 @@ bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, cons
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
-    const QString temporario = caminho + SufixoBancoEmCriacao();
+    const QString temporario = ArquivoSubstituto(caminho);
     QFile::remove(temporario);
     try {
         // The bundled databases were built by the same scripts under the default user.
@@ -349,10 +334,7 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
             conexao.Fecha();
         }
         DefineEscritaForcada(temporario, true, usuario, senha);
-        Sincroniza(temporario);
-        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0)
-            throw ErroArquivo(QStringLiteral("Não foi possível criar %1").arg(caminho));
-        Sincroniza(QFileInfo(caminho).absolutePath(), true);
+        SubstituiArquivoAtomico(temporario, caminho);
     } catch (...) {
         QFile::remove(temporario);
         throw;
@@ -371,9 +353,7 @@ void PreparaPastaDados()
         return;
 
     // Only one program runs on the folder: what is being built here is left from a crash.
-    const QDir dir(pasta);
-    for (const QString& nome : dir.entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(nome));
+    RemoveSobrasTrabalho(pasta);
 
     const struct {
         Conexao& conexao;
