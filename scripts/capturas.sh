@@ -25,7 +25,8 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
              batches_editor/batches_editor_tst_LinhaInclusaoPeloCabecalho \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
-             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases; do
+             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
+             gui_screens/gui_screens_tst_TelasBackup; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"
