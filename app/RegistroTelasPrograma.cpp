@@ -3,14 +3,22 @@
 #include "TfrmConfiguracoes.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "batches/popups/TfrmIATFIndividual.h"
+#include "batches/popups/TfrmPopupSelecaoLoteItem.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
+#include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
+#include "websync/TfrmLoginSincronizacaoWeb.h"
+#include "websync/TfrmSincronizarDadosWeb.h"
+#include "websync/regras/TRecebimentoScriptWeb.h"
+#include "reports/TfrmRelatorioColetaDadosIATF.h"
+#include "reports/TfrmRelatorioColetaDadosImplante.h"
 
 #include <QWidget>
 
@@ -36,10 +44,15 @@ void RegistraTelasDoPrograma()
     });
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
+    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
+    RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
+    // The exchange's change-log export and the receipt of the web's script.
+    RegistraSincronizacaoWeb();
 
     RegistraCadastros();
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), FabricaPadrao<TfrmCadastroLoteComSemIATF>());
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), FabricaPadrao<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), FabricaPadrao<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), [](ContextoPrograma& contexto) -> QWidget* {
         auto* tela = new TfrmIATFIndividual(contexto.Fazenda());
@@ -49,5 +62,28 @@ void RegistraTelasDoPrograma()
         tela->DefinePorta(porta);
         porta->Open();
         return tela;
+    });
+
+    // The main window's data-collection sheets: the blank implant sheet, and the IATF
+    // sheet of the phase the user picks (nothing when none is picked).
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosImplante"), [] {
+        TfrmRelatorioColetaDadosImplante folha(ContextoAtual().Fazenda());
+        PreparaFormulario(&folha);
+        folha.MontaRelatorio();
+        folha.MostraRelatorio(QStringLiteral("Coleta de dados - IMPLANTE"), folha.windowTitle());
+    });
+    RegistraAcaoMenu(QStringLiteral("ColetaDadosIATF"), [] {
+        Conexao& conexao = ContextoAtual().Fazenda();
+        int fase = -1;
+        {
+            TfrmPopupSelecaoLoteItem selecao(conexao);
+            PreparaFormulario(&selecao);
+            fase = selecao.AbrePopup();
+        }
+        if (fase < 0)
+            return;
+        TfrmRelatorioColetaDadosIATF folha(conexao);
+        PreparaFormulario(&folha);
+        folha.ExecutaRelatorio(fase);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "EditorLote.h"
 #include "TFrameIatfsItens.h"
+#include "TfrmCadastroDGs.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
 #include "diagnosis/regras/ListagemLotes.h"
@@ -9,8 +10,11 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
+#include "reports/DadosRelatorioIATF.h"
+#include "reports/TfrmRelatorioIATF.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -84,6 +88,17 @@ TFrameIatfs::TFrameIatfs(Conexao& conexao, QWidget* parent) : Frame(parent), m_c
         std::unique_ptr<TfrmCadastroLoteComSemIATF> editor(AbreEditorLote());
         editor->AbrePopup(parametros);
     };
+    AbreDiagnostico = [](int cdLoteItem, TEnumOrdemDiagnostico rodada) {
+        // The diagnosis screen is open at most once.
+        const QString classe = QStringLiteral("TfrmCadastroDGs");
+        if (FormularioJaCriado(classe) || !ClasseTelaRegistrada(classe))
+            return;
+        QWidget* tela = nullptr;
+        AbreFormulario(classe, tela);
+        const std::unique_ptr<QWidget> dono(tela);
+        if (auto* dgs = qobject_cast<TfrmCadastroDGs*>(tela))
+            dgs->AbrePopup(cdLoteItem, rodada);
+    };
 }
 
 QString TFrameIatfs::NomeCampoFrame() const { return objectName(); }
@@ -98,7 +113,11 @@ void TFrameIatfs::CriaLinhas()
         linha->setObjectName(QStringLiteral("frameIatf%1").arg(k));
         linha->btnExecutar->setToolTip(RetornaMensagem(QStringLiteral("Executar IATF ")) + QString::number(k));
         linha->btnAlterar->setToolTip(RetornaMensagem(QStringLiteral("Consultar/Alterar IATF ")) + QString::number(k));
+        linha->btnRelIatf->setToolTip(RetornaMensagem(QStringLiteral("Visualizar relatório de resumo da IATF "))
+                                      + QString::number(k));
         linha->AoAbrirFase = [this](TFrameIatfsItens& l, bool alterar) { AbreFase(l, alterar); };
+        linha->AoAbrirDiagnostico = [this](TFrameIatfsItens& l, int rodada) { AbreRodada(l, rodada); };
+        linha->AoAbrirRelatorio = [this](TFrameIatfsItens& l) { AbreRelatorioIATF(l); };
         m_linhasLayout->insertWidget(k - 1, linha);
         m_linhas.append(linha);
     }
@@ -143,4 +162,30 @@ void TFrameIatfs::AbreFase(TFrameIatfsItens& linha, bool alterar)
         AposAtualizar();
     else
         Atualiza();
+}
+
+void TFrameIatfs::AbreRodada(TFrameIatfsItens& linha, int rodada)
+{
+    if (linha.CodLoteItem <= 0 || rodada < 0 || rodada > 2)
+        return;
+    if (AbreDiagnostico)
+        AbreDiagnostico(linha.CodLoteItem, TEnumOrdemDiagnostico(rodada));
+    if (AposAtualizar)
+        AposAtualizar();
+    else
+        Atualiza();
+}
+
+void TFrameIatfs::AbreRelatorioIATF(TFrameIatfsItens& linha)
+{
+    if (linha.CodLoteItem <= 0)
+        return;
+    Conexao& conexao = m_conexao;
+    const QStringList valores = ValoresRelatorioIATF(conexao, linha.CodLote, linha.Estacao);
+    const QString ordem = linha.edtOrd->text();
+    TfrmRelatorioIATF relatorio(conexao);
+    PreparaFormulario(&relatorio);
+    // The list is not read again after the report.
+    relatorio.MontaRelatorio(QStringLiteral("ResumoIatf") + ordem, QStringLiteral("Resumo da IATF ") + ordem, &valores,
+                             linha.CodLoteItem);
 }

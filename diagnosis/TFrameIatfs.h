@@ -14,7 +14,8 @@ class TFrameIatfsItens;
 
 // The phase list of a batch: one line per phase (as many lines as the farm allows phases
 // per batch), each with the phase's counts and its three diagnosis rounds and the actions
-// that run the next phase, open a phase in the batch editor or a diagnosis round.
+// that run the next phase, open a phase in the batch editor or a diagnosis round, and
+// show the phase's IATF report.
 class TFrameIatfs : public Frame {
     Q_OBJECT
 public:
@@ -37,10 +38,15 @@ public:
     // Opens the batch editor (a test replaces it); the list is read again afterwards, and
     // AposAtualizar runs.
     std::function<void(const TPopupLoteComSemIATFParametros&)> AbreEditor;
+    // Opens the diagnosis screen (registered by class name) for a phase and round, modally;
+    // the list is read again afterwards, as after the editor.
+    std::function<void(int cdLoteItem, TEnumOrdemDiagnostico rodada)> AbreDiagnostico;
     std::function<void()> AposAtualizar;
 
 private:
     void AbreFase(TFrameIatfsItens& linha, bool alterar);
+    void AbreRodada(TFrameIatfsItens& linha, int rodada);
+    void AbreRelatorioIATF(TFrameIatfsItens& linha);
     Conexao& m_conexao;
     QVBoxLayout* m_linhasLayout = nullptr;
     QList<TFrameIatfsItens*> m_linhas;

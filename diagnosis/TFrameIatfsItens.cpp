@@ -81,6 +81,10 @@ TFrameIatfsItens::TFrameIatfsItens(QWidget* parent) : Frame(parent)
         if (AoAbrirFase)
             AoAbrirFase(*this, false);
     });
+    connect(btnRelIatf, &QToolButton::clicked, this, [this] {
+        if (AoAbrirRelatorio)
+            AoAbrirRelatorio(*this);
+    });
     for (int r = 0; r < 3; ++r) {
         const auto abre = [this, r] {
             if (AoAbrirDiagnostico)
@@ -131,8 +135,8 @@ void TFrameIatfsItens::AplicaRegras(bool primeira, bool anteriorComFase)
     const bool fase = PossuiFase();
     btnAlterar->setEnabled(fase);
     btnExecutar->setEnabled(primeira ? fase && Zero(edtNIATF) : Zero(edtNIATF) && (fase || anteriorComFase));
-    // The report and the diagnosis screen come with their own screens.
-    btnRelIatf->setEnabled(fase && ClasseTelaRegistrada(QStringLiteral("TfrmRelatorioIATF")));
+    btnRelIatf->setEnabled(fase);
+    // The diagnosis screen comes with its own screen.
     const bool diagnosticos = ClasseTelaRegistrada(QStringLiteral("TfrmCadastroDGs"));
     const bool dg[] = {!edtDG[0]->text().isEmpty(), !edtDG[1]->text().isEmpty(), !edtDG[2]->text().isEmpty()};
     const bool podeExecutar[] = {fase, dg[0], dg[0] && dg[1]};

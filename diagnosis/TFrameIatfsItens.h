@@ -51,4 +51,6 @@ public:
     // the diagnosis round n (0..2) of the phase.
     std::function<void(TFrameIatfsItens&, bool alterar)> AoAbrirFase;
     std::function<void(TFrameIatfsItens&, int rodada)> AoAbrirDiagnostico;
+    // The phase's IATF report.
+    std::function<void(TFrameIatfsItens&)> AoAbrirRelatorio;
 };

@@ -48,3 +48,8 @@ void IncluiRegistroCodigoTexto(Conexao& conexao, const QString& tabela, const QS
                                const QString& campoTexto, const QVariant& codigo, const QString& texto);
 void AlteraTextoRegistro(Conexao& conexao, const QString& tabela, const QString& campoCodigo,
                          const QString& campoTexto, const QVariant& codigo, const QString& texto);
+
+// The pattern of a LIKE that finds `texto` anywhere: "%" + the text + "%", the text's own
+// "%", "_" and "\\" escaped with "\\", so that they are only characters. The statement
+// writes the LIKE with ESCAPE '\\'; the pattern can be twice the text plus two long.
+QString PadraoLikeContendo(const QString& texto);

@@ -56,7 +56,8 @@ const TUrlsServico& UrlsServico()
 
 QString HostServicoPadrao()
 {
-    return QStringLiteral("http://127.0.0.1:8080/bovitrak");
+    const QString endereco = ConfiguracaoInstalacao::Le(QStringLiteral("servicoweb/endereco")).toString().trimmed();
+    return endereco.isEmpty() ? QStringLiteral("http://127.0.0.1:8080/bovitrak") : endereco;
 }
 
 QString MontaUrlLogin(const QString& usuario, const QString& senha)

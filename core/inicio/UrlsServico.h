@@ -37,7 +37,8 @@ void MontaUrlsServico(const QString& hostServico);
 // The table as last built (empty before the first call).
 const TUrlsServico& UrlsServico();
 
-// The base address used when the HOST setting is empty.
+// The base address used when the HOST setting is empty: the installation setting
+// "servicoweb/endereco" (http or https), or "http://127.0.0.1:8080/bovitrak" without one.
 QString HostServicoPadrao();
 
 // The base address recorded in the general database (PARAMETRO.HOST), as it is there.

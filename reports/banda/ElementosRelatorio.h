@@ -10,6 +10,7 @@
 #include <vector>
 
 class ContextoTexto;
+class FonteLinhas;
 
 // The pieces a report is written in. Every length is in millimetres; positions inside a
 // band are measured from the band's top left corner, which sits on the left margin.
@@ -35,6 +36,11 @@ struct Elemento {
     double espessura = 0.2;    // of the frame or the line
     // Picture: a named picture of the report (Relatorio::DefineImagem).
     QString nomeImagem;
+    // Decided for each printing of the band, from the row being printed: whether the box
+    // is printed at all (a hidden box leaves its place empty) and the text's colour.
+    std::function<bool(const ContextoTexto&)> visivel;
+    std::function<QColor(const ContextoTexto&)> corTexto;
+    bool ateFimBanda = false;  // frame and fill reach the band's bottom when the band grows
 
     Elemento& Fonte(const QString& familia, double pontos, bool negrito = false)
     {
@@ -61,6 +67,9 @@ struct Elemento {
     Elemento& Moldura(bool valor = true) { moldura = valor; return *this; }
     Elemento& Fundo(const QColor& valor) { fundo = valor; return *this; }
     Elemento& Espessura(double mm) { espessura = mm; return *this; }
+    Elemento& VisivelQuando(std::function<bool(const ContextoTexto&)> f) { visivel = std::move(f); return *this; }
+    Elemento& CorQuando(std::function<QColor(const ContextoTexto&)> f) { corTexto = std::move(f); return *this; }
+    Elemento& AteFimBanda(bool valor = true) { ateFimBanda = valor; return *this; }
 };
 
 enum class TipoBanda {
@@ -106,6 +115,23 @@ struct Grupo {
     Banda& Cabecalho(double altura) { cabecalho.altura = altura; return cabecalho; }
     Banda& Rodape(double altura) { rodape.altura = altura; return rodape; }
     Grupo& RepeteCabecalho(bool valor = true) { repeteCabecalho = valor; return *this; }
+};
+
+// A list of its own printed after the data rows of the report and before its summary:
+// a header, one data band per row of its own source and a footer. Its bands name the
+// columns of its own source. Without a source (or with an empty one) the header and the
+// footer print once, with no row between them.
+struct SecaoRelatorio {
+    std::shared_ptr<FonteLinhas> fonte;
+    Banda cabecalho{TipoBanda::CabecalhoGrupo, 0, {}, {}, false};
+    Banda dados{TipoBanda::Dados, 0, {}, {}, false};
+    Banda rodape{TipoBanda::RodapeGrupo, 0, {}, {}, false};
+    bool repeteCabecalho = false;  // the header again at the top of a page that continues the rows
+
+    Banda& Cabecalho(double altura) { cabecalho.altura = altura; return cabecalho; }
+    Banda& Dados(double altura) { dados.altura = altura; return dados; }
+    Banda& Rodape(double altura) { rodape.altura = altura; return rodape; }
+    SecaoRelatorio& RepeteCabecalho(bool valor = true) { repeteCabecalho = valor; return *this; }
 };
 
 // A column of a simple table (Relatorio::Tabela).

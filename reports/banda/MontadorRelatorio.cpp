@@ -50,7 +50,15 @@ struct ElementoCompilado {
 
 struct BandaCompilada {
     const Banda* banda = nullptr;
+    const QStringList* colunas = nullptr;  // of the source its boxes name
     std::vector<ElementoCompilado> elementos;
+};
+
+// A list of its own (SecaoRelatorio) ready to be printed.
+struct SecaoCompilada {
+    const SecaoRelatorio* secao = nullptr;
+    QStringList colunas;
+    BandaCompilada cabecalho, dados, rodape;
 };
 
 class Contexto : public ContextoTexto {
@@ -82,17 +90,23 @@ public:
 
 private:
     int Fonte(const QFont& fonte);
-    BandaCompilada Compila(const Banda* banda);
+    // The band's boxes against the columns of its source; the sums of the data band are
+    // kept only for the report's own rows (`somas`).
+    BandaCompilada Compila(const Banda* banda, const QStringList& colunas, bool somas = true);
     QString Resolve(const std::vector<PecaModelo>& pecas, const LinhaDados* linha, const Agregado* agregado) const;
     QString FormataSoma(const Agregado& agregado, int coluna) const;
     // The items of the band laid at y = 0, and its height.
     double Mede(const BandaCompilada& banda, const LinhaDados* linha, const Agregado* agregado, bool sombra,
                 std::vector<ItemPagina>& itens);
+    // Puts the band on the page, or on a new one when it does not fit there together with
+    // `reserva` millimetres more (what must follow it on the same page).
     void Emite(const BandaCompilada& banda, const LinhaDados* linha, const Agregado* agregado, bool sombra = false,
-               bool quebraAntes = false);
+               bool quebraAntes = false, double reserva = 0);
     void Coloca(std::vector<ItemPagina>& itens, double y, double altura);
     void NovaPagina();
-    void LeLinha(LinhaDados& linha) const;
+    void LeLinha(FonteLinhas& fonte, size_t colunas, LinhaDados& linha) const;
+    void EmiteSecoes();
+    void EmiteSecao(const SecaoRelatorio& secao);
     void Acumula(Agregado& agregado, const LinhaDados& linha) const;
     Agregado NovoAgregado() const;
 
@@ -114,6 +128,7 @@ private:
     double m_limite = 0;
     double m_largura = 0;
     bool m_emDados = false;
+    const SecaoCompilada* m_secaoAtual = nullptr;  // a list whose rows are being printed
     int m_numeroLinha = 0;
     std::vector<ItemPagina> m_temp;
 };
@@ -130,22 +145,25 @@ int Montagem::Fonte(const QFont& fonte)
     return static_cast<int>(m_p.fontes.size() - 1);
 }
 
-BandaCompilada Montagem::Compila(const Banda* banda)
+BandaCompilada Montagem::Compila(const Banda* banda, const QStringList& colunas, bool somas)
 {
     BandaCompilada c;
     c.banda = banda;
+    c.colunas = &colunas;
     if (!banda)
         return c;
+    VocabularioModelo vocabulario = m_vocabulario;
+    vocabulario.colunas = colunas;
     for (const Elemento& e : banda->elementos) {
         ElementoCompilado ec;
         ec.elemento = &e;
         if (e.tipo == TipoElemento::Texto) {
             ec.fonte = Fonte(e.fonte);
             if (!e.expressao)
-                ec.pecas = CompilaModelo(e.modelo, m_vocabulario);
+                ec.pecas = CompilaModelo(e.modelo, vocabulario);
             for (const PecaModelo& p : ec.pecas) {
                 ec.paginado |= p.tipo == PecaModelo::Tipo::Pagina || p.tipo == PecaModelo::Tipo::TotalPaginas;
-                if (p.tipo == PecaModelo::Tipo::Soma
+                if (somas && p.tipo == PecaModelo::Tipo::Soma
                     && std::find(m_colunasSoma.begin(), m_colunasSoma.end(), p.coluna) == m_colunasSoma.end())
                     m_colunasSoma.push_back(p.coluna);
             }
@@ -200,6 +218,9 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
 {
     itens.clear();
     double altura = banda.banda->altura;
+    static const QStringList semColunas;
+    const Contexto contexto(banda.colunas ? *banda.colunas : semColunas, linha, m_numeroLinha);
+    std::vector<size_t> ateFim;  // items that reach the band's bottom
     if (sombra && banda.banda->sombraAlternada.isValid()) {
         ItemPagina fundo;
         fundo.tipo = ItemPagina::Tipo::Retangulo;
@@ -209,6 +230,10 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
     }
     for (const ElementoCompilado& ec : banda.elementos) {
         const Elemento& e = *ec.elemento;
+        if (e.visivel && !e.visivel(contexto))
+            continue;
+        if (e.ateFimBanda && (e.tipo == TipoElemento::Moldura || e.moldura || e.fundo.isValid()))
+            ateFim.push_back(itens.size());
         switch (e.tipo) {
         case TipoElemento::Linha: {
             ItemPagina item;
@@ -259,12 +284,13 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
                 caixa.espessura = e.moldura ? e.espessura : 0;
                 itens.push_back(std::move(caixa));
             }
+            const QColor cor = e.corTexto ? e.corTexto(contexto) : e.cor;
             if (ec.paginado) {
                 ItemPagina item;
                 item.tipo = ItemPagina::Tipo::TextoPaginado;
                 item.retangulo = interno;
                 item.fonte = ec.fonte;
-                item.cor = e.cor;
+                item.cor = cor;
                 item.alinhamento = e.alinhamento;
                 item.ascendente = ascendente;
                 // Everything but the page number and count is known now.
@@ -279,7 +305,6 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
             }
             QString texto;
             if (e.expressao) {
-                const Contexto contexto(m_colunas, linha, m_numeroLinha);
                 texto = e.expressao(contexto);
             } else {
                 texto = Resolve(ec.pecas, linha, agregado);
@@ -332,7 +357,7 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
             item.tipo = ItemPagina::Tipo::Texto;
             item.retangulo = caixa;
             item.fonte = ec.fonte;
-            item.cor = e.cor;
+            item.cor = cor;
             item.linhas.reserve(linhas.size());
             for (size_t i = 0; i < linhas.size(); ++i) {
                 const double w = linhas[i].second * MmPorPx;
@@ -351,6 +376,9 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
     }
     if (sombra && banda.banda->sombraAlternada.isValid())
         itens.front().retangulo.setHeight(altura);
+    for (size_t i : ateFim)
+        if (i < itens.size())
+            itens[i].retangulo.setHeight(altura - itens[i].retangulo.top());
     return altura;
 }
 
@@ -369,14 +397,14 @@ void Montagem::Coloca(std::vector<ItemPagina>& itens, double y, double altura)
 }
 
 void Montagem::Emite(const BandaCompilada& banda, const LinhaDados* linha, const Agregado* agregado, bool sombra,
-                     bool quebraAntes)
+                     bool quebraAntes, double reserva)
 {
     if (!banda.banda)
         return;
     std::vector<ItemPagina> itens;
     const double altura = Mede(banda, linha, agregado, sombra, itens);
     const bool noInicio = m_y <= m_inicioConteudo + Tolerancia;
-    if (!noInicio && (quebraAntes || m_y + altura > m_limite + Tolerancia)) {
+    if (!noInicio && (quebraAntes || m_y + altura + reserva > m_limite + Tolerancia)) {
         NovaPagina();
     }
     Coloca(itens, m_y, altura);
@@ -405,20 +433,70 @@ void Montagem::NovaPagina()
         for (size_t g = 0; g < m_gruposAbertos; ++g)
             if (m_r.Grupos()[g].repeteCabecalho)
                 colocaFixa(m_cabGrupo[g], &m_linhaAbertura[g]);
+    } else if (m_secaoAtual && m_secaoAtual->secao->repeteCabecalho) {
+        colocaFixa(m_secaoAtual->cabecalho, nullptr);
     }
     m_inicioConteudo = m_y;
 }
 
-void Montagem::LeLinha(LinhaDados& linha) const
+void Montagem::LeLinha(FonteLinhas& fonte, size_t n, LinhaDados& linha) const
 {
-    FonteLinhas* fonte = m_r.Fonte();
-    const size_t n = static_cast<size_t>(m_colunas.size());
     linha.textos.resize(n);
     linha.valores.resize(n);
     for (size_t c = 0; c < n; ++c) {
-        linha.textos[c] = fonte->Texto(static_cast<int>(c));
-        linha.valores[c] = fonte->Valor(static_cast<int>(c));
+        linha.textos[c] = fonte.Texto(static_cast<int>(c));
+        linha.valores[c] = fonte.Valor(static_cast<int>(c));
     }
+}
+
+void Montagem::EmiteSecoes()
+{
+    const int numeroLinha = m_numeroLinha;
+    for (const SecaoRelatorio& secao : m_r.Secoes())
+        EmiteSecao(secao);
+    m_numeroLinha = numeroLinha;
+}
+
+void Montagem::EmiteSecao(const SecaoRelatorio& secao)
+{
+    auto temBanda = [](const Banda& b) { return b.altura > 0 || !b.elementos.empty(); };
+    FonteLinhas* fonte = secao.fonte.get();
+    SecaoCompilada c;
+    c.secao = &secao;
+    if (fonte)
+        c.colunas = fonte->Colunas();
+    c.cabecalho = Compila(temBanda(secao.cabecalho) ? &secao.cabecalho : nullptr, c.colunas, false);
+    c.dados = Compila(temBanda(secao.dados) ? &secao.dados : nullptr, c.colunas, false);
+    c.rodape = Compila(temBanda(secao.rodape) ? &secao.rodape : nullptr, c.colunas, false);
+    const size_t n = static_cast<size_t>(c.colunas.size());
+
+    Agregado contagem;
+    LinhaDados atual, proxima;
+    bool haLinha = fonte && c.dados.banda && fonte->Primeira();
+    m_numeroLinha = 1;
+    double reserva = 0;  // the header stays on the page of the first row
+    if (haLinha) {
+        LeLinha(*fonte, n, atual);
+        std::vector<ItemPagina> itens;
+        reserva = Mede(c.dados, &atual, nullptr, false, itens);
+    }
+    Emite(c.cabecalho, haLinha ? &atual : nullptr, nullptr, false, secao.cabecalho.novaPaginaAntes, reserva);
+    m_secaoAtual = &c;
+    const bool imprimiuLinhas = haLinha;
+    while (haLinha) {
+        m_numeroLinha = contagem.contagem + 1;
+        Emite(c.dados, &atual, nullptr, m_numeroLinha % 2 == 0);
+        ++contagem.contagem;
+        haLinha = fonte->Proxima();
+        if (haLinha) {
+            LeLinha(*fonte, n, proxima);
+            std::swap(atual, proxima);
+        }
+    }
+    m_secaoAtual = nullptr;
+    if (fonte)
+        fonte->Terminou();
+    Emite(c.rodape, imprimiuLinhas ? &atual : nullptr, &contagem, false, secao.rodape.novaPaginaAntes);
 }
 
 Agregado Montagem::NovoAgregado() const
@@ -463,15 +541,17 @@ RelatorioPreparado Montagem::Executa()
         return m_r.TextoFonteNomeada(nome, coluna, texto);
     };
 
-    m_titulo = Compila(m_r.BandaDo(TipoBanda::TituloRelatorio));
-    m_cabPagina = Compila(m_r.BandaDo(TipoBanda::CabecalhoPagina));
-    m_cabColuna = Compila(m_r.BandaDo(TipoBanda::CabecalhoColuna));
-    m_dados = Compila(m_r.BandaDo(TipoBanda::Dados));
-    m_sumario = Compila(m_r.BandaDo(TipoBanda::Sumario));
-    m_rodape = Compila(m_r.BandaDo(TipoBanda::RodapePagina));
+    m_titulo = Compila(m_r.BandaDo(TipoBanda::TituloRelatorio), m_colunas);
+    m_cabPagina = Compila(m_r.BandaDo(TipoBanda::CabecalhoPagina), m_colunas);
+    m_cabColuna = Compila(m_r.BandaDo(TipoBanda::CabecalhoColuna), m_colunas);
+    m_dados = Compila(m_r.BandaDo(TipoBanda::Dados), m_colunas);
+    m_sumario = Compila(m_r.BandaDo(TipoBanda::Sumario), m_colunas);
+    m_rodape = Compila(m_r.BandaDo(TipoBanda::RodapePagina), m_colunas);
     for (const Grupo& g : m_r.Grupos()) {
-        m_cabGrupo.push_back(Compila(g.cabecalho.altura > 0 || !g.cabecalho.elementos.empty() ? &g.cabecalho : nullptr));
-        m_rodGrupo.push_back(Compila(g.rodape.altura > 0 || !g.rodape.elementos.empty() ? &g.rodape : nullptr));
+        m_cabGrupo.push_back(Compila(g.cabecalho.altura > 0 || !g.cabecalho.elementos.empty() ? &g.cabecalho : nullptr,
+                                     m_colunas));
+        m_rodGrupo.push_back(Compila(g.rodape.altura > 0 || !g.rodape.elementos.empty() ? &g.rodape : nullptr,
+                                     m_colunas));
         m_colunaGrupo.push_back(static_cast<int>(m_colunas.indexOf(g.campo)));
     }
     m_linhaAbertura.resize(m_cabGrupo.size());
@@ -494,8 +574,9 @@ RelatorioPreparado Montagem::Executa()
             }
             return grupos;
         };
+        const size_t n = static_cast<size_t>(m_colunas.size());
         LinhaDados atual, proxima;
-        LeLinha(atual);
+        LeLinha(*fonte, n, atual);
         bool haProxima = true;
         size_t abre = 0;
         // The column header goes below the title, on the page where the rows start.
@@ -518,7 +599,7 @@ RelatorioPreparado Montagem::Executa()
             Acumula(total, atual);
             haProxima = fonte->Proxima();
             if (haProxima)
-                LeLinha(proxima);
+                LeLinha(*fonte, n, proxima);
             const size_t fecha = haProxima ? nivelQueMuda(atual, proxima) : 0;
             for (size_t g = grupos; g-- > fecha;) {
                 Emite(m_rodGrupo[g], &atual, &agregados[g]);
@@ -532,11 +613,13 @@ RelatorioPreparado Montagem::Executa()
         m_emDados = false;
         m_gruposAbertos = 0;
         fonte->Terminou();
+        EmiteSecoes();
         if (m_sumario.banda)
             Emite(m_sumario, &atual, &total, false, m_sumario.banda->novaPaginaAntes);
     } else {
         if (fonte)
             fonte->Terminou();
+        EmiteSecoes();
         if (m_sumario.banda)
             Emite(m_sumario, nullptr, &total);
     }

@@ -78,6 +78,7 @@ Relatorio& Relatorio::operator=(const Relatorio& outro)
     for (const auto& banda : outro.m_bandas)
         m_bandas.push_back(std::make_unique<Banda>(*banda));
     m_grupos = outro.m_grupos;
+    m_secoes = outro.m_secoes;
     m_fonte = outro.m_fonte;
     m_conjunto = outro.m_conjunto;
     m_nomeFonte = outro.m_nomeFonte;
@@ -131,6 +132,14 @@ Grupo& Relatorio::AgrupaPor(const QString& campo)
     grupo.campo = campo;
     m_grupos.push_back(std::move(grupo));
     return m_grupos.back();
+}
+
+SecaoRelatorio& Relatorio::AcrescentaSecao(std::shared_ptr<FonteLinhas> fonte)
+{
+    SecaoRelatorio secao;
+    secao.fonte = std::move(fonte);
+    m_secoes.push_back(std::move(secao));
+    return m_secoes.back();
 }
 
 Banda& Relatorio::Tabela(const std::vector<ColunaTabela>& colunas, double alturaCabecalho, double alturaLinha)
@@ -225,6 +234,9 @@ bool Relatorio::PossuiElementoImagem(const QString& nome) const
             return true;
     for (const Grupo& grupo : m_grupos)
         if (procura(grupo.cabecalho) || procura(grupo.rodape))
+            return true;
+    for (const SecaoRelatorio& secao : m_secoes)
+        if (procura(secao.cabecalho) || procura(secao.dados) || procura(secao.rodape))
             return true;
     return false;
 }

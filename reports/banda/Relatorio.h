@@ -26,6 +26,9 @@ class FonteLinhas;
 //   r.DadosDe(conjunto).SombraAlternada(QColor(235, 235, 235));
 //   r.AgrupaPor("CATEGORIA").Rodape(6).Texto(0, 0, 100, 6, "Total: [COUNT]");
 //   r.RodapePagina(6).Texto(0, 0, 190, 6, "[Page#] [GetTexto('de')] [TotalPages#]").Centro();
+//   SecaoRelatorio& s = r.AcrescentaSecao(fonteResumo);                 // a second list
+//   s.Cabecalho(6).Texto(0, 0, 80, 6, "Resumo").Negrito();
+//   s.Dados(5).Campo(0, 0, 60, 5, "NOME");
 //
 // MontadorRelatorio lays it out into pages; PintorRelatorio draws them.
 class Relatorio {
@@ -61,6 +64,10 @@ public:
     // A group level inside the previous ones, changing when the column's value changes.
     Grupo& AgrupaPor(const QString& campo);
     const std::deque<Grupo>& Grupos() const { return m_grupos; }
+    // A list of its own after the data rows (and their groups) and before the summary;
+    // the lists print in the order they were added.
+    SecaoRelatorio& AcrescentaSecao(std::shared_ptr<FonteLinhas> fonte = {});
+    const std::deque<SecaoRelatorio>& Secoes() const { return m_secoes; }
     // A framed column header and a data band of one box per column, side by side; the
     // data band's height is `alturaLinha`.
     Banda& Tabela(const std::vector<ColunaTabela>& colunas, double alturaCabecalho = 6, double alturaLinha = 5);
@@ -99,6 +106,7 @@ private:
     QMarginsF m_margens{10, 10, 10, 10};
     std::vector<std::unique_ptr<Banda>> m_bandas;
     std::deque<Grupo> m_grupos;
+    std::deque<SecaoRelatorio> m_secoes;
     std::shared_ptr<FonteLinhas> m_fonte;
     ConjuntoDados* m_conjunto = nullptr;
     QString m_nomeFonte = QStringLiteral("DBDataSet");

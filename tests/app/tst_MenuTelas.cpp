@@ -32,6 +32,7 @@ private slots:
         QTest::newRow("setor") << "Image14" << "TfrmCadastroSetor" << QString();
         QTest::newRow("parâmetros") << "Image10" << "TfrmConfiguracoes" << QString();
         QTest::newRow("backup") << "Image17" << "TfrmBackupFazenda" << QString();
+        QTest::newRow("sincronização") << "Image11" << "TfrmLoginSincronizacaoWeb" << "Sincronização";
     }
     void figurasAbremAsTelas()
     {

@@ -10,6 +10,7 @@
 #include "gui/services/TListaImagens.h"
 #include "diagnosis/TFrameIatfs.h"
 #include "diagnosis/TFrameIatfsItens.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
@@ -144,6 +145,9 @@ private slots:
         RegistraTelasDoPrograma();
         QVERIFY(ClasseTelaRegistrada(QStringLiteral("TfrmListagemLoteSimplificada")));
         QVERIFY(ClasseTelaRegistrada(QStringLiteral("TfrmCadastroLoteComSemIATF")));
+        // The phase list opens the diagnosis screen by its class name.
+        std::unique_ptr<QWidget> dgs(CriaTelaPorNome(QStringLiteral("TfrmCadastroDGs")));
+        QVERIFY(qobject_cast<TfrmCadastroDGs*>(dgs.get()));
         std::unique_ptr<QWidget> tela(CriaTelaMenu(QStringLiteral("TfrmListagemLoteSimplificada")));
         QVERIFY(qobject_cast<TfrmListagemLoteSimplificada*>(tela.get()));
         RemoveRegistroClassesTela();
@@ -331,8 +335,10 @@ private slots:
         QVERIFY(linhas[2]->btnExecutar->isEnabled());
         QVERIFY(!linhas[2]->btnAlterar->isEnabled());
         QVERIFY(!linhas[3]->btnExecutar->isEnabled());
-        // The diagnosis screen and the report come with their own screens.
-        QVERIFY(!linhas[0]->btnAlteraDG[0]->isEnabled() && !linhas[0]->btnRelIatf->isEnabled());
+        // The diagnosis screen comes with its own screen.
+        QVERIFY(!linhas[0]->btnAlteraDG[0]->isEnabled());
+        // The IATF report of a line with a phase.
+        QVERIFY(linhas[0]->btnRelIatf->isEnabled() && !linhas[2]->btnRelIatf->isEnabled());
 
         QTest::mouseClick(linhas[2]->btnExecutar, Qt::LeftButton);
         QTest::mouseClick(linhas[1]->btnAlterar, Qt::LeftButton);

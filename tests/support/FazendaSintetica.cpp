@@ -194,6 +194,8 @@ TResumo Constroi(Conexao& c, const TParametros& p)
         }
     }
     transacao.Confirma();
+    if (p.tresRodadas && p.comDiagnosticos)
+        r.rodadas = AcrescentaTresRodadas(c, r);
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // farm database restored from a backup has them, so that plans are chosen as there.
     QStringList indices;
@@ -218,6 +220,211 @@ TResumo GravaArquivo(const QString& caminho, const TParametros& parametros)
         throw ErroArquivo(QStringLiteral("Could not write %1").arg(caminho));
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return resumo;
+}
+
+// ---- Diagnoses in all three rounds (AcrescentaTresRodadas) ------------------------------
+
+namespace {
+
+// Keys of one table's generator, reserved a block at a time.
+class Chaves {
+public:
+    Chaves(Conexao& c, const char* tabela) : m_c(c), m_tabela(tabela) {}
+    int Proxima()
+    {
+        if (m_proxima >= m_fim) {
+            m_proxima = ReservaChaves(m_c, m_tabela, 256);
+            m_fim = m_proxima + 256;
+        }
+        return m_proxima++;
+    }
+
+private:
+    Conexao& m_c;
+    const char* m_tabela;
+    int m_proxima = 0, m_fim = 0;
+};
+
+struct LinhaFase {
+    int linha = 0, animal = 0, k = 0, vinculo = 0, diagnostico = 0, codigo = 0;
+};
+
+} // namespace
+
+TTresRodadas AcrescentaTresRodadas(Conexao& c, const TResumo& r)
+{
+    TTresRodadas t;
+    if (r.lotes.isEmpty() || r.fases.isEmpty())
+        return t;
+    const int fasesPorLote = int(r.fases.size() / r.lotes.size());
+    TransacaoGuard transacao(c);
+    Conexao::ComandosPreparados cmd(c);
+    Chaves chaveLinha(c, "LOTEANIMAL"), chaveVinculo(c, "LOTEITEMDIAGNOSTICOANIMAL"),
+        chaveDiagnostico(c, "DIAGNOSTICOANIMAL"), chaveIa(c, "IACONVENCIONAL"), chaveAnimal(c, "ANIMAL");
+
+    struct Fase {
+        int fase = 0, cabecalho = 0;
+        QDate iatf;
+    };
+    auto leFase = [&](int fase) {
+        QSqlQuery q = c.Consulta(S("SELECT LI.DTIATF, LID.CDLOTEITEMDIAGNOSTICO FROM LOTEITEM LI "
+                                   "JOIN LOTEITEMDIAGNOSTICO LID ON LID.CDLOTEITEM = LI.CDLOTEITEM "
+                                   "WHERE LI.CDLOTEITEM = :F"),
+                                 {{S("F"), fase}});
+        Fase f;
+        f.fase = fase;
+        if (q.next()) {
+            f.iatf = q.value(0).toDate();
+            f.cabecalho = q.value(1).toInt();
+        }
+        return f;
+    };
+    // A row that a diagnosis created in the phase, linked to its header; the link's key.
+    auto linhaCriadaPeloDG = [&](const Fase& f, int animal, int* chave = nullptr) {
+        const int linha = chaveLinha.Proxima();
+        cmd.Executa(S("INSERT INTO LOTEANIMAL (CDLOTEANIMAL, CDLOTEITEM, CDANIMAL, ORDEM, REPLICADOPARAPROXIMAIATF, "
+                      "RBESTIMULODESENVOLVIMENTO, ECGESTIMULODESENVOLVIMENTO, DESCONGELADORIATF, VACINAREPRODUTIVAIATF, "
+                      "SUPLEMENTOGORDURAIATF, SUPLEMENTOVITAMINICO, SUPLEMENTOP4, CADASTRADOPELODG) "
+                      "VALUES (:C, :F, :A, 999999, 0, 0, 0, 0, 0, 0, 0, 0, 1)"),
+                    {{S("C"), linha}, {S("F"), f.fase}, {S("A"), animal}});
+        const int vinculo = chaveVinculo.Proxima();
+        cmd.Executa(S("INSERT INTO LOTEITEMDIAGNOSTICOANIMAL (CDLOTEITEMDIAGNOSTICOANIMAL, CDLOTEITEMDIAGNOSTICO, "
+                      "CDLOTEANIMAL) VALUES (:C, :H, :L)"),
+                    {{S("C"), vinculo}, {S("H"), f.cabecalho}, {S("L"), linha}});
+        if (chave)
+            *chave = linha;
+        return vinculo;
+    };
+    // The origin of a pregnancy diagnosed on `data`: 0 IATF, 2 a conventional insemination
+    // on DTIATF + 21, 1 the bull; with its gestation days.
+    auto origem = [](int k, const QDate& iatf, const QDate& data, int* dias) {
+        if (k % 5 == 0) {
+            *dias = int(iatf.daysTo(data));
+            return 0;
+        }
+        if (k % 5 == 1) {
+            *dias = int(iatf.addDays(21).daysTo(data));
+            return 2;
+        }
+        *dias = int(iatf.addDays(12).daysTo(data));
+        return 1;
+    };
+    auto insereDiagnostico = [&](int vinculo, int numero, int codigo, const QDate& data, int k, const QDate& iatf,
+                                 const QVariantMap& outros) {
+        QVariantMap v{{S("C"), chaveDiagnostico.Proxima()}, {S("V"), vinculo}, {S("D"), codigo}, {S("N"), numero},
+                      {S("DT"), data},       {S("OP"), QVariant()},       {S("G"), QVariant()},
+                      {S("PI"), 0},          {S("CI"), QVariant()},       {S("NO"), QVariant()},
+                      {S("FO"), QVariant()}, {S("SO"), 0}};
+        if (codigo >= 1 && codigo <= 3) {
+            int dias = 0;
+            const int o = origem(k, iatf, data, &dias);
+            v[S("OP")] = o;
+            v[S("G")] = dias;
+            v[S("PI")] = o == 0 ? 1 : 0;
+        }
+        for (auto it = outros.constBegin(); it != outros.constEnd(); ++it)
+            v[it.key()] = it.value();
+        cmd.Executa(S("INSERT INTO DIAGNOSTICOANIMAL (CDDIAGNOSTICOANIMAL, CDLOTEITEMDIAGNOSTICOANIMAL, CDDIAGNOSTICO, "
+                      "NUMERODG, ORIGEMPRENHEZ, DTDIAGNOSTICO, DIASGESTACAO, CDRESPONSAVELDIAGNOSTICO, PRENHADAIATF, "
+                      "CICLICIDADE, NUMERODGORIGINAL, CDLOTEITEMORIGEM, ANIMALSEMORIGEM) "
+                      "VALUES (:C, :V, :D, :N, :OP, :DT, :G, 2, :PI, :CI, :NO, :FO, :SO)"),
+                    v);
+    };
+
+    for (int b = 0; b < r.lotes.size(); ++b) {
+        const Fase destino = leFase(r.fases.at(((b + 1) % r.lotes.size()) * fasesPorLote));
+        const bool outroLote = r.lotes.size() > 1;
+        for (int p = 0; p < fasesPorLote; ++p) {
+            const Fase f = leFase(r.fases.at(b * fasesPorLote + p));
+            cmd.Executa(S("UPDATE LOTEITEMDIAGNOSTICO SET DTDIAGNOSTICODGII = :D2, DTDIAGNOSTICODGIII = :D3 "
+                          "WHERE CDLOTEITEMDIAGNOSTICO = :H"),
+                        {{S("D2"), f.iatf.addDays(60)}, {S("D3"), f.iatf.addDays(90)}, {S("H"), f.cabecalho}});
+            QList<LinhaFase> linhas;
+            {
+                QSqlQuery q = c.Consulta(
+                    S("SELECT LA.CDLOTEANIMAL, LA.CDANIMAL, LA.ORDEM, LIDA.CDLOTEITEMDIAGNOSTICOANIMAL, "
+                      "DA.CDDIAGNOSTICOANIMAL, DA.CDDIAGNOSTICO FROM LOTEANIMAL LA "
+                      "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEANIMAL = LA.CDLOTEANIMAL "
+                      "JOIN DIAGNOSTICOANIMAL DA ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL "
+                      "AND DA.NUMERODG = 1 WHERE LA.CDLOTEITEM = :F AND COALESCE(LA.CADASTRADOPELODG, 0) = 0 "
+                      "ORDER BY LA.ORDEM"),
+                    {{S("F"), f.fase}});
+                while (q.next())
+                    linhas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() - 1, q.value(3).toInt(),
+                                   q.value(4).toInt(), q.value(5).toInt()});
+            }
+            for (const LinhaFase& l : linhas) {
+                const int k = l.k;
+                if (k % 10 == 3) {
+                    cmd.Executa(S("UPDATE LOTEANIMAL SET VACAREFUGO = 1 WHERE CDLOTEANIMAL = :L"), {{S("L"), l.linha}});
+                    ++t.refugos;
+                }
+                if (k % 17 == 5) {
+                    cmd.Executa(S("UPDATE LOTEANIMAL SET CDREPRODUTORIATF = NULL, CDPARTIDASEMENIATF = NULL, "
+                                  "CDINSEMINADORIATF = NULL WHERE CDLOTEANIMAL = :L"),
+                                {{S("L"), l.linha}});
+                    ++t.semTouro;
+                }
+                if (k % 5 == 1) {
+                    cmd.Executa(S("INSERT INTO IACONVENCIONAL (CDIACONVENCIONAL, CDANIMAL, CDESTACAO, DTIA) "
+                                  "VALUES (:C, :A, :E, :D)"),
+                                {{S("C"), chaveIa.Proxima()}, {S("A"), l.animal}, {S("E"), r.estacao},
+                                 {S("D"), f.iatf.addDays(21)}});
+                    ++t.iasConvencionais;
+                }
+                // The first round's pregnancy gets its origin.
+                if (l.codigo >= 1 && l.codigo <= 3) {
+                    int dias = 0;
+                    const QDate data = f.iatf.addDays(30);
+                    const int o = origem(k, f.iatf, data, &dias);
+                    cmd.Executa(S("UPDATE DIAGNOSTICOANIMAL SET ORIGEMPRENHEZ = :O, DIASGESTACAO = :G, "
+                                  "PRENHADAIATF = :P WHERE CDDIAGNOSTICOANIMAL = :C"),
+                                {{S("O"), o}, {S("G"), dias}, {S("P"), o == 0 ? 1 : 0}, {S("C"), l.diagnostico}});
+                }
+                const bool segundaFora = outroLote && k % 7 == 2;
+                const bool terceiraFora = outroLote && k % 11 == 6;
+                if (k % 3 != 0 && !segundaFora) {
+                    insereDiagnostico(l.vinculo, 2, (k / 3) % 6 + 1, f.iatf.addDays(60), k, f.iatf, {});
+                    ++t.segundas;
+                }
+                if (k % 4 == 1 && !terceiraFora) {
+                    insereDiagnostico(l.vinculo, 3, (5 * k) % 6 + 1, f.iatf.addDays(90), k, f.iatf,
+                                      {{S("CI"), k % 8 == 1 ? QVariant(S("S")) : QVariant()}});
+                    ++t.terceiras;
+                }
+                if (segundaFora || terceiraFora) {
+                    const int vinculo = linhaCriadaPeloDG(destino, l.animal);
+                    for (int n : {2, 3}) {
+                        if ((n == 2 && !segundaFora) || (n == 3 && !terceiraFora))
+                            continue;
+                        insereDiagnostico(vinculo, 1, 2, f.iatf.addDays(30 * n), 0, f.iatf,
+                                          {{S("NO"), n}, {S("FO"), f.fase}});
+                        ++t.emOutraFase;
+                    }
+                }
+            }
+            if (p != 0)
+                continue;
+            // Three animals without origin in the batch's first phase.
+            for (int i = 1; i <= 3; ++i) {
+                const int animal = chaveAnimal.Proxima();
+                cmd.Executa(S("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, CDCOMPOSICAORACIAL) "
+                              "VALUES (:C, 1, :N, :T, :R)"),
+                            {{S("C"), animal},
+                             {S("N"), QStringLiteral("SO%1-%2").arg(b + 1).arg(i)},
+                             {S("T"), i == 3 ? QVariant() : QVariant(2)},
+                             {S("R"), i == 2 ? QVariant() : QVariant(1)}});
+                int linha = 0;
+                const int vinculo = linhaCriadaPeloDG(f, animal, &linha);
+                insereDiagnostico(vinculo, 1, i, f.iatf.addDays(30), i - 1, f.iatf, {{S("SO"), 1}});
+                cmd.Executa(S("UPDATE ANIMAL SET CDLOTEANIMALORIGEM = :L WHERE CDANIMAL = :A"),
+                            {{S("L"), linha}, {S("A"), animal}});
+                t.animaisSemOrigem.append(animal);
+            }
+        }
+    }
+    transacao.Confirma();
+    return t;
 }
 
 } // namespace FazendaSintetica

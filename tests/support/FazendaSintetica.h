@@ -44,6 +44,18 @@ struct TParametros {
     quint32 semente = 1;
     QDate inicio = QDate(2024, 9, 2);
     int estacao = 0;         // 0: a season "Sintética" is created
+    bool tresRodadas = false;  // diagnoses in all three rounds (AcrescentaTresRodadas)
+};
+
+// What AcrescentaTresRodadas added.
+struct TTresRodadas {
+    int segundas = 0;            // own round-2 diagnoses
+    int terceiras = 0;           // own round-3 diagnoses
+    int emOutraFase = 0;         // rounds recorded in another batch's phase for the cow's phase
+    int refugos = 0;             // cull rows
+    int semTouro = 0;            // rows whose bull was taken away
+    int iasConvencionais = 0;
+    QList<int> animaisSemOrigem; // keys of the animals without origin, batch by batch
 };
 
 struct TResumo {
@@ -54,6 +66,7 @@ struct TResumo {
     QList<int> fases;        // batch by batch, phase by phase
     int linhas = 0;          // LOTEANIMAL rows
     int diagnosticos = 0;    // DIAGNOSTICOANIMAL rows
+    TTresRodadas rodadas;    // with tresRodadas
 };
 
 // Fills a farm database of the current schema whose reference rows are those of
@@ -64,5 +77,26 @@ TResumo Constroi(Conexao& conexao, const TParametros& parametros);
 // Builds a farm database file at `caminho` (an existing file is replaced): a farm database
 // of the test fixture with its reference rows, filled by Constroi.
 TResumo GravaArquivo(const QString& caminho, const TParametros& parametros);
+
+// ---- Diagnoses in all three rounds, written straight by SQL on a farm that Constroi
+// built with its first-round diagnoses. For the row k (ORDEM - 1) of every phase:
+// - k % 10 == 3 is a cull row (VACAREFUGO 1); k % 17 == 5 loses its bull, semen batch and
+//   inseminator (not inseminated);
+// - round 2 (the phase's DTDIAGNOSTICODGII = DTIATF + 60) for k % 3 != 0, code
+//   (k / 3) % 6 + 1; round 3 (DGIII = DTIATF + 90) for k % 4 == 1, code 5k % 6 + 1, with
+//   the cyclicity 'S' when k % 8 == 1;
+// - with two batches or more, round 2 of k % 7 == 2 and round 3 of k % 11 == 6 are
+//   recorded instead in the first phase of the next batch (b + 1 mod B) on a row the
+//   diagnosis created there (CADASTRADOPELODG 1), CDLOTEITEMORIGEM = the cow's phase,
+//   NUMERODGORIGINAL = the round, code 2;
+// - a pregnant diagnosis of k % 5 == 0 comes from the IATF (DIASGESTACAO = date - DTIATF,
+//   PRENHADAIATF 1), of k % 5 == 1 from a conventional insemination on DTIATF + 21 (one
+//   IACONVENCIONAL row per cow and phase), of any other k from the bull ("repasse");
+// - the first phase of every batch gets three animals without origin, "SO<b+1>-1" (breed
+//   1, category 2), "SO<b+1>-2" (no breed composition) and "SO<b+1>-3" (no category),
+//   each with a row the diagnosis created, a pregnant round-1 diagnosis with
+//   ANIMALSEMORIGEM 1 and ANIMAL.CDLOTEANIMALORIGEM pointing at that row.
+// Runs in one transaction; Constroi calls it when `tresRodadas` is set.
+TTresRodadas AcrescentaTresRodadas(Conexao& conexao, const TResumo& resumo);
 
 } // namespace FazendaSintetica
