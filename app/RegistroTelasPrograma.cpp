@@ -44,7 +44,10 @@ void RegistraTelasDoPrograma()
     });
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
-    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
+    // The web login opens with or without a farm: it takes the farm's proxy when there is one.
+    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmLoginSincronizacaoWeb(contexto.FazendaAberta() ? &contexto.Fazenda() : nullptr);
+    });
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
     // The exchange's change-log export and the receipt of the web's script.
     RegistraSincronizacaoWeb();
