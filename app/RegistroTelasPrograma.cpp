@@ -24,7 +24,8 @@
 
 namespace {
 
-// A screen class that still finds its connection itself.
+// A screen of the program's frame that can open before any farm (backup, restore, the
+// synchronisation): it takes no farm connection, and works on the data module and the farm list.
 template <class T>
 FabricaTela Fabrica()
 {
