@@ -170,9 +170,13 @@ private slots:
         TfrmLoginSincronizacaoWeb login(ConexaoFazenda);
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
+        // The opening's logout reaches the web first (closing drops the requests still on
+        // their way).
+        QTRY_COMPARE_WITH_TIMEOUT(ambiente.web.Acoes(), QStringList{"logout"}, 15000);
         QTest::mouseClick(login.btnCancelar, Qt::LeftButton);
         QVERIFY(!login.isVisible());
-        QTRY_COMPARE(ambiente.web.Acoes(), QStringList{"logout"});
+        QTest::qWait(200);
+        QCOMPARE(ambiente.web.Acoes(), QStringList{"logout"});
     }
 };
 
