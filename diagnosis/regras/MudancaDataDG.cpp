@@ -1,0 +1,221 @@
+#include "MudancaDataDG.h"
+
+#include "ValidacaoDiagnosticoDG.h"
+#include "batches/regras/ValidacoesMovimentoReprodutivo.h"
+#include "core/dataset/FormatoBR.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/dominio/ConsultasAnimal.h"
+#include "core/dominio/ConsultasHistorico.h"
+#include "core/dominio/DatasDominio.h"
+#include "core/dominio/ValoresBanco.h"
+#include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
+
+#include <QSqlQuery>
+
+namespace MudancaDataDG {
+
+namespace {
+
+QString S(const char* texto) { return QString::fromUtf8(texto); }
+
+using V = TValidacoesMovimentoReprodutivo;
+
+void Recusa(const char* chave) { ExibeMensagem(RetornaMensagem(S(chave))); }
+
+// The farm's range of whole days between an IATF and its diagnosis (empty: no bound).
+struct TFaixaDias {
+    std::optional<int> Minimo, Maximo;
+    // False after "MSG133" or "MSG134" when the days from the IATF to the date leave it.
+    bool Aceita(const QDate& iatf, const QDate& data) const
+    {
+        const int dias = DiferencaDiasAbsoluta(iatf, data);
+        if (Minimo && dias < *Minimo) {
+            Recusa("MSG133");
+            return false;
+        }
+        if (Maximo && dias > *Maximo) {
+            Recusa("MSG134");
+            return false;
+        }
+        return true;
+    }
+};
+
+std::optional<int> Parametro(Conexao& c, const char* coluna)
+{
+    const QVariant v = RetornaValorParametro(c, S(coluna));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+void MensagemServico(const TLinhaDG& l, const QDate& liberacao)
+{
+    ExibeMensagem(PreencheArgumentos(
+        RetornaMensagem(S("MSG140")),
+        {l.Numero, liberacao.isValid() ? FormatoBR::Data(liberacao) : QString(), FormatoBR::Data(l.DtDiagnostico),
+         QString::number(liberacao.isValid() ? DiferencaDiasAbsoluta(liberacao, l.DtDiagnostico) : 0)}));
+}
+
+// The days of gestation of a moving diagnosis after the move: those of an IATF pregnancy
+// are the days since her IATF; any other days move with the date; none stay none.
+std::optional<int> DiasAposMudanca(const TLinhaDG& l, const QDate& nova, int deslocamento)
+{
+    if (DiagnosticoPositivo(l.CdDiagnostico) && l.OrigemPrenhez.value_or(-1) == 0 && l.DtIatfAnimal.isValid())
+        return DiferencaDiasAbsoluta(l.DtIatfAnimal, nova);
+    if (l.DiasGestacao.value_or(0) == 0)
+        return l.DiasGestacao;
+    return *l.DiasGestacao + deslocamento;
+}
+
+// The checks of one moving diagnosis against the cow's history; false after the message.
+bool ValidaHistorico(Conexao& c, const TContextoEntradaDG& ctx, const TLinhaDG& l, const QDate& nova)
+{
+    const QDate antiga = l.DtDiagnostico;
+    if (V::ExisteLoteAnimalAposData(c, l.CdAnimal, ctx.CdEstacao, antiga, true, 0))
+        return false;
+    if (V::ExisteDiagnosticoAposData(c, l.CdAnimal, ctx.CdEstacao, antiga, true, 0))
+        return false;
+    // A conventional insemination between the two dates would change places with the
+    // diagnosis.
+    const QDate inferior = std::min(antiga, nova), superior = std::max(antiga, nova);
+    if (RetornaIAConvencional(c, l.CdAnimal, ctx.CdEstacao, superior, inferior)) {
+        V::ExisteIAConvencionalAposData(c, l.CdAnimal, ctx.CdEstacao, inferior, true);
+        return false;
+    }
+    if (nova < antiga) {
+        if (V::ExisteLoteAnimalAposData(c, l.CdAnimal, ctx.CdEstacao, nova, true, l.CdLoteAnimal))
+            return false;
+        if (V::ExisteDiagnosticoAposData(c, l.CdAnimal, ctx.CdEstacao, nova, true, l.CdDiagnosticoAnimal))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DiagnosticoMudaComData(const TLinhaDG& l, const QDate& dataCabecalho, const QDate& dataNova)
+{
+    return l.CdDiagnosticoAnimal >= 1 && !l.VacaDoLoteDiagEmOutroLote && l.DtDiagnostico.isValid()
+           && dataCabecalho.isValid() && l.DtDiagnostico == dataCabecalho && dataCabecalho != dataNova;
+}
+
+std::optional<TPlanoMudancaDataDG> Valida(Conexao& c, const TContextoEntradaDG& ctx, const TDadosLoteDG& lote,
+                                          const TLinhasDG& linhas, int linhaAtual, const QDate& nova)
+{
+    TPlanoMudancaDataDG plano;
+    plano.Rodada = ctx.Rodada;
+    plano.DataNova = nova;
+    const bool cabecalhoSalvo = ctx.PossuiCabecalho && ctx.CabecalhoGravado && ctx.DataCabecalho.isValid();
+    plano.DataAntiga = cabecalhoSalvo ? ctx.DataCabecalho : QDate();
+    plano.CdLoteItemDiagnostico = cabecalhoSalvo ? ctx.CdLoteItemDiagnostico : 0;
+    if (!nova.isValid() || nova == plano.DataAntiga)
+        return plano;
+
+    const TFaixaDias faixa{Parametro(c, "MINDIASENTREDIAGNOSTICOXIATF"), Parametro(c, "MAXDIASENTREDIAGNOSTICOXIATF")};
+    const TLinhaDG* atual = linhaAtual >= 0 && linhaAtual < linhas.Quantidade() ? &linhas.Linha(linhaAtual) : nullptr;
+    if ((atual && atual->DtIatfAnimal.isValid() && atual->DtIatfAnimal > nova)
+        || (lote.DtIatf.isValid() && lote.DtIatf > nova)) {
+        Recusa("MSG136");
+        return std::nullopt;
+    }
+    if (lote.DtIatf.isValid() && !faixa.Aceita(lote.DtIatf, nova))
+        return std::nullopt;
+
+    const QDate antiga = plano.DataAntiga;
+    const int deslocamento = antiga.isValid() ? int(antiga.daysTo(nova)) : 0;
+    for (int i = 0; i < linhas.Quantidade(); ++i) {
+        const TLinhaDG& l = linhas.Linha(i);
+        if (l.DtDiagnosticoAnterior.isValid() && l.DtDiagnosticoAnterior > nova) {
+            Recusa("MSG137");
+            return std::nullopt;
+        }
+        if (l.DtIatfAnimal.isValid() && !faixa.Aceita(l.DtIatfAnimal, nova))
+            return std::nullopt;
+        if (!DiagnosticoMudaComData(l, antiga, nova))
+            continue;
+        TMovimentoDG m;
+        m.IndiceLinha = i;
+        m.CdDiagnosticoAnimal = l.CdDiagnosticoAnimal;
+        m.DiasGestacao = DiasAposMudanca(l, nova, deslocamento);
+        const bool prenhe = DiagnosticoPositivo(l.CdDiagnostico);
+        m.GravaDias = prenhe || m.DiasGestacao != l.DiasGestacao;
+        if (prenhe) {
+            const int dias = m.DiasGestacao.value_or(0);
+            switch (l.OrigemPrenhez.value_or(-1)) {
+            case 1:
+                // The clean-up bull's service stays where it was: it must still come after
+                // the bull's release and before the new date.
+                if (l.DiasGestacao.value_or(0) > 0 && dias < 1) {
+                    MensagemServico(l, lote.DtLiberacaoTouroIatf);
+                    return std::nullopt;
+                }
+                if (!ValidacaoDiagnosticoDG::ValidaPrenhezRepasse(l.Numero, dias, nova, lote.DtLiberacaoTouroIatf, true))
+                    return std::nullopt;
+                break;
+            case 2: {
+                // The conventional insemination must stay exactly the days of gestation
+                // before the diagnosis.
+                const auto ia = RetornaIAConvencional(c, l.CdAnimal, ctx.CdEstacao, nova, l.DtIatfAnimal);
+                if (!ia || !ia->DataIA.isValid() || DiferencaDiasAbsoluta(ia->DataIA, nova) != dias) {
+                    MensagemServico(l, lote.DtLiberacaoTouroIatf);
+                    return std::nullopt;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (!ValidaHistorico(c, ctx, l, nova))
+            return std::nullopt;
+        plano.Movimentos.append(m);
+    }
+    return plano;
+}
+
+void Grava(Conexao& c, const TPlanoMudancaDataDG& plano)
+{
+    if (!plano.DataAntiga.isValid() || !plano.DataNova.isValid() || plano.DataAntiga == plano.DataNova)
+        return;
+    TransacaoGuard transacao(c);
+    Conexao::ComandosPreparados comandos(c);
+    const QString comDias = S("UPDATE DIAGNOSTICOANIMAL SET DTDIAGNOSTICO = :NOVA, DIASGESTACAO = :DIAS "
+                              "WHERE CDDIAGNOSTICOANIMAL = :CHAVE AND DTDIAGNOSTICO = :ANTIGA");
+    const QString semDias = S("UPDATE DIAGNOSTICOANIMAL SET DTDIAGNOSTICO = :NOVA "
+                              "WHERE CDDIAGNOSTICOANIMAL = :CHAVE AND DTDIAGNOSTICO = :ANTIGA");
+    for (const TMovimentoDG& m : plano.Movimentos) {
+        QVariantMap p{{S("NOVA"), plano.DataNova}, {S("ANTIGA"), plano.DataAntiga}, {S("CHAVE"), m.CdDiagnosticoAnimal}};
+        if (m.GravaDias)
+            p.insert(S("DIAS"), m.DiasGestacao ? QVariant(*m.DiasGestacao) : QVariant(QMetaType(QMetaType::Int)));
+        if (comandos.Executa(m.GravaDias ? comDias : semDias, p) != 1)
+            throw ErroParaUsuario(RetornaMensagem(
+                S("Um dos diagnósticos da data foi alterado ou excluído por outro usuário. Nenhuma data foi alterada.")));
+    }
+    if (plano.CdLoteItemDiagnostico > 0)
+        comandos.Executa(S("UPDATE LOTEITEMDIAGNOSTICO SET %1 = :NOVA WHERE CDLOTEITEMDIAGNOSTICO = :CHAVE")
+                             .arg(ListagemDG::ColunaDataRodada(plano.Rodada)),
+                         {{S("NOVA"), plano.DataNova}, {S("CHAVE"), plano.CdLoteItemDiagnostico}});
+    transacao.Confirma();
+}
+
+void AplicaNaGrade(TLinhasDG& linhas, const TPlanoMudancaDataDG& plano)
+{
+    for (const TMovimentoDG& m : plano.Movimentos) {
+        if (m.IndiceLinha < 0 || m.IndiceLinha >= linhas.Quantidade())
+            continue;
+        TLinhaDG& l = linhas.Linha(m.IndiceLinha);
+        if (l.CdDiagnosticoAnimal != m.CdDiagnosticoAnimal)
+            continue;
+        l.DtDiagnostico = plano.DataNova;
+        if (m.GravaDias) {
+            l.DiasGestacao = m.DiasGestacao;
+            l.DiasGestacaoOld = m.DiasGestacao;
+        }
+    }
+}
+
+} // namespace MudancaDataDG
