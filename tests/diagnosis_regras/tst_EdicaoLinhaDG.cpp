@@ -13,6 +13,7 @@
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
+#include "support/RodadaDGTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QtTest>
@@ -36,36 +37,14 @@ class tst_EdicaoLinhaDG : public QObject {
     FaseDiagnosticosVariados::TFase m_fase;
     Conexao& Banco() { return m_banco->C(); }
 
-    struct TRodada {
-        TListagemDG listagem;
-        TLinhasDG linhas;
-        TCheckList checkList{S("CDLOTEITEMDIAGNOSTICOANIMAL")};
+    struct TRodada : TRodadaDGTeste {
         EdicaoLinhaDG::TContextoEdicaoDG ctx;
-        int Linha(int numero) const
-        {
-            for (int i = 0; i < linhas.Quantidade(); ++i)
-                if (linhas.Linha(i).Numero == QString::number(numero))
-                    return i;
-            return -1;
-        }
     };
     std::unique_ptr<TRodada> Carrega(TEnumOrdemDiagnostico rodada)
     {
         auto r = std::make_unique<TRodada>();
-        r->listagem = ListagemDG::Carrega(Banco(), m_fase.faseA1, rodada);
-        r->linhas.Carrega(r->listagem.Linhas);
-        for (const TLinhaDG& l : r->linhas.Linhas())
-            r->checkList.InsereItem(QString::number(l.CdLoteItemDiagnosticoAnimal));
-        TContextoEntradaDG& e = r->ctx.Entrada;
-        e.CdLoteItem = m_fase.faseA1;
-        e.CdLote = r->listagem.Lote.CdLote;
-        e.CdEstacao = r->listagem.Lote.CdEstacao;
-        e.Rodada = rodada;
-        e.DataRodada = r->listagem.Cabecalho.DtDiagnostico;
-        e.PossuiCabecalho = r->listagem.Cabecalho.Existe;
-        e.CdLoteItemDiagnostico = r->listagem.Cabecalho.CdLoteItemDiagnostico;
-        e.DataCabecalho = r->listagem.Cabecalho.DtDiagnostico;
-        e.CabecalhoGravado = r->listagem.Cabecalho.Gravado;
+        r->Le(Banco(), m_fase.faseA1, rodada);
+        r->ctx.Entrada = r->TRodadaDGTeste::ctx;
         r->ctx.DataLiberacaoTouroFase = r->listagem.Lote.DtLiberacaoTouroIatf;
         return r;
     }
