@@ -46,8 +46,9 @@ struct TFaixaDias {
 
 std::optional<int> Parametro(Conexao& c, const char* coluna)
 {
+    // A bound left empty (read as 0) bounds nothing.
     const QVariant v = RetornaValorParametro(c, S(coluna));
-    if (v.isNull())
+    if (v.isNull() || v.toInt() <= 0)
         return std::nullopt;
     return v.toInt();
 }
@@ -112,7 +113,9 @@ std::optional<TPlanoMudancaDataDG> Valida(Conexao& c, const TContextoEntradaDG& 
     const bool cabecalhoSalvo = ctx.PossuiCabecalho && ctx.CabecalhoGravado && ctx.DataCabecalho.isValid();
     plano.DataAntiga = cabecalhoSalvo ? ctx.DataCabecalho : QDate();
     plano.CdLoteItemDiagnostico = cabecalhoSalvo ? ctx.CdLoteItemDiagnostico : 0;
-    if (!nova.isValid() || nova == plano.DataAntiga)
+    // A round with nothing saved yet has nothing to move: its date is only the one the next
+    // diagnoses take, checked when each is saved.
+    if (!nova.isValid() || !plano.DataAntiga.isValid() || nova == plano.DataAntiga)
         return plano;
 
     const TFaixaDias faixa{Parametro(c, "MINDIASENTREDIAGNOSTICOXIATF"), Parametro(c, "MAXDIASENTREDIAGNOSTICOXIATF")};

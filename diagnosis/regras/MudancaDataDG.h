@@ -41,8 +41,8 @@ struct TPlanoMudancaDataDG {
 bool DiagnosticoMudaComData(const TLinhaDG& linha, const QDate& dataCabecalho, const QDate& dataNova);
 
 // The checks of the new date for the phase, the grid's current row (store index, -1 for
-// none) and every row; null after the refusal's message. A plan without movements when
-// nothing moves (no saved header, or the same date).
+// none) and every row; null after the refusal's message. A plan without movements, and no
+// check, when nothing can move: the round has no saved date yet, or the date is the same.
 std::optional<TPlanoMudancaDataDG> Valida(Conexao& conexao, const TContextoEntradaDG& contexto,
                                           const TDadosLoteDG& lote, const TLinhasDG& linhas, int linhaAtual,
                                           const QDate& dataNova);

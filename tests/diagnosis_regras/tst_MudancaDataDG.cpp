@@ -175,6 +175,15 @@ private slots:
         QCOMPARE(Rodada3(), antes);
     }
 
+    // Without the farm's range of days any distance from the IATF is taken.
+    void semFaixaDeDias()
+    {
+        TDesfaz desfaz(Banco());
+        Banco().Executa(S("UPDATE PARAMETRO SET MINDIASENTREDIAGNOSTICOXIATF = NULL, MAXDIASENTREDIAGNOSTICOXIATF = NULL"));
+        Move(R::DG3, QDate(2024, 12, 20), {}, true);
+        QCOMPARE(Rodada3(), S("2024-12-20/109 2024-11-30/89 2024-12-20/69 2024-12-20/59 2024-12-20/- 2024-12-20"));
+    }
+
     // A conventional insemination after both dates stays after the diagnosis: no refusal.
     void iaConvencionalDepoisDasDuasDatas()
     {
