@@ -85,7 +85,9 @@ TBarraGradeDG::TBarraGradeDG(TfrmCadastroDGs& tela, QWidget* parent) : QWidget(p
     connect(btnResumoAnimal, &QToolButton::clicked, this, &TBarraGradeDG::AbreResumoAnimal);
     connect(btnCsv, &QPushButton::clicked, this, &TBarraGradeDG::GeraCsv);
     connect(btnConfiguracoes, &QPushButton::clicked, this, &TBarraGradeDG::AbreConfiguracoes);
-    MostraResumoAnimal = [](int cdEstacao, int cdAnimal) { TfrmResumoAnimal::AbrePopupResumoAnimal(cdEstacao, cdAnimal); };
+    MostraResumoAnimal = [this](int cdEstacao, int cdAnimal) {
+        TfrmResumoAnimal::AbrePopupResumoAnimal(m_tela.Banco(), cdEstacao, cdAnimal);
+    };
 }
 
 void TBarraGradeDG::LigaGrade()
@@ -207,8 +209,7 @@ void TBarraGradeDG::GeraCsv()
     });
     try {
         const std::unique_ptr<ConjuntoDados> conjunto = ExportacaoDG::ConjuntoDaGrade(m_tela.Linhas(), m_tela.Modelo().Listas());
-        TfrmRelatorioDGs relatorio(&m_tela);
-        relatorio.DefineConexao(&m_tela.Banco());
+        TfrmRelatorioDGs relatorio(m_tela.Banco(), &m_tela);
         relatorio.DefineDBDataSet(conjunto.get());
         relatorio.GerarCsv(S("Relatórios de DGs"), S("RelatorioDGs"));
     } catch (...) {
