@@ -4,6 +4,7 @@
 #include "TBarraGradeDG.h"
 #include "TExpansoresVaziaDG.h"
 #include "TPainelEntradaDG.h"
+#include "diagnosis/regras/EdicaoLinhaDG.h"
 #include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
@@ -326,6 +327,15 @@ TContextoEntradaDG TfrmCadastroDGs::ContextoEntrada() const
 }
 
 bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
+
+void TfrmCadastroDGs::AtualizaGridDG(const QList<TDiagnostico>& diagnosticos)
+{
+    EdicaoLinhaDG::AtualizaGridDG(Banco(), ContextoEntrada(), m_linhas, CheckList, diagnosticos);
+    RecarregaCabecalho();
+    m_modelo->Recarrega();
+    HabilitaDataDG();
+    AtualizaTotalizadores();
+}
 
 void TfrmCadastroDGs::RecarregaCabecalho()
 {

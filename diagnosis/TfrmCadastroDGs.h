@@ -75,6 +75,9 @@ public:
     // grid, the round's header, the date and the totals brought up to date, the row made
     // current unless `posiciona` is false (a cell saved in place keeps the cursor).
     void AposGravarLinha(int indiceLinha, bool linhaNova, bool posiciona = true);
+    // After a collective change was saved: each record written into its cow's row, then
+    // the header and the totals brought up to date.
+    void AtualizaGridDG(const QList<TDiagnostico>& diagnosticos);
     // The round's header read again from the database.
     void RecarregaCabecalho();
     // The phases starting on the round's date, for the entry panel's next protocol.

@@ -14,6 +14,8 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QHash>
+
 namespace EdicaoLinhaDG {
 
 namespace {
@@ -301,6 +303,95 @@ TResultadoEdicaoDG EditaCelula(Conexao& c, const TContextoEdicaoDG& ctx, TLinhaD
         throw;
     }
     return r;
+}
+
+void PreencheLinhaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, const TDiagnostico& d)
+{
+    if (l.CdDiagnosticoAnimal <= 0)
+        l.CdDiagnosticoAnimal = d.CdDiagnosticoAnimal;
+    l.IdentificacaoEletronica = d.IdentificacaoEletronica;
+    if (!d.NumeroOrdenado.isEmpty())
+        l.NumeroOrdenado = d.NumeroOrdenado;
+    if (d.DataDiagnosticoAnterior.isValid())
+        l.DtDiagnosticoAnterior = d.DataDiagnosticoAnterior;
+    l.DtDiagnostico = ctx.DataRodada.isValid() ? ctx.DataRodada : d.DataDiagnosticoAtual;
+    l.CdDiagnostico = d.CdDiagnosticoAtual;
+    l.CdDiagnosticoAnterior = d.CdDiagnosticoAnterior;
+    l.EscoreDG = d.EscoreAtual;
+    l.CdReprodutor = d.CdReprodutor;
+    l.CdLoteItemOrigem = d.CdLoteItemOrigem;
+    if (d.DataIATF.isValid())
+        l.DtIatfAnimal = d.DataIATF;
+    if (d.DataLibTouro.isValid())
+        l.DtLibTouro = d.DataLibTouro;
+    l.Observacao = d.Observacao;
+    l.Ciclicidade = d.Ciclicidade == S("S") ? 0 : d.Ciclicidade == S("N") ? 1 : d.Ciclicidade == S("NI") ? 2 : -1;
+    l.CiclicidadeBanco = d.Ciclicidade;
+    l.CdResponsavel = d.CdReponsavelDiagnostico;
+    if (d.CdLoteItemDiagnosticoAnimal > 0)
+        l.CdLoteItemDiagnosticoAnimal = d.CdLoteItemDiagnosticoAnimal;
+    if (d.CdLoteAnimal > 0)
+        l.CdLoteAnimal = d.CdLoteAnimal;
+    if (d.CdLoteItemDiagnostico > 0)
+        l.CdLoteItemDiagnostico = d.CdLoteItemDiagnostico;
+    // Her diagnosis before this one, when the record names none.
+    const TRecDiagnostico anterior =
+        RetornaDGAnterior(c, d.CdAnimal, ctx.CdEstacao, d.CdLoteItemDiagnosticoAnimal, d.DataDiagnosticoAtual,
+                          d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : d.CdLoteItem);
+    if (d.CdDiagnosticoAnterior <= 0 && anterior.CdDiagnosticoAnimal > 0) {
+        l.CdDiagnosticoAnterior = anterior.CdDiagnostico;
+        if (anterior.DtDiagnostico.isValid())
+            l.DtDiagnosticoAnterior = anterior.DtDiagnostico;
+        l.EscoreAnterior = anterior.EscoreAtual;
+        l.DiasGestacaoAnterior = anterior.DiasGestacao;
+        l.CdDiagnosticoAnimalAnterior = anterior.CdDiagnosticoAnimal;
+        l.CdLoteItemUltimoDiagnostico = anterior.CdLoteItem;
+        l.CdUltimoLote = anterior.CdLote;
+        l.NumeroDGAnterior = anterior.NumeroDG;
+    }
+    if (d.CdDiagnosticoAtual <= 0) {
+        if (DiagnosticoPositivo(d.CdDiagnosticoAnterior))
+            l.OrigemPrenhez = anterior.OrigemPrenhez;
+        else
+            l.OrigemPrenhez.reset();
+    } else if (DiagnosticoPositivo(d.CdDiagnosticoAtual)) {
+        l.DiasGestacao = d.DiasGestacao;
+        l.OrigemPrenhez = d.DiasDiferencaEntreIATFXDG() > d.DiasGestacao ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
+                                                                        : int(d.OrigemPrenhez);
+    } else {
+        l.DiasGestacao = 0;
+        l.OrigemPrenhez.reset();
+    }
+    l.OrdAux = 0;
+    l.LimpaRecusa();
+    l.DiagnosticoAtualOld = l.CdDiagnostico;
+    l.DiasGestacaoOld = l.DiasGestacao;
+    l.EscoreDGAtualOld = l.EscoreDG;
+    l.ObservacaoOld = l.Observacao;
+    l.CdResponsavelOld = l.CdResponsavel;
+    l.CiclicidadeOld = l.Ciclicidade;
+}
+
+QList<int> AtualizaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG& linhas, TCheckList& checkList,
+                          const QList<TDiagnostico>& diagnosticos)
+{
+    QHash<int, int> linhaDoAnimal;
+    for (int i = 0; i < linhas.Quantidade(); ++i)
+        if (linhas.Linha(i).CdAnimal > 0)
+            linhaDoAnimal.insert(linhas.Linha(i).CdAnimal, i);
+    QList<int> escritas;
+    for (const TDiagnostico& d : diagnosticos) {
+        const int i = linhaDoAnimal.value(d.CdAnimal, -1);
+        if (i < 0)
+            continue;
+        TLinhaDG& l = linhas.Linha(i);
+        const QString chaveAntiga = QString::number(l.CdLoteItemDiagnosticoAnimal);
+        PreencheLinhaGridDG(c, ctx, l, d);
+        if (TCheck* item = checkList.GetItem(chaveAntiga))
+            item->SetChave(QString::number(l.CdLoteItemDiagnosticoAnimal));
+        escritas.append(i);
+    }
+    return escritas;
 }
 
 } // namespace EdicaoLinhaDG

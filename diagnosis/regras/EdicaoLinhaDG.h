@@ -4,9 +4,11 @@
 #include "ContextoEntradaDG.h"
 #include "GravacaoDiagnostico.h"
 #include "TLinhaDG.h"
+#include "TLinhasDG.h"
 #include "core/dominio/TDiagnostico.h"
 
 #include <QDate>
+#include <QList>
 #include <QVariant>
 
 class Conexao;
@@ -70,5 +72,17 @@ void RecalculaGestacaoLinha(Conexao& conexao, const TContextoEntradaDG& contexto
 // nothing to save. A database failure rolls back and is raised; the row is left as it was.
 bool GravaLinhaDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhaDG& linha,
                   TPedidosDiagnosticoAnterior& pedidos, TCheckList& checkList, int removeSemConfirmacaoDe = 0);
+
+// A saved record written into its grid row (the row's round date taken from the context);
+// its previous diagnosis, when the record names none, read from the database. The values
+// become the row's baseline.
+void PreencheLinhaGridDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhaDG& linha,
+                         const TDiagnostico& diagnostico);
+
+// After a collective change was saved: each record into the row of its cow (rows of cows
+// not in the grid are left out), the check list following the rows' link keys. Returns
+// the indexes of the rows written.
+QList<int> AtualizaGridDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhasDG& linhas,
+                          TCheckList& checkList, const QList<TDiagnostico>& diagnosticos);
 
 } // namespace EdicaoLinhaDG
