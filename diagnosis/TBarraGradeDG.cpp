@@ -54,7 +54,7 @@ TBarraGradeDG::TBarraGradeDG(TfrmCadastroDGs& tela, QWidget* parent) : QWidget(p
         auto* b = new QPushButton(RetornaMensagem(S(texto)), this);
         b->setObjectName(QLatin1String(nome));
         b->setAutoDefault(false);
-        b->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 4px; }"));
+        b->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 3px; }"));
         return b;
     };
     btnAcrescentarLinha = botao("btnAcrescentarLinha", "Adicionar linha");
@@ -63,9 +63,9 @@ TBarraGradeDG::TBarraGradeDG(TfrmCadastroDGs& tela, QWidget* parent) : QWidget(p
     linha->addWidget(btnExcluirLinha);
     edtBuscaDados = new QLineEdit(this);
     edtBuscaDados->setObjectName(QStringLiteral("edtBuscaDados"));
-    edtBuscaDados->setFixedWidth(56);
+    edtBuscaDados->setFixedWidth(50);
     edtBuscaDados->setMaxLength(40);
-    edtBuscaDados->setPlaceholderText(RetornaMensagem(S("Buscar nº")));
+    edtBuscaDados->setPlaceholderText(RetornaMensagem(S("Nº")));
     edtBuscaDados->setToolTip(RetornaMensagem(S("Buscar pelo número da matriz")));
     btnResumoAnimal = new QToolButton(this);
     btnResumoAnimal->setObjectName(QStringLiteral("btnResumoAnimal"));
@@ -78,6 +78,10 @@ TBarraGradeDG::TBarraGradeDG(TfrmCadastroDGs& tela, QWidget* parent) : QWidget(p
     btnConfiguracoes = botao("btnConfiguracoes", "Config.");
     linha->addWidget(btnCsv);
     linha->addWidget(btnConfiguracoes);
+    // No taller than the buttons of the row it stands in.
+    const int altura = btnCsv->sizeHint().height();
+    edtBuscaDados->setFixedHeight(altura);
+    btnResumoAnimal->setFixedSize(altura, altura);
 
     connect(btnAcrescentarLinha, &QPushButton::clicked, this, &TBarraGradeDG::AdicionaLinhaEmBranco);
     connect(btnExcluirLinha, &QPushButton::clicked, this, &TBarraGradeDG::ExcluiLinhas);

@@ -5,7 +5,6 @@
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
-#include "core/db/ListaChaves.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
@@ -99,63 +98,63 @@ bool ValidaHistorico(Conexao& c, const TContextoEntradaDG& ctx, const TLinhaDG& 
     return true;
 }
 
-// The cows of the moving rows whose history may refuse the move: a superset, read for all
-// of them in a few statements, of the cows ValidaHistorico refuses. Only these are checked
-// one by one (each check then shows its own message).
+// The cows of the moving rows whose history may refuse the move: a superset, read for the
+// phase's cows in a few statements, of the cows ValidaHistorico refuses. Only these are
+// checked one by one (each check then shows its own message).
 QSet<int> CandidatasARecusa(Conexao& c, const TContextoEntradaDG& ctx, const TLinhasDG& linhas,
                             const QList<int>& indices, const QDate& antiga, const QDate& nova)
 {
     QSet<int> r;
-    TListaChaves animais;
     QHash<int, int> linhaDoAnimal;
-    for (int i : indices) {
-        animais.append(linhas.Linha(i).CdAnimal);
+    for (int i : indices)
         linhaDoAnimal.insert(linhas.Linha(i).CdAnimal, i);
-    }
     const QDate inferior = std::min(antiga, nova), superior = std::max(antiga, nova);
     const bool antes = nova < antiga;
-    QVariantMap depois{{S("ESTACAO"), ctx.CdEstacao}, {S("ANTIGA"), antiga}};
+    QVariantMap depois{{S("ESTACAO"), ctx.CdEstacao}, {S("ANTIGA"), antiga}, {S("FASE"), ctx.CdLoteItem}};
     if (antes)
         depois.insert(S("NOVA"), nova);
-    const QVariantMap entre{{S("ESTACAO"), ctx.CdEstacao}, {S("INFERIOR"), inferior}, {S("SUPERIOR"), superior}};
-    const auto le = [&](const QString& comando, int colunaPropria, bool loteAnimal, const QVariantMap& p) {
-        ExecutaPorGrupoDeChaves(
-            c, comando, animais,
-            [&](QSqlQuery& q) {
-                while (q.next()) {
-                    const int animal = q.value(0).toInt();
-                    if (colunaPropria < 0) {
-                        r.insert(animal);
-                        continue;
-                    }
-                    // The row's own cow row or diagnosis does not count against the new date.
-                    const TLinhaDG& l = linhas.Linha(linhaDoAnimal.value(animal));
-                    const int propria = loteAnimal ? l.CdLoteAnimal : l.CdDiagnosticoAnimal;
-                    if (q.value(1).toInt() != propria || q.value(2).toInt() == 1)
-                        r.insert(animal);
-                }
-                return true;
-            },
-            p);
+    const QVariantMap entre{{S("ESTACAO"), ctx.CdEstacao}, {S("INFERIOR"), inferior}, {S("SUPERIOR"), superior},
+                            {S("FASE"), ctx.CdLoteItem}};
+    const auto le = [&](const QString& comando, bool comPropria, bool loteAnimal, const QVariantMap& p) {
+        QSqlQuery q = c.Consulta(comando, p);
+        while (q.next()) {
+            const int animal = q.value(0).toInt();
+            const auto i = linhaDoAnimal.constFind(animal);
+            if (i == linhaDoAnimal.cend())
+                continue;
+            if (!comPropria) {
+                r.insert(animal);
+                continue;
+            }
+            // The row's own cow row or diagnosis does not count against the new date.
+            const TLinhaDG& l = linhas.Linha(i.value());
+            const int propria = loteAnimal ? l.CdLoteAnimal : l.CdDiagnosticoAnimal;
+            if (q.value(1).toInt() != propria || q.value(2).toInt() == 1)
+                r.insert(animal);
+        }
     };
+    // Every moving row's cow has a row in the phase (her own, or the one her diagnosis made).
+    const QString daFase = S("JOIN LOTEANIMAL LP ON LP.CDANIMAL = LA.CDANIMAL AND LP.CDLOTEITEM = :FASE ");
     // Cow rows of the season after the old date (after the new one, the row's own excepted).
-    le(S("SELECT LA.CDANIMAL, LA.CDLOTEANIMAL, CASE WHEN LI.DTIATF > :ANTIGA THEN 1 ELSE 0 END FROM LOTEANIMAL LA "
-         "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-         "WHERE L.CDESTACAO = :ESTACAO AND LI.DTIATF > %1 AND LA.CDANIMAL IN (%CHAVES%)")
-           .arg(antes ? S(":NOVA") : S(":ANTIGA")),
-       antes ? 1 : -1, true, depois);
+    le(S("SELECT LA.CDANIMAL, LA.CDLOTEANIMAL, CASE WHEN LI.DTIATF > :ANTIGA THEN 1 ELSE 0 END FROM LOTEANIMAL LA ")
+           + daFase
+           + S("JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
+               "WHERE L.CDESTACAO = :ESTACAO AND LI.DTIATF > %1")
+                 .arg(antes ? S(":NOVA") : S(":ANTIGA")),
+       antes, true, depois);
     // Diagnoses of the season after the old date (after the new one, the row's own excepted).
     le(S("SELECT LA.CDANIMAL, DA.CDDIAGNOSTICOANIMAL, CASE WHEN DA.DTDIAGNOSTICO > :ANTIGA THEN 1 ELSE 0 END "
          "FROM DIAGNOSTICOANIMAL DA JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = "
-         "DA.CDLOTEITEMDIAGNOSTICOANIMAL JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = LIDA.CDLOTEANIMAL "
-         "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-         "WHERE L.CDESTACAO = :ESTACAO AND DA.DTDIAGNOSTICO > %1 AND LA.CDANIMAL IN (%CHAVES%)")
-           .arg(antes ? S(":NOVA") : S(":ANTIGA")),
-       antes ? 1 : -1, false, depois);
+         "DA.CDLOTEITEMDIAGNOSTICOANIMAL JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = LIDA.CDLOTEANIMAL ")
+           + daFase
+           + S("JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
+               "WHERE L.CDESTACAO = :ESTACAO AND DA.DTDIAGNOSTICO > %1")
+                 .arg(antes ? S(":NOVA") : S(":ANTIGA")),
+       antes, false, depois);
     // Conventional inseminations between the two dates.
-    le(S("SELECT IA.CDANIMAL FROM IACONVENCIONAL IA WHERE IA.CDESTACAO = :ESTACAO AND IA.DTIA > :INFERIOR "
-         "AND IA.DTIA <= :SUPERIOR AND IA.CDANIMAL IN (%CHAVES%)"),
-       -1, false, entre);
+    le(S("SELECT IA.CDANIMAL FROM IACONVENCIONAL IA JOIN LOTEANIMAL LP ON LP.CDANIMAL = IA.CDANIMAL AND "
+         "LP.CDLOTEITEM = :FASE WHERE IA.CDESTACAO = :ESTACAO AND IA.DTIA > :INFERIOR AND IA.DTIA <= :SUPERIOR"),
+       false, false, entre);
     return r;
 }
 
