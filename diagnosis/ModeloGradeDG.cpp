@@ -159,7 +159,13 @@ bool TModeloGradeDG::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     if (value == data(index, Qt::EditRole))
         return true;
+    // A save under way: its boxes and questions take the focus from the cell's editor,
+    // whose commit must not start a second save of the row meanwhile.
+    if (m_gravando)
+        return false;
+    m_gravando = true;
     const bool gravado = AoEditar(indice, coluna, value);
+    m_gravando = false;
     AtualizaLinha(indice);
     return gravado;
 }

@@ -58,4 +58,5 @@ private:
     TCheckList& m_checkList;
     TListasDG m_listas;
     int m_cdLoteFase = 0;
+    bool m_gravando = false;
 };
