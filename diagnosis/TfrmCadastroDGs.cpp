@@ -3,6 +3,8 @@
 #include "ModeloGradeDG.h"
 #include "TExpansoresVaziaDG.h"
 #include "TPainelEntradaDG.h"
+#include "TfrmPopupAlteracaoColetivaDG.h"
+#include "diagnosis/regras/AlteracaoColetivaDG.h"
 #include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
@@ -199,6 +201,8 @@ void TfrmCadastroDGs::CriaComponentes()
         btnDesmarcarDGSemConf = botao("btnDesmarcarDGSemConf", "Desmarcar selec.(s) c/ DG s/ conf.");
         connect(btnMarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(true); });
         connect(btnDesmarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(false); });
+        btnAlterarLinha = botao("btnAlterarLinha", "Alterar linha(s)");
+        connect(btnAlterarLinha, &QPushButton::clicked, this, &TfrmCadastroDGs::AbreAlteracaoColetiva);
         expDados->Corpo()->addLayout(ordem);
 
         auto* rodape = new QHBoxLayout;
@@ -356,6 +360,40 @@ void TfrmCadastroDGs::AlteraDGSemConfirmacaoSelecionados(bool valor)
     } catch (...) {
         TrataExcecaoAtual();
     }
+}
+
+void TfrmCadastroDGs::AbreAlteracaoColetiva()
+{
+    if (Ocupado())
+        return;
+    try {
+        if (CheckList.Selecionados() == 0) {
+            ExibeMensagem(RetornaMensagem(QStringLiteral("MSG3")));
+            return;
+        }
+        if (!PainelEntrada->ValidaDataCabecalhoDG())
+            return;
+        const auto diagnosticos =
+            AlteracaoColetivaDG::DiagnosticosSelecionados(Banco(), ContextoEntrada(), m_linhas, CheckList);
+        if (!diagnosticos || diagnosticos->isEmpty())
+            return;
+        TfrmPopupAlteracaoColetivaDG popup(Banco(), ContextoGravacao(), *diagnosticos, m_modelo->Listas(), this);
+        popup.AbrePopup([this](const QList<TDiagnostico>& gravados) { AtualizaGridDG(gravados); });
+        gridDados->viewport()->update();
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
+}
+
+void TfrmCadastroDGs::AtualizaGridDG(const QList<TDiagnostico>& diagnosticos)
+{
+    for (int indice : AlteracaoColetivaDG::AtualizaLinhas(m_linhas, diagnosticos))
+        m_modelo->AtualizaLinha(indice);
+    // The header row may have been dated by the change.
+    if (!(m_cabecalho.Existe && m_cabecalho.Gravado))
+        m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
+    HabilitaDataDG();
+    AtualizaTotalizadores();
 }
 
 void TfrmCadastroDGs::CarregaProximasFases()
