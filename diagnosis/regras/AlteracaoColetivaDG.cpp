@@ -13,7 +13,9 @@
 #include "core/mensagens/Traducoes.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace AlteracaoColetivaDG {
@@ -29,6 +31,52 @@ bool Pergunta(const QString& texto)
 
 // A row holds a diagnosis of the round when it has its diagnosis row and a code.
 bool PossuiDiagnostico(const TLinhaDG& l) { return l.CdDiagnosticoAnimal > 0 && l.CdDiagnostico > 0; }
+
+QSet<qint64> Animais(Conexao& c, const QString& comando, const QVariantMap& parametros)
+{
+    QSet<qint64> r;
+    QSqlQuery q = c.Consulta(comando, parametros);
+    while (q.next())
+        r.insert(q.value(0).toLongLong());
+    return r;
+}
+
+// The cows of the phase's rows.
+QSet<qint64> AnimaisDaFase(Conexao& c, int cdLoteItem)
+{
+    return Animais(c, S("SELECT DISTINCT CDANIMAL FROM LOTEANIMAL WHERE CDLOTEITEM = :FASE"), {{S("FASE"), cdLoteItem}});
+}
+
+// The cows of the phase's rows that have a reproductive movement of the season after the
+// date as TValidacoesMovimentoReprodutivo looks for one (an inseminated row of a phase
+// after the date, a diagnosis after it): two statements for the whole phase, so that the
+// cow-by-cow check (with its message) runs only for those.
+QSet<qint64> ComMovimentoApos(Conexao& c, int cdEstacao, int cdLoteItem, const QDate& data)
+{
+    const QVariantMap p{{S("FASE"), cdLoteItem}, {S("ESTACAO"), cdEstacao}, {S("DATA"), data}};
+    QSet<qint64> r = Animais(c,
+                             S("SELECT DISTINCT LA.CDANIMAL FROM LOTEANIMAL X JOIN LOTEANIMAL LA ON LA.CDANIMAL = "
+                               "X.CDANIMAL JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L "
+                               "ON L.CDLOTE = LI.CDLOTE WHERE X.CDLOTEITEM = :FASE AND L.CDESTACAO = :ESTACAO "
+                               "AND LA.CDREPRODUTORIATF IS NOT NULL AND LI.DTIATF > :DATA"),
+                             p);
+    r.unite(Animais(c,
+                    S("SELECT DISTINCT LA.CDANIMAL FROM LOTEANIMAL X JOIN LOTEANIMAL LA ON LA.CDANIMAL = X.CDANIMAL "
+                      "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEANIMAL = LA.CDLOTEANIMAL "
+                      "JOIN DIAGNOSTICOANIMAL DA ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = LIDA.CDLOTEITEMDIAGNOSTICOANIMAL "
+                      "JOIN LOTEITEMDIAGNOSTICO LID ON LID.CDLOTEITEMDIAGNOSTICO = LIDA.CDLOTEITEMDIAGNOSTICO "
+                      "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
+                      "WHERE X.CDLOTEITEM = :FASE AND L.CDESTACAO = :ESTACAO AND DA.DTDIAGNOSTICO > :DATA"),
+                    p));
+    return r;
+}
+
+// The cows with a conventional insemination in the season.
+QSet<qint64> ComIAConvencional(Conexao& c, int cdEstacao)
+{
+    return Animais(c, S("SELECT DISTINCT IA.CDANIMAL FROM IACONVENCIONAL IA WHERE IA.CDESTACAO = :ESTACAO"),
+                   {{S("ESTACAO"), cdEstacao}});
+}
 
 // The checks of one record with its new values; false (after the message) when refused.
 bool AplicaEm(const TEscolhasDG& e, TDiagnosticoAlterado& alterado)
@@ -148,13 +196,30 @@ std::optional<QList<TDiagnostico>> DiagnosticosSelecionados(Conexao& c, const TC
     for (int i = 1; i <= checkList.Count(); ++i)
         if (const TCheck* item = checkList.Itens(i); item && item->Checked())
             marcados.insert(item->Chave());
-    QList<TDiagnostico> r;
+    QList<int> tomadas;
+    QSet<QDate> datas;
     for (int indice : linhas.OrdemExibicao()) {
         const TLinhaDG& l = linhas.Linha(indice);
         if (l.Numero.trimmed().isEmpty() || !PossuiDiagnostico(l)
             || !marcados.contains(QString::number(l.CdLoteItemDiagnosticoAnimal)))
             continue;
-        if (l.DtDiagnostico.isValid()
+        tomadas.append(indice);
+        if (l.DtDiagnostico.isValid())
+            datas.insert(l.DtDiagnostico);
+    }
+    // A cow of the phase is checked one by one only when the phase's statements found a
+    // movement of hers; a cow without a row in the phase always is.
+    QSet<qint64> daFase;
+    QHash<QDate, QSet<qint64>> comMovimento;
+    if (!datas.isEmpty())
+        daFase = AnimaisDaFase(c, ctx.CdLoteItem);
+    for (const QDate& data : std::as_const(datas))
+        comMovimento.insert(data, ComMovimentoApos(c, ctx.CdEstacao, ctx.CdLoteItem, data));
+    QList<TDiagnostico> r;
+    for (int indice : tomadas) {
+        const TLinhaDG& l = linhas.Linha(indice);
+        const bool verifica = !daFase.contains(l.CdAnimal) || comMovimento.value(l.DtDiagnostico).contains(l.CdAnimal);
+        if (l.DtDiagnostico.isValid() && verifica
             && TValidacoesMovimentoReprodutivo::ExisteMovimentoReprodutivoAposData(c, l.CdAnimal, ctx.CdEstacao,
                                                                                    l.DtDiagnostico, true, false, 0))
             return std::nullopt;
@@ -184,15 +249,30 @@ QList<TDiagnostico> Grava(Conexao& c, const TContextoGravacaoDG& ctx, TDiagnosti
     QList<TDiagnostico> gravados;
     gravados.reserve(alterados.size());
     TransacaoGuard transacao(c);
+    // A pregnancy whose code or days changed gets its origin again: from a conventional
+    // insemination exactly as old as the days, else the IATF's or the bull's. The cows
+    // without any conventional insemination in the season are told apart in one go.
+    const bool reavalia = std::any_of(alterados.cbegin(), alterados.cend(), [](const TDiagnosticoAlterado& a) {
+        return a.GestacaoAlterada && DiagnosticoPositivo(a.Diagnostico.CdDiagnosticoAtual);
+    });
+    const QSet<qint64> comIA = reavalia ? ComIAConvencional(c, ctx.CdEstacao) : QSet<qint64>();
     for (TDiagnosticoAlterado& a : alterados) {
         TDiagnostico& d = a.Diagnostico;
         // Only diagnoses already stored are changed.
         if (d.CdDiagnosticoAnimal <= 0)
             continue;
-        if (a.GestacaoAlterada && DiagnosticoPositivo(d.CdDiagnosticoAtual))
-            d.OrigemPrenhez = TEnumTipoPrenhez(CargaMatrizDG::RetornaOrigemPrenhez(
-                c, d.CdDiagnosticoAtual, d.CdAnimal, ctx.CdEstacao, d.CdReprodutor, d.DiasGestacao,
-                d.DiasDiferencaEntreIATFXDG(), d.DataDiagnosticoAtual));
+        if (a.GestacaoAlterada && DiagnosticoPositivo(d.CdDiagnosticoAtual)) {
+            const int desdeIatf = d.DiasDiferencaEntreIATFXDG();
+            const int origem =
+                comIA.contains(d.CdAnimal)
+                    ? CargaMatrizDG::RetornaOrigemPrenhez(c, d.CdDiagnosticoAtual, d.CdAnimal, ctx.CdEstacao,
+                                                          d.CdReprodutor, d.DiasGestacao, desdeIatf,
+                                                          d.DataDiagnosticoAtual)
+                : d.DiasGestacao > 0 && d.CdReprodutor > 0 && d.DiasGestacao == desdeIatf
+                    ? int(TEnumTipoPrenhez::tpPrenhaDaIatf)
+                    : int(TEnumTipoPrenhez::tpPrenhaDeRepasse);
+            d.OrigemPrenhez = TEnumTipoPrenhez(origem);
+        }
         GravacaoDiagnostico::GravaDiagnostico(c, d, ctx, a.Pedidos, true);
         gravados.append(d);
     }

@@ -12,6 +12,7 @@
 #include "diagnosis/regras/AlteracaoColetivaDG.h"
 #include "diagnosis/regras/ListagemDG.h"
 #include "support/FaseDiagnosticosVariados.h"
+#include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -320,6 +321,62 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, Grava(C(), ContextoGravacao(), *alterados));
         QVERIFY(!C().EmTransacao());
         QCOMPARE(DiagnosticosRodada1(), antes);
+    }
+
+    // The origin of a pregnancy stays as stored while the code and the days stay: two
+    // animals without origin of a synthetic phase (no IATF of theirs), pregnant of the IATF
+    // and of the bull, listed on the round (SO1-2, without a breed composition, is not);
+    // only their responsible changes.
+    void origemDaPrenhezMantida()
+    {
+        FazendaTeste::Banco banco;
+        Conexao& c = banco.C();
+        FazendaSintetica::TParametros p;
+        p.animais = 60;
+        p.lotes = 1;
+        p.fasesPorLote = 1;
+        p.vacasPorFase = 60;
+        p.tresRodadas = true;
+        const int fase = FazendaSintetica::Constroi(c, p).fases.first();
+        const TListagemDG listagem = ListagemDG::Carrega(c, fase, TEnumOrdemDiagnostico::DG1);
+        TContextoEntradaDG entrada;
+        entrada.CdLoteItem = fase;
+        entrada.CdLote = listagem.Lote.CdLote;
+        entrada.CdEstacao = listagem.Lote.CdEstacao;
+        entrada.DataRodada = listagem.Cabecalho.DtDiagnostico;
+        entrada.PossuiCabecalho = listagem.Cabecalho.Existe;
+        entrada.CdLoteItemDiagnostico = listagem.Cabecalho.CdLoteItemDiagnostico;
+        entrada.DataCabecalho = listagem.Cabecalho.DtDiagnostico;
+        entrada.CabecalhoGravado = listagem.Cabecalho.Gravado;
+        TContextoGravacaoDG gravacao;
+        gravacao.CdEstacao = entrada.CdEstacao;
+        gravacao.PossuiCabecalho = entrada.PossuiCabecalho;
+        gravacao.CdLoteItemDiagnostico = entrada.CdLoteItemDiagnostico;
+        gravacao.DataCabecalho = entrada.DataCabecalho;
+        gravacao.CabecalhoGravado = entrada.CabecalhoGravado;
+        TLinhasDG linhas;
+        linhas.Carrega(listagem.Linhas);
+        TCheckList checkList;
+        for (const TLinhaDG& l : linhas.Linhas())
+            checkList.InsereItem(QString::number(l.CdLoteItemDiagnosticoAnimal))
+                ->SetChecked(l.Numero.startsWith(S("SO1-")));
+        const QString origens = S("SELECT A.NUMERO, DA.ORIGEMPRENHEZ, DA.CDRESPONSAVELDIAGNOSTICO FROM DIAGNOSTICOANIMAL DA "
+                                  "JOIN LOTEITEMDIAGNOSTICOANIMAL L ON L.CDLOTEITEMDIAGNOSTICOANIMAL = "
+                                  "DA.CDLOTEITEMDIAGNOSTICOANIMAL JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = L.CDLOTEANIMAL "
+                                  "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO STARTING WITH 'SO1-' "
+                                  "ORDER BY A.NUMERO");
+        QCOMPARE(Um(c, origens), S("SO1-1|0|2;SO1-2|2|2;SO1-3|1|2"));
+        ServicoMensagensRoteirizado servico;
+        const auto diagnosticos = DiagnosticosSelecionados(c, entrada, linhas, checkList);
+        QVERIFY(diagnosticos);
+        QCOMPARE(diagnosticos->size(), 2);
+        TEscolhasDG e;
+        e.CdResponsavel = 7;
+        const auto alterados = Aplica(e, *diagnosticos);
+        QVERIFY(alterados);
+        Grava(c, gravacao, *alterados);
+        QCOMPARE(servico.Textos(), QStringList());
+        QCOMPARE(Um(c, origens), S("SO1-1|0|7;SO1-2|2|2;SO1-3|1|7"));
     }
 
     // The good path: 40 cows saved in one transaction, the database and the rows checked.
