@@ -15,10 +15,8 @@
 #include "gui/services/TListaImagens.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +45,7 @@ void Preenche(QComboBox& combo, const QList<QPair<int, QString>>& itens)
 TfrmPopupAlteracaoColetivaDG::TfrmPopupAlteracaoColetivaDG(Conexao& conexao, const TContextoGravacaoDG& contexto,
                                                            QList<TDiagnostico> diagnosticos, const TListasDG& listas,
                                                            QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_contexto(contexto),
+    : TfrmPopup(parent), m_conexao(conexao), m_contexto(contexto),
       m_diagnosticos(std::move(diagnosticos)), m_listas(listas)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, S("frmPopupAlteracaoColetivaDG"),
@@ -110,13 +108,11 @@ TfrmPopupAlteracaoColetivaDG::TfrmPopupAlteracaoColetivaDG(Conexao& conexao, con
 
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(S("fraAguarde"));
-    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    CriaTrabalhos(fraAguarde);
+    DefineAvancaComEnter(true);
     m_gravacao = new TGravacaoSegundoPlano(this);
 
-    connect(btnVoltar, &QPushButton::clicked, this, [this] {
-        if (!RecusaSaida())
-            QDialog::reject();
-    });
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaDG::SaiSemPerguntar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaDG::reject);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaDG::btnGravarClick);
     connect(m_gravacao, &TGravacaoSegundoPlano::Terminou, this, &TfrmPopupAlteracaoColetivaDG::FinalizaGravacao);
@@ -307,10 +303,10 @@ void TfrmPopupAlteracaoColetivaDG::btnGravarClick()
         t->start();
     if (!alterados) {
         ExibeMensagem(RetornaMensagem(S("MSG119")));
-        QDialog::reject();
+        SaiSemPerguntar();
         return;
     }
-    Trabalhos->Inicia();
+    Trabalhos()->Inicia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_gravados = std::make_shared<QList<TDiagnostico>>();
     auto gravados = m_gravados;
@@ -321,7 +317,7 @@ void TfrmPopupAlteracaoColetivaDG::btnGravarClick()
 
 void TfrmPopupAlteracaoColetivaDG::FinalizaGravacao(bool sucesso, const QString& erro)
 {
-    Trabalhos->Termina();
+    Trabalhos()->Termina();
     QApplication::restoreOverrideCursor();
     if (!sucesso) {
         // Nothing was written; the choices stay for another try.
@@ -333,58 +329,40 @@ void TfrmPopupAlteracaoColetivaDG::FinalizaGravacao(bool sucesso, const QString&
     QDialog::accept();
 }
 
-bool TfrmPopupAlteracaoColetivaDG::Gravando() const { return Trabalhos->Ocupado(); }
+bool TfrmPopupAlteracaoColetivaDG::Gravando() const { return Ocupado(); }
 
-bool TfrmPopupAlteracaoColetivaDG::RecusaSaida() { return Trabalhos->RecusaFechamento(); }
-
-bool TfrmPopupAlteracaoColetivaDG::ConfirmaCancelamento()
+bool TfrmPopupAlteracaoColetivaDG::RecusaSaida()
 {
-    return ExibeMensagem(RetornaMensagem(S("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao)
-           == TBotaoMensagem::Sim;
+    if (!Ocupado())
+        return false;
+    // Like every box of this popup, the refusal stops the typing timers while it is open.
+    const QList<QTimer*> parados = PausaTemporizadores();
+    TfrmPopup::RecusaSaida();
+    for (QTimer* t : parados)
+        t->start();
+    return true;
 }
 
-void TfrmPopupAlteracaoColetivaDG::reject()
+bool TfrmPopupAlteracaoColetivaDG::ConfirmaSaida()
 {
-    if (RecusaSaida() || !ConfirmaCancelamento())
-        return;
-    QDialog::reject();
-}
-
-void TfrmPopupAlteracaoColetivaDG::closeEvent(QCloseEvent* evento)
-{
-    if (RecusaSaida()) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void TfrmPopupAlteracaoColetivaDG::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (Gravando())
-        return;
-    // Enter moves on as Tab does.
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    const QList<QTimer*> parados = PausaTemporizadores();
+    const bool sai = ExibeMensagem(RetornaMensagem(S("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
+                                   TBotaoMensagem::Nao)
+                     == TBotaoMensagem::Sim;
+    for (QTimer* t : parados)
+        t->start();
+    return sai;
 }
 
 void TfrmPopupAlteracaoColetivaDG::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
     FormataComponentes(this);
     PadronizaFontes(this);
     lblInf->setText(TextoParaExibicao(
         PreencheArgumentos(RetornaMensagem(S("MSG177")), {QString::number(QuantidadeItens)})));
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));

@@ -5,8 +5,8 @@
 #include "diagnosis/regras/GravacaoDiagnostico.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/mensagens/IServicoMensagens.h"
+#include "gui/screens/TfrmPopup.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <functional>
@@ -20,7 +20,6 @@ class QPushButton;
 class QTimer;
 class TCabecalhoPadrao;
 class TComboBoxDigitavel;
-class TContadorTrabalhos;
 class TGravacaoSegundoPlano;
 class TfraAguarde;
 
@@ -32,7 +31,7 @@ class TfraAguarde;
 // (closing refused meanwhile). Once that transaction committed the screen is given the
 // saved records (AtualizaGridDG) and the popup closes; a failed write is shown, nothing of
 // it stays in the database, and the popup stays open with the user's choices.
-class TfrmPopupAlteracaoColetivaDG : public QDialog {
+class TfrmPopupAlteracaoColetivaDG : public TfrmPopup {
     Q_OBJECT
 public:
     static constexpr int QuantidadeItens = 5;
@@ -63,13 +62,10 @@ public:
     QPushButton* btnCancelar = nullptr;
     TfraAguarde* fraAguarde = nullptr;
 
-public slots:
-    // "Cancelar" and Escape: "MSG1" first.
-    void reject() override;
-
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
+    // "Cancelar" and Escape ask "MSG1" first; "Voltar" and the header's arrow do not.
+    bool ConfirmaSaida() override;
+    bool RecusaSaida() override;
     void showEvent(QShowEvent* evento) override;
 
 private:
@@ -80,8 +76,6 @@ private:
     QList<QTimer*> PausaTemporizadores();
     void btnGravarClick();
     void FinalizaGravacao(bool sucesso, const QString& erro);
-    bool ConfirmaCancelamento();
-    bool RecusaSaida();
 
     Conexao& m_conexao;
     TContextoGravacaoDG m_contexto;
@@ -92,5 +86,4 @@ private:
     // What the worker saved, read on this thread once it has finished.
     std::shared_ptr<QList<TDiagnostico>> m_gravados;
     TGravacaoSegundoPlano* m_gravacao = nullptr;
-    TContadorTrabalhos* Trabalhos = nullptr;
 };

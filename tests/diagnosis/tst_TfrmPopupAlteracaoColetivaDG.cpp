@@ -8,7 +8,6 @@
 
 #include "core/db/Conexao.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/Traducoes.h"
 #include "diagnosis/ModeloGradeDG.h"
 #include "diagnosis/TfrmCadastroDGs.h"
@@ -22,6 +21,7 @@
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/frames/TfraAguarde.h"
 #include "gui/services/TListaImagens.h"
+#include "support/CasoTelaTeste.h"
 #include "support/DigitacaoTeste.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaTeste.h"
@@ -187,8 +187,7 @@ class tst_TfrmPopupAlteracaoColetivaDG : public QObject {
 private slots:
     void initTestCase()
     {
-        InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        PreparaInterfaceTeste();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         m_fonte = DefineFonteFazendaAtiva([] { return 1; });
         m_fase = FaseDiagnosticosVariados::Constroi(C_());
@@ -358,7 +357,7 @@ private slots:
     void alterarLinhasDaTela()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         tela.Prepara(m_fase.faseA1, TEnumOrdemDiagnostico::DG1);
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
