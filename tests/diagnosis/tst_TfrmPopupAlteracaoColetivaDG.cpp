@@ -21,7 +21,7 @@
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/frames/TfraAguarde.h"
 #include "gui/services/TListaImagens.h"
-#include "support/CasoTelaTeste.h"
+#include "support/InterfaceTeste.h"
 #include "support/DigitacaoTeste.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaTeste.h"
