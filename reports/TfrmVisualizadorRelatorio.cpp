@@ -281,6 +281,24 @@ void TfrmVisualizadorRelatorio::CarregaImagens()
     acoes[1]->setIcon(QIcon(ambiente.Imagem(16, tamanho)));
 }
 
+QAction* TfrmVisualizadorRelatorio::ItemExportacao(const QString& nome) const
+{
+    for (QAction* acao : PopupMenu->actions())
+        if (acao->objectName() == nome)
+            return acao;
+    return nullptr;
+}
+
+QAction* TfrmVisualizadorRelatorio::AcrescentaItemExportacao(const QString& nome, int indiceImagem,
+                                                             std::function<void()> acao)
+{
+    QAction* item = PopupMenu->addAction(nome);
+    item->setObjectName(nome);
+    item->setIcon(QIcon(AmbienteVisualizador().Imagem(indiceImagem, QSize(16, 16))));
+    connect(item, &QAction::triggered, this, [acao = std::move(acao)] { acao(); });
+    return item;
+}
+
 void TfrmVisualizadorRelatorio::PadronizaBotoes(const QList<QToolButton*>& botoes)
 {
     for (QToolButton* b : botoes) {

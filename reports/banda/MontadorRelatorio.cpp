@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -415,6 +416,8 @@ void Montagem::NovaPagina()
 {
     const bool primeira = m_p.paginas.empty();
     m_p.paginas.emplace_back();
+    m_p.paginas.back().orientacao = m_p.orientacao;
+    m_p.paginas.back().tamanhoMm = m_p.tamanhoMm;
     m_y = m_r.MargensMm().top();
     m_inicioConteudo = m_y;
     auto colocaFixa = [&](const BandaCompilada& b, const LinhaDados* linha) {
@@ -655,7 +658,48 @@ QString RelatorioPreparado::TextoPaginado(const ItemPagina& item, int pagina, in
     return texto;
 }
 
+QSizeF RelatorioPreparado::TamanhoPaginaMm(int pagina) const
+{
+    if (pagina < 0 || pagina >= QuantidadePaginas())
+        return tamanhoMm;
+    return paginas[static_cast<size_t>(pagina)].tamanhoMm;
+}
+
+QPageLayout RelatorioPreparado::LayoutPagina(int pagina) const
+{
+    if (pagina < 0 || pagina >= QuantidadePaginas())
+        return layout;
+    QPageLayout l = layout;
+    l.setOrientation(paginas[static_cast<size_t>(pagina)].orientacao);
+    return l;
+}
+
+void RelatorioPreparado::Acrescenta(RelatorioPreparado outro)
+{
+    // The other's fonts join these; its items point at them by their new places.
+    std::vector<int> lugar;
+    lugar.reserve(outro.fontes.size());
+    for (const QFont& f : outro.fontes) {
+        const auto it = std::find(fontes.begin(), fontes.end(), f);
+        if (it != fontes.end()) {
+            lugar.push_back(static_cast<int>(it - fontes.begin()));
+        } else {
+            lugar.push_back(static_cast<int>(fontes.size()));
+            fontes.push_back(f);
+        }
+    }
+    for (PaginaPreparada& pagina : outro.paginas) {
+        for (ItemPagina& item : pagina.itens)
+            if (item.fonte >= 0)
+                item.fonte = lugar[static_cast<size_t>(item.fonte)];
+        paginas.push_back(std::move(pagina));
+    }
+}
+
 RelatorioPreparado MontadorRelatorio::Monta(const Relatorio& relatorio)
 {
-    return Montagem(relatorio).Executa();
+    RelatorioPreparado preparado = Montagem(relatorio).Executa();
+    for (const auto& continuacao : relatorio.Continuacoes())
+        preparado.Acrescenta(Monta(*continuacao));
+    return preparado;
 }
