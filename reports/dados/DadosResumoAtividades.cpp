@@ -66,8 +66,9 @@ const Tipo& DescricaoTipo(int tipo)
          // The product, then "RB" and "ECG" when given, ", " only between parts present.
          "CAST('EDFF' AS VARCHAR(20)) AS TIPO, LT.NOME AS LOTE, %ORDEM%, "
          "CAST(TRIM(LEADING ', ' FROM COALESCE(P.NOME, '') "
-         "|| IIF(LA.RBESTIMULODESENVOLVIMENTO = 1, ', RB', '') "
-         "|| IIF(LA.ECGESTIMULODESENVOLVIMENTO = 1, ', ECG', '')) AS VARCHAR(120)) AS COMPLEMENTO, "
+         "|| IIF(LA.RBESTIMULODESENVOLVIMENTO = 1, CAST(', RB' AS VARCHAR(5)), CAST('' AS VARCHAR(5))) "
+         "|| IIF(LA.ECGESTIMULODESENVOLVIMENTO = 1, CAST(', ECG' AS VARCHAR(5)), CAST('' AS VARCHAR(5)))) "
+         "AS VARCHAR(120)) AS COMPLEMENTO, "
          "P.NOME AS PRODUTO, LA.RBESTIMULODESENVOLVIMENTO AS RB, LA.ECGESTIMULODESENVOLVIMENTO AS ECG",
          "(LA.CDPRODUTOESTIMULODES IS NOT NULL OR LA.RBESTIMULODESENVOLVIMENTO = 1 "
          "OR LA.ECGESTIMULODESENVOLVIMENTO = 1)",
@@ -79,8 +80,9 @@ const Tipo& DescricaoTipo(int tipo)
          ColunasPadrao},
         {"Listagem de retirada", "Total de retirada:", "Retirada", "Lista de retirada", "Retirada", "LI.DTRETIRADA",
          "CAST('Retirada' AS VARCHAR(20)) AS TIPO, LT.NOME AS LOTE, "
-         "CAST(CASE LA.STATUSIMPLANTERETIRADA WHEN 'RN' THEN 'Retirado normalmente' WHEN 'PA' THEN 'Perda antecipada' "
-         "WHEN 'DE' THEN 'Desconhecido' END AS VARCHAR(30)) AS COMPLEMENTO, P.NOME AS RESPONSAVEL, %ORDEM%",
+         "CASE LA.STATUSIMPLANTERETIRADA WHEN 'RN' THEN CAST('Retirado normalmente' AS VARCHAR(30)) "
+         "WHEN 'PA' THEN CAST('Perda antecipada' AS VARCHAR(30)) WHEN 'DE' THEN CAST('Desconhecido' AS VARCHAR(30)) "
+         "END AS COMPLEMENTO, P.NOME AS RESPONSAVEL, %ORDEM%",
          "LA.STATUSIMPLANTERETIRADA IN ('RN', 'PA', 'DE')",
          {{"NUMERO", "Vaca"}, {"DATA", "Data"}, {"TIPO", "Tipo"}, {"LOTE", "Lote"}, {"COMPLEMENTO", "Complemento"},
           {"RESPONSAVEL", "Responsável"}, {"ORDEMMATRIZNAEM", "Nº IA na EM"}}},
@@ -149,7 +151,7 @@ QString ComandoBase(int tipo)
                  "LEFT JOIN PARTIDASEMEN PS ON PS.CDPARTIDASEMEN = IA.CDPARTIDASEMEN "
                  "LEFT JOIN PESSOA INS ON INS.CDPESSOA = IA.CDINSEMINADOR "
                  "WHERE IA.CDIACONVENCIONAL > 0");
-    QString selecao = QLatin1String(t.selecao);
+    QString selecao = S(t.selecao);
     selecao.replace(QStringLiteral("%ORDEM%"), QLatin1String(OrdemMatrizNaEstacao));
     QString comando = S("SELECT AN.NUMERO, ");
     if (t.data)
