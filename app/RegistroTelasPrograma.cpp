@@ -11,6 +11,7 @@
 #include "gui/services/RegistroTelas.h"
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "registers/RegistroCadastros.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
@@ -46,6 +47,7 @@ void RegistraTelasDoPrograma()
     RegistraCadastros();
     RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
     RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
         auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());

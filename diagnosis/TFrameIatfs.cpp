@@ -1,6 +1,7 @@
 #include "TFrameIatfs.h"
 
 #include "TFrameIatfsItens.h"
+#include "TfrmCadastroDGs.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -87,6 +89,17 @@ TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
         editor->AbrePopup(parametros);
         delete editor;
     };
+    AbreDiagnostico = [](int cdLoteItem, TEnumOrdemDiagnostico rodada) {
+        // The diagnosis screen is open at most once.
+        const QString classe = QStringLiteral("TfrmCadastroDGs");
+        if (FormularioJaCriado(classe) || !ClasseTelaRegistrada(classe))
+            return;
+        QWidget* tela = nullptr;
+        AbreFormulario(classe, tela);
+        const std::unique_ptr<QWidget> dono(tela);
+        if (auto* dgs = qobject_cast<TfrmCadastroDGs*>(tela))
+            dgs->AbrePopup(cdLoteItem, rodada);
+    };
 }
 
 QString TFrameIatfs::NomeCampoFrame() const { return objectName(); }
@@ -109,6 +122,7 @@ void TFrameIatfs::CriaLinhas()
         linha->btnRelIatf->setToolTip(RetornaMensagem(QStringLiteral("Visualizar relatório de resumo da IATF "))
                                       + QString::number(k));
         linha->AoAbrirFase = [this](TFrameIatfsItens& l, bool alterar) { AbreFase(l, alterar); };
+        linha->AoAbrirDiagnostico = [this](TFrameIatfsItens& l, int rodada) { AbreRodada(l, rodada); };
         linha->AoAbrirRelatorio = [this](TFrameIatfsItens& l) { AbreRelatorioIATF(l); };
         m_linhasLayout->insertWidget(k - 1, linha);
         m_linhas.append(linha);
@@ -150,6 +164,18 @@ void TFrameIatfs::AbreFase(TFrameIatfsItens& linha, bool alterar)
     p.Ordem = linha.Ordem;
     if (AbreEditor)
         AbreEditor(p);
+    if (AposAtualizar)
+        AposAtualizar();
+    else
+        Atualiza();
+}
+
+void TFrameIatfs::AbreRodada(TFrameIatfsItens& linha, int rodada)
+{
+    if (linha.CodLoteItem <= 0 || rodada < 0 || rodada > 2)
+        return;
+    if (AbreDiagnostico)
+        AbreDiagnostico(linha.CodLoteItem, TEnumOrdemDiagnostico(rodada));
     if (AposAtualizar)
         AposAtualizar();
     else

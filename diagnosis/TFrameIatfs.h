@@ -36,10 +36,14 @@ public:
     // Opens the batch editor (a test replaces it); the list is read again afterwards, and
     // AposAtualizar runs.
     std::function<void(const TPopupLoteComSemIATFParametros&)> AbreEditor;
+    // Opens the diagnosis screen (registered by class name) for a phase and round, modally;
+    // the list is read again afterwards, as after the editor.
+    std::function<void(int cdLoteItem, TEnumOrdemDiagnostico rodada)> AbreDiagnostico;
     std::function<void()> AposAtualizar;
 
 private:
     void AbreFase(TFrameIatfsItens& linha, bool alterar);
+    void AbreRodada(TFrameIatfsItens& linha, int rodada);
     void AbreRelatorioIATF(TFrameIatfsItens& linha);
     QVBoxLayout* m_linhasLayout = nullptr;
     QList<TFrameIatfsItens*> m_linhas;

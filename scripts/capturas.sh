@@ -16,6 +16,7 @@ for cadastro in TfrmCadastroSetor TfrmCadastroPessoa TfrmCadastroPartidaSemen Tf
 done
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches_editor/batches_editor_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmCadastroDGs" retrato
 # Screens whose tests save their pictures while they run.
 for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_TfrmResumoAnimal \
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \

@@ -10,6 +10,7 @@
 #include "gui/services/TListaImagens.h"
 #include "diagnosis/TFrameIatfs.h"
 #include "diagnosis/TFrameIatfsItens.h"
+#include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
@@ -144,6 +145,9 @@ private slots:
         RegistraTelasDoPrograma();
         QVERIFY(ClasseTelaRegistrada(QStringLiteral("TfrmListagemLoteSimplificada")));
         QVERIFY(ClasseTelaRegistrada(QStringLiteral("TfrmCadastroLoteComSemIATF")));
+        // The phase list opens the diagnosis screen by its class name.
+        std::unique_ptr<QWidget> dgs(CriaTelaPorNome(QStringLiteral("TfrmCadastroDGs")));
+        QVERIFY(qobject_cast<TfrmCadastroDGs*>(dgs.get()));
         std::unique_ptr<QWidget> tela(CriaTelaMenu(QStringLiteral("TfrmListagemLoteSimplificada")));
         QVERIFY(qobject_cast<TfrmListagemLoteSimplificada*>(tela.get()));
         RemoveRegistroClassesTela();

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "diagnosis/regras/GravacaoDiagnostico.h"
+#include "diagnosis/regras/ListagemDG.h"
+#include "diagnosis/regras/RegrasLinhasDG.h"
+#include "diagnosis/regras/TLinhasDG.h"
+#include "core/dominio/TiposDominio.h"
+#include "core/dataset/TCheckList.h"
+
+#include <QDialog>
+#include <array>
+#include <exception>
+#include <functional>
+
+class Conexao;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TCabecalhoPadrao;
+class TComunicaComPortaSerial;
+class TContadorTrabalhos;
+class TModeloGradeDG;
+class TSecaoExpansivel;
+class TVisaoGradeDG;
+class TfraAguarde;
+class TframeData;
+
+// "DGs": the pregnancy diagnoses of one round of one phase. Opened for the phase and the
+// round (AbrePopup); the round is read behind the wait frame by a background job on a
+// connection of its own (ListagemDG), and shown when it has been read whole: the phase
+// and the round's date, one grid row per cow with her previous and current diagnosis and
+// her status picture, the legend of the pictures and the round's totals. While the round
+// is being read the screen refuses to close ("MSG205"); a read that fails is reported and
+// the screen closes.
+//
+// The rows live in a widget-free store (TLinhasDG) shown by TModeloGradeDG; the diagnosis
+// writer (GravacaoDiagnostico) takes the round's context from ContextoGravacao().
+class TfrmCadastroDGs : public QDialog {
+    Q_OBJECT
+public:
+    // `conexao` null: the program's farm connection.
+    explicit TfrmCadastroDGs(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    ~TfrmCadastroDGs() override;
+
+    // Shows the screen modally for the phase and round.
+    void AbrePopup(int cdLoteItem, TEnumOrdemDiagnostico ordemDG);
+    // The opening without the modal show (AbrePopup runs it first).
+    void Prepara(int cdLoteItem, TEnumOrdemDiagnostico ordemDG);
+
+    int CodigoLoteItem() const { return m_codigoLoteItem; }
+    TEnumOrdemDiagnostico EnumOrdemDG() const { return m_enumOrdemDG; }
+    // Set once the round has been read (or its reading failed).
+    bool TelaTotalmenteIniciada() const { return m_telaTotalmenteIniciada; }
+    const TDadosLoteDG& DadosLote() const { return m_dadosLote; }
+    const TCabecalhoDG& CabecalhoDG() const { return m_cabecalho; }
+    // What the diagnosis writer needs of the round: the round, the season, the header.
+    TContextoGravacaoDG ContextoGravacao() const;
+
+    TLinhasDG& Linhas() { return m_linhas; }
+    TModeloGradeDG& Modelo() const { return *m_modelo; }
+    TCheckList CheckList{QStringLiteral("CDLOTEITEMDIAGNOSTICOANIMAL")};
+
+    // The round's totals into the panel, from the rows.
+    void AtualizaTotalizadores();
+    // The round's date and its calendar enabled.
+    void HabilitaDataDG();
+    // A click on a column's header: the grid ordered by it ("Ordenação pela inclusão" off).
+    void OrdenaPeloCabecalho(int coluna);
+
+    // Opens the detail of a cow diagnosed in, or coming from, another batch (a test
+    // replaces it): cow, this phase, the round, and whether to look for the original.
+    std::function<void(int cdAnimal, int cdLoteItemOrigemDG, TEnumOrdemDiagnostico numeroDGOriginal, bool buscaOriginal)>
+        AbreDetalhamento;
+
+    TCabecalhoPadrao* StatusBar1 = nullptr;
+    TSecaoExpansivel* expDadosGerais = nullptr;
+    TSecaoExpansivel* expDados = nullptr;
+    QLineEdit* edtLote = nullptr;
+    QLineEdit* edtFase = nullptr;
+    QLineEdit* edtDataIATF = nullptr;
+    QLineEdit* edtLiberacaoTouro = nullptr;
+    QLineEdit* edtRodada = nullptr;
+    TframeData* frameDataDG = nullptr;
+    TVisaoGradeDG* gridDados = nullptr;
+    QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
+    // The legend's pictures and captions, in the order of RegrasLinhasDG::Legenda().
+    std::array<QLabel*, 10> imgLegenda{};
+    std::array<QLabel*, 10> lblLegenda{};
+    QLabel* lblSemOrigem = nullptr;
+    QLabel* lblOriginaisDeOutroLote = nullptr;
+    QLabel* lblTotOriginaisDoLote = nullptr;
+    QLabel* lblOriginaisDoLoteSemDG = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblTotMaisIA = nullptr;
+    QLabel* lblTotMaisRep = nullptr;
+    QLabel* lblTotMais = nullptr;
+    QLabel* lblTotMenos = nullptr;
+    QPushButton* btnVoltar = nullptr;
+    TfraAguarde* fraAguarde = nullptr;
+    TContadorTrabalhos* Trabalhos = nullptr;
+    QTimer* Timer1 = nullptr;
+    // The screen's own stick-reader port, opened when the screen is made, closed when it
+    // is left.
+    TComunicaComPortaSerial* ComPortaSerial = nullptr;
+
+public slots:
+    // Closing: refused while the round is being read; a pregnancy without days of
+    // gestation asks "MSG161" first (No keeps the screen open on that row).
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void done(int resultado) override;
+
+private:
+    void CriaComponentes();
+    Conexao& Banco() const;
+    void IniciaCarga();
+    void FinalizaAberturaTela(TListagemDG listagem);
+    void FalhaAbertura(std::exception_ptr falha);
+    void AbreDetalheDaLinha(const QModelIndex& indice);
+    void PosicionaNaLinha(int indiceLinha);
+
+    Conexao* m_conexao = nullptr;
+    int m_codigoLoteItem = 0;
+    TEnumOrdemDiagnostico m_enumOrdemDG = TEnumOrdemDiagnostico::DG1;
+    bool m_telaTotalmenteIniciada = false;
+    bool m_cargaIniciada = false;
+    bool m_mostrada = false;
+    TDadosLoteDG m_dadosLote;
+    TCabecalhoDG m_cabecalho;
+    TLinhasDG m_linhas;
+    TModeloGradeDG* m_modelo = nullptr;
+};
