@@ -18,6 +18,8 @@
 #include "websync/TfrmSincronizarDadosWeb.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
+#include "reports/filtros/TfrmFiltroRelatorioDGs.h"
+#include "reports/filtros/TfrmFiltroResumoAtividades.h"
 
 #include <QWidget>
 
@@ -58,6 +60,12 @@ void RegistraTelasDoPrograma()
         porta->Open();
         return tela;
     });
+
+    // The report filters, on the farm's connection.
+    RegistraTelaMenu(QStringLiteral("TfrmFiltroRelatorioDGs"),
+                     []() -> QWidget* { return new TfrmFiltroRelatorioDGs(ConexaoFazendaAtual()); });
+    RegistraTelaMenu(QStringLiteral("TfrmFiltroResumoAtividades"),
+                     []() -> QWidget* { return new TfrmFiltroResumoAtividades(ConexaoFazendaAtual()); });
 
     // The main window's data-collection sheets: the blank implant sheet, and the IATF
     // sheet of the phase the user picks (nothing when none is picked).
