@@ -21,9 +21,10 @@ constexpr double AlturaLinha = 4.5;
 // The columns of the tables of page 1, in millimetres.
 constexpr double LarguraIATF = 18, LarguraDG = 14, LarguraOrigem = 20;
 constexpr double LarguraQtde = 11, LarguraPercentual = 13;
-constexpr double LarguraTotal = 18, LarguraTotalLinha = 16, LarguraPercentualFinal = 14;
+constexpr double LarguraTotal = 18, LarguraTotalLinha = 16, LarguraPercentualFinal = 16;
+// The final status has one label column, a little narrower, for its two percentages.
+constexpr double LarguraOrigemFinal = 48;
 constexpr double InicioCodigos = LarguraIATF + LarguraDG + LarguraOrigem;
-constexpr double InicioTotais = InicioCodigos + QuantidadeCodigosDG * (LarguraQtde + LarguraPercentual);
 
 Elemento& Fixo(Banda& banda, double x, double y, double w, double h, const QString& texto)
 {
@@ -100,9 +101,8 @@ void CabecalhoContagem(Banda& banda, double y, const std::vector<std::pair<QStri
     }
 }
 
-void CelulasCodigosETotais(Banda& dados, const std::vector<std::pair<QString, double>>& totais)
+void CelulasCodigosETotais(Banda& dados, double x, const std::vector<std::pair<QString, double>>& totais)
 {
-    double x = InicioCodigos;
     for (int c = 1; c <= QuantidadeCodigosDG; ++c) {
         Celula(dados, x, LarguraQtde, QStringLiteral("QTDE%1").arg(c));
         Celula(dados, x + LarguraQtde, LarguraPercentual, QStringLiteral("PERC%1").arg(c));
@@ -207,13 +207,13 @@ Relatorio ListaDeMatrizes(const TDadosResumoDGs& dados)
         bool zeroEmBranco;
     };
     static const Coluna colunas[] = {
-        {"NUMERO", "Número", 24, false},
-        {"DTDIAGNOSTICO", "Data do DG final", 20, false},
+        {"NUMERO", "Número", 20, false},
+        {"DTDIAGNOSTICO", "Data do DG final", 18, false},
         {"ULTIATF", "Última IATF", 18, false},
-        {"DIF_IATF_DG", "Dif IATF - DG", 16, true},
-        {"DIAS_PRENHE_REIAC", "Dias pren. (IAc/Rep.)", 20, true},
-        {"DIAGNOSTICO", "Diagnóstico", 36, false},
-        {"ORIGEM", "Origem", 18, false},
+        {"DIF_IATF_DG", "Dif IATF - DG", 14, true},
+        {"DIAS_PRENHE_REIAC", "Dias pren. (IAc/Rep.)", 18, true},
+        {"DIAGNOSTICO", "Diagnóstico", 48, false},
+        {"ORIGEM", "Origem", 16, false},
         {"PREVISAO_PARTO", "Previsão", 18, false},
         {"TOURO", "Touro", 20, false},
     };
@@ -234,6 +234,7 @@ Relatorio ListaDeMatrizes(const TDadosResumoDGs& dados)
                  })
                 .Fonte(Fonte, 7.5)
                 .Moldura()
+                .AteFimBanda()
                 .Alinha(alinhamento);
         } else {
             linha.Campo(x, 0, c.largura, AlturaLinha, campo).Fonte(Fonte, 7.5).Moldura().Cresce().AteFimBanda().Alinha(
@@ -272,7 +273,7 @@ Relatorio ModeloResumoDGs(const TDadosResumoDGs& dados)
     Celula(linhas, 0, LarguraIATF, QStringLiteral("IATF"));
     Celula(linhas, LarguraIATF, LarguraDG, QStringLiteral("DG"));
     Celula(linhas, LarguraIATF + LarguraDG, LarguraOrigem, QStringLiteral("ORIGEM"), Qt::AlignLeft);
-    CelulasCodigosETotais(linhas, {{QStringLiteral("POSITIVOS"), LarguraTotal},
+    CelulasCodigosETotais(linhas, InicioCodigos, {{QStringLiteral("POSITIVOS"), LarguraTotal},
                                    {QStringLiteral("NEGATIVOS"), LarguraTotal},
                                    {QStringLiteral("TOTAL_LINHA"), LarguraTotalLinha},
                                    {QStringLiteral("PERC_POSITIVOS"), LarguraTotal}});
@@ -286,10 +287,10 @@ Relatorio ModeloResumoDGs(const TDadosResumoDGs& dados)
     SecaoRelatorio& final = r.AcrescentaSecao(FonteStatusFinal(dados)).RepeteCabecalho();
     Cabecalho(final,
               T("Total final de matrizes do lote selecionado - Independentemente do local de diagnóstico"), 4, 11.5,
-              [&](Banda& b, double y) { CabecalhoContagem(b, y, {{T("Origem"), InicioCodigos}}, totaisFinal); });
+              [&](Banda& b, double y) { CabecalhoContagem(b, y, {{T("Origem"), LarguraOrigemFinal}}, totaisFinal); });
     Banda& linhasFinal = final.Dados(AlturaLinha);
-    Celula(linhasFinal, 0, InicioCodigos, QStringLiteral("ORIGEM"), Qt::AlignLeft);
-    CelulasCodigosETotais(linhasFinal, {{QStringLiteral("POSITIVOS"), LarguraTotal},
+    Celula(linhasFinal, 0, LarguraOrigemFinal, QStringLiteral("ORIGEM"), Qt::AlignLeft);
+    CelulasCodigosETotais(linhasFinal, LarguraOrigemFinal, {{QStringLiteral("POSITIVOS"), LarguraTotal},
                                         {QStringLiteral("NEGATIVOS"), LarguraTotal},
                                         {QStringLiteral("TOTAL_LINHA"), LarguraTotalLinha},
                                         {QStringLiteral("PERC_POSITIVOS"), LarguraPercentualFinal},
