@@ -5,7 +5,6 @@
 #include "core/mensagens/Traducoes.h"
 #include "reports/banda/ExpressoesRelatorio.h"
 #include "reports/banda/FonteConjuntoDados.h"
-#include "reports/banda/FonteMemoria.h"
 #include "reports/dados/DadosResumoAtividades.h"
 
 namespace {
@@ -91,25 +90,23 @@ void Lista(Relatorio& r, const TDadosResumoAtividades& dados, int tipo)
         .Fonte(Fonte, 8.5, true);
 }
 
+// The totals: one band, kept on one page.
 void Resumo(Relatorio& r, const TDadosResumoAtividades& dados)
 {
-    auto fonte = std::make_shared<FonteMemoria>(QStringList{QStringLiteral("TIPO"), QStringLiteral("TOTAL")});
-    for (int tipo = 1; tipo <= QuantidadeTiposAtividade; ++tipo)
-        fonte->Acrescenta({RetornaMensagem(NomeResumoAtividade(tipo)), dados.Quantidade(tipo)});
-    constexpr double tipoLargura = 110, totalLargura = 30;
-    SecaoRelatorio& secao = r.AcrescentaSecao(fonte).RepeteCabecalho();
-    Banda& cabecalho = secao.Cabecalho(14);
-    Fixo(cabecalho, 0, 8, tipoLargura, 6, T("Tipo")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza);
-    Fixo(cabecalho, tipoLargura, 8, totalLargura, 6, T("Total")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza).Centro();
-    Banda& linha = secao.Dados(AlturaLinha + 0.5);
-    linha.Campo(0, 0, tipoLargura, AlturaLinha + 0.5, QStringLiteral("TIPO")).Fonte(Fonte, 8).Moldura();
-    linha.Campo(tipoLargura, 0, totalLargura, AlturaLinha + 0.5, QStringLiteral("TOTAL"))
-        .Fonte(Fonte, 8)
-        .Moldura()
-        .Centro();
-    Banda& rodape = secao.Rodape(AlturaLinha + 0.5);
-    Fixo(rodape, 0, 0, tipoLargura, AlturaLinha + 0.5, T("Total geral")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza);
-    Fixo(rodape, tipoLargura, 0, totalLargura, AlturaLinha + 0.5, QString::number(dados.TotalGeral()))
+    constexpr double tipoLargura = 110, totalLargura = 30, altura = 5, topo = 8;
+    Banda& sumario = r.Sumario(topo + altura * (QuantidadeTiposAtividade + 2) + 2);
+    Fixo(sumario, 0, topo, tipoLargura, altura, T("Tipo")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza);
+    Fixo(sumario, tipoLargura, topo, totalLargura, altura, T("Total")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza).Centro();
+    double y = topo + altura;
+    for (int tipo = 1; tipo <= QuantidadeTiposAtividade; ++tipo, y += altura) {
+        Fixo(sumario, 0, y, tipoLargura, altura, RetornaMensagem(NomeResumoAtividade(tipo))).Fonte(Fonte, 8).Moldura();
+        Fixo(sumario, tipoLargura, y, totalLargura, altura, QString::number(dados.Quantidade(tipo)))
+            .Fonte(Fonte, 8)
+            .Moldura()
+            .Centro();
+    }
+    Fixo(sumario, 0, y, tipoLargura, altura, T("Total geral")).Fonte(Fonte, 8, true).Moldura().Fundo(Cinza);
+    Fixo(sumario, tipoLargura, y, totalLargura, altura, QString::number(dados.TotalGeral()))
         .Fonte(Fonte, 8, true)
         .Moldura()
         .Fundo(Cinza)
