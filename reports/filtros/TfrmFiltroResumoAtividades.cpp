@@ -130,7 +130,7 @@ void TfrmFiltroResumoAtividades::MontaTela()
     lblMarcarDesmarcarTodos->setObjectName(QStringLiteral("lblMarcarDesmarcarTodos"));
     lblMarcarDesmarcarTodos->setFlat(true);
     lblMarcarDesmarcarTodos->setCursor(Qt::PointingHandCursor);
-    lblMarcarDesmarcarTodos->setStyleSheet(QStringLiteral("text-decoration: underline; color: #005673; text-align: left;"));
+
     tipos->addWidget(lblMarcarDesmarcarTodos, 2, 0, 1, 2);
     chkDiagnosticoNaOrigem = new QCheckBox(S("Listar os diagnósticos em seu lote de origem"), gbTipo);
     chkDiagnosticoNaOrigem->setObjectName(QStringLiteral("chkDiagnosticoNaOrigem"));
@@ -187,6 +187,15 @@ void TfrmFiltroResumoAtividades::showEvent(QShowEvent* evento)
 {
     TfrmPadraoCadastroSimples::showEvent(evento);
     lblMensagem->setText(RetornaMensagem(QStringLiteral("MSG173")));
+    // A link beside the boxes, in their font, not a button.
+    const QFont fonte = chkTipos[0]->font();
+    const QString tamanho = fonte.pixelSize() > 0 ? QStringLiteral("%1px").arg(fonte.pixelSize())
+                                                  : QStringLiteral("%1pt").arg(fonte.pointSizeF());
+    lblMarcarDesmarcarTodos->setStyleSheet(
+        QStringLiteral("QPushButton#lblMarcarDesmarcarTodos { background: transparent; border: none; padding: 2px 0; "
+                       "color: #005673; text-decoration: underline; text-align: left; font-size: %1; "
+                       "font-weight: normal; }")
+            .arg(tamanho));
 }
 
 void TfrmFiltroResumoAtividades::AbreDados()
