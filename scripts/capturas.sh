@@ -23,7 +23,9 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              batches_grid/batches_grid_tst_TGradeLoteAnimal batches_editor/batches_editor_tst_GradeNoCadastroLote \
              batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
-             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases; do
+             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
+             reports_filtros/reports_filtros_tst_TfrmFiltroRelatorioDGs \
+             reports_filtros/reports_filtros_tst_TfrmFiltroResumoAtividades reports/reports_tst_TfrmRelatorioResumoDGs; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"

@@ -31,10 +31,12 @@ struct Tipo {
 };
 
 // The cow's IATF order in the season at the phase, its own insemination counted (as
-// RetornaOrdemMatrizLoteItem gives it); null for none.
+// RetornaOrdemMatrizLoteItem gives it); null for none. The season is compared as "+ 0" so
+// that the batch is reached from the cow's phase by its key, not every batch of the season
+// from the season's index for each of her rows.
 const char* const OrdemMatrizNaEstacao =
     "(SELECT NULLIF(COUNT(*), 0) FROM LOTEANIMAL A2 JOIN LOTEITEM I2 ON I2.CDLOTEITEM = A2.CDLOTEITEM "
-    "JOIN LOTE L2 ON L2.CDLOTE = I2.CDLOTE WHERE A2.CDANIMAL = LA.CDANIMAL AND L2.CDESTACAO = LT.CDESTACAO "
+    "JOIN LOTE L2 ON L2.CDLOTE = I2.CDLOTE WHERE A2.CDANIMAL = LA.CDANIMAL AND L2.CDESTACAO + 0 = LT.CDESTACAO "
     "AND A2.CDREPRODUTORIATF > 0 AND I2.DTIATF <= LI.DTIATF AND COALESCE(A2.CADASTRADOPELODG, 0) = 0) "
     "AS ORDEMMATRIZNAEM";
 

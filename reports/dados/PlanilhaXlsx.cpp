@@ -47,6 +47,8 @@ QString TextoCelula(const QVariant& valor)
     return SemQuebras(valor.toString()).left(LimiteTextoCelula);
 }
 
+double LarguraTexto(qsizetype caracteres) { return std::clamp(double(caracteres) + 2, 8.0, 60.0); }
+
 // Releases the workbook being written if it was not closed.
 struct PastaAberta {
     lxw_workbook* pasta = nullptr;
@@ -97,7 +99,7 @@ double LarguraColunaXlsx(const QString& cabecalho, const std::vector<QVariantLis
     for (const QVariantList& linha : linhas)
         if (coluna < linha.size())
             maior = std::max(maior, TextoCelula(linha.at(coluna)).size());
-    return std::clamp(double(maior) + 2, 8.0, 60.0);
+    return LarguraTexto(maior);
 }
 
 bool GravaPastaXlsx(const QString& caminho, const std::vector<TPlanilhaXlsx>& planilhas, QString* erro)
@@ -147,13 +149,15 @@ bool GravaPastaXlsx(const QString& caminho, const std::vector<TPlanilhaXlsx>& pl
             return falha(QStringLiteral("the sheet \"%1\" could not be added").arg(nome));
         }
         const int colunas = int(p.cabecalho.size());
+        std::vector<bool> texto(size_t(colunas), false);
+        std::vector<qsizetype> maior(size_t(colunas), 0);
         for (int c = 0; c < colunas; ++c) {
-            const bool texto = p.colunasTexto.contains(c);
-            worksheet_set_column(planilha, lxw_col_t(c), lxw_col_t(c), LarguraColunaXlsx(p.cabecalho.at(c), p.linhas, c),
-                                 texto ? formatoTexto : nullptr);
-            worksheet_write_string(planilha, 0, lxw_col_t(c), SemQuebras(p.cabecalho.at(c)).toUtf8().constData(),
-                                   nullptr);
+            texto[size_t(c)] = p.colunasTexto.contains(c);
+            const QString cabecalho = SemQuebras(p.cabecalho.at(c));
+            maior[size_t(c)] = cabecalho.size();
+            worksheet_write_string(planilha, 0, lxw_col_t(c), cabecalho.toUtf8().constData(), nullptr);
         }
+        // Each cell's text is made once: written, and measured for its column's width.
         lxw_row_t linha = 1;
         for (const QVariantList& valores : p.linhas) {
             for (int c = 0; c < colunas && c < valores.size(); ++c) {
@@ -161,26 +165,28 @@ bool GravaPastaXlsx(const QString& caminho, const std::vector<TPlanilhaXlsx>& pl
                 if (valor.isNull())
                     continue;
                 const lxw_col_t coluna = lxw_col_t(c);
-                if (p.colunasTexto.contains(c)) {
-                    const QString texto = TextoCelula(valor);
-                    if (!texto.isEmpty())
-                        worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), formatoTexto);
-                } else if (valor.typeId() == QMetaType::QDate) {
+                if (!texto[size_t(c)] && valor.typeId() == QMetaType::QDate) {
                     const QDate data = valor.toDate();
                     if (!data.isValid())
                         continue;
                     lxw_datetime momento{data.year(), data.month(), data.day(), 0, 0, 0.0};
                     worksheet_write_datetime(planilha, linha, coluna, &momento, formatoData);
-                } else if (EhNumero(valor)) {
-                    worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
-                } else {
-                    const QString texto = TextoCelula(valor);
-                    if (!texto.isEmpty())
-                        worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
+                    maior[size_t(c)] = std::max<qsizetype>(maior[size_t(c)], 10);
+                    continue;
                 }
+                const QString escrito = TextoCelula(valor);
+                maior[size_t(c)] = std::max(maior[size_t(c)], escrito.size());
+                if (!texto[size_t(c)] && EhNumero(valor))
+                    worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
+                else if (!escrito.isEmpty())
+                    worksheet_write_string(planilha, linha, coluna, escrito.toUtf8().constData(),
+                                           texto[size_t(c)] ? formatoTexto : nullptr);
             }
             ++linha;
         }
+        for (int c = 0; c < colunas; ++c)
+            worksheet_set_column(planilha, lxw_col_t(c), lxw_col_t(c), LarguraTexto(maior[size_t(c)]),
+                                 texto[size_t(c)] ? formatoTexto : nullptr);
     }
     if (!planilhas.empty())
         worksheet_activate(workbook_get_worksheet_by_name(aberta.pasta, usados.first().toUtf8().constData()));

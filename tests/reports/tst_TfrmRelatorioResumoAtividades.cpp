@@ -80,10 +80,6 @@ private slots:
         const QString arquivo = m_saida.Arquivo(S("resumo_atividades.pdf"));
         seletor.Responde(arquivo);
         QVERIFY(tela.ExportaPdf());
-        if (const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS"); !pasta.isEmpty()) {
-            QFile::remove(pasta + S("/resumo_atividades.pdf"));
-            QFile::copy(arquivo, pasta + S("/resumo_atividades.pdf"));
-        }
         const QStringList paginas = PaginasTextoPdf(arquivo);
         QVERIFY2(!paginas.isEmpty(), "PDF not written or pdftotext missing");
         const int n = paginas.size();

@@ -106,8 +106,6 @@ private slots:
         QVERIFY(tela.ExportaPdf());
         QCOMPARE(seletor.propostos, QStringList{S("ResumoDGs.pdf")});
         if (const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS"); !pasta.isEmpty()) {
-            QFile::remove(pasta + S("/resumo_dgs.pdf"));
-            QFile::copy(arquivo, pasta + S("/resumo_dgs.pdf"));
             tela.resize(1366, 768);
             tela.show();
             tela.grab().save(pasta + S("/relatorio_resumo_dgs.png"));
