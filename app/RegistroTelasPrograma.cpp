@@ -16,6 +16,7 @@
 #include "registers/RegistroCadastros.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
+#include "websync/regras/TRecebimentoScriptWeb.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
 #include "reports/filtros/TfrmFiltroRelatorioDGs.h"
@@ -45,9 +46,13 @@ void RegistraTelasDoPrograma()
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
+    // The exchange's change-log export and the receipt of the web's script.
+    RegistraSincronizacaoWeb();
 
     RegistraCadastros();
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), Fabrica<TfrmCadastroLoteComSemIATF>());
+    // The batch editor on the farm's connection.
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"),
+                       []() -> QWidget* { return new TfrmCadastroLoteComSemIATF(ConexaoFazendaAtual()); });
     RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
     RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.

@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
     TAplicacao app(argc, argv);
     ServicoMensagensQt caixasNaTela;
     DefineServicoMensagens(&caixasNaTela);
+    // Every text can be shown before any database opens, and without one.
+    HabilitaTextosEmbutidos(true);
     AmbienteVisualizadorTelas ambienteRelatorios;
     DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
@@ -39,21 +41,27 @@ int main(int argc, char* argv[])
     if (!InstalaTraducaoQt())
         qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 
+    // The desktop's signals close every screen from here on, the first boxes too.
+    DefineFechamentoTelas(&FechaTodasAsTelas);
+    PreparaAmbienteMotor(RetornaDiretorioDados());
+    InstalaEncerramentoPorSinal();
+    // A start refused before the window ends with its box, or at once on a signal (the
+    // signal's watcher is told the end is done).
+    const auto recusa = [](const QString& texto) {
+        ExibeAviso(texto);
+        EncerraMotorBanco();
+        return EncerramentoSolicitado() ? 0 : 1;
+    };
+
     // The settings come first: an unusable file stops the start, and is left as it is.
     try {
         ConfiguracaoInstalacao::Carrega();
     } catch (const ErroConfiguracao& falha) {
-        ExibeAviso(falha.Mensagem());
-        return 1;
+        return recusa(falha.Mensagem());
     }
-    PreparaAmbienteMotor(RetornaDiretorioDados());
-    DefineFechamentoTelas(&FechaTodasAsTelas);
-    InstalaEncerramentoPorSinal();
     TInstanciaUnica instancia(RetornaDiretorioDados());
-    if (!instancia.Adquire()) {
-        ExibeAviso(TextoProgramaJaAberto());
-        return 1;
-    }
+    if (!instancia.Adquire())
+        return recusa(instancia.TextoRecusa());
 
     // The engine starts on a thread of its own while the window is being built.
     TAquecimentoMotor aquecimento(RetornaDiretorioDados());

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     // --- Próxima to ready ---------------------------------------------------------------
     TMotorGradeLoteAnimal motor(c);
     motor.FrameShow(fase);
-    TfraInclusaoMatriz linha(nullptr, &c);
+    TfraInclusaoMatriz linha(c);
     linha.DefineEstacao(estacao);
     linha.CarregaListas();
     linha.resize(1300, 240);

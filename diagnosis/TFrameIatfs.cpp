@@ -85,7 +85,7 @@ TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
 
     AbreEditor = [](const TPopupLoteComSemIATFParametros& parametros) {
         TfrmCadastroLoteComSemIATF* editor = nullptr;
-        AbreFormulario(editor);
+        AbreFormulario(editor, ConexaoFazendaAtual());
         editor->AbrePopup(parametros);
         delete editor;
     };

@@ -167,7 +167,7 @@ TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QD
     FrameIatfs1->AposAtualizar = [this] { Reabre(FrameIatfs1->CodLote); };
     AbreEditorNovo = [](const TPopupLoteComSemIATFParametros& parametros) {
         TfrmCadastroLoteComSemIATF* editor = nullptr;
-        AbreFormulario(editor);
+        AbreFormulario(editor, ConexaoFazendaAtual());
         editor->AbrePopup(parametros);
         const int chave = editor->CdLoteInclusao();
         delete editor;

@@ -33,6 +33,7 @@
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>
+#include <optional>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGridLayout>
@@ -49,6 +50,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using namespace RegrasAnimal;
 
@@ -558,6 +560,28 @@ void TfrmCadastroAnimal::AbreDados()
     if (cdsEntrada->Ativo())
         for (auto* ligacao : findChildren<LigacaoCampo*>())
             ligacao->Atualiza();
+}
+
+TPopupInclusao TfrmCadastroAnimal::AbrePopup(const TPopupInclusao& popupInclusao)
+{
+    if (popupInclusao.ListaParams) {
+        // A value counts only with its bare name in the list too.
+        const QStringList& parametros = *popupInclusao.ListaParams;
+        const auto valor = [&parametros](const QString& nome) -> std::optional<QString> {
+            if (!parametros.contains(nome))
+                return std::nullopt;
+            const QString prefixo = nome + QLatin1Char('=');
+            for (const QString& linha : parametros)
+                if (linha.startsWith(prefixo))
+                    return linha.mid(prefixo.size());
+            return std::nullopt;
+        };
+        if (const auto numero = valor(QStringLiteral("NUMERO")))
+            NumeroAnimalDefault = *numero;
+        if (const auto identificacao = valor(QStringLiteral("IDENTIFICACAOELETRONICA")))
+            IdentEletronicaDefault = *identificacao;
+    }
+    return TfrmPadraoCadastroCompleto::AbrePopup(popupInclusao);
 }
 
 void TfrmCadastroAnimal::IniciaInclusao()

@@ -28,6 +28,10 @@ public:
     explicit TfrmCadastroAnimal(Conexao* conexao = nullptr, QWidget* parent = nullptr);
     ~TfrmCadastroAnimal() override;
 
+    // The base's popup; the opener's first values may also come as the parameters
+    // "NUMERO=..." and "IDENTIFICACAOELETRONICA=..." of the popup's list.
+    TPopupInclusao AbrePopup(const TPopupInclusao& popupInclusao) override;
+
     // What a new record of a popup starts with, when the opener fills them.
     QString NumeroAnimalDefault;
     QString IdentEletronicaDefault;

@@ -448,7 +448,7 @@ void TfrmCadastroPartidaSemen::MontaFiltro(TQueryDataSet& dataSet)
                               "UPPER(CAST(:SIGLA AS VARCHAR(50) CHARACTER SET ISO8859_1)) ");
     if (!edtComplementoPesq->text().trimmed().isEmpty())
         sql += QStringLiteral("  AND CAST(PARTIDASEMEN.COMPLEMENTO AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-                              "LIKE (CAST(:COMPLEMENTO AS VARCHAR(52) CHARACTER SET ISO8859_1)) ");
+                              "LIKE (CAST(:COMPLEMENTO AS VARCHAR(210) CHARACTER SET ISO8859_1)) ESCAPE '\\' ");
     if (TCheckList* touros = FrameTouros->CheckListGrid(); touros && touros->Selecionados() > 0) {
         const QString lista = touros->RetornaMarcadosSeparadosPorVirgula();
         if (!lista.isEmpty())
@@ -473,7 +473,7 @@ bool TfrmCadastroPartidaSemen::ValidaFiltro(TQueryDataSet& dataSet)
     if (dataSet.ComandoTexto().contains(QLatin1String(":SIGLA")))
         dataSet.DefineParametro(QStringLiteral("SIGLA"), edtSiglaPesq->text());
     if (dataSet.ComandoTexto().contains(QLatin1String(":COMPLEMENTO")))
-        dataSet.DefineParametro(QStringLiteral("COMPLEMENTO"), u'%' + edtComplementoPesq->text() + u'%');
+        dataSet.DefineParametro(QStringLiteral("COMPLEMENTO"), PadraoLikeContendo(edtComplementoPesq->text()));
     return true;
 }
 

@@ -384,8 +384,8 @@ void TfrmCadastroPessoa::MontaFiltro(TQueryDataSet& dataSet)
     dataSet.LimpaParametros();
     const QString nome = edtNomeFiltro->text().trimmed();
     if (!nome.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(NOME) LIKE :NOME ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + ConverteMaiuscula(edtNomeFiltro->text()) + u'%');
+        sql += QStringLiteral(" AND UPPER(NOME) LIKE :NOME ESCAPE '\\' ");
+        dataSet.DefineParametro(QStringLiteral("NOME"), PadraoLikeContendo(ConverteMaiuscula(edtNomeFiltro->text())));
     }
     QStringList codigos;
     const QList<QPair<QCheckBox*, int>> perfis{{checkImplanteFiltro, PerfilImplante},

@@ -95,8 +95,8 @@ void TfrmCadastroSetor::MontaFiltro(TQueryDataSet& dataSet)
     // The collation makes the search blind to case and accents; the text is a parameter.
     dataSet.DefineComandoTexto(QStringLiteral(
         "SELECT * FROM SETOR WHERE CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-        "LIKE (CAST(:NOME AS VARCHAR(102) CHARACTER SET ISO8859_1))  ORDER BY UPPER(NOME)"));
-    dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + edtSetorPesq->text() + u'%');
+        "LIKE (CAST(:NOME AS VARCHAR(210) CHARACTER SET ISO8859_1)) ESCAPE '\\' ORDER BY UPPER(NOME)"));
+    dataSet.DefineParametro(QStringLiteral("NOME"), PadraoLikeContendo(edtSetorPesq->text()));
 }
 
 void TfrmCadastroSetor::PreparaGrade()

@@ -247,8 +247,8 @@ void TfrmComposicaoRacial::MontaFiltro(TQueryDataSet& dataSet)
     if (!edtNomePesq->text().trimmed().isEmpty()) {
         // The collation makes the match blind to case and accents.
         sql += QStringLiteral("AND CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-                              "LIKE (CAST(:NOME AS VARCHAR(52) CHARACTER SET ISO8859_1)) ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + edtNomePesq->text() + u'%');
+                              "LIKE (CAST(:NOME AS VARCHAR(210) CHARACTER SET ISO8859_1)) ESCAPE '\\' ");
+        dataSet.DefineParametro(QStringLiteral("NOME"), PadraoLikeContendo(edtNomePesq->text()));
     }
     const QString racas = CheckListRaca.RetornaMarcadosSeparadosPorVirgula();
     if (!racas.isEmpty())

@@ -592,8 +592,8 @@ void TfrmModeloManejo::MontaFiltro(TQueryDataSet& dataSet)
     const QString nome = edtNomePesq->text().trimmed();
     if (!nome.isEmpty()) {
         comando += QStringLiteral(" AND CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR LIKE "
-                                  "CAST(:NOME AS VARCHAR(102) CHARACTER SET ISO8859_1) ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + nome + u'%');
+                                  "CAST(:NOME AS VARCHAR(210) CHARACTER SET ISO8859_1) ESCAPE '\\' ");
+        dataSet.DefineParametro(QStringLiteral("NOME"), PadraoLikeContendo(nome));
     }
     if (!RetornaChaveCombo(*cbbProdutoPesq).isEmpty())
         comando += QStringLiteral(" AND CAST(:CDPRODUTO AS INTEGER) IN (CDPRODUTOIMPLANTE, CDPRODUTOLUTEOLISE1, "

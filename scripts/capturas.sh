@@ -17,14 +17,16 @@ done
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches_editor/batches_editor_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmCadastroDGs" retrato
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_EntradaDG" retratos
 # Screens whose tests save their pictures while they run.
 for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_TfrmResumoAnimal \
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
              batches_grid/batches_grid_tst_TGradeLoteAnimal batches_editor/batches_editor_tst_GradeNoCadastroLote \
              batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
+             batches_editor/batches_editor_tst_LinhaInclusaoPeloCabecalho \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
              websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
-             reports_filtros/reports_filtros_tst_TfrmFiltroRelatorioDGs \
+             gui_screens/gui_screens_tst_TelasBackup reports_filtros/reports_filtros_tst_TfrmFiltroRelatorioDGs \
              reports_filtros/reports_filtros_tst_TfrmFiltroResumoAtividades reports/reports_tst_TfrmRelatorioResumoDGs; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done

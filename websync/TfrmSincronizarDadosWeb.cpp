@@ -145,6 +145,12 @@ void TfrmSincronizarDadosWeb::DefineCliente(TClienteWeb* cliente)
     connect(m_sincronizacao, &TSincronizacaoWeb::sincronizandoMudou, this, &TfrmSincronizarDadosWeb::MostraExecucao);
     connect(m_sincronizacao, &TSincronizacaoWeb::reiniciada, this, &TfrmSincronizarDadosWeb::ReiniciaTela);
     connect(m_sincronizacao, &TSincronizacaoWeb::conflitosRecebidos, this, &TfrmSincronizarDadosWeb::MostraConflitos);
+    connect(m_sincronizacao, &TSincronizacaoWeb::progressoMudou, this, &TfrmSincronizarDadosWeb::MostraProgresso);
+    connect(m_sincronizacao, &TSincronizacaoWeb::animacaoPausada, fraAguarde, &TfraAguarde::PausaAnimacao);
+    connect(m_sincronizacao, &TSincronizacaoWeb::cancelamentoPermitido, this, [this](bool permitido) {
+        btnVoltar->setEnabled(permitido);
+        StatusBar1->imgVoltar->setEnabled(permitido);
+    });
 }
 
 void TfrmSincronizarDadosWeb::AbreForm(TClienteWeb* FIdHTTP)
@@ -205,6 +211,16 @@ void TfrmSincronizarDadosWeb::MostraExecucao(bool sincronizando)
     } else {
         fraAguarde->PausaAnimacao();
     }
+}
+
+void TfrmSincronizarDadosWeb::MostraProgresso(int valor)
+{
+    barraProgresso->setVisible(valor >= 0);
+    if (valor < 0)
+        return;
+    barraProgresso->setValue(valor);
+    // Above the wait frame, which covers the working area.
+    barraProgresso->raise();
 }
 
 void TfrmSincronizarDadosWeb::MostraConflitos(const QList<QStringList>& conflitos)

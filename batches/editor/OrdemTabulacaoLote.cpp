@@ -1,7 +1,8 @@
 #include "OrdemTabulacaoLote.h"
 
 #include "TfraInclusaoMatriz.h"
-#include "TfrmCadastroLoteComSemIATF.h"
+#include "TSecaoDadosGeraisLote.h"
+#include "TSecaoLoteEtapas.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"
 #include "gui/frames/TFrameComboboxPopup.h"
@@ -23,7 +24,8 @@ using M = TEnumTipoManejo;
 
 } // namespace
 
-std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteComSemIATF& t)
+std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(QWidget& tela, const TSecaoDadosGeraisLote& geral,
+                                                            const TSecaoLoteEtapas& t, TfraInclusaoMatriz* linha)
 {
     // The handlers reach the object through this holder, made before it.
     auto ordem = std::make_shared<TTabOrderCustomizado*>(nullptr);
@@ -33,7 +35,6 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
         return false;
     };
     QLineEdit* nome = t.edtNomeLoteDLA;
-    TfraInclusaoMatriz* linha = t.fraInclusaoMatriz;
     auto apertou = [ordem, nome, linha](QWidget* controle, QKeyEvent* evento) {
         if (!*ordem)
             return false;
@@ -55,14 +56,14 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
             return false;
         return (*ordem)->FocaProximoCampo(controle);
     };
-    auto objeto = std::make_unique<TTabOrderCustomizado>(soltou, apertou, &t);
+    auto objeto = std::make_unique<TTabOrderCustomizado>(soltou, apertou, &tela);
     *ordem = objeto.get();
 
     auto data = [&t](M etapa) -> QWidget* { return t.framesData[size_t(etapa)]->edtData; };
     auto mais = [&t](M etapa) -> QWidget* { return t.edtDiaMais[size_t(etapa)]; };
     auto menos = [&t](M etapa) -> QWidget* { return t.edtDiaMenos[size_t(etapa)]; };
     auto combo = [](TFrameComboboxPopup* frame) -> QWidget* { return frame->ComboEditavel; };
-    QList<QWidget*> campos{t.cbEstacaoDG, t.cbFomentoDG, combo(t.frameSetorDG), combo(t.frameModeloDG),
+    QList<QWidget*> campos{geral.cbEstacaoDG, geral.cbFomentoDG, combo(geral.frameSetorDG), combo(geral.frameModeloDG),
                            t.edtQtdeAnimaisDLA, t.edtSigla, t.edtNomeLoteDLA, combo(t.frameComposicaoDLA),
                            t.edtObservacaoLoteDLA, t.frameNascimentoDLA->edtData, t.rbEstimadoDLA, t.rbInformadoDLA,
                            t.cbCategoriaDLA, t.cbSituacaoDLA, t.frameUltimoPartoDLA->edtData,
@@ -91,7 +92,7 @@ std::unique_ptr<TTabOrderCustomizado> CriaOrdemTabulacaoLote(TfrmCadastroLoteCom
     campos.removeAll(nullptr);
     for (int i = 0; i + 1 < campos.size(); ++i)
         objeto->AddOrdem(campos[i], campos[i + 1]);
-    if (t.fraInclusaoMatriz)
-        t.fraInclusaoMatriz->RegistraOrdemTabulacao(*objeto);
+    if (linha)
+        linha->RegistraOrdemTabulacao(*objeto);
     return objeto;
 }

@@ -2,6 +2,8 @@
 
 #include "batches/regras/MotorGradeLoteAnimal.h"
 #include "TfraInclusaoMatriz.h"
+#include "batches/regras/ConsultasCadastroLote.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "batches/regras/DadosLoteAnimal.h"
 #include "batches/regras/CamposPadroesLote.h"
 #include "batches/regras/TdmLoteAnimal.h"
@@ -42,12 +44,6 @@ namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
 QString Marca(const QCheckBox* c) { return c->isChecked() ? S("1") : S("0"); }
-// The first column of the first row, 0 when none.
-int Inteiro(Conexao& c, const QString& sql, const QVariantMap& parametros)
-{
-    QSqlQuery q = c.Consulta(sql, parametros);
-    return q.next() ? q.value(0).toInt() : 0;
-}
 
 } // namespace
 
@@ -73,15 +69,8 @@ QStringList TInclusaoIndividual::CamposPadroes(TTipoManejoSet manejos, int cdLot
     // but an hour the cow's row already holds is kept.
     const QString agora = QTime::currentTime().toString(S("HH:mm"));
     QSet<QString> horasGravadas;
-    if (cdLoteAnimal > 0) {
-        QSqlQuery q = m_motor.ConexaoGrade().Consulta(
-            S("SELECT HRIMPLANTE, HRRETIRADA, HRIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = :CHAVE"),
-            {{S("CHAVE"), cdLoteAnimal}});
-        if (q.next())
-            for (int i = 0; i < 3; ++i)
-                if (!q.value(i).toString().trimmed().isEmpty())
-                    horasGravadas.insert(q.record().fieldName(i).toUpper());
-    }
+    if (cdLoteAnimal > 0)
+        horasGravadas = ConsultasCadastroLote::HorasGravadasDaLinha(m_motor.ConexaoGrade(), cdLoteAnimal);
     const auto horaGravada = [&](const char* coluna) { return horasGravadas.contains(QLatin1String(coluna)); };
     const struct {
         const char* nome;
@@ -146,22 +135,33 @@ std::unique_ptr<TDadoIatf> TInclusaoIndividual::InclusaoIndividualMatrizGrid(TEn
                                                                             bool animalJaNoGrid, int cdAnimal)
 {
     // The inclusion's flags and the line's defaults hold for this call only.
+    struct TDonoDaInclusao : TDonoGradeRepassado {
+        TDonoDaInclusao(IDonoGradeLoteAnimal& original, const TInclusaoIndividual& inclusao)
+            : TDonoGradeRepassado(original), m_inclusao(inclusao)
+        {
+        }
+        std::optional<QStringList> PadroesDaLinha(bool, TTipoManejoSet manejos, int cdLoteAnimal) override
+        {
+            return m_inclusao.CamposPadroes(manejos, cdLoteAnimal);
+        }
+        const TInclusaoIndividual& m_inclusao;
+    } dono{m_motor.Dono(), *this};
     struct Restaura {
         TMotorGradeLoteAnimal& m;
-        decltype(TMotorGradeLoteAnimal::CamposPadroes) padroes;
+        IDonoGradeLoteAnimal& dono;
         ~Restaura()
         {
             m.InclusaoIndividual = false;
             m.AlterarCategoriaAnimalIncIndividual = false;
             m.BoAnimalJaNoGrid = false;
-            m.CamposPadroes = padroes;
+            m.DefineDono(&dono);
         }
-    } restaura{m_motor, m_motor.CamposPadroes};
+    } restaura{m_motor, m_motor.Dono()};
     m_motor.InclusaoIndividual = true;
     m_motor.AlterarCategoriaAnimalIncIndividual = alteraTipoAnimal;
     m_motor.BoAnimalJaNoGrid = animalJaNoGrid;
     const TTipoManejoSet manejos = m_linha.ManejosMarcados();
-    m_motor.CamposPadroes = [this](bool, TTipoManejoSet m, int cdLoteAnimal) { return CamposPadroes(m, cdLoteAnimal); };
+    m_motor.DefineDono(&dono);
 
     auto linha = m_motor.CriaLinha();
     int existente = -1;
@@ -378,8 +378,7 @@ bool TInclusaoIndividual::Inclui(bool& aumentaQtde)
         if (AvisaCabecalhoAlterado)
             AvisaCabecalhoAlterado();
         // The phase as the header now shows it (its insemination date may have been edited).
-        if (m_motor.AntesDeGravar)
-            m_motor.AntesDeGravar();
+        m_motor.AtualizaFasePeloDono();
         const QString numero = m_linha.edtNumeroInclusao->text().trimmed();
         Conexao& c = m_motor.ConexaoGrade();
         const TMotorGradeLoteAnimal::TFase& fase = m_motor.Fase();
@@ -515,8 +514,7 @@ bool TInclusaoIndividual::DecideOutrosLotes(const QString& numero, Acao acao, TT
         return false;
     };
     if (ultimo && ultimo->CdLoteItem > 0) {
-        const QVariantMap chave{{S("F"), ultimo->CdLoteItem}};
-        const int loteOrigem = Inteiro(c, S("SELECT CDLOTE FROM LOTEITEM WHERE CDLOTEITEM = :F"), chave);
+        const int loteOrigem = ConsultasCadastroLote::LoteDaFase(c, ultimo->CdLoteItem);
         const auto nomes = RetornaFaseLote(c, ultimo->CdLoteItem);
         const QString texto = PreencheArgumentos(
             S("Essa matriz já foi incluída nessa estação para o lote: \"%s, fase %s\".\rVocê pode selecionar a fase mais "
@@ -533,7 +531,7 @@ bool TInclusaoIndividual::DecideOutrosLotes(const QString& numero, Acao acao, TT
                                 "IATF no lote de origem."));
                 return false;
             }
-            const int destino = Inteiro(c, S("SELECT MAX(CDLOTEITEM) FROM LOTEITEM WHERE CDLOTE = :L"), {{S("L"), loteOrigem}});
+            const int destino = ConsultasCadastroLote::UltimaFaseDoLote(c, loteOrigem);
             return incluiNoDestino(destino);
         }
         case obcOpcao2:
@@ -610,20 +608,14 @@ TArrayOfParametroGravacao TInclusaoIndividual::MontaParametrosInclusao(TTipoMane
     QStringList nomes;
     for (const char* coluna : colunas)
         nomes << S(coluna);
-    QSqlQuery q = m_motor.ConexaoGrade().Consulta(S("SELECT ") + nomes.join(S(", ")) +
-                                                      S(" FROM LOTEITEM WHERE CDLOTEITEM = :F"),
-                                                  {{S("F"), cdLoteItem}});
-    if (!q.next())
-        return p;
-    for (int i = 0; i < nomes.size(); ++i) {
-        const QVariant valor = q.value(i);
+    for (const auto& [nome, valor] : ConsultasCadastroLote::ValoresDaFase(m_motor.ConexaoGrade(), cdLoteItem, nomes)) {
         if (valor.isNull())
             continue;
         for (auto it = MapaCamposPorManejo().constBegin(); it != MapaCamposPorManejo().constEnd(); ++it)
-            if (manejos.Contem(it.key()) && it.value().contains(nomes[i])) {
+            if (manejos.Contem(it.key()) && it.value().contains(nome)) {
                 const T::Type tipo = T::Type(valor.metaType().id());
                 const QString texto = tipo == T::QTime ? valor.toTime().toString(S("HH:mm")) : valor.toString();
-                CriaParametroGravacao(nomes[i], texto, S("LOTEANIMAL"),
+                CriaParametroGravacao(nome, texto, S("LOTEANIMAL"),
                                       tipo == T::QTime ? T::QString : tipo, p);
                 break;
             }
@@ -634,9 +626,7 @@ TArrayOfParametroGravacao TInclusaoIndividual::MontaParametrosInclusao(TTipoMane
 void TInclusaoIndividual::IncluiMatrizOutroLote(TTipoManejoSet manejos, const QString& numero, Acao acao, int cdLoteItem)
 {
     Conexao& c = m_motor.ConexaoGrade();
-    int chave = Inteiro(c, S("SELECT LA.CDLOTEANIMAL FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                             "WHERE LA.CDLOTEITEM = :F AND UPPER(A.NUMERO) = UPPER(:N)"),
-                        {{S("F"), cdLoteItem}, {S("N"), numero.trimmed()}});
+    int chave = ConsultasCadastroLote::LinhaDoNumeroNaFase(c, cdLoteItem, numero.trimmed());
     const TEnumTipoAcaoCrud crud = chave > 0 ? TEnumTipoAcaoCrud::Alteracao : TEnumTipoAcaoCrud::Inclusao;
     if (chave <= 0)
         chave = RetornaProximoCodigo(c, S("GEN_LOTEANIMAL"));

@@ -1,12 +1,13 @@
 #include "TfraInclusaoMatriz.h"
 
 #include "TfraPesqAnimais.h"
+#include "batches/popups/ListasLote.h"
+#include "batches/regras/ConsultasListasLote.h"
 #include "batches/popups/TfrmObservacao.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/TQueryDataSet.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FormatosEntrada.h"
@@ -66,7 +67,7 @@ void SelecionaRadio(std::initializer_list<QRadioButton*> botoes, int indice)
 
 } // namespace
 
-TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Frame(parent), m_conexao(conexao)
+TfraInclusaoMatriz::TfraInclusaoMatriz(Conexao& conexao, QWidget* parent) : Frame(parent), m_conexao(conexao)
 {
     setObjectName(S("fraInclusaoMatriz"));
     // Rows of fields, each field with its caption above it; every row fits the editor's
@@ -249,7 +250,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
     linhaEtapasBotao->addWidget(btnProxima, 0, Qt::AlignBottom);
 
     // The search list floats over the line and whatever lies below it.
-    fraPesqAnimais1 = new TfraPesqAnimais(this, conexao);
+    fraPesqAnimais1 = new TfraPesqAnimais(conexao, this);
     fraPesqAnimais1->setObjectName(S("fraPesqAnimais1"));
     fraPesqAnimais1->resize(740, 190);
 
@@ -301,19 +302,16 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(QWidget* parent, Conexao* conexao) : Fram
 
 TfraInclusaoMatriz::~TfraInclusaoMatriz() = default;
 
-Conexao& TfraInclusaoMatriz::C() const { return m_conexao ? *m_conexao : ConexaoFazendaAtual(); }
+Conexao& TfraInclusaoMatriz::C() const { return m_conexao; }
 
 void TfraInclusaoMatriz::CarregaListas()
 {
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao})
         c->clear();
-    PreencheComboSQL(*cbComposicaoInclusao, C(), S("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY UPPER(NOME)"),
-                     S("CDCOMPOSICAORACIAL"), S("NOME"));
-    PreencheComboSQL(*cbCategoriaInclusao, C(), S("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 "
-                                                  "ORDER BY CDTIPOANIMAL"),
-                     S("CDTIPOANIMAL"), S("NOME"));
-    PreencheComboSQL(*cbSituacaoInclusao, C(), S("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL ORDER BY CDSITUACAOANIMAL"),
-                     S("CDSITUACAOANIMAL"), S("NOME"));
+    using namespace ConsultasListasLote;
+    PreencheComboConsulta(*cbComposicaoInclusao, C(), Composicoes());
+    PreencheComboConsulta(*cbCategoriaInclusao, C(), Categorias(TOrdemDescricoes::odNomePorChave));
+    PreencheComboConsulta(*cbSituacaoInclusao, C(), Situacoes(TOrdemDescricoes::odNomePorChave));
     for (QComboBox* c : {cbComposicaoInclusao, cbCategoriaInclusao, cbSituacaoInclusao})
         c->setCurrentIndex(-1);
     CarregaListasIATF();
@@ -634,31 +632,23 @@ bool TfraInclusaoMatriz::eventFilter(QObject* objeto, QEvent* evento)
     return Frame::eventFilter(objeto, evento);
 }
 
-namespace {
-
-const QString ComandoPessoasPerfilInclusao = QStringLiteral(
-    "SELECT CDPESSOA, NOME FROM PESSOA WHERE CDPESSOA IN (SELECT CDPESSOA FROM PESSOAPERFIL WHERE "
-    "CDPERFIL = :CDPERFIL) ORDER BY 2");
-
-} // namespace
-
 void TfraInclusaoMatriz::CriaListasIATF()
 {
     if (cdsReprodutorInclusao)
         return;
     Conexao* conexao = &C();
-    cdsReprodutorInclusao = std::make_unique<TQueryDataSet>(
-        conexao, S("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = :CDTIPOANIMAL ORDER BY NUMERO"));
-    cdsReprodutorInclusao->DefineParametro(S("CDTIPOANIMAL"), 6);
-    cdsPartidaInclusao = std::make_unique<TQueryDataSet>(
-        conexao, S("SELECT CDPARTIDASEMEN, NOME, ATIVA FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL ORDER BY UPPER(NOME)"));
-    cdsPartidaInclusao->DefineParametro(S("CDANIMAL"), 0);
+    using namespace ConsultasListasLote;
+    const auto lista = [conexao](const TConsultaLista& consulta) {
+        auto conjunto = std::make_unique<TQueryDataSet>(conexao);
+        consulta.AplicaEm(*conjunto);
+        return conjunto;
+    };
+    cdsReprodutorInclusao = lista(Reprodutores(false));
+    cdsPartidaInclusao = lista(PartidasComSituacao(0));
     cdsPartidaInclusao->DefineAoFiltrarRegistro(
         [](ConjuntoDados& c) { return c.CampoPorNome(S("ATIVA")).ComoInteiro() == 1; });
-    cdsInseminadorInclusao = std::make_unique<TQueryDataSet>(conexao, ComandoPessoasPerfilInclusao);
-    cdsInseminadorInclusao->DefineParametro(S("CDPERFIL"), 4);
-    cdsTecnicoInclusao = std::make_unique<TQueryDataSet>(conexao, ComandoPessoasPerfilInclusao);
-    cdsTecnicoInclusao->DefineParametro(S("CDPERFIL"), 5);
+    cdsInseminadorInclusao = lista(PessoasDoPerfil(4, false));
+    cdsTecnicoInclusao = lista(PessoasDoPerfil(5, false));
     cbPartidaInclusao->installEventFilter(this);
     connect(cbReprodutorInclusao, &QComboBox::currentIndexChanged, this, &TfraInclusaoMatriz::CarregaPartidasInclusao);
 }
@@ -694,8 +684,7 @@ void TfraInclusaoMatriz::AtualizaComposicoesInclusao()
 {
     const QString chave = RetornaChaveCombo(*cbComposicaoInclusao);
     cbComposicaoInclusao->clear();
-    PreencheComboSQL(*cbComposicaoInclusao, C(), S("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY UPPER(NOME)"),
-                     S("CDCOMPOSICAORACIAL"), S("NOME"));
+    PreencheComboConsulta(*cbComposicaoInclusao, C(), ConsultasListasLote::Composicoes());
     cbComposicaoInclusao->setCurrentIndex(-1);
     SelecionaChaveCombo(*cbComposicaoInclusao, chave);
 }

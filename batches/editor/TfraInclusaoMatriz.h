@@ -31,8 +31,7 @@ class TframeData;
 class TfraInclusaoMatriz : public Frame {
     Q_OBJECT
 public:
-    // `conexao` null: the program's farm connection.
-    explicit TfraInclusaoMatriz(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    explicit TfraInclusaoMatriz(Conexao& conexao, QWidget* parent = nullptr);
     ~TfraInclusaoMatriz() override;
 
     // The season whose categories the look-ups give, and the farm's INDESCONSIDERAR.
@@ -192,7 +191,7 @@ private:
     void CarregaDaFaseOuUltimoMovimento(const TAnimal& animal);
     void CriaListasIATF();
 
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     int m_cdEstacao = 0;
     bool m_indDesconsiderar = false;
     bool m_indoParaLista = false;

@@ -1,7 +1,6 @@
 #include "TfraPesqAnimais.h"
 
 #include "core/dataset/FormatoBR.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QEvent>
@@ -11,7 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfraPesqAnimais::TfraPesqAnimais(QWidget* parent, Conexao* conexao) : Frame(parent), m_conexao(conexao)
+TfraPesqAnimais::TfraPesqAnimais(Conexao& conexao, QWidget* parent) : Frame(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("fraPesqAnimais"));
     auto* layout = new QVBoxLayout(this);
@@ -81,7 +80,7 @@ void TfraPesqAnimais::PesquisaAnimal(const QString& ANumeroAnimal, TEnumTipoBusc
 
 void TfraPesqAnimais::BuscaProximoPacote()
 {
-    Conexao& conexao = m_conexao ? *m_conexao : ConexaoFazendaAtual();
+    Conexao& conexao = m_conexao;
     const QList<TAnimalPesquisado> pacote =
         PesquisaAnimais::Pesquisa(conexao, m_texto, m_tipo, int(m_animais.size()), LinhasPorPacote);
     m_completo = pacote.size() < LinhasPorPacote;

@@ -20,7 +20,7 @@ public:
     static constexpr int LinhasPorPacote = 20;
 
     // `conexao` null: the program's farm connection.
-    explicit TfraPesqAnimais(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    explicit TfraPesqAnimais(Conexao& conexao, QWidget* parent = nullptr);
 
     // Shows the frame and hides the other search frames of the same window.
     void FrameShow();
@@ -53,7 +53,7 @@ private:
     void BuscaProximoPacote();
     void AcrescentaLinhas(const QList<TAnimalPesquisado>& animais);
 
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     QStandardItemModel* m_modelo = nullptr;
     QList<TAnimalPesquisado> m_animais;
     QString m_texto;

@@ -3,6 +3,8 @@
 #include "DelegadoGradeLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
+#include "batches/regras/ConsultasCadastroLote.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -28,20 +30,46 @@
 using C = TEnumCampoIatf;
 using M = TEnumTipoManejo;
 
+namespace {
+
+// The grid on its own: a new cow's steps are asked in the step dialog.
+class TDonoDaGrade : public IDonoGradeLoteAnimal {
+public:
+    explicit TDonoDaGrade(QWidget* grade) : m_grade(grade) {}
+    std::optional<TTipoManejoSet> EtapasDaNovaMatriz(TTipoManejoSet habilitadas) override
+    {
+        return TfrmSelecaoFasesLote::EscolheFases(m_grade, habilitadas);
+    }
+
+private:
+    QWidget* m_grade;
+};
+
+} // namespace
+
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent)
-    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+    : QWidget(parent), m_motorProprio(std::make_unique<TMotorGradeLoteAnimal>(conexao)), m_motor(m_motorProprio.get())
 {
     Inicia();
+    m_motor->DefineDono(m_dono.get());
     m_motor->FrameShow(cdLoteItem);
     CriaComponentes();
     AtualizaTotalizadores();
 }
 
 TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent)
-    : QWidget(parent), m_motor(std::make_unique<TMotorGradeLoteAnimal>(conexao))
+    : QWidget(parent), m_motorProprio(std::make_unique<TMotorGradeLoteAnimal>(conexao)), m_motor(m_motorProprio.get())
 {
     Inicia();
+    m_motor->DefineDono(m_dono.get());
     m_motor->FrameShow(fase);
+    CriaComponentes();
+    AtualizaTotalizadores();
+}
+
+TGradeLoteAnimal::TGradeLoteAnimal(TMotorGradeLoteAnimal& motor, QWidget* parent) : QWidget(parent), m_motor(&motor)
+{
+    Inicia();
     CriaComponentes();
     AtualizaTotalizadores();
 }
@@ -49,7 +77,7 @@ TGradeLoteAnimal::TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal
 void TGradeLoteAnimal::Inicia()
 {
     setObjectName(QStringLiteral("frmGridLoteComSemIATF"));
-    m_motor->SelecaoFasesDoLote = [this](TTipoManejoSet habilitados) { return TfrmSelecaoFasesLote::EscolheFases(this, habilitados); };
+    m_dono = std::make_unique<TDonoDaGrade>(this);
 }
 
 TGradeLoteAnimal::~TGradeLoteAnimal()
@@ -394,8 +422,7 @@ void TGradeLoteAnimal::ResetaOrdemInclusao()
         ResetOrdemEmSegundoPlano();
         return;
     }
-    ExecutaSQL(m_motor->ConexaoGrade(), QStringLiteral("UPDATE LOTEANIMAL SET ORDEM = 0 WHERE CDLOTEITEM = :FASE"),
-               {{QStringLiteral("FASE"), m_motor->Fase().CdLoteItem}});
+    ConsultasCadastroLote::ZeraOrdemDaFase(m_motor->ConexaoGrade(), m_motor->Fase().CdLoteItem);
     AplicaOrdemZerada();
     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG189")));
 }

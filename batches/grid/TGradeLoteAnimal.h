@@ -7,6 +7,7 @@
 #include <memory>
 
 class Conexao;
+class IDonoGradeLoteAnimal;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,9 +28,15 @@ public:
     TGradeLoteAnimal(Conexao& conexao, int cdLoteItem, QWidget* parent = nullptr);
     // Opens a phase that the batch editor describes (it may not be stored yet).
     TGradeLoteAnimal(Conexao& conexao, const TMotorGradeLoteAnimal::TFase& fase, QWidget* parent = nullptr);
+    // Shows an engine its owner holds (the batch editor's controller), on the phase that
+    // engine has open; the engine keeps its owner and outlives the grid.
+    explicit TGradeLoteAnimal(TMotorGradeLoteAnimal& motor, QWidget* parent = nullptr);
     ~TGradeLoteAnimal() override;
 
     TMotorGradeLoteAnimal& Motor() { return *m_motor; }
+    // The grid's own answers to the engine (its owner when the grid made the engine): the
+    // steps of a new cow asked in the step dialog over the grid, the rest as nobody's.
+    IDonoGradeLoteAnimal& DonoDaGrade() const { return *m_dono; }
     TModeloGradeLoteAnimal& Modelo() { return *m_modelo; }
     TVisaoGradeLoteAnimal* VisaoEsquerda() const { return m_esquerda; }
     TVisaoGradeLoteAnimal* VisaoDireita() const { return m_direita; }
@@ -107,7 +114,9 @@ private:
     void AjustaLarguras();
     void AjustaLarguraEsquerda();
 
-    std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
+    std::unique_ptr<IDonoGradeLoteAnimal> m_dono;
+    std::unique_ptr<TMotorGradeLoteAnimal> m_motorProprio;
+    TMotorGradeLoteAnimal* m_motor = nullptr;
     TModeloGradeLoteAnimal* m_modelo = nullptr;
     TDelegadoGradeLoteAnimal* m_delegadoEsquerda = nullptr;
     TDelegadoGradeLoteAnimal* m_delegadoDireita = nullptr;

@@ -1,4 +1,5 @@
 #include "AcoesManejoSelecionadas.h"
+#include "batches/regras/ConsultasCadastroLote.h"
 
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "TfrmPopupExecutaManejos.h"
@@ -78,8 +79,7 @@ bool ResetaOrdenacao(Conexao& conexao, int cdLoteItem)
                       TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
         return false;
     TransacaoGuard transacao(conexao);
-    conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET ORDEM = 0 WHERE CDLOTEITEM = :F"),
-                    {{QStringLiteral("F"), cdLoteItem}});
+    ConsultasCadastroLote::ZeraOrdemDaFase(conexao, cdLoteItem);
     transacao.Confirma();
     return true;
 }

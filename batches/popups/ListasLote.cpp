@@ -1,57 +1,38 @@
 #include "ListasLote.h"
 
-#include "core/db/FuncoesBanco.h"
+#include "batches/regras/ConsultasListasLote.h"
+#include "core/dataset/TQueryDataSet.h"
 #include "gui/controls/FuncoesCombo.h"
 
 #include <QComboBox>
 
-QString ComandoProdutos(const QString& colunaTipo)
+void PreencheComboConsulta(QComboBox& combo, Conexao& conexao, const TConsultaLista& lista)
 {
-    Q_ASSERT(IdentificadorValido(colunaTipo));
-    return QStringLiteral("SELECT CDPRODUTO, NOME AS NOME, NOME || COALESCE((SELECT RESULT FROM "
-                          "SP_RETORNA_PRINCIPIOSATIVOS(CDPRODUTO)), '') AS NOMEEXPLICACAO FROM PRODUTO "
-                          "WHERE %1 = 1 ORDER BY 3")
-        .arg(colunaTipo);
-}
-
-QString ComandoPessoasPerfil(int perfil)
-{
-    return QStringLiteral("SELECT CDPESSOA, NOME FROM PESSOA WHERE CDPESSOA IN "
-                          "(SELECT CDPESSOA FROM PESSOAPERFIL WHERE CDPERFIL = %1) ORDER BY 2")
-        .arg(perfil);
-}
-
-QString ComandoReprodutores()
-{
-    return QStringLiteral("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = 6 ORDER BY NUMERO");
-}
-
-QString ComandoPartidasReprodutor(qint64 cdReprodutor)
-{
-    return QStringLiteral("SELECT P.CDPARTIDASEMEN, P.NOME FROM PARTIDASEMEN P WHERE P.CDANIMAL = %1 "
-                          "AND P.ATIVA = 1 ORDER BY P.NOME")
-        .arg(cdReprodutor);
+    TQueryDataSet consulta(&conexao);
+    lista.AplicaEm(consulta);
+    consulta.Abre();
+    PreencheComboCampos(combo, consulta, lista.CampoChave, lista.CampoTexto);
+    consulta.Fecha();
 }
 
 void PreencheProdutos(QComboBox& combo, Conexao& conexao, const QString& colunaTipo)
 {
     combo.clear();
-    PreencheComboSQL(combo, conexao, ComandoProdutos(colunaTipo), QStringLiteral("CDPRODUTO"),
-                     QStringLiteral("NOMEEXPLICACAO"));
+    PreencheComboConsulta(combo, conexao, ConsultasListasLote::ProdutosDoTipo(colunaTipo, false));
     combo.setCurrentIndex(-1);
 }
 
 void PreenchePessoasPerfil(QComboBox& combo, Conexao& conexao, int perfil)
 {
     combo.clear();
-    PreencheComboSQL(combo, conexao, ComandoPessoasPerfil(perfil), QStringLiteral("CDPESSOA"), QStringLiteral("NOME"));
+    PreencheComboConsulta(combo, conexao, ConsultasListasLote::PessoasDoPerfil(perfil, false));
     combo.setCurrentIndex(-1);
 }
 
 void PreencheReprodutores(QComboBox& combo, Conexao& conexao)
 {
     combo.clear();
-    PreencheComboSQL(combo, conexao, ComandoReprodutores(), QStringLiteral("CDANIMAL"), QStringLiteral("NUMERO"));
+    PreencheComboConsulta(combo, conexao, ConsultasListasLote::Reprodutores(false));
     combo.setCurrentIndex(-1);
 }
 
@@ -59,8 +40,7 @@ void PreenchePartidasReprodutor(QComboBox& combo, Conexao& conexao, qint64 cdRep
 {
     combo.clear();
     if (cdReprodutor > 0)
-        PreencheComboSQL(combo, conexao, ComandoPartidasReprodutor(cdReprodutor), QStringLiteral("CDPARTIDASEMEN"),
-                         QStringLiteral("NOME"));
+        PreencheComboConsulta(combo, conexao, ConsultasListasLote::PartidasDoReprodutor(cdReprodutor, true));
     combo.setCurrentIndex(-1);
 }
 

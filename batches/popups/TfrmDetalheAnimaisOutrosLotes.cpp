@@ -1,7 +1,7 @@
 #include "TfrmDetalheAnimaisOutrosLotes.h"
 
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
+#include "batches/regras/ConsultasPopupsLote.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/services/TListaImagens.h"
@@ -23,7 +23,7 @@ namespace {
 QString S(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
-TfrmDetalheAnimaisOutrosLotes::TfrmDetalheAnimaisOutrosLotes(QWidget* parent, Conexao* conexao)
+TfrmDetalheAnimaisOutrosLotes::TfrmDetalheAnimaisOutrosLotes(Conexao& conexao, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, S("frmDetalheAnimaisOutrosLotes"),
@@ -121,25 +121,8 @@ bool TfrmDetalheAnimaisOutrosLotes::eventFilter(QObject* objeto, QEvent* evento)
 void TfrmDetalheAnimaisOutrosLotes::CarregaLista(int ACdAnimal, int ACdLoteItemOrigemDG,
                                                  TEnumOrdemDiagnostico ANumeroDGOriginal, bool ABuscaOriginal)
 {
-    Conexao& conexao = m_conexao ? *m_conexao : ConexaoFazendaAtual();
-    QString sql = S("SELECT L_ORIGEM.CDLOTE AS CDLOTEORIGEM, L_ORIGEM.NOME AS NOMELOTEORIGEM, "
-                    "LI_ORIGEM.ORDEM AS ORDEMORIGEM, L.CDLOTE, L.NOME, LI.ORDEM AS FASE, DA.NUMERODG "
-                    "FROM DIAGNOSTICOANIMAL DA "
-                    "JOIN LOTEITEMDIAGNOSTICOANIMAL LDA ON LDA.CDLOTEITEMDIAGNOSTICOANIMAL = DA.CDLOTEITEMDIAGNOSTICOANIMAL "
-                    "JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = LDA.CDLOTEANIMAL "
-                    "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                    "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
-                    "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-                    "JOIN LOTEITEM LI_ORIGEM ON LI_ORIGEM.CDLOTEITEM = DA.CDLOTEITEMORIGEM "
-                    "JOIN LOTE L_ORIGEM ON L_ORIGEM.CDLOTE = LI_ORIGEM.CDLOTE "
-                    "WHERE A.CDANIMAL = :CDANIMAL ");
-    sql += ABuscaOriginal
-        ? S("AND DA.CDLOTEITEMORIGEM = :CDLOTEITEMORIGEM AND DA.NUMERODGORIGINAL = :NUMERODGORIGINAL")
-        : S("AND LI.CDLOTEITEM = :CDLOTEITEMORIGEM AND DA.NUMERODG = :NUMERODGORIGINAL");
-    sql += S(" ORDER BY DA.NUMERODG, DA.CDDIAGNOSTICOANIMAL");
-    QSqlQuery q = conexao.Consulta(sql, {{S("CDANIMAL"), ACdAnimal},
-                                         {S("CDLOTEITEMORIGEM"), ACdLoteItemOrigemDG},
-                                         {S("NUMERODGORIGINAL"), int(ANumeroDGOriginal) + 1}});
+    QSqlQuery q = ConsultasPopupsLote::DiagnosticosEmOutrosLotes(m_conexao, ACdAnimal, ACdLoteItemOrigemDG,
+                                                                 int(ANumeroDGOriginal) + 1, ABuscaOriginal);
     m_modelo->removeRows(0, m_modelo->rowCount());
     while (q.next()) {
         QList<QStandardItem*> itens;

@@ -18,7 +18,7 @@ class TfrmDetalheAnimaisOutrosLotes : public QDialog {
     Q_OBJECT
 public:
     // `conexao` null: the program's farm connection.
-    explicit TfrmDetalheAnimaisOutrosLotes(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    explicit TfrmDetalheAnimaisOutrosLotes(Conexao& conexao, QWidget* parent = nullptr);
 
     // Fills the list and shows the window modally. With ABuscaOriginal, the diagnoses that
     // originate from that phase and round; otherwise those made in that phase in that round.
@@ -44,6 +44,6 @@ protected:
 private:
     // Lays each group over the visible part of its columns.
     void PosicionaGrupos();
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     QStandardItemModel* m_modelo = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "TfrmIATFIndividual.h"
+#include "batches/regras/ConsultasPopupsLote.h"
 
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "TfrmPopupExecutaManejos.h"
@@ -209,18 +210,7 @@ void TfrmIATFIndividual::SaiIdEletronica()
 
 void TfrmIATFIndividual::CarregaMatriz(int cdAnimal)
 {
-    QSqlQuery q = m_conexao.Consulta(
-        QStringLiteral("SELECT FIRST 1 LA.CDLOTEANIMAL, LA.CDLOTEITEM, LA.CICLICIDADE, LA.ESCORE, LA.CDREPRODUTORIATF, "
-                       "LA.CDSITUACAOANIMAL, AN.IDENTIFICACAOELETRONICA, AN.NUMERO, LI.DTIATF, LT.CDESTACAO, "
-                       "LT.NOME AS NOMELOTE, CR.NOME AS COMPOSICAO, TA.NOME AS CATEGORIA, SA.NOME AS SITUACAO "
-                       "FROM LOTEANIMAL LA JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
-                       "JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL JOIN LOTE LT ON LT.CDLOTE = LI.CDLOTE "
-                       "LEFT JOIN COMPOSICAORACIAL CR ON CR.CDCOMPOSICAORACIAL = AN.CDCOMPOSICAORACIAL "
-                       "LEFT JOIN TIPOANIMAL TA ON TA.CDTIPOANIMAL = COALESCE(LA.CDTIPOANIMAL, AN.CDTIPOANIMAL) "
-                       "LEFT JOIN SITUACAOANIMAL SA ON SA.CDSITUACAOANIMAL = LA.CDSITUACAOANIMAL "
-                       "WHERE AN.CDANIMAL = :CDANIMAL AND COALESCE(LA.CADASTRADOPELODG, 0) = 0 "
-                       "ORDER BY LI.DTIATF DESC"),
-        {{QStringLiteral("CDANIMAL"), cdAnimal}});
+    QSqlQuery q = ConsultasPopupsLote::UltimaLinhaDaMatriz(m_conexao, cdAnimal);
     if (!q.next()) {
         ExibeMensagem(RetornaMensagem(QStringLiteral("MSG191")));
         LimpaAnimal(false);

@@ -1,4 +1,5 @@
 #include "TfrmPopupAlteracaoColetivaLote.h"
+#include "batches/regras/ConsultasListasLote.h"
 
 #include "ListasLote.h"
 #include "TGravacaoSegundoPlano.h"
@@ -264,21 +265,16 @@ void TfrmPopupAlteracaoColetivaLote::CriaComponenteValor(TComboBoxDigitavel* cho
             break;
         }
         case T::tciComposicaoRacial:
-            PreencheComboSQL(*combo, m_conexao,
-                             QStringLiteral("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL WHERE ATIVO = 1 "
-                                            "ORDER BY NOME"),
-                             QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"));
+            PreencheComboConsulta(*combo, m_conexao,
+                                  ConsultasListasLote::Composicoes(ConsultasListasLote::TOrdemComposicoes::ocAtivasPorNome));
             break;
         case T::tciCategoriaAnimal:
-            PreencheComboSQL(*combo, m_conexao,
-                             QStringLiteral("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 "
-                                            "ORDER BY NOME"),
-                             QStringLiteral("CDTIPOANIMAL"), QStringLiteral("NOME"));
+            PreencheComboConsulta(*combo, m_conexao,
+                                  ConsultasListasLote::Categorias(ConsultasListasLote::TOrdemDescricoes::odNomePorNome));
             break;
         case T::tciSituacaoAnimal:
-            PreencheComboSQL(*combo, m_conexao,
-                             QStringLiteral("SELECT CDSITUACAOANIMAL, NOME FROM SITUACAOANIMAL ORDER BY NOME"),
-                             QStringLiteral("CDSITUACAOANIMAL"), QStringLiteral("NOME"));
+            PreencheComboConsulta(*combo, m_conexao,
+                                  ConsultasListasLote::Situacoes(ConsultasListasLote::TOrdemDescricoes::odNomePorNome));
             break;
         case T::tciCiclicidade:
             AdicionaCodigos(*combo, {{QStringLiteral("S"), QStringLiteral("Sim")},

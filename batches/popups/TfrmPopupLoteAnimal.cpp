@@ -1,4 +1,6 @@
 #include "TfrmPopupLoteAnimal.h"
+#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/ConsultasPopupsLote.h"
 
 #include "batches/regras/EdicaoLoteAnimal.h"
 #include "ListasLote.h"
@@ -358,15 +360,10 @@ void TfrmPopupLoteAnimal::MontaTela()
     PreenchePessoasPerfil(*frame("CDINSEMINADORIATF"), m_conexao, 4);
     PreenchePessoasPerfil(*frame("CDTECNICOIATF"), m_conexao, 5);
     PreencheReprodutores(*frameReprodutorIATF->ComboEditavel, m_conexao);
-    PreencheComboSQL(*frameComposicaoDLA->ComboEditavel, m_conexao,
-                     QStringLiteral("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY NOME"),
-                     QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"));
-    PreencheComboSQL(*cbSituacaoInclusao, m_conexao,
-                     QStringLiteral("SELECT CDSITUACAOANIMAL, NOMEEXPLICACAO FROM SITUACAOANIMAL ORDER BY 2"),
-                     QStringLiteral("CDSITUACAOANIMAL"), QStringLiteral("NOMEEXPLICACAO"));
-    PreencheComboSQL(*cbCategoriaInclusao, m_conexao,
-                     QStringLiteral("SELECT CDTIPOANIMAL, NOMEEXPLICACAO FROM TIPOANIMAL WHERE CDTIPOANIMAL <> 6 ORDER BY 2"),
-                     QStringLiteral("CDTIPOANIMAL"), QStringLiteral("NOMEEXPLICACAO"));
+    using namespace ConsultasListasLote;
+    PreencheComboConsulta(*frameComposicaoDLA->ComboEditavel, m_conexao, Composicoes(TOrdemComposicoes::ocNome));
+    PreencheComboConsulta(*cbSituacaoInclusao, m_conexao, Situacoes(TOrdemDescricoes::odExplicacao));
+    PreencheComboConsulta(*cbCategoriaInclusao, m_conexao, Categorias(TOrdemDescricoes::odExplicacao));
 
     connect(btnGravar, &QPushButton::clicked, this, &TfrmPopupLoteAnimal::btnGravarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -517,10 +514,8 @@ void TfrmPopupLoteAnimal::btnGravarClick()
         const int chave = GravaLinhaEditada(m_conexao, m_cdLoteItem, m_inicial, linha);
         linha.insert(QStringLiteral("CDLOTEANIMAL"), chave);
         if (linha.value(QStringLiteral("CDANIMAL")).toInt() <= 0) {
-            QSqlQuery q = m_conexao.Consulta(QStringLiteral("SELECT CDANIMAL FROM LOTEANIMAL WHERE CDLOTEANIMAL = :C"),
-                                             {{QStringLiteral("C"), chave}});
-            if (q.next())
-                linha.insert(QStringLiteral("CDANIMAL"), q.value(0));
+            if (const QVariant animal = ConsultasPopupsLote::AnimalDaLinha(m_conexao, chave); animal.isValid())
+                linha.insert(QStringLiteral("CDANIMAL"), animal);
         }
     } catch (const ExcecaoSistema& falha) {
         // Nothing was written (one transaction); the form keeps what was typed.

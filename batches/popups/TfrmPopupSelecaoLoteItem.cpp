@@ -1,5 +1,8 @@
 #include "TfrmPopupSelecaoLoteItem.h"
 
+#include "ListasLote.h"
+#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/ConsultasPopupsLote.h"
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "gui/services/AberturaTelas.h"
@@ -19,31 +22,6 @@
 #include <QVBoxLayout>
 
 using M = TEnumTipoManejo;
-
-namespace {
-
-// The phase columns that say a step was planned: its date, and its product where it has one.
-QString CondicaoManejoFase(M manejo)
-{
-    switch (manejo) {
-    case M::tmImplante: return QStringLiteral("LI.DTIMPLANTE IS NOT NULL AND COALESCE(LI.CDPRODUTOIMPLANTE, 0) > 0");
-    case M::tmLuteolise1:
-        return QStringLiteral("LI.DTLUTEOLISE1 IS NOT NULL AND COALESCE(LI.CDPRODUTOLUTEOLISE1, 0) > 0");
-    case M::tmLuteolise2:
-        return QStringLiteral("LI.DTLUTEOLISE2 IS NOT NULL AND COALESCE(LI.CDPRODUTOLUTEOLISE2, 0) > 0");
-    case M::tmEDFF:
-        return QStringLiteral("LI.DTESTIMULODESENVOLVIMENTO IS NOT NULL AND COALESCE(LI.CDPRODUTOESTIMULODES, 0) > 0");
-    case M::tmEOV:
-        return QStringLiteral("LI.DTESTIMULOOVULATORIO IS NOT NULL AND COALESCE(LI.CDPRODUTOESTIMULOOVULATORIO, 0) > 0");
-    case M::tmRetirada: return QStringLiteral("LI.DTRETIRADA IS NOT NULL");
-    case M::tmIatf: return QStringLiteral("LI.DTIATF IS NOT NULL");
-    case M::tmImplantePrecoce: return QStringLiteral("LI.DTIMPLANTEPRECOCE IS NOT NULL");
-    case M::tmNenhum: break;
-    }
-    return {};
-}
-
-} // namespace
 
 TfrmPopupSelecaoLoteItem::TfrmPopupSelecaoLoteItem(Conexao& conexao, TTipoManejoSet manejosExigidos, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_manejosExigidos(manejosExigidos)
@@ -114,8 +92,7 @@ TfrmPopupSelecaoLoteItem::TfrmPopupSelecaoLoteItem(Conexao& conexao, TTipoManejo
 
     {
         const QSignalBlocker bloqueio(cbbEstacao);
-        PreencheComboSQL(*cbbEstacao, m_conexao, QStringLiteral("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY 2"),
-                         QStringLiteral("CDESTACAO"), QStringLiteral("NOME"));
+        PreencheComboConsulta(*cbbEstacao, m_conexao, ConsultasListasLote::Estacoes(false));
         cbbEstacao->setCurrentIndex(-1);
     }
     CarregaFases();
@@ -130,33 +107,10 @@ int TfrmPopupSelecaoLoteItem::AbrePopup()
 
 void TfrmPopupSelecaoLoteItem::CarregaFases()
 {
-    QString comando = QStringLiteral(
-        "SELECT LI.CDLOTEITEM, LI.ORDEM, L.CDLOTE, L.NOME AS NOMELOTE, L.SIGLA, E.NOME AS NOMEESTACAO, "
-        "(SELECT NUMERO_DG FROM SP_RETORNA_ORDEM_LOTEITEM(LI.CDLOTEITEM)) AS NUMERO_DG "
-        "FROM LOTE L INNER JOIN ESTACAO E ON E.CDESTACAO = L.CDESTACAO "
-        "INNER JOIN LOTEITEM LI ON LI.CDLOTE = L.CDLOTE WHERE 1 = 1");
-    QVariantMap parametros;
-    const QString estacao = RetornaChaveCombo(*cbbEstacao);
-    if (!estacao.isEmpty()) {
-        comando += QStringLiteral(" AND E.CDESTACAO = :CDESTACAO");
-        parametros.insert(QStringLiteral("CDESTACAO"), estacao.toLongLong());
-    }
-    const QString texto = edtNomeLote->text();
-    if (!texto.isEmpty()) {
-        // The typed text is a bound value: it is searched for, never read as SQL.
-        comando += QStringLiteral(" AND CAST(%1 AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-                                  "LIKE '%' || CAST(:TEXTO AS VARCHAR(100) CHARACTER SET ISO8859_1) || '%'")
-                       .arg(cbbCriterioBusca->currentIndex() == 1 ? QStringLiteral("L.SIGLA")
-                                                                  : QStringLiteral("L.NOME"));
-        parametros.insert(QStringLiteral("TEXTO"), texto);
-    }
-    for (int m = 0; m <= static_cast<int>(M::tmImplantePrecoce); ++m)
-        if (m_manejosExigidos.Contem(static_cast<M>(m)))
-            comando += QStringLiteral(" AND ") + CondicaoManejoFase(static_cast<M>(m));
-    comando += QStringLiteral(" ORDER BY L.NOME, LI.ORDEM");
-
     Grid1->setRowCount(0);
-    QSqlQuery q = m_conexao.Consulta(comando, parametros);
+    QSqlQuery q = ConsultasPopupsLote::FasesParaSelecao(m_conexao, RetornaChaveCombo(*cbbEstacao).toInt(),
+                                                        edtNomeLote->text(), cbbCriterioBusca->currentIndex() == 1,
+                                                        m_manejosExigidos);
     while (q.next()) {
         const int linha = Grid1->rowCount();
         Grid1->insertRow(linha);

@@ -1,6 +1,7 @@
 #include "TfrmPopupSelecaoLotes.h"
 
-#include "core/db/ConexoesAtuais.h"
+#include "ListasLote.h"
+#include "batches/regras/ConsultasListasLote.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"
@@ -24,7 +25,7 @@ namespace {
 QString S(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
-TfrmPopupSelecaoLotes::TfrmPopupSelecaoLotes(QWidget* parent, Conexao* conexao)
+TfrmPopupSelecaoLotes::TfrmPopupSelecaoLotes(Conexao& conexao, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, S("frmPopupSelecaoLotes"), S("Filtragem de lotes"));
@@ -89,7 +90,7 @@ TfrmPopupSelecaoLotes::TfrmPopupSelecaoLotes(QWidget* parent, Conexao* conexao)
     connect(Grid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { EscolheLote(i.row()); });
 }
 
-Conexao& TfrmPopupSelecaoLotes::C() const { return m_conexao ? *m_conexao : ConexaoFazendaAtual(); }
+Conexao& TfrmPopupSelecaoLotes::C() const { return m_conexao; }
 
 void TfrmPopupSelecaoLotes::Prepara(TTipoManejoSet AFasesSelecionadas, int ACdEstacao, int ACdLoteItemOrigem,
                                     int ACdLoteExcecao)
@@ -102,9 +103,7 @@ void TfrmPopupSelecaoLotes::Prepara(TTipoManejoSet AFasesSelecionadas, int ACdEs
     CdLoteItemRetorno = 0;
     cbbSetor->clear();
     cbbSetor->addItem(QString(), QString());
-    PreencheComboSQL(*cbbSetor, C(),
-                     S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"),
-                     S("CDSETOR"), S("NOME"));
+    PreencheComboConsulta(*cbbSetor, C(), ConsultasListasLote::SetoresAtivos());
     m_listaSugestaoAoMostrar = !NomeLoteSugestao.isEmpty();
 }
 

@@ -23,7 +23,7 @@ class TfrmPopupSelecaoLotes : public QDialog {
     Q_OBJECT
 public:
     // `conexao` null: the program's farm connection.
-    explicit TfrmPopupSelecaoLotes(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    explicit TfrmPopupSelecaoLotes(Conexao& conexao, QWidget* parent = nullptr);
 
     // Shows the screen modally; the CDLOTEITEM of the chosen batch's last phase, or 0 when
     // the user left without choosing.
@@ -63,7 +63,7 @@ private:
     Conexao& C() const;
     void Lista(const QString& nomeExato);
 
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     QStandardItemModel* m_modelo = nullptr;
     QList<TLoteFiltrado> m_lotes;
     bool m_listaSugestaoAoMostrar = false;

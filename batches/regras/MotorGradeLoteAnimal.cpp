@@ -1,5 +1,10 @@
 #include "MotorGradeLoteAnimal.h"
 
+#include "batches/regras/DecisaoMatrizExistente.h"
+#include "batches/regras/DonoGradeLoteAnimal.h"
+#include "batches/regras/ExclusaoLinhasLote.h"
+#include "batches/regras/ExportacaoCsvGradeLote.h"
+#include "batches/regras/ParametrosLinhaLote.h"
 #include "batches/regras/TdmLoteAnimal.h"
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
@@ -52,56 +57,6 @@ QDate LeData(const QString& texto)
     return FormatoBR::LeData(texto).value_or(QDate());
 }
 
-// The "NOME=valor" lines of a defaults list (bare "NOME" lines carry nothing).
-QHash<QString, QString> LePadroes(const QStringList& linhas)
-{
-    QHash<QString, QString> padroes;
-    for (const QString& linha : linhas) {
-        const int i = linha.indexOf(QLatin1Char('='));
-        if (i > 0 && i + 1 < linha.size())
-            padroes.insert(linha.left(i).toUpper(), linha.mid(i + 1));
-    }
-    return padroes;
-}
-
-// Of the columns of a whole row, those of the cells that differ from their values when the
-// row was last loaded or saved. The order goes along when a column of the row is written;
-// the number when a column of the animal is, or the category, which the writer spreads over
-// the cow's rows of the season by her number.
-TArrayOfParametroGravacao SoCelulasAlteradas(const TArrayOfParametroGravacao& todos, const TDadoIatf& linha)
-{
-    const TParametroGravacao* ordem = nullptr;
-    const TParametroGravacao* numero = nullptr;
-    TArrayOfParametroGravacao alterados;
-    bool daLinha = false, doAnimal = false;
-    for (const TParametroGravacao& p : todos) {
-        const TReferenciaCampoIATF* ref = ReferenciaPorNomeCampo(p.NomeParametro);
-        if (!ref || p.NomeTabela != ref->NomeTabela) {
-            if (p.NomeParametro == QLatin1String("ORDEM") && p.NomeTabela == QLatin1String("LOTEANIMAL"))
-                ordem = &p;
-            else
-                alterados.append(p);   // not a cell: written as before
-            continue;
-        }
-        if (ref->Campo == C::NumeroAnimal) {
-            numero = &p;
-            continue;
-        }
-        if (!linha.Alterado(ref->Campo))
-            continue;
-        alterados.append(p);
-        if (ref->NomeTabela == QLatin1String("ANIMAL") || ref->Campo == C::Categoria)
-            doAnimal = true;
-        if (ref->NomeTabela == QLatin1String("LOTEANIMAL"))
-            daLinha = true;
-    }
-    if (daLinha && ordem)
-        alterados.prepend(*ordem);
-    if (doAnimal && numero)
-        alterados.append(*numero);
-    return alterados;
-}
-
 // The 12 step columns and cells by which the phase's step dates are read.
 struct TDataEtapa {
     M manejo;
@@ -118,21 +73,6 @@ constexpr TDataEtapa DatasEtapas[] = {
     {M::tmImplantePrecoce, "DTIMPLANTEPRECOCE"},
 };
 
-// The cells of a row's CSV line, in the header's order; the IATF-order text follows.
-constexpr C ColunasCsv[] = {
-    C::NumeroAnimal,       C::IdentEletronica,     C::ComposicaoRacial,   C::DataNascimento,
-    C::TipoNascimento,     C::Categoria,           C::SituacaoAnimal,     C::DataUltimoParto,
-    C::Escore,             C::HrImplante,          C::ProdutoImplante,    C::EstrogenioImplante,
-    C::DoseEstrogenio,     C::UsoImplante,         C::ResponsavelImplante, C::ProdutoLuteolise1,
-    C::DoseLuteolise1,     C::ProdutoLuteolise2,   C::DoseLuteolise2,     C::Rbe,
-    C::Ecg,                C::ProdutoEstimuloDes,  C::DoseEstimuloDes,    C::ProdutoEstimuloOvu,
-    C::DoseEstimuloOvu,    C::HrRetirada,          C::ResponsavelRetirada, C::StatusImpRetirada,
-    C::ReprodutorIATF,     C::PartidaSemenIATF,    C::InseminadorIATF,    C::TecnicoIATF,
-    C::Ciclicidade,        C::TemperaturaRetal,    C::DescongeladorIATF,  C::VacinaReprodutivaIATF,
-    C::SupGorduraIATF,     C::SuplementoP4,        C::UsouGnRH,           C::SuplementoVitaminico,
-    C::Observacao,
-};
-
 } // namespace
 
 TMotorGradeLoteAnimal::TMotorGradeLoteAnimal(Conexao& conexao) : m_conexao(conexao)
@@ -144,6 +84,20 @@ TMotorGradeLoteAnimal::TMotorGradeLoteAnimal(Conexao& conexao) : m_conexao(conex
 }
 
 TMotorGradeLoteAnimal::~TMotorGradeLoteAnimal() = default;
+
+IDonoGradeLoteAnimal& TMotorGradeLoteAnimal::Dono() const
+{
+    static IDonoGradeLoteAnimal semDono;
+    return m_dono ? *m_dono : semDono;
+}
+
+void TMotorGradeLoteAnimal::AtualizaFasePeloDono()
+{
+    if (const auto situacao = Dono().SituacaoDaFase()) {
+        m_fase = situacao->Fase;
+        BoExisteAnimalDoLoteAnterior = situacao->ExisteAnimalDoLoteAnterior;
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // Opening a phase
@@ -549,8 +503,6 @@ QString TMotorGradeLoteAnimal::ValidaObrigatorios(const TDadoIatf& linha, TEnumT
 
 QString TMotorGradeLoteAnimal::ValidaProdutosDosesLinha(const TDadoIatf& linha) const
 {
-    if (!MetodoValidaProdutos)
-        return {};
     const struct {
         M manejo;
         C produto;
@@ -565,7 +517,7 @@ QString TMotorGradeLoteAnimal::ValidaProdutosDosesLinha(const TDadoIatf& linha) 
         {M::tmEOV, C::ProdutoEstimuloOvu, C::DoseEstimuloOvu, "Dose", "Estímulo ovulatório"},
     };
     for (const auto& r : regras) {
-        const QString msg = MetodoValidaProdutos(r.manejo, linha.Valor(r.produto), linha.Valor(r.dose),
+        const QString msg = Dono().RegraProdutoDose(r.manejo, linha.Valor(r.produto), linha.Valor(r.dose),
                                                  QString::fromUtf8(r.labelDose), QStringLiteral("Produto"),
                                                  QString::fromUtf8(r.titulo));
         if (!msg.isEmpty())
@@ -606,8 +558,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                                                                                         TEnumCampoIatf campo)
 {
     using R = TResultadoGravacao;
-    if (AntesDeGravar)
-        AntesDeGravar();
+    AtualizaFasePeloDono();
     linha.SetErroGravacao({});
     bool alteraCategoriaAnterior = false;
     const QString numero = linha.Valor(C::NumeroAnimal).trimmed();
@@ -665,8 +616,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                 for (int m = 0; m < 8; ++m)
                     if (m_fase.Datas[m].isValid())
                         habilitados.Inclui(M(m));
-                std::optional<TTipoManejoSet> escolha =
-                    SelecaoFasesDoLote ? SelecaoFasesDoLote(habilitados) : std::optional<TTipoManejoSet>(habilitados);
+                const std::optional<TTipoManejoSet> escolha = Dono().EtapasDaNovaMatriz(habilitados);
                 if (!escolha) {
                     linha.SetValor(C::NumeroAnimal, {});
                     linha.SetValorAntigo(C::NumeroAnimal, {});
@@ -680,15 +630,14 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
                     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG203")),
                                   TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
                     return R::rgAbortado;
-                if (ValidaEtapasObrigatorias &&
-                    !ValidaEtapasObrigatorias(*escolha, false, linha.CodigoLoteAnimal.toInt()))
+                if (!Dono().EtapasDaLinhaAceitas(*escolha, false, linha.CodigoLoteAnimal.toInt()))
                     return R::rgAbortado;
                 linha.ManejosSelecionados = *escolha;
             }
             QDate ultimoParto;
-            if (CamposPadroes) {
-                const auto padroes = LePadroes(CamposPadroes(false, linha.ManejosSelecionados,
-                                                             std::max(0, linha.CodigoLoteAnimal.toInt())));
+            if (const auto linhasPadrao = Dono().PadroesDaLinha(false, linha.ManejosSelecionados,
+                                                                std::max(0, linha.CodigoLoteAnimal.toInt()))) {
+                const auto padroes = ParametrosLinhaLote::LePadroes(*linhasPadrao);
                 ultimoParto = LeData(padroes.value(QStringLiteral("DTULTIMOPARTO")));
             }
             acao = MatrizValida(numero, alteraCategoriaAnterior, ultimoParto, linha.CodigoAnimal);
@@ -834,7 +783,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
     // stay as the database holds them. Rewriting them unchanged would still cost the commit
     // their pages, and the change log a row written and removed for each.
     if (!linha.NovoRegistro && acao == Acao::tpUsarExistente && !linha.Alterado(C::NumeroAnimal))
-        parametros = SoCelulasAlteradas(parametros, linha);
+        parametros = ParametrosLinhaLote::SoCelulasAlteradas(parametros, linha);
     if (m_celulaNaoGravar) {
         const TReferenciaCampoIATF& recusada = ReferenciaCampo(*m_celulaNaoGravar);
         parametros.erase(std::remove_if(parametros.begin(), parametros.end(),
@@ -847,9 +796,9 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
 
     // On any failure the row gets its temporary key back.
     try {
-        const bool loteEmEdicao = LoteEmEdicao && LoteEmEdicao();
+        const bool loteEmEdicao = Dono().LoteNaoGravado();
         if (linha.DaFaseAnterior && BoExisteAnimalDoLoteAnterior && linha.NovoRegistro && loteEmEdicao) {
-            if (ProcedimentoGravacao && !ProcedimentoGravacao())
+            if (!Dono().GravaLoteAntesDaLinha())
                 throw ErroParaUsuario(QString::fromUtf8("O lote e a fase não foram gravados: a linha não foi gravada."));
             const int chave =
                 ConsultaValor(m_conexao, QStringLiteral("LOTEANIMAL"), QStringLiteral("CDLOTEANIMAL"),
@@ -866,7 +815,7 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
             }
         }
         if (linha.NovoRegistro) {
-            if (loteEmEdicao && ProcedimentoGravacao && !ProcedimentoGravacao())
+            if (loteEmEdicao && !Dono().GravaLoteAntesDaLinha())
                 throw ErroParaUsuario(QString::fromUtf8("O lote e a fase não foram gravados: a linha não foi gravada."));
             const int chave = RetornaProximoCodigo(m_conexao, QStringLiteral("GEN_LOTEANIMAL"));
             if (linha.Ordem == 0 || linha.Ordem == 999999) {
@@ -920,76 +869,25 @@ TMotorGradeLoteAnimal::TResultadoGravacao TMotorGradeLoteAnimal::GravaCampoLinha
         if (!linha.Valor(C::ReprodutorIATF).isEmpty())
             linha.OrdemIatf = QString::number(linha.OrdemIatf.toInt() + 1);
     }
-    if (!linha.Valor(C::ReprodutorIATF).isEmpty() && HabilitaModeloManejo)
-        HabilitaModeloManejo(false);
+    if (!linha.Valor(C::ReprodutorIATF).isEmpty())
+        Dono().LinhaComTouroGravada();
     return R::rgGravado;
 }
 
 TEnumTipoAcaoCadastroAnimal TMotorGradeLoteAnimal::MatrizValida(const QString& numero, bool& alteraCategoriaAnterior,
                                                                  const QDate& dataUltimoParto, int cdAnimalMatriz)
 {
-    auto vaca = RetornaAnimal(m_conexao, numero, TEnumTipoBuscaAnimal::tpaBuscaPeloNumero, m_fase.CdEstacao);
-    if (!vaca)
-        return Acao::tpCadastrar;
-    if (cdAnimalMatriz == 0 || cdAnimalMatriz == vaca->CdAnimal)
-        return Acao::tpUsarExistente;
-
-    auto nome = [&](const char* tabela, const char* chave, int codigo) {
-        return ConsultaValor(m_conexao, QLatin1String(tabela), QStringLiteral("NOME"),
-                             QLatin1String(chave) + QStringLiteral(" = :C"), {{QStringLiteral("C"), codigo}})
-            .toString();
-    };
-    const QString raca = nome("COMPOSICAORACIAL", "CDCOMPOSICAORACIAL", vaca->CdComposicaoRacial);
-    const QString categoria = nome("TIPOANIMAL", "CDTIPOANIMAL", vaca->CdTipoAnimal);
-    const QString situacao = nome("SITUACAOANIMAL", "CDSITUACAOANIMAL", vaca->CdSituacaoAnimal);
-    QString texto = MontaMensagemMatrizExistente(vaca->Numero, vaca->IdentificacaoEletronica, raca, categoria, situacao,
-                                                 vaca->DtNascimento);
-    const bool avanca = AvancaCategoriaAnimal(m_conexao, vaca->CdAnimal, m_fase.CdEstacao, m_fase.DataIatf());
-    if (avanca)
-        texto += QString::fromUtf8("\r\r*Se a opção for SIM, utilizar a matriz, será mostrada uma próxima tela, com a "
-                                   "opção de atualizar a categoria e a data do último parto, em função das informações "
-                                   "da estação de monta anterior.");
-    const auto simNao = TBotaoMensagem::Sim | TBotaoMensagem::Nao;
-    if (ExibeMensagem(texto, simNao, TBotaoMensagem::Nao) == TBotaoMensagem::Sim) {
-        if (avanca) {
-            const TRecDiagnostico dg =
-                RetornaDGAnterior(m_conexao, vaca->CdAnimal, m_fase.CdEstacao, 0, m_fase.DataIatf(), 0);
-            const QDate partoAnterior =
-                ConsultaValor(m_conexao, QStringLiteral("LOTEANIMAL"), QStringLiteral("DTULTIMOPARTO"),
-                              QStringLiteral("CDLOTEITEM = :F AND CDANIMAL = :A"),
-                              {{QStringLiteral("F"), dg.CdLoteItem}, {QStringLiteral("A"), vaca->CdAnimal}})
-                    .toDate();
-            const int proxima = MapaOrdemCronologicaCategAnimal().value(vaca->CdTipoAnimal, vaca->CdTipoAnimal);
-            const QString de = categoria;
-            const QString para = nome("TIPOANIMAL", "CDTIPOANIMAL", proxima);
-            auto data = [](const QDate& d) { return d.isValid() ? FormatoBR::Data(d) : QStringLiteral("Vazio"); };
-            const QString pergunta =
-                partoAnterior == dataUltimoParto
-                    ? QString::fromUtf8("Deseja atualizar as informações da matriz, em função dos registros "
-                                        "reprodutivos da estação de monta anterior?\rCategoria - De: %1 - Para: %2\rA "
-                                        "situação (Parida ou Solteira) poderá ser atualizada no grid.")
-                          .arg(de, para)
-                    : QString::fromUtf8("Deseja atualizar as informações da matriz, em função dos registros "
-                                        "reprodutivos da estação de monta anterior?\r\rCategoria - De: %1 - Para: "
-                                        "%2\rData do último parto - De: %3 - Para: %4\rA situação (Parida ou "
-                                        "Solteira) poderá ser atualizada no grid.")
-                          .arg(de, para, data(partoAnterior), data(dataUltimoParto));
-            if (ExibeMensagem(pergunta, simNao, TBotaoMensagem::Nao) == TBotaoMensagem::Sim)
-                alteraCategoriaAnterior = true;
-        }
-        return Acao::tpUsarExistente;
-    }
-    if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG107")), simNao, TBotaoMensagem::Nao) == TBotaoMensagem::Sim)
-        return Acao::tpBaixarERecadastrar;
-    return Acao::tpNaoUsar;
+    return DecideMatrizExistente(m_conexao, m_fase.CdEstacao, m_fase.DataIatf(), numero, alteraCategoriaAnterior,
+                                 dataUltimoParto, cdAnimalMatriz);
 }
 
 void TMotorGradeLoteAnimal::PreencheDadosPadrao(TDadoIatf& linha, bool preencheDadosAnimal, bool alteraTipoAnimal)
 {
-    if (!CamposPadroes)
+    const auto linhasPadrao =
+        Dono().PadroesDaLinha(InclusaoIndividual, linha.ManejosSelecionados, std::max(0, linha.CodigoLoteAnimal.toInt()));
+    if (!linhasPadrao)
         return;
-    const auto padroes = LePadroes(CamposPadroes(InclusaoIndividual, linha.ManejosSelecionados,
-                                                 std::max(0, linha.CodigoLoteAnimal.toInt())));
+    const auto padroes = ParametrosLinhaLote::LePadroes(*linhasPadrao);
     auto aplica = [&](const char* chave, C campo) {
         const auto it = padroes.constFind(QLatin1String(chave));
         if (it == padroes.constEnd())
@@ -1138,8 +1036,7 @@ TMotorGradeLoteAnimal::TTotalizadores TMotorGradeLoteAnimal::AtualizaTotalizador
 
 void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
 {
-    if (AntesDeGravar)
-        AntesDeGravar();
+    AtualizaFasePeloDono();
     TListaChaves gravadas;
     // The numbers of the rows, read before they leave the grid.
     QStringList numeros;
@@ -1153,65 +1050,9 @@ void TMotorGradeLoteAnimal::ExcluiLinhasGrid(const QStringList& cdLoteAnimais)
                 numeros << numero;
     }
     const bool marcaPorNumero = BoExisteAnimalDoLoteAnterior && !numeros.isEmpty();
-    if (!gravadas.isEmpty() || marcaPorNumero) {
-        TransacaoGuard transacao(m_conexao);
-        const int faseAnterior = m_fase.Ordem - 1;
-        QStringList numerosMarcados;
-        for (const TListaChaves& parte : DivideListaChaves(gravadas)) {
-            QSqlQuery q = m_conexao.Consulta(
-                QStringLiteral("SELECT LA.CDANIMAL, LA.CDLOTEANIMAL FROM LOTEANIMAL LA "
-                               "WHERE COALESCE(LA.CDANIMAL, 0) > 0 AND LA.CDLOTEANIMAL IN (%1)")
-                    .arg(TextoListaChaves(parte)));
-            QList<QPair<int, int>> linhas;
-            while (q.next())
-                linhas.append({q.value(0).toInt(), q.value(1).toInt()});
-            for (const auto& [cdAnimal, cdLoteAnimal] : linhas) {
-                DesvinculaAnimalLote(m_conexao, cdAnimal, cdLoteAnimal);
-                if (!BoExisteAnimalDoLoteAnterior)
-                    continue;
-                QSqlQuery anterior = m_conexao.Consulta(
-                    QStringLiteral("SELECT FIRST 1 LA.CDLOTEANIMAL, A.NUMERO FROM LOTEANIMAL LA "
-                                   "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                                   "WHERE LA.CDANIMAL = :ANIMAL AND LI.CDLOTE = :LOTE AND LI.ORDEM = :ORDEM "
-                                   "AND LA.REPLICADOPARAPROXIMAIATF = 0"),
-                    {{QStringLiteral("ANIMAL"), cdAnimal}, {QStringLiteral("LOTE"), m_fase.CdLote},
-                     {QStringLiteral("ORDEM"), faseAnterior}});
-                if (anterior.next()) {
-                    const int chaveAnterior = anterior.value(0).toInt();
-                    numerosMarcados << anterior.value(1).toString();
-                    m_conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 "
-                                                     "WHERE CDLOTEANIMAL = :CHAVE"),
-                                      {{QStringLiteral("CHAVE"), chaveAnterior}});
-                }
-            }
-            m_conexao.Executa(QStringLiteral("DELETE FROM LOTEANIMAL WHERE CDLOTEANIMAL IN (%1)").arg(TextoListaChaves(parte)));
-        }
-        // A cow carried over and not stored yet has no row here, only her number: her row of
-        // the previous phase is marked all the same, so that the phase's save does not carry
-        // her in again.
-        if (marcaPorNumero) {
-            QSet<QString> jaMarcados;
-            for (const QString& n : numerosMarcados)
-                jaMarcados.insert(n.trimmed().toUpper());
-            for (const QString& numero : numeros) {
-                if (jaMarcados.contains(numero.toUpper()))
-                    continue;
-                QSqlQuery anterior = m_conexao.Consulta(
-                    QStringLiteral("SELECT FIRST 1 LA.CDLOTEANIMAL FROM LOTEANIMAL LA "
-                                   "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                                   "WHERE COALESCE(LA.CDANIMAL, 0) > 0 AND LI.CDLOTE = :LOTE AND LI.ORDEM = :ORDEM "
-                                   "AND UPPER(A.NUMERO) = UPPER(:NUMERO)"),
-                    {{QStringLiteral("LOTE"), m_fase.CdLote}, {QStringLiteral("ORDEM"), faseAnterior},
-                     {QStringLiteral("NUMERO"), numero}});
-                if (anterior.next())
-                    m_conexao.Executa(QStringLiteral("UPDATE LOTEANIMAL SET REPLICADOPARAPROXIMAIATF = 1 "
-                                                     "WHERE CDLOTEANIMAL = :CHAVE"),
-                                      {{QStringLiteral("CHAVE"), anterior.value(0).toInt()}});
-                jaMarcados.insert(numero.toUpper());
-            }
-        }
-        transacao.Confirma();
-    }
+    if (!gravadas.isEmpty() || marcaPorNumero)
+        ExclusaoLinhasLote::ExcluiLinhasGravadas(m_conexao, m_fase.CdLote, m_fase.Ordem, gravadas, numeros,
+                                                 BoExisteAnimalDoLoteAnterior);
     // Out of the grid, with their ticks and their places among the blank rows.
     for (const QString& chave : cdLoteAnimais) {
         const int i = IndiceLinhaPorChave(chave.trimmed());
@@ -1328,25 +1169,5 @@ void TMotorGradeLoteAnimal::AplicaBusca()
 
 QStringList TMotorGradeLoteAnimal::ExportaCsvGrid(const QString& titulo) const
 {
-    QStringList linhas;
-    linhas << titulo;
-    QString cabecalho;
-    for (C campo : ColunasCsv)
-        cabecalho += TextoCelulaCsv(ReferenciaCampo(campo).Cabecalho) + QLatin1Char(';');
-    cabecalho += QStringLiteral("IATF;");
-    linhas << cabecalho;
-    for (int i = 0; i < TotalLinhas(); ++i) {
-        const TDadoIatf& linha = Linha(i);
-        if (linha.Valor(C::NumeroAnimal).trimmed().isEmpty() && linha.Valor(C::PartidaSemenIATF).isEmpty())
-            continue;
-        QString texto;
-        for (C campo : ColunasCsv) {
-            const TReferenciaCampoIATF& ref = ReferenciaCampo(campo);
-            texto += TextoCelulaCsv(TextoCsvLoteAnimal(ref.NomeCampo, linha.Valor(campo), TextoCampo(linha, campo))) +
-                     QLatin1Char(';');
-        }
-        texto += TextoCelulaCsv(linha.OrdemIatf) + QLatin1Char(';');
-        linhas << texto;
-    }
-    return linhas;
+    return ExportacaoCsvGradeLote::LinhasCsv(*this, titulo);
 }

@@ -15,13 +15,14 @@
 #include <vector>
 
 class Conexao;
+class IDonoGradeLoteAnimal;
 class QSqlQuery;
 
 // The row engine of the cow grid of a phase, without widgets: the phase's rows and
 // their lookup lists, the cell map, rows built and filled from stored data, and the save
 // of one edited cell with every check before it. The grid's model (ModeloGradeLoteAnimal)
-// shows it; the batch editor drives it through the callbacks below. Everything runs on
-// the user-interface thread on the connection given.
+// shows it; the one that holds the phase answers its questions (IDonoGradeLoteAnimal).
+// Everything runs on the user-interface thread on the connection given.
 class TMotorGradeLoteAnimal {
 public:
     // The phase the rows belong to, with its batch and season and its step dates.
@@ -59,29 +60,17 @@ public:
 
     Conexao& ConexaoGrade() const { return m_conexao; }
 
-    // --- What the batch editor hands in -----------------------------------------------
-    // Saves the batch and the phase (GravaLote); false when the save was refused, which
-    // stops the cell save. Called only while LoteEmEdicao answers true.
-    std::function<bool()> ProcedimentoGravacao;
-    std::function<bool()> LoteEmEdicao;
-    // The product/dose rule of one step: the message, empty when it holds.
-    std::function<QString(TEnumTipoManejo, const QString& cdProduto, const QString& dose, const QString& labelCampoDose,
-                          const QString& labelTituloCombo, const QString& tituloTipoProduto)>
-        MetodoValidaProdutos;
-    // The default values of a new row ("NOME=valor" lines).
-    std::function<QStringList(bool incIndividual, TTipoManejoSet manejos, int cdLoteAnimal)> CamposPadroes;
-    // The editor's check of the header data of the chosen steps.
-    std::function<bool(TTipoManejoSet manejos, bool inclusaoIndividual, int cdLoteAnimal)> ValidaEtapasObrigatorias;
-    // The phase-selection dialog offered when a cow's number is typed into a new row:
-    // the steps chosen among those offered, nothing when it was cancelled. Unset, every
-    // offered step is taken.
-    std::function<std::optional<TTipoManejoSet>(TTipoManejoSet habilitados)> SelecaoFasesDoLote;
-    std::function<void(bool)> HabilitaModeloManejo;
-    // Runs first in every cell save and every deletion of rows: the editor gives the engine
-    // its header's phase (dates typed and not yet saved) and its carry-over state here.
-    std::function<void()> AntesDeGravar;
+    // --- Its owner ---------------------------------------------------------------------
+    // The one that holds the phase answers the engine's few questions (what to save first,
+    // which steps to ask for, the header's defaults and product rule; see
+    // DonoGradeLoteAnimal.h). None set: IDonoGradeLoteAnimal's own answers. Not owned.
+    void DefineDono(IDonoGradeLoteAnimal* dono) { m_dono = dono; }
+    IDonoGradeLoteAnimal& Dono() const;
+    // The phase and the carry-over state as the owner shows them now (SituacaoDaFase); every
+    // cell save and deletion of rows begins with it.
+    void AtualizaFasePeloDono();
     // The writer of one cow row with its animal row: TdmLoteAnimal::GravaLoteAnimal unless
-    // replaced.
+    // replaced (tests and benchmarks count or fail the writes here).
     std::function<void(Conexao& conexao, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
                        const TArrayOfParametroGravacao& parametros, TEnumTipoAcaoCadastroAnimal acaoCadastroAnimal,
                        TEnumTipoAcaoCrud acao)>
@@ -90,7 +79,8 @@ public:
     QHash<TEnumTipoManejo, QStringList> CamposObrigatoriosPorFase;
     // Columns whose header field is mandatory on the editor's screen.
     QHash<QString, bool> CamposCabecalhoObrigatorios;
-    // The phase holds cows carried over from the previous phase that the batch save inserts.
+    // The phase holds cows carried over from the previous phase that the batch save inserts
+    // (the owner's SituacaoDaFase sets it before each save).
     bool BoExisteAnimalDoLoteAnterior = false;
 
     // An inclusion from the editor's entry line is under way.
@@ -179,7 +169,7 @@ public:
     // and register again, or do not use the number (questions asked as needed).
     TEnumTipoAcaoCadastroAnimal MatrizValida(const QString& numero, bool& alteraCategoriaAnterior,
                                               const QDate& dataUltimoParto, int cdAnimalMatriz);
-    // Writes the default values of the editor (CamposPadroes) into the row's cells.
+    // Writes the owner's default values (PadroesDaLinha) into the row's cells.
     void PreencheDadosPadrao(TDadoIatf& linha, bool preencheDadosAnimal, bool alteraTipoAnimal);
 
     // --- Ticks, counters, deletion --------------------------------------------------------
@@ -241,6 +231,7 @@ private:
     void ReordenaExibicao(const std::function<bool(int, int)>& menor);
 
     Conexao& m_conexao;
+    IDonoGradeLoteAnimal* m_dono = nullptr;
     TFase m_fase;
     TListasGradeIatf m_listas;
     std::vector<std::unique_ptr<TDadoIatf>> m_linhas;

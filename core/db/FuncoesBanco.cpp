@@ -128,3 +128,14 @@ void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& val
                     {{QStringLiteral("VALOR"), valor}});
 }
 
+QString PadraoLikeContendo(const QString& texto)
+{
+    QString escapado;
+    escapado.reserve(texto.size() + 4);
+    for (const QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escapado += u'\\';
+        escapado += c;
+    }
+    return u'%' + escapado + u'%';
+}

@@ -38,3 +38,8 @@ void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& val
 
 // True for a plain SQL identifier (letters, digits, '_' and '$', starting with a letter).
 bool IdentificadorValido(const QString& nome);
+
+// The pattern of a LIKE that finds `texto` anywhere: "%" + the text + "%", the text's own
+// "%", "_" and "\\" escaped with "\\", so that they are only characters. The statement
+// writes the LIKE with ESCAPE '\\'; the pattern can be twice the text plus two long.
+QString PadraoLikeContendo(const QString& texto);

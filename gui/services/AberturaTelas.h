@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 
@@ -27,11 +28,11 @@ void PreparaFormulario(QWidget* formulario);
 // The window state set back to normal when it is minimised.
 void RestauraFormulario(QWidget* formulario);
 
-// Creates a screen of class T into `referencia` and prepares it; when one exists already
-// it is brought back (into `referencia` when that is empty) and no new one is made. The
-// screen is not shown.
-template <class T>
-T* AbreFormulario(T*& referencia);
+// Creates a screen of class T into `referencia` (with the constructor's arguments given,
+// such as its connection) and prepares it; when one exists already it is brought back
+// (into `referencia` when that is empty) and no new one is made. The screen is not shown.
+template <class T, class... Argumentos>
+T* AbreFormulario(T*& referencia, Argumentos&&... argumentos);
 // The same by class name, for the classes of the screen registry (RegistroTelas.h).
 QWidget* AbreFormulario(const QString& classe, QWidget*& referencia);
 
@@ -98,8 +99,8 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
-template <class T>
-T* AbreFormulario(T*& referencia)
+template <class T, class... Argumentos>
+T* AbreFormulario(T*& referencia, Argumentos&&... argumentos)
 {
     CursorEspera cursor;
     if (FormularioJaCriado(T::staticMetaObject)) {
@@ -108,7 +109,7 @@ T* AbreFormulario(T*& referencia)
         RestauraFormulario(referencia);
         return referencia;
     }
-    referencia = new T();
+    referencia = new T(std::forward<Argumentos>(argumentos)...);
     try {
         PreparaFormulario(referencia);
     } catch (...) {

@@ -24,6 +24,7 @@
 #include "gui/frames/TFrameComboboxPopup.h"
 #include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "support/EditorLoteTeste.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
@@ -114,7 +115,7 @@ class tst_AcoesGradeCadastroLote : public QObject {
 
     Conexao& Banco() { return m_banco->C(); }
     int Fase() const { return m_fazenda.fases.first(); }
-    TGradeLoteAnimal& Grade() { return *m_tela->GradeLoteAnimal; }
+    TGradeLoteAnimal& Grade() { return *m_tela->Grade(); }
 
     // Ticks the first `quantas` rows of the grid with the space bar on their tick cells.
     void MarcaLinhas(int quantas)
@@ -188,7 +189,7 @@ private slots:
         // Each cow's semen batch is one of her bull's, as the row editor checks at every save.
         c.Executa(QStringLiteral("UPDATE LOTEANIMAL SET CDREPRODUTORIATF = 1, CDPARTIDASEMENIATF = 44"));
 
-        m_tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
+        m_tela = std::make_unique<TfrmCadastroLoteComSemIATF>(Banco());
         TPopupLoteComSemIATFParametros abertura;
         abertura.Edicao = true;
         abertura.Cdlote = m_fazenda.lotes.first();
@@ -197,7 +198,7 @@ private slots:
         m_tela->resize(1366, 900);
         m_tela->show();
         QVERIFY(QTest::qWaitForWindowActive(m_tela.get()));
-        m_tela->AjustaSecoes(m_tela->expInclusao, m_tela->expDados, nullptr);
+        m_tela->AjustaSecoes(Secao(*m_tela, "expInclusao"), Secao(*m_tela, "expDados"), nullptr);
         QCOMPARE(Grade().Modelo().rowCount(), 50);
     }
     void cleanup()
@@ -242,7 +243,7 @@ private slots:
                     popup.grab().save(Capturas() + QStringLiteral("/cadastro_lote_executa_manejo.png"));
                 QTest::mouseClick(popup.btnExecutaManejo, Qt::LeftButton);
             }, &visto);
-            QTest::mouseClick(m_tela->btnExecutaManejoSelec, Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>(*m_tela, "btnExecutaManejoSelec"), Qt::LeftButton);
             QVERIFY(visto);
             QVERIFY2(mensagens.Textos().contains(QStringLiteral("MSG180")), qPrintable(mensagens.Textos().join('|')));
             QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND ") + QLatin1String(etapa.condicao)), 40);
@@ -257,7 +258,7 @@ private slots:
         QVERIFY(!Banco().EmTransacao());
         QVERIFY(m_tela->isVisible());
         // Every cow has a bull: no model may move the dates any more; no early implant yet.
-        QVERIFY(!m_tela->frameModeloDG->isEnabled());
+        QVERIFY(!Controle<TFrameComboboxPopup>(*m_tela, "frameModeloDG")->isEnabled());
         QVERIFY(m_tela->findChild<QGroupBox*>(QStringLiteral("grbImplantePrecoce"))->isEnabled());
     }
 
@@ -270,7 +271,7 @@ private slots:
         RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [] { return new CadastroPessoaFalso; });
         MarcaLinhas(3);
         const TListaChaves marcadas = ChavesDasLinhas(0, 3);
-        const QString inseminadorCabecalho = RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel);
+        const QString inseminadorCabecalho = RetornaChaveCombo(*Controle<TFrameComboboxPopup>(*m_tela, "frameInseminadorIATF")->ComboEditavel);
         bool visto = false;
         NoPopup<TfrmPopupExecutaManejos>(this, [&](TfrmPopupExecutaManejos& popup) {
             popup.DefineIntervaloDisparo(0);
@@ -281,7 +282,7 @@ private slots:
             QCOMPARE(RetornaChaveCombo(*popup.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
             QTest::mouseClick(popup.btnExecutaManejo, Qt::LeftButton);
         }, &visto);
-        QTest::mouseClick(m_tela->btnExecutaManejoSelec, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(*m_tela, "btnExecutaManejoSelec"), Qt::LeftButton);
         QVERIFY(visto);
         QCOMPARE(Conta(Banco(), Em(marcadas) + QStringLiteral(" AND CDINSEMINADORIATF = 77")), 3);
         auto& modelo = Grade().Modelo();
@@ -295,8 +296,8 @@ private slots:
         QVERIFY(combo->findData(QStringLiteral("77")) >= 0);
         QTest::keyClick(combo, Qt::Key_Escape);
         // The header's person lists offer her too, keeping what they had chosen.
-        QVERIFY(m_tela->frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
-        QCOMPARE(RetornaChaveCombo(*m_tela->frameInseminadorIATF->ComboEditavel), inseminadorCabecalho);
+        QVERIFY(Controle<TFrameComboboxPopup>(*m_tela, "frameTecnicoIATF")->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(*m_tela, "frameInseminadorIATF")->ComboEditavel), inseminadorCabecalho);
     }
 
     // "Limpar manejo p/ selecionadas": the step choice offers the phase's steps, none ticked;
@@ -319,7 +320,7 @@ private slots:
             escolha.grab().save(Capturas() + QStringLiteral("/cadastro_lote_selecao_fases.png"));
             QTest::mouseClick(escolha.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         }, &visto);
-        QTest::mouseClick(m_tela->btnLimparManejoSelec, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(*m_tela, "btnLimparManejoSelec"), Qt::LeftButton);
         QVERIFY(visto);
         // The phase has no date for luteolysis 2, the follicular stimulus or the early implant.
         QCOMPARE(oferecidos, (QStringList{"chkImplante", "chkLuteolise1", "chkEstOvulatorio", "chkRetirada", "chkIatf"}));

@@ -10,6 +10,7 @@
 #include "core/dominio/CamposPorManejo.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "gui/services/TListaImagens.h"
+#include "support/DonoGradeTeste.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -85,18 +86,18 @@ private slots:
                             {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")},
                             {QStringLiteral("CDPRODUTOIMPLANTE"), 1}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        QVERIFY(tela.GradeLoteAnimal);
-        QVERIFY(tela.expDados->isAncestorOf(tela.GradeLoteAnimal));
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), 2);
-        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 2"));
+        QVERIFY(tela.Grade());
+        QVERIFY(Secao(tela, "expDados")->isAncestorOf(tela.Grade()));
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), 2);
+        QCOMPARE(tela.Grade()->lblTotalLinhas->text(), QStringLiteral("Total 2"));
 
         // A cow's observation typed in the grid: her row is updated.
-        auto* direita = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+        auto* direita = tela.Grade()->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
         QVERIFY(direita);
-        auto& modelo = tela.GradeLoteAnimal->Modelo();
-        auto& motor = tela.GradeLoteAnimal->Motor();
+        auto& modelo = tela.Grade()->Modelo();
+        auto& motor = tela.Grade()->Motor();
         const QModelIndex obs = modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QStringLiteral("42"))),
                                              TModeloGradeLoteAnimal::ColunaDoCampo(C::Observacao));
         direita->setFocus();
@@ -113,10 +114,11 @@ private slots:
 
         // The batch's note changed and not saved, then a new cow typed into a new row: the
         // header is saved with her row.
-        tela.edtObservacaoLoteDLA->setText(QStringLiteral("nota do lote"));
-        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
-        QTest::mouseClick(tela.GradeLoteAnimal->btnAcrescentarLinha, Qt::LeftButton);
-        auto* esquerda = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+        Controle<QLineEdit>(tela, "edtObservacaoLoteDLA")->setText(QStringLiteral("nota do lote"));
+        TDonoGradeTeste dono(motor);
+        dono.TodasAsEtapas();
+        QTest::mouseClick(tela.Grade()->btnAcrescentarLinha, Qt::LeftButton);
+        auto* esquerda = tela.Grade()->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
         auto* numero = esquerda->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
         QVERIFY(numero);
         QTest::keyClicks(numero, QStringLiteral("43"));
@@ -127,14 +129,14 @@ private slots:
                  QStringList{QStringLiteral("1")});
         QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT OBSERVACAO FROM LOTE WHERE CDLOTE = %1").arg(lote)),
                  QStringList{QStringLiteral("nota do lote")});
-        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 3"));
+        QCOMPARE(tela.Grade()->lblTotalLinhas->text(), QStringLiteral("Total 3"));
         QVERIFY(!Banco().EmTransacao());
         QVERIFY(tela.isVisible());
 
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
         QDir().mkpath(pasta);
         tela.resize(1366, 900);
-        tela.AjustaSecoes(tela.expInclusao, tela.expDados, nullptr);
+        tela.AjustaSecoes(Secao(tela, "expInclusao"), Secao(tela, "expDados"), nullptr);
         QTest::qWait(50);
         QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_grade.png")));
     }
@@ -151,10 +153,11 @@ private slots:
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("51"), 2),
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        auto& motor = tela.GradeLoteAnimal->Motor();
-        motor.SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+        auto& motor = tela.Grade()->Motor();
+        TDonoGradeTeste dono(motor);
+        dono.TodasAsEtapas();
         const auto gravador = motor.GravaLoteAnimal;
         bool falha = true;
         motor.GravaLoteAnimal = [&](Conexao& c, int cdLoteItem, int cdLoteAnimal, int cdEstacao,
@@ -165,9 +168,9 @@ private slots:
             gravador(c, cdLoteItem, cdLoteAnimal, cdEstacao, parametros, acaoAnimal, acao);
         };
 
-        tela.edtObservacaoLoteDLA->setText(QStringLiteral("nota que fica"));
-        QTest::mouseClick(tela.GradeLoteAnimal->btnAcrescentarLinha, Qt::LeftButton);
-        auto* esquerda = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
+        Controle<QLineEdit>(tela, "edtObservacaoLoteDLA")->setText(QStringLiteral("nota que fica"));
+        QTest::mouseClick(tela.Grade()->btnAcrescentarLinha, Qt::LeftButton);
+        auto* esquerda = tela.Grade()->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid1"));
         auto digitaNumero = [&] {
             auto* numero = esquerda->findChild<QLineEdit*>(QStringLiteral("edtNumero"));
             QVERIFY(numero);
@@ -183,11 +186,11 @@ private slots:
         QVERIFY(!Banco().EmTransacao());
         QCOMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("0")});
         QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QString()});
-        QVERIFY(motor.LoteEmEdicao());
+        QVERIFY(motor.Dono().LoteNaoGravado());
 
         // The same number typed again once the writer works: the header goes with it.
         falha = false;
-        const auto& modelo = tela.GradeLoteAnimal->Modelo();
+        const auto& modelo = tela.Grade()->Modelo();
         const QModelIndex celula = modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QStringLiteral("52"))),
                                                 TModeloGradeLoteAnimal::ColunaDoCampo(C::NumeroAnimal));
         QVERIFY(celula.isValid());
@@ -197,7 +200,7 @@ private slots:
         digitaNumero();
         QTRY_COMPARE(LinhasDaConsulta(Banco(), contaVaca), QStringList{QStringLiteral("1")});
         QCOMPARE(LinhasDaConsulta(Banco(), nota), QStringList{QStringLiteral("nota que fica")});
-        QVERIFY(!motor.LoteEmEdicao());
+        QVERIFY(!motor.Dono().LoteNaoGravado());
     }
 
     // A person, a bull and a semen batch added with the header's "+" are offered at once in
@@ -219,11 +222,11 @@ private slots:
                        {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
                         {QStringLiteral("CDPRODUTOIMPLANTE"), 1}, {QStringLiteral("TIPONASCIMENTO"), QStringLiteral("I")}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        auto& modelo = tela.GradeLoteAnimal->Modelo();
-        auto& motor = tela.GradeLoteAnimal->Motor();
-        auto* direita = tela.GradeLoteAnimal->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
+        auto& modelo = tela.Grade()->Modelo();
+        auto& motor = tela.Grade()->Motor();
+        auto* direita = tela.Grade()->findChild<TVisaoGradeLoteAnimal*>(QStringLiteral("Grid2"));
         const auto celula = [&](const char* numero, C campo) {
             return modelo.index(modelo.LinhaModelo(motor.RetornaIndexLinhaAnimal(QLatin1String(numero))),
                                 TModeloGradeLoteAnimal::ColunaDoCampo(campo));
@@ -245,18 +248,18 @@ private slots:
             Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (704, 77, 4)"));
             return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
         };
-        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "frameInseminadorIATF")->btnIncluirCombo, Qt::LeftButton);
         CadastroFalso::Grava = [this] {
             Banco().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
             return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
         };
-        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "frameReprodutorIATF")->btnIncluirCombo, Qt::LeftButton);
         CadastroFalso::Grava = [this] {
             Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
                                            "VALUES (990, 1, 99, 'P990', 1)"));
             return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
         };
-        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->btnIncluirCombo, Qt::LeftButton);
         QCOMPARE(celula("61", C::InseminadorIATF).data().toString(), inseminadorDe61);
 
         // Cow 62: the new inseminator, the new bull and then its new semen batch, each chosen

@@ -1,261 +1,18 @@
 // The inclusion line inside the batch editor: a phase reopened, F11, a known cow's number
 // typed with her search list, "Implante" ticked, "Próxima": her row is in the database with
 // the header's implant product, the grid shows her and the line waits for the next cow.
-// Also what the line takes from the cow's row or last movement and from the header, its
-// step ticks from the phase's dates, its own field order, the remembered tag switch and its
-// width.
+// Also what the line takes from the cow's row or last movement, the cows of other batches,
+// the reference quantity, and the refusals that leave the grid as the database holds it.
 
-#include "batches/grid/ModeloGradeLoteAnimal.h"
-#include "batches/regras/MotorGradeLoteAnimal.h"
-#include "batches/grid/TGradeLoteAnimal.h"
-#include "batches/editor/TInclusaoIndividual.h"
-#include "batches/editor/TSecaoExpansivel.h"
-#include "batches/editor/TfraInclusaoMatriz.h"
-#include "batches/editor/TfraPesqAnimais.h"
-#include "batches/editor/TfrmCadastroLoteComSemIATF.h"
-#include "core/dataset/FormatoBR.h"
-#include "batches/grid/VisaoGradeLoteAnimal.h"
-#include "core/dominio/CamposPorManejo.h"
-#include "core/dominio/FazendaAtiva.h"
-#include "core/dominio/TMapaCampoObrigatorio.h"
-#include "gui/controls/FuncoesCombo.h"
-#include "gui/frames/IInterfacePopupCadastro.h"
-#include "gui/controls/TComboBoxDigitavel.h"
-#include "gui/services/RegistroTelas.h"
-#include "gui/frames/TFrameComboboxPopup.h"
-#include "gui/controls/TComboBoxDigitavel.h"
-#include "gui/frames/TframeData.h"
-#include "gui/services/TListaImagens.h"
-#include "core/inicio/EstadoPrograma.h"
-#include "support/FazendaTeste.h"
-#include "support/LinhasBanco.h"
-#include "support/ServicoMensagensRoteirizado.h"
-#include "support/EditorLoteTeste.h"
+#include "InclusaoLoteTeste.h"
 
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QRadioButton>
-#include <QGroupBox>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QtTest>
-
-namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
-
-// Which of the line's eight step ticks are enabled and ticked, as "10010111".
-QString Mascara(const TfraInclusaoMatriz& linha, bool marcadas)
-{
-    QString m;
-    for (const QCheckBox* c : linha.chkEtapas)
-        m += (marcadas ? c->isChecked() : c->isEnabled()) ? QLatin1Char('1') : QLatin1Char('0');
-    return m;
-}
-
-} // namespace
-// A register opened by a "+": it stores what `Salva` gives for the parameters received and
-// answers with that row, as the real register does after "Gravar".
-class CadastroFalso : public QWidget, public IInterfacePopupCadastro {
-public:
-    static inline std::function<TChaveValor(const QStringList& parametros)> Salva;
-    static inline QStringList Recebidos;
-    TPopupInclusao AbrePopup(const TPopupInclusao& popup) override
-    {
-        Recebidos = popup.ListaParams ? *popup.ListaParams : QStringList();
-        TPopupInclusao resultado;
-        if (Salva)
-            resultado.ChaveValor = Salva(Recebidos);
-        return resultado;
-    }
-};
-
-class tst_InclusaoNoCadastroLote : public QObject {
+class tst_InclusaoNoCadastroLote : public InclusaoLoteTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    std::function<int()> m_fonte;
-
-    Conexao& Banco() { return m_banco->C(); }
-    QString Valor(const QString& sql) { return LinhasDaConsulta(Banco(), sql).value(0); }
-
-    // A first phase (insemination on 11/04/2024) of a batch of its own season whose header
-    // passes its checks; the tag names the season and the sector.
-    int NovaFase(const QString& tag, int& lote, const QVariantMap& outros = {})
-    {
-        const int estacao = m_banco->Estacao(tag);
-        lote = m_banco->Lote(estacao, tag);
-        const int setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
-                                          {{QStringLiteral("NOME"), tag}, {QStringLiteral("CDFAZENDA"), 1}});
-        Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
-                        {{QStringLiteral("S"), setor}, {QStringLiteral("L"), lote}});
-        return m_banco->Fase(lote, 1, QDate(2024, 4, 11), outros);
-    }
-    // A cow row of the phase: category 3, situation 2, implant product 1 unless told.
-    int VacaNaFase(int fase, const QString& numero, QVariantMap outros = {})
-    {
-        const QVariantMap padroes{{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
-                                  {QStringLiteral("CDPRODUTOIMPLANTE"), 1}};
-        for (auto it = padroes.constBegin(); it != padroes.constEnd(); ++it)
-            if (!outros.contains(it.key()))
-                outros.insert(it.key(), it.value());
-        return m_banco->Linha(fase, m_banco->Animal(numero, 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}}), outros);
-    }
-    // The editor on the phase with its inclusion line open (F11).
-    TfraInclusaoMatriz* Abre(TfrmCadastroLoteComSemIATF& tela, int lote, int fase)
-    {
-        if (!AbreNaFase(tela, lote, fase))
-            return nullptr;
-        QTest::keyClick(&tela, Qt::Key_F11);
-        auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
-        if (linha)
-            DesmarcaEtapas(linha);
-        return linha;
-    }
-    // The steps the phase's dates ticked when the editor opened, unticked: each test ticks
-    // the steps it needs.
-    static void DesmarcaEtapas(TfraInclusaoMatriz* linha)
-    {
-        for (QCheckBox* etapa : linha->chkEtapas)
-            etapa->setChecked(false);
-    }
-    // The number typed and taken (Enter), the cow's data as told.
-    static void Digita(TfraInclusaoMatriz* linha, const QString& numero, const QString& situacao = QStringLiteral("2"))
-    {
-        linha->edtNumeroInclusao->setFocus();
-        QTest::keyClicks(linha->edtNumeroInclusao, numero);
-        QTest::keyClick(linha->edtNumeroInclusao, Qt::Key_Return);
-        SelecionaChaveCombo(*linha->cbComposicaoInclusao, QStringLiteral("1"));
-        SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3"));
-        SelecionaChaveCombo(*linha->cbSituacaoInclusao, situacao);
-    }
-    static void Marca(QAbstractButton* caixa, bool marcada)
-    {
-        if (caixa->isChecked() != marcada) {
-            caixa->setFocus();
-            QTest::keyClick(caixa, Qt::Key_Space);
-        }
-    }
-    // Implant, removal (status normal) and insemination with bull 1, semen batch 3 and
-    // inseminator 5, each chosen in the line's own list (the bull first: his batches follow).
-    // False when a list does not hold the item.
-    static bool PreencheIATF(TfraInclusaoMatriz* linha)
-    {
-        for (int etapa : {0, 5, 6})
-            Marca(linha->chkEtapas[etapa], true);
-        Marca(linha->rbNormalInclusao, true);
-        const QPair<QComboBox*, const char*> chaves[] = {
-            {linha->cbReprodutorInclusao, "1"}, {linha->cbPartidaInclusao, "3"}, {linha->cbInseminadorInclusao, "5"}};
-        for (const auto& [combo, chave] : chaves)
-            if (!Escolhe(combo, QLatin1String(chave)))
-                return false;
-        return true;
-    }
-    // The item of that key chosen in the combo as the user does: the combo takes the focus,
-    // then the item is picked. False when the combo does not offer it.
-    static bool Escolhe(QComboBox* combo, const QString& chave)
-    {
-        combo->setFocus();
-        return SelecionaChaveCombo(*combo, chave);
-    }
-    static QStringList Itens(const QComboBox* combo)
-    {
-        QStringList itens;
-        for (int i = 0; i < combo->count(); ++i)
-            itens << combo->itemText(i);
-        return itens;
-    }
-
-    // The editor open on a stored phase, at its own size, with the entry line's section open.
-    std::unique_ptr<TfrmCadastroLoteComSemIATF> AbreFase(int lote, int fase)
-    {
-        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
-        if (!AbreNaFase(*tela, lote, fase))
-            return nullptr;
-        QTest::keyClick(tela.get(), Qt::Key_F11);
-        return tela;
-    }
-    // A batch of its own season with one phase inseminating on `iatf`.
-    struct TLoteTeste {
-        int estacao = 0, lote = 0, fase = 0;
-    };
-    TLoteTeste NovoLote(const QString& nome, const QDate& iatf, const QVariantMap& fase = {})
-    {
-        TLoteTeste t;
-        t.estacao = m_banco->Estacao(nome);
-        t.lote = m_banco->Lote(t.estacao, nome);
-        t.fase = m_banco->Fase(t.lote, 1, iatf, fase);
-        return t;
-    }
-    static QString Capturas()
-    {
-        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
-        QDir().mkpath(pasta);
-        return pasta;
-    }
-
-    // The editor opened on a new batch's phase with `vacas` cows, F11 pressed: the inclusion
-    // line is open beside the grid.
-    void AbreFaseComVacas(TfrmCadastroLoteComSemIATF& tela, const QString& nome, int vacas)
-    {
-        const int estacao = m_banco->Estacao(nome);
-        const int lote = m_banco->Lote(estacao, nome);
-        const int setor = m_banco->Insere(QStringLiteral("SETOR"), QStringLiteral("CDSETOR"),
-                                          {{QStringLiteral("NOME"), nome}, {QStringLiteral("CDFAZENDA"), 1}});
-        Banco().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S WHERE CDLOTE = :L"),
-                        {{QStringLiteral("S"), setor}, {QStringLiteral("L"), lote}});
-        const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), vacas}});
-        for (int i = 1; i <= vacas; ++i)
-            m_banco->Linha(fase, m_banco->Animal(nome + QLatin1Char('-') + QString::number(i), 2),
-                           {{QStringLiteral("CDTIPOANIMAL"), 2}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
-                            {QStringLiteral("ORDEM"), i}});
-        TPopupLoteComSemIATFParametros p;
-        p.Edicao = true;
-        p.Cdlote = lote;
-        p.Cdloteitem = fase;
-        tela.Prepara(p);
-        tela.resize(1366, 900);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
-        QTest::keyClick(&tela, Qt::Key_F11);
-        QVERIFY(tela.expInclusao->Aberta());
-    }
-
 private slots:
-    void initTestCase()
-    {
-        InicializaRecursosInterface();
-        CarregaCamposPorManejo();
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        m_fonte = DefineFonteFazendaAtiva([] { return 1; });
-        for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_ANIMAL"})
-            Banco().Consulta(QStringLiteral("SELECT GEN_ID(%1, 100000) FROM RDB$DATABASE").arg(QLatin1String(gerador))).next();
-        Banco().Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = 1 WHERE CDPRODUTO IN (1, 2)"));
-        // Person 5 inseminates, person 6 is a technician.
-        Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5001, 5, 4)"));
-        Banco().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES (5002, 6, 5)"));
-        // Bull T2's batches, one of them no longer in use; and a used-up one of bull T1.
-        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
-                                       "VALUES (9201, 1, 2, 'Q ativa', 1)"));
-        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
-                                       "VALUES (9202, 1, 2, 'Q inativa', 0)"));
-        Banco().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME, ATIVA) "
-                                       "VALUES (9203, 1, 1, 'P inativa', 0)"));
-        for (const char* classe : {"TfrmCadastroTouros", "TfrmCadastroPartidaSemen", "TfrmCadastroPessoa"})
-            RegistraClasseTelaTeste(QLatin1String(classe), [] { return new CadastroFalso; });
-    }
-    void cleanup() { LiberaMapaCamposObrigatorios(); }
-    void cleanupTestCase()
-    {
-        DefineFonteFazendaAtiva(m_fonte);
-        m_banco.reset();
-    }
+    void initTestCase() { IniciaBanco(); }
+    void cleanup() { Limpa(); }
+    void cleanupTestCase() { EncerraBanco(); }
 
     void vacaPelaLinhaDeInclusao()
     {
@@ -274,13 +31,13 @@ private slots:
         for (const char* n : {"512", "1512", "5120"})
             m_banco->Animal(QLatin1String(n), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
-        QVERIFY(tela.expInclusao->Aberta());
+        QVERIFY(Secao(tela, "expInclusao")->Aberta());
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         QVERIFY(linha);
-        QVERIFY(tela.expInclusao->isAncestorOf(linha));
+        QVERIFY(Secao(tela, "expInclusao")->isAncestorOf(linha));
 
         linha->edtNumeroInclusao->setFocus();
         QTest::keyClicks(linha->edtNumeroInclusao, QStringLiteral("512"));
@@ -307,8 +64,8 @@ private slots:
                                                           "LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
                                                           "WHERE A.NUMERO = '512' AND LA.CDLOTEITEM = %1").arg(fase)),
                  QStringList{QStringLiteral("2|1|3")});
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), 2);
-        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total 2"));
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), 2);
+        QCOMPARE(tela.Grade()->lblTotalLinhas->text(), QStringLiteral("Total 2"));
         QVERIFY(linha->edtNumeroInclusao->text().isEmpty());
         QVERIFY(linha->edtNumeroInclusao->hasFocus());
         QVERIFY(!Banco().EmTransacao());
@@ -325,12 +82,12 @@ private slots:
     void gradeVaiParaAVacaIncluida()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         AbreFaseComVacas(tela, QStringLiteral("Rolagem"), 40);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         DesmarcaEtapas(linha);
-        TVisaoGradeLoteAnimal* esquerda = tela.GradeLoteAnimal->VisaoEsquerda();
-        esquerda->setCurrentIndex(tela.GradeLoteAnimal->Modelo().index(0, 1));
+        TVisaoGradeLoteAnimal* esquerda = tela.Grade()->VisaoEsquerda();
+        esquerda->setCurrentIndex(tela.Grade()->Modelo().index(0, 1));
         esquerda->scrollToTop();
 
         linha->edtNumeroInclusao->setFocus();
@@ -343,11 +100,11 @@ private slots:
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}));
 
-        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const TMotorGradeLoteAnimal& motor = tela.Grade()->Motor();
         const int indice = motor.RetornaIndexLinhaAnimal(QStringLiteral("R-NOVA"));
         QVERIFY(indice >= 0);
         QVERIFY(motor.Linha(indice).CodigoLoteAnimal.toLongLong() > 0);
-        const int linhaModelo = tela.GradeLoteAnimal->Modelo().LinhaModelo(indice);
+        const int linhaModelo = tela.Grade()->Modelo().LinhaModelo(indice);
         QVERIFY(linhaModelo > 20);   // below the rows the grid shows at first
         QCOMPARE(esquerda->currentIndex().row(), linhaModelo);
         QVERIFY(esquerda->viewport()->rect().contains(esquerda->visualRect(esquerda->currentIndex())));
@@ -373,7 +130,7 @@ private slots:
         QFETCH(QStringList, mensagens);
         QFETCH(QString, final);
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         AbreFaseComVacas(tela, QStringLiteral("Situacao ") + QLatin1String(QTest::currentDataTag()), 1);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
         QVERIFY(SelecionaChaveCombo(*linha->cbCategoriaInclusao, QStringLiteral("3")));
@@ -406,7 +163,7 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         int lote = 0;
         const int fase = NovaFase(QStringLiteral("listas"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         // The bulls (kind 6) by number, the people by role; no bull yet, so no batch.
@@ -473,10 +230,10 @@ private slots:
         ServicoMensagensRoteirizado mensagens;
         int lote = 0;
         const int fase = NovaFase(QStringLiteral("mais"), lote, {{QStringLiteral("QTDEANIMAIS"), 20}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        QVERIFY(!tela.expDLA->Aberta());
+        QVERIFY(!Secao(tela, "expDLA")->Aberta());
         Marca(linha->chkComIA, true);
         QVERIFY(Escolhe(linha->cbReprodutorInclusao, QStringLiteral("2")));
         QVERIFY(Escolhe(linha->cbInseminadorInclusao, QStringLiteral("5")));
@@ -485,7 +242,7 @@ private slots:
             const int touro = m_banco->Animal(QStringLiteral("T10"), 6);
             return TChaveValor{QString::number(touro), QStringLiteral("T10")};
         };
-        tela.frameReprodutorIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "frameReprodutorIATF")->btnIncluirCombo->click();
         QVERIFY(Itens(linha->cbReprodutorInclusao).contains(QStringLiteral("T10")));
         QCOMPARE(RetornaChaveCombo(*linha->cbReprodutorInclusao), QStringLiteral("2"));
         QCOMPARE(Itens(linha->cbPartidaInclusao), (QStringList{"Q ativa", "Q inativa"}));
@@ -501,13 +258,13 @@ private slots:
                             {{QStringLiteral("T"), touro}});
             return TChaveValor{QStringLiteral("9210"), QStringLiteral("Q nova")};
         };
-        tela.framePartidaIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->btnIncluirCombo->click();
         QCOMPARE(CadastroFalso::Recebidos, (QStringList{"REPRODUTOR", "REPRODUTOR=2"}));
         QCOMPARE(Valor(QStringLiteral("SELECT CDANIMAL FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 9210")), QStringLiteral("2"));
         QCOMPARE(RetornaChaveCombo(*linha->cbPartidaInclusao), QStringLiteral("9210"));
         QCOMPARE(QApplication::focusWidget(), linha->cbPartidaInclusao);
         // The header has no bull: its batch list stays empty.
-        QCOMPARE(tela.framePartidaIATF->ComboEditavel->count(), 0);
+        QCOMPARE(Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->ComboEditavel->count(), 0);
 
         CadastroFalso::Salva = [this](const QStringList&) {
             const int pessoa = m_banco->Insere(QStringLiteral("PESSOA"), QStringLiteral("CDPESSOA"),
@@ -518,7 +275,7 @@ private slots:
                                 {{QStringLiteral("CDPESSOA"), pessoa}, {QStringLiteral("CDPERFIL"), perfil}});
             return TChaveValor{QString::number(pessoa), QStringLiteral("Ana Nova")};
         };
-        tela.frameInseminadorIATF->btnIncluirCombo->click();
+        Controle<TFrameComboboxPopup>(tela, "frameInseminadorIATF")->btnIncluirCombo->click();
         QCOMPARE(Itens(linha->cbInseminadorInclusao), (QStringList{"Ana Nova", "Pessoa 5"}));
         QCOMPARE(RetornaChaveCombo(*linha->cbInseminadorInclusao), QStringLiteral("5"));
         QCOMPARE(Itens(linha->cbTecnicoInclusao), (QStringList{"Ana Nova", "Pessoa 6"}));
@@ -562,7 +319,7 @@ private slots:
         m_banco->Fase(lote, 1, QDate(2024, 3, 5));
         const int fase = m_banco->Fase(lote, 2, QDate(2024, 4, 11), {{QStringLiteral("QTDEANIMAIS"), 5}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F11);
         auto* linha = tela.findChild<TfraInclusaoMatriz*>(QStringLiteral("fraInclusaoMatriz"));
@@ -640,7 +397,7 @@ private slots:
 
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
-        TfraInclusaoMatriz* linha = tela->fraInclusaoMatriz;
+        TfraInclusaoMatriz* linha = tela->LinhaEntrada();
         linha->chkComIA->setFocus();
         QTest::keyClick(linha->chkComIA, Qt::Key_Space);
         linha->edtNumeroInclusao->setFocus();
@@ -657,271 +414,6 @@ private slots:
         QCOMPARE(RetornaChaveCombo(*linha->cbReprodutorInclusao), reprodutor);
         QCOMPARE(RetornaChaveCombo(*linha->cbPartidaInclusao), reprodutor.isEmpty() ? QString() : S("44"));
         QCOMPARE(mensagens.Textos(), QStringList{});
-    }
-
-    // The line refilled from the header (what is done after each cow once the user chose
-    // to carry the header's values on), by key where the lists are sorted differently; a
-    // step unticked in the line clears its values.
-    void linhaRecebePadraoDoCabecalho()
-    {
-        ServicoMensagensRoteirizado mensagens;
-        const QDate iatf(2024, 8, 10);
-        const TLoteTeste t = NovoLote(S("Padrão"), iatf,
-                                      {{S("CDTIPOANIMAL"), 4}, {S("CDSITUACAOANIMAL"), 2}, {S("TIPONASCIMENTO"), S("E")},
-                                       {S("CICLICIDADE"), S("NI")}, {S("DTNASCIMENTO"), QDate(2020, 1, 5)},
-                                       {S("DTULTIMOPARTO"), QDate(2023, 10, 1)}, {S("STATUSIMPLANTERETIRADA"), S("PA")},
-                                       {S("CDREPRODUTORIATF"), 1}, {S("CDPARTIDASEMENIATF"), 44},
-                                       {S("CDINSEMINADORIATF"), 5}, {S("CDTECNICOIATF"), 6},
-                                       {S("SUPLEMENTOP4"), 1}, {S("CIO48H"), 1}, {S("TEMPERATURARETALIATF"), 38.5},
-                                       {S("DTIMPLANTEPRECOCE"), iatf.addDays(12)}, {S("USOIMPLANTEPRECOCE"), S("3")}});
-        auto tela = AbreFase(t.lote, t.fase);
-        QVERIFY(tela);
-        TfraInclusaoMatriz* l = tela->fraInclusaoMatriz;
-        QCOMPARE(RetornaChaveCombo(*l->cbCategoriaInclusao), S("4"));  // at opening
-        QCOMPARE(RetornaChaveCombo(*l->cbSituacaoInclusao), S("2"));
-        QCOMPARE(l->edtTemperaturaInclusao->text(), S("38,5"));
-        // The removal is dated and ticked; "IATF" and the early implant are only enabled.
-        QVERIFY(l->chkEtapas[5]->isChecked());
-        for (int etapa : {6, 7}) {
-            QVERIFY(l->chkEtapas[size_t(etapa)]->isEnabled());
-            QVERIFY(!l->chkEtapas[size_t(etapa)]->isChecked());
-            l->chkEtapas[size_t(etapa)]->setFocus();
-            QTest::keyClick(l->chkEtapas[size_t(etapa)], Qt::Key_Space);
-        }
-        // Ticking a step takes the header's values of that step.
-        QVERIFY(l->rbPerdaInclusao->isChecked());
-        QCOMPARE(RetornaChaveCombo(*l->cbReprodutorInclusao), S("1"));
-        QCOMPARE(RetornaChaveCombo(*l->cbPartidaInclusao), S("44"));
-        QCOMPARE(l->cbbUsoImplanteImplantePrecoceInclusao->currentText(), S("3"));
-
-        // The user changes the line; the refill brings the header's values back.
-        QVERIFY(SelecionaChaveCombo(*l->cbCategoriaInclusao, S("2")));
-        l->cbComposicaoInclusao->setCurrentIndex(-1);
-        l->cbbCiclicidadeInclusao->setCurrentIndex(0);
-        l->SelecionaTipoNascimento(0);
-        l->frameDtNascInclusao->edtData->clear();
-        l->SelecionaStatusRetirada(0);
-        l->cbReprodutorInclusao->setCurrentIndex(-1);
-        l->cbInseminadorInclusao->setCurrentIndex(-1);
-        l->chkDetalhesIatf[3]->setChecked(false);
-        l->cbbUsoImplanteImplantePrecoceInclusao->setCurrentIndex(0);
-        tela->AtualizaPadraoInclusao();
-        QCOMPARE(RetornaChaveCombo(*l->cbCategoriaInclusao), S("4"));
-        QCOMPARE(RetornaChaveCombo(*l->cbSituacaoInclusao), S("2"));
-        QCOMPARE(RetornaChaveCombo(*l->cbComposicaoInclusao), S("1"));
-        QCOMPARE(l->cbbCiclicidadeInclusao->currentText(), S("N/I"));
-        QVERIFY(l->rbEstimadoInclusao->isChecked());
-        QVERIFY(!l->rbInformadoInclusao->isChecked());
-        QCOMPARE(l->frameDtNascInclusao->edtData->text(), S("05/01/2020"));
-        QCOMPARE(l->frameDtUltPartoInclusao->edtData->text(), S("01/10/2023"));
-        QVERIFY(l->rbPerdaInclusao->isChecked());
-        QVERIFY(!l->rbNormalInclusao->isChecked());
-        QCOMPARE(RetornaChaveCombo(*l->cbReprodutorInclusao), S("1"));
-        QCOMPARE(RetornaChaveCombo(*l->cbPartidaInclusao), S("44"));
-        QCOMPARE(RetornaChaveCombo(*l->cbInseminadorInclusao), S("5"));
-        QCOMPARE(RetornaChaveCombo(*l->cbTecnicoInclusao), S("6"));
-        QVERIFY(l->chkDetalhesIatf[3]->isChecked());   // P4
-        QVERIFY(l->chkDetalhesIatf[6]->isChecked());   // heat at 48 h
-        QVERIFY(!l->chkDetalhesIatf[0]->isChecked());  // thawer
-        QCOMPARE(l->frameDtImplantePrecoceInclusao->edtData->text(), FormatoBR::Data(iatf.addDays(12)));
-        QCOMPARE(l->cbbUsoImplanteImplantePrecoceInclusao->currentText(), S("3"));
-
-        // The header's removal status is followed while "Retirada" is ticked in the line.
-        tela->rbNaoRetirada->setChecked(true);
-        QVERIFY(l->rbNaoRetiradaInclusao->isChecked());
-        // Unticked steps lose their values.
-        for (int etapa : {5, 6, 7}) {
-            l->chkEtapas[size_t(etapa)]->setFocus();
-            QTest::keyClick(l->chkEtapas[size_t(etapa)], Qt::Key_Space);
-        }
-        QCOMPARE(l->StatusRetiradaSelecionado(), -1);
-        QCOMPARE(l->cbReprodutorInclusao->currentIndex(), -1);
-        QVERIFY(!l->chkDetalhesIatf[3]->isChecked());
-        QVERIFY(l->edtTemperaturaInclusao->text().isEmpty());
-        QVERIFY(l->frameDtImplantePrecoceInclusao->edtData->text().trimmed().remove(QLatin1Char('/')).isEmpty());
-        QCOMPARE(l->cbbUsoImplanteImplantePrecoceInclusao->currentIndex(), -1);
-        tela->rbNormalRetirada->setChecked(true);
-        QCOMPARE(l->StatusRetiradaSelecionado(), -1);
-        QCOMPARE(mensagens.Textos(), QStringList{});
-    }
-
-    // The step ticks when the editor opens: each step with a date is enabled and ticked,
-    // "IATF" and "Imp. prec." only enabled; when the phase's cows already carry an implant,
-    // only "IATF" is ticked. A date set or cleared later does the same for its step.
-    void etapasPelasDatasDaFase_data()
-    {
-        QTest::addColumn<bool>("comImplante");
-        QTest::addColumn<QString>("habilitadas");
-        QTest::addColumn<QString>("marcadas");
-        // Implant, luteolysis 1 and 2, EDFF, EOV, removal, IATF, early implant.
-        QTest::newRow("linhas sem implante") << false << "11000111" << "11000100";
-        QTest::newRow("linhas com implante") << true << "11000111" << "00000010";
-    }
-    void etapasPelasDatasDaFase()
-    {
-        QFETCH(bool, comImplante);
-        QFETCH(QString, habilitadas);
-        QFETCH(QString, marcadas);
-        ServicoMensagensRoteirizado mensagens;
-        const QDate iatf(2024, 9, 15);
-        const TLoteTeste t = NovoLote(S("Etapas ") + QString::fromLatin1(QTest::currentDataTag()), iatf,
-                                      {{S("DTLUTEOLISE1"), iatf.addDays(-8)}, {S("DTIMPLANTEPRECOCE"), iatf.addDays(14)}});
-        m_banco->Linha(t.fase, m_banco->Animal(S("E%1").arg(t.fase)),
-                       comImplante ? QVariantMap{{S("CDPRODUTOIMPLANTE"), 1}} : QVariantMap{});
-        auto tela = AbreFase(t.lote, t.fase);
-        QVERIFY(tela);
-        const TfraInclusaoMatriz& l = *tela->fraInclusaoMatriz;
-        QCOMPARE(Mascara(l, false), habilitadas);
-        QCOMPARE(Mascara(l, true), marcadas);
-
-        // Luteolysis 2 typed into the header, then cleared; a new IATF date unticks "IATF".
-        QLineEdit* lut2 = tela->framesData[size_t(TEnumTipoManejo::tmLuteolise2)]->edtData;
-        lut2->setFocus();
-        QTest::keyClicks(lut2, FormatoBR::Data(iatf.addDays(-4)));
-        QVERIFY(l.chkEtapas[2]->isEnabled());
-        QVERIFY(l.chkEtapas[2]->isChecked());
-        lut2->selectAll();
-        QTest::keyClick(lut2, Qt::Key_Delete);
-        QVERIFY(!l.chkEtapas[2]->isEnabled());
-        QVERIFY(!l.chkEtapas[2]->isChecked());
-        l.chkComIA->setChecked(true);
-        QLineEdit* dataIatf = tela->framesData[size_t(TEnumTipoManejo::tmIatf)]->edtData;
-        dataIatf->setText(FormatoBR::Data(iatf.addDays(1)));
-        QVERIFY(l.chkComIA->isEnabled());
-        QVERIFY(!l.chkComIA->isChecked());
-        QCOMPARE(mensagens.Textos(), QStringList{});
-    }
-
-    // The line's own field order: Tab from the number goes to the score (to the tag while
-    // the tag field is on), then bull, semen batch, inseminator and "Próxima", then around
-    // the other fields back to "Próxima", skipping what is disabled; Shift+Tab goes back.
-    void ordemDosCamposDaLinha()
-    {
-        ServicoMensagensRoteirizado mensagens;
-        const TLoteTeste t = NovoLote(S("Ordem"), QDate(2024, 10, 1));
-        m_banco->Linha(t.fase, m_banco->Animal(S("O1")), {{S("CDPRODUTOIMPLANTE"), 1}});
-        auto tela = AbreFase(t.lote, t.fase);
-        QVERIFY(tela);
-        TfraInclusaoMatriz* l = tela->fraInclusaoMatriz;
-        QVERIFY(l->chkComIA->isChecked());
-        QVERIFY(!l->chkHabilitaIdEletronica->isChecked());
-        const QList<QWidget*> esperados{
-            l->edtEscoreInclusao, l->cbReprodutorInclusao, l->cbPartidaInclusao, l->cbInseminadorInclusao,
-            l->btnProxima, l->cbComposicaoInclusao, l->frameDtNascInclusao->edtData, l->rbEstimadoInclusao,
-            l->rbInformadoInclusao, l->cbCategoriaInclusao, l->cbSituacaoInclusao, l->cbbHoraAuto,
-            l->frameDtUltPartoInclusao->edtData, l->chkRefugo, l->cbbCiclicidadeInclusao, l->rbNormalInclusao,
-            l->rbPerdaInclusao, l->rbNaoRetiradaInclusao, l->rbDesconhecidoInclusao, l->cbbUsoImplante,
-            l->cbTecnicoInclusao, l->edtObservacaoInclusao, l->chkDetalhesIatf[0],
-            l->chkDetalhesIatf[1], l->chkDetalhesIatf[2], l->chkDetalhesIatf[4], l->chkDetalhesIatf[3],
-            l->edtTemperaturaInclusao, l->chkDetalhesIatf[7], l->chkDetalhesIatf[5], l->chkDetalhesIatf[6],
-            // the early implant's use is disabled without its step
-            l->btnProxima, l->cbComposicaoInclusao};
-        const auto nome = [](const QWidget* w) {
-            return w ? (w->parentWidget() && qobject_cast<TframeData*>(w->parentWidget())
-                            ? w->parentWidget()->objectName() + S(".") + w->objectName()
-                            : w->objectName())
-                     : S("(nenhum)");
-        };
-        l->edtNumeroInclusao->setFocus();
-        for (QWidget* esperado : esperados) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(nome(QApplication::focusWidget()), nome(esperado));
-        }
-        // Back from "Próxima" to the last enabled field before it.
-        l->btnProxima->setFocus();
-        QTest::keyClick(l->btnProxima, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->chkDetalhesIatf[6]));
-        // Shift+Tab walks back through the automatic hour and the implant use.
-        l->frameDtUltPartoInclusao->edtData->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->cbbHoraAuto));
-        l->cbTecnicoInclusao->setFocus();
-        QTest::keyClick(l->cbTecnicoInclusao, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->cbbUsoImplante));
-        // Enter moves on in a field, not in the number.
-        l->edtEscoreInclusao->setFocus();
-        QTest::keyClick(l->edtEscoreInclusao, Qt::Key_Return);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->cbReprodutorInclusao));
-        // Without "IATF" the quick path goes from the score straight to "Próxima".
-        l->chkComIA->setChecked(false);
-        l->edtEscoreInclusao->setFocus();
-        QTest::keyClick(l->edtEscoreInclusao, Qt::Key_Tab);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->btnProxima));
-        // The tag switch on: the number goes to the tag, the tag to the score.
-        l->chkHabilitaIdEletronica->setChecked(true);
-        l->edtNumeroInclusao->setFocus();
-        QTest::keyClick(l->edtNumeroInclusao, Qt::Key_Tab);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->edtIdEletronicoInclusao));
-        QTest::keyClick(l->edtIdEletronicoInclusao, Qt::Key_Tab);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->edtEscoreInclusao));
-        l->chkHabilitaIdEletronica->setChecked(false);
-        l->edtNumeroInclusao->setFocus();
-        QTest::keyClick(l->edtNumeroInclusao, Qt::Key_Tab);
-        QCOMPARE(nome(QApplication::focusWidget()), nome(l->edtEscoreInclusao));
-        QCOMPARE(mensagens.Textos(), QStringList{});
-    }
-
-    // The tag switch is remembered for the screen and the farm: reopening the editor gives
-    // it back, on and then off.
-    void chaveIdEletronicaLembrada()
-    {
-        ServicoMensagensRoteirizado mensagens;
-        const TLoteTeste t = NovoLote(S("Chave"), QDate(2024, 10, 8));
-        for (bool ligada : {true, false}) {
-            {
-                auto tela = AbreFase(t.lote, t.fase);
-                QVERIFY(tela);
-                QCheckBox* chave = tela->fraInclusaoMatriz->chkHabilitaIdEletronica;
-                QCOMPARE(chave->isChecked(), !ligada);
-                QTest::mouseClick(chave, Qt::LeftButton, {}, QPoint(6, chave->height() / 2));
-                QCOMPARE(chave->isChecked(), ligada);
-                QCOMPARE(tela->fraInclusaoMatriz->edtIdEletronicoInclusao->isEnabled(), ligada);
-            }
-            auto tela = AbreFase(t.lote, t.fase);
-            QVERIFY(tela);
-            QCOMPARE(tela->fraInclusaoMatriz->chkHabilitaIdEletronica->isChecked(), ligada);
-            QCOMPARE(tela->fraInclusaoMatriz->edtIdEletronicoInclusao->isEnabled(), ligada);
-            QVERIFY(!tela->fraInclusaoMatriz->fraPesqAnimais1->isVisible());
-        }
-        QCOMPARE(LinhasDaConsulta(Banco(), S("SELECT C.VALORDEFAULT FROM FORMDEFAULTCAMPOS C JOIN FORMDEFAULT F ON "
-                                             "F.CDFORMDEFAULT = C.CDFORMDEFAULT WHERE UPPER(C.NOMECAMPO) = "
-                                             "'CHKHABILITAIDELETRONICA'")),
-                 QStringList{S("0")});
-        QCOMPARE(mensagens.Textos(), QStringList{});
-    }
-
-    // At the editor's own width the F11 section needs no sideways scrolling.
-    void linhaCabeNaLargura_data()
-    {
-        QTest::addColumn<bool>("comEstilo");
-        QTest::newRow("sem folha de estilo") << false;
-        QTest::newRow("com o estilo das telas") << true;
-    }
-    void linhaCabeNaLargura()
-    {
-        QFETCH(bool, comEstilo);
-        if (comEstilo)
-            EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
-        const TLoteTeste t = NovoLote(S("Largura") + (comEstilo ? S("E") : QString()), QDate(2024, 10, 15));
-        auto tela = AbreFase(t.lote, t.fase);
-        QVERIFY(tela);
-        QCOMPARE(tela->width(), 1015);
-        tela->fraInclusaoMatriz->chkComIA->setChecked(true);
-        tela->fraInclusaoMatriz->chkEtapas[7]->setChecked(true);
-        QApplication::processEvents();
-        auto* rolagem = tela->findChild<QScrollArea*>(S("scrPrincipal"));
-        QVERIFY(rolagem);
-        tela->grab().save(QDir(Capturas()).filePath(comEstilo ? S("lote_linha_inclusao_largura_estilo.png")
-                                                              : S("lote_linha_inclusao_largura.png")));
-        QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
-        const QRect area = rolagem->viewport()->rect();
-        for (QWidget* w : {static_cast<QWidget*>(tela->fraInclusaoMatriz->rbDesconhecidoInclusao),
-                           static_cast<QWidget*>(tela->fraInclusaoMatriz->frameDtImplantePrecoceInclusao),
-                           static_cast<QWidget*>(tela->fraInclusaoMatriz->btnProxima)}) {
-            const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
-            QVERIFY2(r.right() <= area.right(), qPrintable(w->objectName()));
-        }
     }
 
     // With the reference quantity reached, the next new cow asks "MSG108" once per opening;
@@ -941,7 +433,7 @@ private slots:
         const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
         for (int i = 1; i <= 10; ++i)
             VacaNaFase(fase, prefixo + QString::number(i), {{QStringLiteral("ORDEM"), i}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const QString quantidade = QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase);
@@ -960,7 +452,7 @@ private slots:
             QCOMPARE(linha->edtNumeroInclusao->text(), prefixo + QStringLiteral("11"));
             return;
         }
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("11"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("11"));
 
         mensagens.Limpa();
         Digita(linha, prefixo + QStringLiteral("12"));
@@ -968,7 +460,7 @@ private slots:
         QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char(';'))));
         QCOMPARE(Valor(quantidade), QStringLiteral("12"));
         QCOMPARE(Valor(vacas), QStringLiteral("12"));
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("12"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("12"));
         // The raise is the program's own: no blank-row job was started for it.
         QCOMPARE(tela.TrabalhosEmAndamento(), 0);
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
@@ -996,10 +488,10 @@ private slots:
         const int branca = linhaEmBranco ? m_banco->Linha(fase, 0, {{QStringLiteral("ORDEM"), 11}}) : 0;
         Banco().ExecutaDireto(QStringLiteral("ALTER TABLE LOTEITEM ADD CONSTRAINT CK_TESTE_QTDE_%1 CHECK "
                                              "(CDLOTEITEM <> %1 OR QTDEANIMAIS <= 10)").arg(fase));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        const TMotorGradeLoteAnimal& motor = tela.GradeLoteAnimal->Motor();
+        const TMotorGradeLoteAnimal& motor = tela.Grade()->Motor();
         const int linhasAntes = motor.TotalLinhas();
         const auto numerosNaGrade = [&motor] {
             QStringList numeros;
@@ -1027,11 +519,11 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("0"));
         QCOMPARE(Valor(QStringLiteral("SELECT QTDEANIMAIS FROM LOTEITEM WHERE CDLOTEITEM = %1").arg(fase)),
                  QStringLiteral("10"));
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("10"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("10"));
         // The grid as the database: her number in none of its rows, the blank row blank again.
         QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
         QCOMPARE(motor.TotalLinhas(), linhasAntes);
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), linhasAntes);
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), linhasAntes);
         if (linhaEmBranco) {
             const int i = motor.IndiceLinhaPorChave(QString::number(branca));
             QVERIFY(i >= 0);
@@ -1050,46 +542,6 @@ private slots:
                  QStringLiteral("11"));
         QCOMPARE(numerosNaGrade(), LinhasDaConsulta(Banco(), numerosNoBanco));
         QVERIFY(numerosNaGrade().contains(numero));
-    }
-
-    // After the first cow of an opening the user is asked once whether the line should start
-    // every cow from the header's values; a header changed after cows were entered is told
-    // once first ("MSG112").
-    void padraoDaInclusao_data()
-    {
-        QTest::addColumn<bool>("recarrega");
-        QTest::newRow("sim") << true;
-        QTest::newRow("nao") << false;
-    }
-    void padraoDaInclusao()
-    {
-        QFETCH(bool, recarrega);
-        ServicoMensagensRoteirizado mensagens;
-        const QString prefixo = recarrega ? QStringLiteral("PS") : QStringLiteral("PN");
-        int lote = 0;
-        const int fase = NovaFase(prefixo, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
-        VacaNaFase(fase, prefixo + QStringLiteral("1"), {{QStringLiteral("ORDEM"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
-        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
-        QVERIFY(linha);
-        QStringList recargas;
-        tela.InclusaoIndividual->AtualizaPadraoInclusao = [&] { recargas << linha->edtNumeroInclusao->text(); };
-        tela.edtObservacaoLoteDLA->setFocus();
-        QTest::keyClicks(tela.edtObservacaoLoteDLA, QStringLiteral("x"));
-
-        mensagens.RespondeMensagem(TBotaoMensagem::Ok);
-        mensagens.RespondeMensagem(recarrega ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
-        for (int i = 2; i <= 4; ++i) {
-            Digita(linha, prefixo + QString::number(i));
-            QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
-            QCOMPARE(linha->edtNumeroInclusao->text(), QString());
-        }
-        QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG112"), QStringLiteral("MSG222")}));
-        QCOMPARE(linha->BoAtualizaPadraoInclusao, recarrega);
-        // After every cow once the line was emptied for the next.
-        QCOMPARE(recargas, recarrega ? QStringList(3, QString()) : QStringList());
-        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
-                 QStringLiteral("4"));
     }
 
     // A known cow inseminated at the line is refused when the season holds a reproductive
@@ -1117,10 +569,10 @@ private slots:
         const int outraFase = m_banco->Fase(m_banco->Lote(estacao, QStringLiteral("Outro")), 1, outraIatf);
         m_banco->Linha(outraFase, vaca, {{QStringLiteral("CDTIPOANIMAL"), 3}, {QStringLiteral("CDSITUACAOANIMAL"), 2},
                                          {QStringLiteral("CDREPRODUTORIATF"), 1}, {QStringLiteral("CDPARTIDASEMENIATF"), 3}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
-        QVERIFY(tela.frameModeloDG->isEnabled());
+        QVERIFY(Controle<TFrameComboboxPopup>(tela, "frameModeloDG")->isEnabled());
         Digita(linha, numero);
         QVERIFY(PreencheIATF(linha));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
@@ -1136,7 +588,7 @@ private slots:
                  grava ? QStringList{QStringLiteral("1|3|5")} : QStringList{});
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ANIMAL WHERE NUMERO = '%1'").arg(numero)), QStringLiteral("1"));
         QCOMPARE(linha->edtNumeroInclusao->text().isEmpty(), grava);
-        QCOMPARE(tela.frameModeloDG->isEnabled(), !grava);
+        QCOMPARE(Controle<TFrameComboboxPopup>(tela, "frameModeloDG")->isEnabled(), !grava);
         QVERIFY(!Banco().EmTransacao());
     }
 
@@ -1176,7 +628,7 @@ private slots:
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
         int lote = 0;
         const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         const QString numero = QStringLiteral("R%1").arg(fase);
@@ -1208,91 +660,6 @@ private slots:
                  grava ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
                  grava ? QStringLiteral("1") : QStringLiteral("0"));
-        QVERIFY(!Banco().EmTransacao());
-    }
-
-    // A field of the line's insemination made mandatory for the line (field group 8) is
-    // not asked for by the line's check ("MSG12") while "IATF" is unticked in the line;
-    // ticked again, it is.
-    void obrigatoriosDaIatfSeguemACaixa_data()
-    {
-        QTest::addColumn<QString>("campo");
-        QTest::addColumn<bool>("marcaDeNovo");
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("inseminador sem IATF") << "CBINSEMINADORINCLUSAO" << false << "MSG222";
-        QTest::newRow("inseminador com IATF de novo") << "CBINSEMINADORINCLUSAO" << true << "MSG12";
-        // (the line's check passes it by; the cow's own columns still want a cyclicity)
-        QTest::newRow("ciclicidade sem IATF") << "CBBCICLICIDADEINCLUSAO" << false << "MSG42";
-        QTest::newRow("ciclicidade com IATF de novo") << "CBBCICLICIDADEINCLUSAO" << true << "MSG12";
-        QTest::newRow("temperatura sem IATF") << "EDTTEMPERATURAINCLUSAO" << false << "MSG222";
-        QTest::newRow("temperatura com IATF de novo") << "EDTTEMPERATURAINCLUSAO" << true << "MSG12";
-    }
-    void obrigatoriosDaIatfSeguemACaixa()
-    {
-        QFETCH(QString, campo);
-        QFETCH(bool, marcaDeNovo);
-        QFETCH(QString, mensagem);
-        ServicoMensagensRoteirizado mensagens;
-        // The screens' style sheet, so that the pictures show the line as the program does.
-        EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
-        TMapaCampoObrigatorio mapa;
-        mapa[8][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][campo] = QStringLiteral("Campo");
-        DefineMapaCamposObrigatorios(mapa);
-        const QString tag = QString::fromUtf8(QTest::currentDataTag());
-        int lote = 0;
-        const int fase = NovaFase(tag, lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
-        TfrmCadastroLoteComSemIATF tela;
-        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
-        QVERIFY(linha);
-        const QString numero = QStringLiteral("O%1").arg(fase);
-        Digita(linha, numero);
-        QVERIFY(PreencheIATF(linha));
-        linha->cbbCiclicidadeInclusao->setCurrentIndex(-1);
-        const QList<QLabel*> rotulos{linha->lblInseminadorInclusao, linha->lblPartidaInclusao,
-                                     linha->lblReprodutorInclusao, linha->lblTecnicoInclusao,
-                                     linha->lblCiclicidadeInclusao, linha->lblTempRetalInclusao};
-        const auto estadoDaLinha = [&](bool iatf) {
-            for (QLabel* rotulo : rotulos)
-                QVERIFY2(rotulo->isEnabled() == iatf, qPrintable(rotulo->objectName()));
-            QCOMPARE(linha->cbInseminadorInclusao->isEnabled(), iatf);
-            QCOMPARE(linha->edtTemperaturaInclusao->isEnabled(), iatf);
-            // The cyclicity stays open to typing; only its look tells it is not asked for.
-            QVERIFY(linha->cbbCiclicidadeInclusao->isEnabled());
-            QCOMPARE(linha->cbbCiclicidadeInclusao->styleSheet().contains(QLatin1String("#f4f4f4")), !iatf);
-            QCOMPARE(linha->grbIATFInclusaoDetalhe->property("estiloGrupo").toString(),
-                     iatf ? QStringLiteral("groupboxstyleiatf") : QString());
-        };
-        estadoDaLinha(true);
-        const QString pasta = Capturas();
-        linha->grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_com_iatf.png")));
-        Marca(linha->chkComIA, false);
-        estadoDaLinha(false);
-        linha->grab().save(QDir(pasta).filePath(QStringLiteral("lote_linha_inclusao_sem_iatf.png")));
-        QCOMPARE(linha->cbInseminadorInclusao->currentIndex(), -1);
-        if (marcaDeNovo) {
-            Marca(linha->chkComIA, true);
-            estadoDaLinha(true);
-            // The header gives the line its insemination values again; the field asked for is left empty.
-            QVERIFY(PreencheIATF(linha));
-            if (campo == QLatin1String("CBINSEMINADORINCLUSAO"))
-                linha->cbInseminadorInclusao->setCurrentIndex(-1);
-            linha->edtTemperaturaInclusao->clear();
-        }
-        QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
-
-        QCOMPARE(mensagens.Textos(), QStringList{mensagem});
-        const bool grava = mensagem == QLatin1String("MSG222");
-        QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
-                 grava ? QStringLiteral("1") : QStringLiteral("0"));
-        if (grava)
-            QCOMPARE(Valor(QStringLiteral("SELECT COALESCE(CDINSEMINADORIATF, 0) || '|' || "
-                                          "COALESCE(CDREPRODUTORIATF, 0) || '|' || COALESCE(STATUSIMPLANTERETIRADA, '-') "
-                                          "FROM LOTEANIMAL WHERE CDLOTEITEM = %1")
-                               .arg(fase)),
-                     QStringLiteral("0|0|RN"));
-        else
-            QCOMPARE(linha->edtNumeroInclusao->text(), numero);
         QVERIFY(!Banco().EmTransacao());
     }
 
@@ -1328,7 +695,7 @@ private slots:
         const int linhaVaca = VacaNaFase(fase, numero,
                                          {{QStringLiteral("ORDEM"), 1},
                                           {QStringLiteral("CDPRODUTOIMPLANTE"), comImplante ? QVariant(2) : QVariant()}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         Digita(linha, numero);
@@ -1358,7 +725,7 @@ private slots:
         const int fase = NovaFase(QStringLiteral("repetido"), lote, {{QStringLiteral("QTDEANIMAIS"), 10}});
         const int primeira = m_banco->Animal(QStringLiteral("D77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
         m_banco->Animal(QStringLiteral("d77"), 3, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
         QVERIFY(linha);
         Digita(linha, QStringLiteral("D77"));

@@ -19,6 +19,8 @@
 #include "gui/frames/TFrameComboboxPopup.h"
 #include "gui/services/TListaImagens.h"
 #include "gui/frames/TframeData.h"
+#include "support/EditorLoteTeste.h"
+#include "support/DonoGradeTeste.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -81,9 +83,19 @@ class tst_RegrasGradeCadastroLote : public QObject {
         return lote;
     }
 
-    std::unique_ptr<TfrmCadastroLoteComSemIATF> Abre(int lote, int fase)
+    // The editor with every offered step taken for a new cow (its answers go first).
+    struct EditorAberto {
+        std::unique_ptr<TfrmCadastroLoteComSemIATF> tela;
+        std::unique_ptr<TDonoGradeTeste> dono;
+        TfrmCadastroLoteComSemIATF* operator->() const { return tela.get(); }
+        TfrmCadastroLoteComSemIATF& operator*() const { return *tela; }
+        TfrmCadastroLoteComSemIATF* get() const { return tela.get(); }
+        explicit operator bool() const { return bool(tela); }
+    };
+
+    EditorAberto Abre(int lote, int fase)
     {
-        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>();
+        auto tela = std::make_unique<TfrmCadastroLoteComSemIATF>(Banco());
         TPopupLoteComSemIATFParametros p;
         p.Edicao = true;
         p.Cdlote = lote;
@@ -92,18 +104,17 @@ class tst_RegrasGradeCadastroLote : public QObject {
         tela->resize(1366, 900);
         tela->show();
         if (!QTest::qWaitForWindowActive(tela.get()))
-            return nullptr;
-        tela->GradeLoteAnimal->Motor().SelecaoFasesDoLote = [](TTipoManejoSet h) {
-            return std::optional<TTipoManejoSet>(h);
-        };
-        return tela;
+            return {};
+        auto dono = std::make_unique<TDonoGradeTeste>(tela->Grade()->Motor());
+        dono->TodasAsEtapas();
+        return {std::move(tela), std::move(dono)};
     }
 
     // Opens the cell's editor with F2, as a user does, on the row of that number (a new
     // blank row when the number is empty).
     QWidget* EditaCelula(TfrmCadastroLoteComSemIATF& tela, const QString& numero, C campo)
     {
-        TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
+        TGradeLoteAnimal& grade = *tela.Grade();
         if (numero.isEmpty()) {
             // The new row opens its number cell at once.
             QTest::mouseClick(grade.btnAcrescentarLinha, Qt::LeftButton);
@@ -256,7 +267,7 @@ private slots:
             anteriores.insert(QLatin1String(numero), linha);
         }
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = lote;
@@ -266,12 +277,12 @@ private slots:
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
-        TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
+        TGradeLoteAnimal& grade = *tela.Grade();
         QCOMPARE(grade.Motor().TotalLinhas(), 2);
-        QCOMPARE(tela.Estado.ListaAnimaisUltimaIATF.size(), 2);
+        QCOMPARE(tela.Controlador().Estado().ListaAnimaisUltimaIATF.size(), 2);
 
         // Her tick, then "Excluir linha(s)" and Yes.
-        tela.AjustaSecoes(tela.expInclusao, tela.expDados, nullptr);
+        tela.AjustaSecoes(Secao(tela, "expInclusao"), Secao(tela, "expDados"), nullptr);
         const QModelIndex marca =
             grade.Modelo().index(grade.Modelo().LinhaModelo(grade.Motor().RetornaIndexLinhaAnimal(QStringLiteral("82"))), 0);
         grade.VisaoEsquerda()->setFocus();
@@ -281,7 +292,7 @@ private slots:
         QTest::mouseClick(grade.btnExcluirLinha, Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), (QStringList{QStringLiteral("MSG2"), QString::fromUtf8("Exclusão realizada com sucesso.")}));
         QCOMPARE(grade.Motor().TotalLinhas(), 1);
-        QCOMPARE(tela.Estado.ListaAnimaisUltimaIATF.size(), 1);
+        QCOMPARE(tela.Controlador().Estado().ListaAnimaisUltimaIATF.size(), 1);
         const QString replicado = QStringLiteral("SELECT REPLICADOPARAPROXIMAIATF FROM LOTEANIMAL WHERE CDLOTEANIMAL = %1");
         QCOMPARE(Um(Banco(), replicado.arg(anteriores.value(QStringLiteral("82")))), QStringLiteral("1"));
 
@@ -293,7 +304,7 @@ private slots:
         DigitaData(tela, "frameDataImplante", QStringLiteral("10/03/2024"));
         DigitaData(tela, "frameDataRetirada", QStringLiteral("18/03/2024"));
         DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QCOMPARE(Um(Banco(), QStringLiteral("SELECT A.NUMERO FROM LOTEANIMAL LA JOIN LOTEITEM LI ON LI.CDLOTEITEM = "
                                             "LA.CDLOTEITEM JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE LI.CDLOTE = %1 "
@@ -319,11 +330,11 @@ private slots:
         QVERIFY(tela);
         auto* precoce = tela->findChild<QGroupBox*>(QStringLiteral("grbImplantePrecoce"));
         QVERIFY(precoce);
-        QVERIFY(!tela->frameModeloDG->isEnabled());
+        QVERIFY(!Controle<TFrameComboboxPopup>(*tela, "frameModeloDG")->isEnabled());
         QVERIFY(!precoce->isEnabled());
 
-        tela->AjustaSecoes(tela->expInclusao, tela->expDados, nullptr);
-        TGradeLoteAnimal& grade = *tela->GradeLoteAnimal;
+        tela->AjustaSecoes(Secao(*tela, "expInclusao"), Secao(*tela, "expDados"), nullptr);
+        TGradeLoteAnimal& grade = *tela->Grade();
         const QModelIndex marca =
             grade.Modelo().index(grade.Modelo().LinhaModelo(grade.Motor().RetornaIndexLinhaAnimal(QStringLiteral("61"))), 0);
         grade.VisaoEsquerda()->setFocus();
@@ -333,7 +344,7 @@ private slots:
         QTest::mouseClick(grade.btnExcluirLinha, Qt::LeftButton);
         QCOMPARE(Um(Banco(), QStringLiteral("SELECT COUNT(*) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase)),
                  QStringLiteral("1"));
-        QVERIFY(tela->frameModeloDG->isEnabled());
+        QVERIFY(Controle<TFrameComboboxPopup>(*tela, "frameModeloDG")->isEnabled());
         QVERIFY(precoce->isEnabled());
     }
 
@@ -347,8 +358,8 @@ private slots:
         auto tela = Abre(lote, fase);
         QVERIFY(tela);
         QTest::keyClick(tela.get(), Qt::Key_F11);
-        Digita(tela->fraInclusaoMatriz->edtEscoreInclusao, QStringLiteral("3,5"));
-        Digita(tela->fraInclusaoMatriz->edtObservacaoInclusao, QStringLiteral("mansa"));
+        Digita(tela->LinhaEntrada()->edtEscoreInclusao, QStringLiteral("3,5"));
+        Digita(tela->LinhaEntrada()->edtObservacaoInclusao, QStringLiteral("mansa"));
         auto* numero = qobject_cast<QLineEdit*>(EditaCelula(*tela, QString(), C::NumeroAnimal));
         QVERIFY(numero);
         QTest::keyClicks(numero, QStringLiteral("93"));
@@ -395,7 +406,7 @@ private slots:
         auto tela = Abre(lote, fase);
         QVERIFY(tela);
         QTest::keyClick(tela.get(), Qt::Key_F11);
-        TfraInclusaoMatriz& linha = *tela->fraInclusaoMatriz;
+        TfraInclusaoMatriz& linha = *tela->LinhaEntrada();
         const QString antes = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         const auto inclui = [&](const QString& numero, bool comIatf) {
             Digita(linha.edtNumeroInclusao, numero);

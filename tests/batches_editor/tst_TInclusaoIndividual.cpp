@@ -86,7 +86,7 @@ private slots:
         motor.PreencheListaLoteAnimalGravados();
         QCOMPARE(motor.TotalLinhas(), 2);
 
-        TfraInclusaoMatriz linha(nullptr, &C());
+        TfraInclusaoMatriz linha(C());
         linha.DefineEstacao(m_estacao);
         linha.CarregaListas();
         linha.DefinePorta(&porta);
@@ -180,7 +180,7 @@ private slots:
         TMotorGradeLoteAnimal motor(C());
         motor.FrameShow(m_fase);
         const int antes = motor.TotalLinhas();
-        TfraInclusaoMatriz linha(nullptr, &C());
+        TfraInclusaoMatriz linha(C());
         linha.CarregaListas();
         SelecionaChaveCombo(*linha.cbCategoriaInclusao, QStringLiteral("1"));
         SelecionaChaveCombo(*linha.cbSituacaoInclusao, QStringLiteral("1"));

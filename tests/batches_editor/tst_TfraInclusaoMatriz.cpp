@@ -45,7 +45,7 @@ class tst_TfraInclusaoMatriz : public QObject {
 
     std::unique_ptr<TfraInclusaoMatriz> NovaLinha()
     {
-        auto linha = std::make_unique<TfraInclusaoMatriz>(nullptr, &m_banco->C());
+        auto linha = std::make_unique<TfraInclusaoMatriz>(m_banco->C());
         linha->DefineEstacao(m_estacao);
         linha->CarregaListas();
         linha->resize(1300, 240);
@@ -231,7 +231,7 @@ private slots:
         const int fase = r.fases[1];  // first batch, second phase: cows 1 to 5
         TMotorGradeLoteAnimal motor(c);
         motor.FrameShow(fase);
-        TfraInclusaoMatriz linha(nullptr, &c);
+        TfraInclusaoMatriz linha(c);
         linha.DefineEstacao(r.estacao);
         linha.CarregaListas();
         linha.DefineGrade(&motor);

@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QStringList, esperados);
         QFETCH(bool, selecionado);
-        TfraPesqAnimais frame(nullptr, &m_banco->C());
+        TfraPesqAnimais frame(m_banco->C());
         frame.PesquisaAnimal(texto, TEnumTipoBuscaAnimal(tipo));
         QStringList obtidos = Numeros(frame);
         // The exact match comes first; the order of the others is the sortable number's.
@@ -85,7 +85,7 @@ private slots:
 
     void baixoNaUltimaLinhaBuscaOProximoPacote()
     {
-        TfraPesqAnimais frame(nullptr, &m_banco->C());
+        TfraPesqAnimais frame(m_banco->C());
         frame.resize(700, 300);
         frame.FrameShow();
         frame.PesquisaAnimal(QStringLiteral("z"), TEnumTipoBuscaAnimal::tpaBuscaPeloNumero);
@@ -111,8 +111,8 @@ private slots:
     void enterOuDuploCliqueEscolhemEEscondem()
     {
         QWidget janela;
-        auto* frame = new TfraPesqAnimais(&janela, &m_banco->C());
-        auto* outro = new TfraPesqAnimais(&janela, &m_banco->C());
+        auto* frame = new TfraPesqAnimais(m_banco->C(), &janela);
+        auto* outro = new TfraPesqAnimais(m_banco->C(), &janela);
         frame->setGeometry(0, 0, 700, 300);
         janela.resize(800, 400);
         janela.show();

@@ -85,10 +85,10 @@ class tst_TfrmCadastroLoteComSemIATF : public QObject {
     {
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "frameSetorDG", m_setor);
-        Digita(tela.edtQtdeAnimaisDLA, QStringLiteral("20"));
+        Digita(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), QStringLiteral("20"));
         Escolhe(tela, "frameComposicaoDLA", 1);
-        tela.rbInformadoDLA->setFocus();
-        QTest::keyClick(tela.rbInformadoDLA, Qt::Key_Space);
+        Controle<QRadioButton>(tela, "rbInformadoDLA")->setFocus();
+        QTest::keyClick(Controle<QRadioButton>(tela, "rbInformadoDLA"), Qt::Key_Space);
         Escolhe(tela, "cbCategoriaDLA", 2);
         Escolhe(tela, "cbSituacaoDLA", 2);
         Escolhe(tela, "cbProdutoImplante", 1);
@@ -139,23 +139,23 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
-        QVERIFY(tela.expDG->Aberta());
-        QCOMPARE(RetornaChaveCombo(*tela.cbEstacaoDG).toInt(), m_estacao);
+        QVERIFY(Secao(tela, "expDG")->Aberta());
+        QCOMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbEstacaoDG")).toInt(), m_estacao);
         QTest::keyClick(&tela, Qt::Key_F10);
-        Digita(tela.edtSigla, QStringLiteral("NV"));
-        Digita(tela.edtNomeLoteDLA, QStringLiteral("Novilhas"));
+        Digita(Controle<QLineEdit>(tela, "edtSigla"), QStringLiteral("NV"));
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Novilhas"));
         PreencheCabecalho(tela);
-        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("10"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDiaMaisIATF")->text(), QStringLiteral("10"));
         // A product with no active principle keeps its name; one with them lists them.
-        QCOMPARE(tela.cbProdutoImplante->currentText(), QStringLiteral("Produto 1"));
-        QCOMPARE(tela.cbProdutoImplante->itemText(tela.cbProdutoImplante->findData(QStringLiteral("2"))),
+        QCOMPARE(Controle<QComboBox>(tela, "cbProdutoImplante")->currentText(), QStringLiteral("Produto 1"));
+        QCOMPARE(Controle<QComboBox>(tela, "cbProdutoImplante")->itemText(Controle<QComboBox>(tela, "cbProdutoImplante")->findData(QStringLiteral("2"))),
                  QStringLiteral("Produto 2 - Progesterona"));
-        QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
-        tela.chkGnRH->setFocus();
-        QTest::keyClick(tela.chkGnRH, Qt::Key_Space);
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDiaMenosRetirada")->text(), QStringLiteral("2"));
+        Controle<QCheckBox>(tela, "chkGnRH")->setFocus();
+        QTest::keyClick(Controle<QCheckBox>(tela, "chkGnRH"), Qt::Key_Space);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QVERIFY2(mensagens.Textos() == QStringList{QStringLiteral("MSG111")},
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
         QCOMPARE(tela.result(), int(QDialog::Accepted));
@@ -175,10 +175,10 @@ private slots:
     void cabecalhoIncompletoNaoGrava()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
-        Digita(tela.edtNomeLoteDLA, QStringLiteral("Sem setor"));
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Sem setor"));
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG42")});
         QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), QStringLiteral("0"));
         QVERIFY(tela.isVisible());
@@ -201,7 +201,7 @@ private slots:
         m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 3, 1)), linha), QDate(2024, 3, 1), 4,
                              {{QStringLiteral("CICLICIDADE"), QStringLiteral("S")}});
 
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = lote;
@@ -211,17 +211,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         // The carried-over cow is read by a job; the grid shows her diagnosis' cyclicity.
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
-        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 1);
-        QCOMPARE(tela.GradeLoteAnimal->Motor().Linha(0).Valor(TEnumCampoIatf::Ciclicidade), QStringLiteral("S"));
-        QVERIFY(tela.expDLA->Aberta());
-        QVERIFY(tela.rbEstimadoDLA->isChecked());
-        QCOMPARE(RetornaChaveCombo(*tela.cbCategoriaDLA).toInt(), 4);
-        Digita(tela.edtQtdeAnimaisDLA, QStringLiteral("5"));
+        QCOMPARE(tela.Grade()->Motor().TotalLinhas(), 1);
+        QCOMPARE(tela.Grade()->Motor().Linha(0).Valor(TEnumCampoIatf::Ciclicidade), QStringLiteral("S"));
+        QVERIFY(Secao(tela, "expDLA")->Aberta());
+        QVERIFY(Controle<QRadioButton>(tela, "rbEstimadoDLA")->isChecked());
+        QCOMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbCategoriaDLA")).toInt(), 4);
+        Digita(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), QStringLiteral("5"));
         Escolhe(tela, "cbProdutoImplante", 1);
         DigitaData(tela, "frameDataImplante", QStringLiteral("10/03/2024"));
         DigitaData(tela, "frameDataRetirada", QStringLiteral("18/03/2024"));
         DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QCOMPARE(Um(C(), QStringLiteral("SELECT LI.ORDEM, LI.QTDEANIMAIS, LI.TIPONASCIMENTO, LA.CDANIMAL, "
                                         "LA.CDTIPOANIMAL, LA.CICLICIDADE FROM LOTEITEM LI JOIN LOTEANIMAL LA ON "
@@ -249,23 +249,23 @@ private slots:
                                         {QStringLiteral("STATUSIMPLANTERETIRADA"), QStringLiteral("PA")},
                                         {QStringLiteral("USOIMPLANTE"), QStringLiteral("3")},
                                         {QStringLiteral("CIO48H"), 1}});
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Primíparas"));
-        QCOMPARE(tela.edtSigla->text(), QStringLiteral("PR"));
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QStringLiteral("33"));
-        QCOMPARE(RetornaChaveCombo(*tela.frameSetorDG->ComboEditavel).toInt(), m_setor);
-        QCOMPARE(RetornaChaveCombo(*tela.frameModeloDG->ComboEditavel).toInt(), 12);
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primíparas"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtSigla")->text(), QStringLiteral("PR"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("33"));
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameSetorDG")->ComboEditavel).toInt(), m_setor);
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameModeloDG")->ComboEditavel).toInt(), 12);
         QCOMPARE(TextoData(tela, "frameDataImplante"), QStringLiteral("01/04/2024"));
         QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/04/2024"));
         QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("11/04/2024"));
-        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmLuteolise1)]->text(), QStringLiteral("7"));
-        QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
-        QCOMPARE(RetornaChaveCombo(*tela.cbProdutoLuteolise1).toInt(), 3);
-        QVERIFY(tela.rbPerdaRetirada->isChecked());
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDiaMaisLuteolise1")->text(), QStringLiteral("7"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDoseLuteolise1")->text(), QStringLiteral("2,5"));
+        QCOMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbProdutoLuteolise1")).toInt(), 3);
+        QVERIFY(Controle<QRadioButton>(tela, "rbPerdaRetirada")->isChecked());
         QVERIFY(tela.findChild<QRadioButton*>(QStringLiteral("rbUso3Implante"))->isChecked());
-        QVERIFY(tela.chkCio48->isChecked() && !tela.chkCio36->isChecked());
-        QVERIFY(tela.expInclusao->Aberta() && tela.expDados->Aberta());
+        QVERIFY(Controle<QCheckBox>(tela, "chkCio48")->isChecked() && !Controle<QCheckBox>(tela, "chkCio36")->isChecked());
+        QVERIFY(Secao(tela, "expInclusao")->Aberta() && Secao(tela, "expDados")->Aberta());
         // Leaving the IATF date unchanged moves nothing.
         QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataIATF", QStringLiteral("11/04/2024"));
@@ -283,13 +283,13 @@ private slots:
                                        {{QStringLiteral("QTDEANIMAIS"), 1}, {QStringLiteral("CDTIPOANIMAL"), 2},
                                         {QStringLiteral("CDSITUACAOANIMAL"), 2}});
         m_banco->Linha(fase, m_banco->Animal(QStringLiteral("555")));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
-        Digita(tela.edtDoseLuteolise2, QString());
+        Digita(Controle<QLineEdit>(tela, "edtDoseLuteolise2"), QString());
         Escolhe(tela, "cbCategoriaDLA", 3);
         Escolhe(tela, "cbSituacaoDLA", 3);
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG112")});
         QCOMPARE(LinhasDaConsulta(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM WHERE "
                                                       "CDLOTEITEM = %1").arg(fase)),
@@ -301,17 +301,17 @@ private slots:
     void nomeAutomatico()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
-        Digita(tela.edtSigla, QStringLiteral("NV"));
-        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV"));
+        Digita(Controle<QLineEdit>(tela, "edtSigla"), QStringLiteral("NV"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Lote: NV"));
         Escolhe(tela, "cbCategoriaDLA", 1);
         DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
-        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Lote: NV, 0: nulípara, 01/03/24"));
-        Digita(tela.edtNomeLoteDLA, QStringLiteral("Meu lote"));
-        Digita(tela.edtSigla, QStringLiteral("XX"));
-        QCOMPARE(tela.edtNomeLoteDLA->text(), QStringLiteral("Meu lote"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Lote: NV, 0: nulípara, 01/03/24"));
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Meu lote"));
+        Digita(Controle<QLineEdit>(tela, "edtSigla"), QStringLiteral("XX"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Meu lote"));
     }
 
     // A changed insemination date that would pass the implant of another phase holding one
@@ -333,7 +333,7 @@ private slots:
         m_banco->Diagnostico(m_banco->Vinculo(m_banco->Cabecalho(fase1, QDate(2024, 4, 10)), linha1), QDate(2024, 4, 10), 4);
 
         {
-            TfrmCadastroLoteComSemIATF tela;
+            TfrmCadastroLoteComSemIATF tela(C());
             QVERIFY(AbreNaFase(tela, lote, fase1));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("20/03/2024"));
@@ -343,7 +343,7 @@ private slots:
         }
         mensagens.Limpa();
         {
-            TfrmCadastroLoteComSemIATF tela;
+            TfrmCadastroLoteComSemIATF tela(C());
             QVERIFY(AbreNaFase(tela, lote, fase2));
             QTest::keyClick(&tela, Qt::Key_F10);
             DigitaData(tela, "frameDataIATF", QStringLiteral("05/04/2024"));
@@ -358,14 +358,14 @@ private slots:
     void modeloMoveDatas()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         DigitaData(tela, "frameDataLuteolise2", QStringLiteral("05/01/2024"));
         Escolhe(tela, "frameModeloDG", 12);
-        QCOMPARE(RetornaChaveCombo(*tela.cbProdutoImplante).toInt(), 2);
-        QCOMPARE(tela.edtDoseLuteolise1->text(), QStringLiteral("2,5"));
-        QCOMPARE(tela.edtDiaMais[size_t(TEnumTipoManejo::tmIatf)]->text(), QStringLiteral("11"));
+        QCOMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbProdutoImplante")).toInt(), 2);
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDoseLuteolise1")->text(), QStringLiteral("2,5"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDiaMaisIATF")->text(), QStringLiteral("11"));
         DigitaData(tela, "frameDataImplante", QStringLiteral("01/03/2024"));
         QCOMPARE(TextoData(tela, "frameDataLuteolise1"), QStringLiteral("08/03/2024"));
         QCOMPARE(TextoData(tela, "frameDataLuteolise2"), QString());
@@ -374,10 +374,10 @@ private slots:
         QCOMPARE(TextoData(tela, "frameDataRetirada"), QStringLiteral("10/03/2024"));
         QCOMPARE(TextoData(tela, "frameDataIATF"), QStringLiteral("12/03/2024"));
         QCOMPARE(TextoData(tela, "frameDataLibTouroIATF"), QStringLiteral("22/03/2024"));
-        QCOMPARE(tela.edtDiaMenos[size_t(TEnumTipoManejo::tmRetirada)]->text(), QStringLiteral("2"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtDiaMenosRetirada")->text(), QStringLiteral("2"));
         // The early implant: resynchronisation days after the implant.
-        Digita(tela.edtDiasRessicronizacaoPrecoce, QStringLiteral("22"));
-        QTest::keyClick(tela.edtDiasRessicronizacaoPrecoce, Qt::Key_Tab);
+        Digita(Controle<QLineEdit>(tela, "edtDiasRessicronizacaoPrecoce"), QStringLiteral("22"));
+        QTest::keyClick(Controle<QLineEdit>(tela, "edtDiasRessicronizacaoPrecoce"), Qt::Key_Tab);
         QCOMPARE(TextoData(tela, "frameDataImplantePrecoce"), QStringLiteral("23/03/2024"));
         tela.findChild<QScrollArea*>(QStringLiteral("scrPrincipal"))->verticalScrollBar()->setValue(0);
         QTest::qWait(20);
@@ -395,7 +395,7 @@ private slots:
         RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), [] { return new TelaCadastroFalsa; });
         C().Executa(QStringLiteral("UPDATE OR INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) VALUES "
                                    "(500, 5, 5) MATCHING (CDPESSOAPERFIL)"));
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "frameTecnicoIATF", 5);
@@ -406,28 +406,28 @@ private slots:
                             {{QStringLiteral("C"), 700 + perfil}, {QStringLiteral("P"), perfil}});
             return TChaveValor{QStringLiteral("77"), QStringLiteral("Nova pessoa")};
         };
-        QTest::mouseClick(tela.frameInseminadorIATF->btnIncluirCombo, Qt::LeftButton);
-        QCOMPARE(RetornaChaveCombo(*tela.frameInseminadorIATF->ComboEditavel), QStringLiteral("77"));
-        QVERIFY(tela.frameTecnicoIATF->ComboEditavel->findData(QStringLiteral("77")) >= 0);
-        QCOMPARE(RetornaChaveCombo(*tela.frameTecnicoIATF->ComboEditavel), QStringLiteral("5"));
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "frameInseminadorIATF")->btnIncluirCombo, Qt::LeftButton);
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameInseminadorIATF")->ComboEditavel), QStringLiteral("77"));
+        QVERIFY(Controle<TFrameComboboxPopup>(tela, "frameTecnicoIATF")->ComboEditavel->findData(QStringLiteral("77")) >= 0);
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameTecnicoIATF")->ComboEditavel), QStringLiteral("5"));
 
         TelaCadastroFalsa::Grava = [this] {
             C().Executa(QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (99, 1, 'T99', 6)"));
             return TChaveValor{QStringLiteral("99"), QStringLiteral("T99")};
         };
-        QTest::mouseClick(tela.frameReprodutorIATF->btnIncluirCombo, Qt::LeftButton);
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "frameReprodutorIATF")->btnIncluirCombo, Qt::LeftButton);
         QCOMPARE(TelaCadastroFalsa::ModoAnimal, 2);
         QCOMPARE(TipoCadastroAnimal, -1);
-        QCOMPARE(RetornaChaveCombo(*tela.frameReprodutorIATF->ComboEditavel), QStringLiteral("99"));
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameReprodutorIATF")->ComboEditavel), QStringLiteral("99"));
 
         TelaCadastroFalsa::Grava = [this] {
             C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES "
                                        "(990, 1, 99, 'P990')"));
             return TChaveValor{QStringLiteral("990"), QStringLiteral("P990")};
         };
-        QTest::mouseClick(tela.framePartidaIATF->btnIncluirCombo, Qt::LeftButton);
+        QTest::mouseClick(Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->btnIncluirCombo, Qt::LeftButton);
         QCOMPARE(TelaCadastroFalsa::UltimosParametros, (QStringList{QStringLiteral("REPRODUTOR"), QStringLiteral("REPRODUTOR=99")}));
-        QCOMPARE(RetornaChaveCombo(*tela.framePartidaIATF->ComboEditavel), QStringLiteral("990"));
+        QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "framePartidaIATF")->ComboEditavel), QStringLiteral("990"));
         RemoveRegistroClassesTela();
         C().Executa(QStringLiteral("DELETE FROM PARTIDASEMEN WHERE CDPARTIDASEMEN = 990"));
         C().Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA = 77"));
@@ -449,12 +449,12 @@ private slots:
         QFETCH(QString, abertas);
         QFETCH(QString, foco);
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         tela.AjustaSecoes(nullptr, nullptr, nullptr);
         QTest::keyClick(&tela, Qt::Key(tecla));
         QStringList vistas;
-        for (TSecaoExpansivel* s : {tela.expDG, tela.expDLA, tela.expInclusao, tela.expDados})
+        for (TSecaoExpansivel* s : {Secao(tela, "expDG"), Secao(tela, "expDLA"), Secao(tela, "expInclusao"), Secao(tela, "expDados")})
             if (s->Aberta())
                 vistas.append(s->objectName());
         QCOMPARE(vistas.join(u' '), abertas);
@@ -464,7 +464,7 @@ private slots:
         tela.IniciaTrabalho();
         tela.AjustaSecoes(nullptr, nullptr, nullptr);
         QTest::keyClick(&tela, Qt::Key(tecla));
-        QVERIFY(!tela.expDG->Aberta() && !tela.expDLA->Aberta() && !tela.expInclusao->Aberta());
+        QVERIFY(!Secao(tela, "expDG")->Aberta() && !Secao(tela, "expDLA")->Aberta() && !Secao(tela, "expInclusao")->Aberta());
         tela.TerminaTrabalho();
     }
 
@@ -472,14 +472,14 @@ private slots:
     void fechamentoRecusadoDuranteTrabalho()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         tela.IniciaTrabalho();
-        QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
         QVERIFY(tela.isVisible());
         QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG205")});
         tela.TerminaTrabalho();
-        QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
         QVERIFY(!tela.isVisible());
     }
 
@@ -505,26 +505,26 @@ private slots:
         QFETCH(bool, situacaoAtiva);
         QFETCH(QStringList, mensagens);
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
-        Digita(tela.edtNomeLoteDLA, QStringLiteral("Categorias"));
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Categorias"));
         PreencheCabecalho(tela);  // category 2, situation 2
         Escolhe(tela, "cbCategoriaDLA", categoria);
         if (situacao > 0)
             Escolhe(tela, "cbSituacaoDLA", situacao);
-        QTRY_COMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), situacaoFinal);
-        QCOMPARE(tela.cbSituacaoDLA->isEnabled(), situacaoAtiva);
+        QTRY_COMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbSituacaoDLA")).toInt(), situacaoFinal);
+        QCOMPARE(Controle<QComboBox>(tela, "cbSituacaoDLA")->isEnabled(), situacaoAtiva);
         QCOMPARE(servico.Textos(), mensagens);
         // Back from a nulliparous category, situation 1 becomes "not informed".
         if (!situacaoAtiva) {
             Escolhe(tela, "cbCategoriaDLA", 2);
-            QCOMPARE(RetornaChaveCombo(*tela.cbSituacaoDLA).toInt(), 4);
-            QVERIFY(tela.cbSituacaoDLA->isEnabled());
+            QCOMPARE(RetornaChaveCombo(*Controle<QComboBox>(tela, "cbSituacaoDLA")).toInt(), 4);
+            QVERIFY(Controle<QComboBox>(tela, "cbSituacaoDLA")->isEnabled());
             Escolhe(tela, "cbCategoriaDLA", categoria);
         }
         servico.Limpa();
         servico.RespondeMensagem(TBotaoMensagem::Sim);
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QCOMPARE(tela.result(), int(QDialog::Accepted));
         QCOMPARE(Um(C(), QStringLiteral("SELECT CDTIPOANIMAL, CDSITUACAOANIMAL FROM LOTEITEM LI JOIN LOTE L ON "
                                         "L.CDLOTE = LI.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
@@ -540,7 +540,7 @@ private slots:
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
                                        {{QStringLiteral("CDPRODUTOIMPLANTE"), 2}, {QStringLiteral("CDTIPOANIMAL"), 2}});
         auto nome = [this](const QString& sql) { return LinhasDaConsulta(C(), sql).value(0); };
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
         QTest::keyClick(&tela, Qt::Key_F10);
         auto* painel = tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoImplante"));
@@ -548,7 +548,7 @@ private slots:
         QVERIFY(painel && rotulo);
         QTRY_VERIFY(painel->isVisible());
         QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 2")));
-        QVERIFY(tela.cbProdutoImplante->currentText().contains(QStringLiteral("Progesterona")));
+        QVERIFY(Controle<QComboBox>(tela, "cbProdutoImplante")->currentText().contains(QStringLiteral("Progesterona")));
         QCOMPARE(tela.findChild<QLabel*>(QStringLiteral("lblCbCategoriaDLA"))->text(),
                  nome(QStringLiteral("SELECT NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL = 2")));
         QVERIFY(!tela.findChild<QWidget*>(QStringLiteral("pnlCbProdutoLuteolise1"))->isVisible());
@@ -560,14 +560,14 @@ private slots:
         QVERIFY(tela.grab().save(pasta + QStringLiteral("/cadastro_lote_paineis.png")));
 
         QTest::mouseClick(painel, Qt::LeftButton);
-        QTRY_VERIFY(tela.cbProdutoImplante->view()->isVisible());
-        tela.cbProdutoImplante->hidePopup();
-        QTRY_COMPARE(QApplication::focusWidget(), tela.cbProdutoImplante);
+        QTRY_VERIFY(Controle<QComboBox>(tela, "cbProdutoImplante")->view()->isVisible());
+        Controle<QComboBox>(tela, "cbProdutoImplante")->hidePopup();
+        QTRY_COMPARE(QApplication::focusWidget(), Controle<QComboBox>(tela, "cbProdutoImplante"));
         Escolhe(tela, "cbProdutoImplante", 1);
         QCOMPARE(rotulo->text(), nome(QStringLiteral("SELECT NOME FROM PRODUTO WHERE CDPRODUTO = 1")));
         // A product without active principles keeps its name in the list.
-        QCOMPARE(tela.cbProdutoImplante->currentText(), rotulo->text());
-        QTest::keyClick(tela.cbProdutoImplante, Qt::Key_Delete);
+        QCOMPARE(Controle<QComboBox>(tela, "cbProdutoImplante")->currentText(), rotulo->text());
+        QTest::keyClick(Controle<QComboBox>(tela, "cbProdutoImplante"), Qt::Key_Delete);
         QVERIFY(!painel->isVisible());
     }
 
@@ -598,19 +598,19 @@ private slots:
         QFETCH(int, modificador);
         QFETCH(QString, para);
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         QTest::keyClick(&tela, Qt::Key_F10);
         Escolhe(tela, "cbProdutoLuteolise1", 3);
-        tela.cbCategoriaDLA->setCurrentIndex(-1);
+        Controle<QComboBox>(tela, "cbCategoriaDLA")->setCurrentIndex(-1);
         auto* inicio = tela.findChild<QWidget*>(de);
         QVERIFY(inicio);
         inicio->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), inicio);
         QTest::keyClick(inicio, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
         if (para.isEmpty()) {
-            QTRY_VERIFY(tela.cbCategoriaDLA->view()->isVisible());
-            tela.cbCategoriaDLA->hidePopup();
+            QTRY_VERIFY(Controle<QComboBox>(tela, "cbCategoriaDLA")->view()->isVisible());
+            Controle<QComboBox>(tela, "cbCategoriaDLA")->hidePopup();
             return;
         }
         QWidget* foco = QApplication::focusWidget();
@@ -636,7 +636,7 @@ private slots:
             });
             return dialogo;
         });
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
         auto* botao = tela.findChild<QPushButton*>(QStringLiteral("btnConfig"));
         QVERIFY(botao);
@@ -667,17 +667,17 @@ private slots:
             });
             return dialogo;
         });
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNovo(tela));
-        QVERIFY(tela.ComPortaSerial);
-        QVERIFY(!tela.ComPortaSerial->Active());
+        QVERIFY(tela.PortaSerial());
+        QVERIFY(!tela.PortaSerial()->Active());
         QTest::mouseClick(tela.findChild<QPushButton*>(QStringLiteral("btnConfig")), Qt::LeftButton);
-        QCOMPARE(tela.ComPortaSerial->DeviceName(), leitor.Dispositivo());
-        QVERIFY(tela.ComPortaSerial->Active());
+        QCOMPARE(tela.PortaSerial()->DeviceName(), leitor.Dispositivo());
+        QVERIFY(tela.PortaSerial()->Active());
 
         // Implant 01/03, IATF 11/03: ten days, over the five just set.
         PreencheCabecalho(tela);
-        QTest::mouseClick(tela.btnGravar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
         QVERIFY2(mensagens.Textos().contains(QStringLiteral("MSG116")), qPrintable(mensagens.Textos().join(u'|')));
         QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), QStringLiteral("0"));
         RemoveRegistroClassesTela();

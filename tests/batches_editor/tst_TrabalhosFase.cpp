@@ -14,6 +14,7 @@
 #include "gui/screens/TContadorTrabalhos.h"
 #include "gui/services/TListaImagens.h"
 #include "gui/frames/TfraAguarde.h"
+#include "support/EditorLoteTeste.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -326,8 +327,8 @@ private slots:
     void proximaFaseNoEditorRecebeAsVazias()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
-        QSignalSpy ocupado(tela.Trabalhos, &TContadorTrabalhos::OcupadoAlterado);
+        TfrmCadastroLoteComSemIATF tela(C());
+        QSignalSpy ocupado(tela.ContadorTrabalhos(), &TContadorTrabalhos::OcupadoAlterado);
         int tiques = 0;
         QTimer relogio;
         relogio.setInterval(1);
@@ -342,12 +343,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ocupado.count(), 2, 30000);  // busy, then free
         QVERIFY(tiques > 0);
         const int vazias = Vazias();
-        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), vazias);
-        QCOMPARE(tela.GradeLoteAnimal->Modelo().rowCount(), vazias);
-        QCOMPARE(tela.edtQtdeAnimaisDLA->text(), QString::number(vazias));
-        QCOMPARE(tela.Estado.ListaAnimaisUltimaIATF.size(), vazias);
-        QVERIFY(tela.Estado.BoExisteAnimalDoLoteAnterior);
-        QVERIFY(!tela.fraAguarde->isVisible());
+        QCOMPARE(tela.Grade()->Motor().TotalLinhas(), vazias);
+        QCOMPARE(tela.Grade()->Modelo().rowCount(), vazias);
+        QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QString::number(vazias));
+        QCOMPARE(tela.Controlador().Estado().ListaAnimaisUltimaIATF.size(), vazias);
+        QVERIFY(tela.Controlador().Estado().BoExisteAnimalDoLoteAnterior);
+        QVERIFY(!Controle<TfraAguarde>(tela, "fraAguarde")->isVisible());
         QCOMPARE(mensagens.Textos(), QStringList{});
     }
 
@@ -356,7 +357,7 @@ private slots:
     void retratoAguardeSobreOEditor()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(C());
         TPopupLoteComSemIATFParametros p;
         p.InclusaoLoteItem = true;
         p.Cdlote = m_lote;

@@ -59,10 +59,10 @@ class tst_TrabalhosNoCadastroLote : public QObject {
     }
     static void DigitaQuantidade(TfrmCadastroLoteComSemIATF& tela, int quantidade)
     {
-        tela.edtQtdeAnimaisDLA->setFocus();
-        tela.edtQtdeAnimaisDLA->selectAll();
-        QTest::keyClicks(tela.edtQtdeAnimaisDLA, QString::number(quantidade));
-        QTest::keyClick(tela.edtQtdeAnimaisDLA, Qt::Key_Tab);
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->setFocus();
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->selectAll();
+        QTest::keyClicks(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), QString::number(quantidade));
+        QTest::keyClick(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), Qt::Key_Tab);
     }
 
 private slots:
@@ -103,19 +103,19 @@ private slots:
         QFETCH(QStringList, avisos);
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QString::fromLatin1(QTest::currentDataTag()), 4);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
-        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 5);
+        QCOMPARE(tela.Grade()->Motor().TotalLinhas(), 5);
 
         DigitaQuantidade(tela, quantidades[0]);
         // The second quantity arrives while the first job may still run.
-        tela.edtQtdeAnimaisDLA->setText(QString::number(quantidades[1]));
-        tela.edtQtdeAnimaisDLA->setModified(true);
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->setText(QString::number(quantidades[1]));
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->setModified(true);
         tela.QtdeAnimaisAlterada();
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
-        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), linhasGrade);
-        QCOMPARE(tela.GradeLoteAnimal->lblTotalLinhas->text(), QStringLiteral("Total %1").arg(linhasGrade));
+        QCOMPARE(tela.Grade()->Motor().TotalLinhas(), linhasGrade);
+        QCOMPARE(tela.Grade()->lblTotalLinhas->text(), QStringLiteral("Total %1").arg(linhasGrade));
         QCOMPARE(LinhasGravadas(fase), linhasBanco);
         QCOMPARE(mensagens.Textos(), avisos);
         QVERIFY(!Banco().EmTransacao());
@@ -143,18 +143,18 @@ private slots:
         QFETCH(QStringList, avisos);
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("digita ") + QLatin1String(QTest::currentDataTag()), 4);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         QTest::keyClick(&tela, Qt::Key_F10);
-        TGradeLoteAnimal& grade = *tela.GradeLoteAnimal;
+        TGradeLoteAnimal& grade = *tela.Grade();
         QCOMPARE(grade.Motor().TotalLinhas(), 5);
         grade.VisaoEsquerda()->setCurrentIndex(grade.Modelo().index(1, 2));
 
-        QSignalSpy disparos(tela.tmrIniciaThreadChangeQtde, &QTimer::timeout);
-        tela.edtQtdeAnimaisDLA->setFocus();
-        tela.edtQtdeAnimaisDLA->selectAll();
+        QSignalSpy disparos(Controle<QTimer>(tela, "tmrIniciaThreadChangeQtde"), &QTimer::timeout);
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->setFocus();
+        Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->selectAll();
         for (const QChar tecla : digitado) {
-            QTest::keyClicks(tela.edtQtdeAnimaisDLA, QString(tecla));
+            QTest::keyClicks(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), QString(tecla));
             QTest::qWait(300);
         }
         QCOMPARE(grade.Motor().TotalLinhas(), 5);   // not yet: the timer was restarted by each key
@@ -165,9 +165,9 @@ private slots:
         QCOMPARE(LinhasGravadas(fase), linhasBanco);
         QCOMPARE(mensagens.Textos(), avisos);
         QCOMPARE(grade.VisaoEsquerda()->currentIndex().row(), 0);
-        QVERIFY(tela.edtQtdeAnimaisDLA->hasFocus());
+        QVERIFY(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->hasFocus());
         // Leaving the edit afterwards changes nothing more.
-        QTest::keyClick(tela.edtQtdeAnimaisDLA, Qt::Key_Tab);
+        QTest::keyClick(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA"), Qt::Key_Tab);
         QTest::qWait(50);
         QCOMPARE(grade.Motor().TotalLinhas(), linhasGrade);
         QCOMPARE(mensagens.Textos(), avisos);
@@ -178,13 +178,13 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("poucos"), 1);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         DigitaQuantidade(tela, 0);
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
         QVERIFY(mensagens.Textos().contains(QString::fromUtf8(
             "A quantidade de linhas para excluir é maior que a quantidade de linhas em branco.")));
-        QCOMPARE(tela.GradeLoteAnimal->Motor().TotalLinhas(), 2);
+        QCOMPARE(tela.Grade()->Motor().TotalLinhas(), 2);
         QCOMPARE(LinhasGravadas(fase), 2);
     }
 
@@ -194,28 +194,28 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         const int fase = FaseComBrancos(QStringLiteral("reset"), 1);
-        TfrmCadastroLoteComSemIATF tela;
+        TfrmCadastroLoteComSemIATF tela(Banco());
         QVERIFY(AbreNaFase(tela, Lote(fase), fase));
         const QString ordens = QStringLiteral("SELECT SUM(ORDEM) FROM LOTEANIMAL WHERE CDLOTEITEM = %1").arg(fase);
 
         // The batch's name emptied: the header check refuses it.
-        const QString nome = tela.edtNomeLoteDLA->text();
-        tela.edtNomeLoteDLA->clear();
+        const QString nome = Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text();
+        Controle<QLineEdit>(tela, "edtNomeLoteDLA")->clear();
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
-        QTest::mouseClick(tela.GradeLoteAnimal->btnResetOrdPelaInclusao, Qt::LeftButton);
+        QTest::mouseClick(tela.Grade()->btnResetOrdPelaInclusao, Qt::LeftButton);
         QTRY_COMPARE(tela.TrabalhosEmAndamento(), 0);
         QCOMPARE(LinhasDaConsulta(Banco(), ordens), QStringList{QStringLiteral("7")});
         QVERIFY(!mensagens.Textos().contains(QStringLiteral("MSG189")));
 
         mensagens.Limpa();
-        tela.edtNomeLoteDLA->setText(nome);
+        Controle<QLineEdit>(tela, "edtNomeLoteDLA")->setText(nome);
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
-        QTest::mouseClick(tela.GradeLoteAnimal->btnResetOrdPelaInclusao, Qt::LeftButton);
+        QTest::mouseClick(tela.Grade()->btnResetOrdPelaInclusao, Qt::LeftButton);
         QTRY_VERIFY(mensagens.Textos().contains(QStringLiteral("MSG189")));
         QCOMPARE(tela.TrabalhosEmAndamento(), 0);
         QCOMPARE(LinhasDaConsulta(Banco(), ordens), QStringList{QStringLiteral("0")});
-        for (int i = 0; i < tela.GradeLoteAnimal->Motor().TotalLinhas(); ++i)
-            QCOMPARE(tela.GradeLoteAnimal->Motor().Linha(i).Ordem, 0);
+        for (int i = 0; i < tela.Grade()->Motor().TotalLinhas(); ++i)
+            QCOMPARE(tela.Grade()->Motor().Linha(i).Ordem, 0);
         QVERIFY(!Banco().EmTransacao());
     }
 };

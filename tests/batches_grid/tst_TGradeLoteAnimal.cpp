@@ -3,6 +3,7 @@
 #include "batches/grid/VisaoGradeLoteAnimal.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "gui/services/TListaImagens.h"
+#include "support/DonoGradeTeste.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
     std::unique_ptr<TGradeLoteAnimal> m_grade;
+    std::unique_ptr<TDonoGradeTeste> m_dono;
     int m_fase = 0;
 };
 
@@ -112,7 +114,8 @@ void tst_TGradeLoteAnimal::init()
         m_banco->Linha(m_fase, vaca, valores);
     }
     m_grade = std::make_unique<TGradeLoteAnimal>(m_banco->C(), m_fase);
-    m_grade->Motor().SelecaoFasesDoLote = [](TTipoManejoSet h) { return std::optional<TTipoManejoSet>(h); };
+    m_dono = std::make_unique<TDonoGradeTeste>(m_grade->Motor());
+    m_dono->TodasAsEtapas();
     m_grade->resize(1200, 560);
     m_grade->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_grade.get()));
@@ -120,6 +123,7 @@ void tst_TGradeLoteAnimal::init()
 
 void tst_TGradeLoteAnimal::cleanup()
 {
+    m_dono.reset();
     m_grade.reset();
     m_mensagens.reset();
 }

@@ -166,7 +166,7 @@ private slots:
         QFETCH(bool, setor);
         QFETCH(QStringList, esperados);
         ServicoMensagensRoteirizado mensagens;
-        TfrmPopupSelecaoLotes tela(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes tela(m_banco->C());
         tela.Prepara({}, m_estacao, m_origem, 0);
         // Typed as keys, but for text the test keyboard has no keys for.
         if (QString::fromLatin1(nome.toLatin1()) == nome)
@@ -190,7 +190,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         m_banco->C().Executa(QStringLiteral("UPDATE LOTEITEM SET NOMELOTEDESTINOSUGESTAO = NULL"));
-        TfrmPopupSelecaoLotes tela(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes tela(m_banco->C());
         tela.resize(1015, 680);
 
         // "Lote Sul" lacks the insemination and the first luteolysis: MSG209, the screen stays.
@@ -230,7 +230,7 @@ private slots:
             QTest::mouseClick(popup->Grid1->viewport(), Qt::LeftButton, {}, celula.center());
             QTest::mouseDClick(popup->Grid1->viewport(), Qt::LeftButton, {}, celula.center());
         });
-        TfrmPopupSelecaoLotes modal(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes modal(m_banco->C());
         QCOMPARE(modal.SelecionaLote({M::tmImplante, M::tmIatf}, m_estacao, m_origem, 0), m_faseNorte);
         QCOMPARE(mensagens.Textos(), QStringList{"MSG179"});
         QCOMPARE(Sugestao(), QStringLiteral("Lote Norte"));
@@ -238,7 +238,7 @@ private slots:
         // Next time only the suggested batch is listed (the other season's namesake left
         // out), and choosing it again asks nothing.
         mensagens.Limpa();
-        TfrmPopupSelecaoLotes outra(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes outra(m_banco->C());
         outra.Prepara({M::tmIatf}, m_estacao, m_origem, 0);
         outra.show();
         QTRY_COMPARE(outra.Lotes().size(), 1);
@@ -250,7 +250,7 @@ private slots:
 
         // Another batch with No forgets the suggestion; the excluded batch is not listed.
         mensagens.RespondeMensagem(TBotaoMensagem::Nao);
-        TfrmPopupSelecaoLotes terceira(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes terceira(m_banco->C());
         terceira.Prepara({}, m_estacao, m_origem, m_norte);
         terceira.show();
         QTRY_VERIFY(mensagens.Textos().contains(QStringLiteral("MSG89")));
@@ -283,7 +283,7 @@ private slots:
                         {{QStringLiteral("NOME"), QStringLiteral("Retiro da cabeceira do córrego fundo")},
                          {QStringLiteral("CDFAZENDA"), 1}});
         SelecaoLotes::GravaSugestaoLote(m_banco->C(), m_origem, QStringLiteral("Lote Norte"));
-        TfrmPopupSelecaoLotes tela(nullptr, &m_banco->C());
+        TfrmPopupSelecaoLotes tela(m_banco->C());
         QVERIFY(!tela.cbbSetor->property("larguraItens").isValid());
         QCOMPARE(tela.SelecionaLote({}, m_estacao, m_origem, m_norte), 0);
         QCOMPARE(mensagens.Textos(), QStringList{"MSG89"});

@@ -92,7 +92,7 @@ private slots:
         while (q.next())
             for (QString& e : esperadas)
                 e.replace(QLatin1Char('%') + q.value(1).toString().right(1), q.value(0).toString());
-        TfrmDetalheAnimaisOutrosLotes tela(nullptr, &m_banco->C());
+        TfrmDetalheAnimaisOutrosLotes tela(m_banco->C());
         bool voltou = false;
         QTimer::singleShot(0, [&] {
             QTest::mouseClick(tela.btnVoltar, Qt::LeftButton);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, coluna);
         QFETCH(int, largura);
         QFETCH(bool, rolaAteOFim);
-        TfrmDetalheAnimaisOutrosLotes tela(nullptr, &m_banco->C());
+        TfrmDetalheAnimaisOutrosLotes tela(m_banco->C());
         tela.CarregaLista(m_vaca, m_faseOrigem, TEnumOrdemDiagnostico(0), true);
         tela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tela));

@@ -2,6 +2,7 @@
 #include "batches/regras/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/CamposPorManejo.h"
+#include "support/DonoGradeTeste.h"
 #include "support/FazendaSintetica.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
@@ -66,6 +67,7 @@ private:
 
     std::unique_ptr<FazendaTeste::Banco> m_banco;
     std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
+    std::unique_ptr<TDonoGradeTeste> m_dono;
     std::unique_ptr<ServicoMensagensRoteirizado> m_mensagens;
     int m_estacao = 0, m_lote = 0, m_fase = 0;
     int m_vaca101 = 0, m_vaca102 = 0, m_vaca103 = 0;
@@ -117,13 +119,16 @@ void tst_MotorGradeLoteAnimal::init()
 
 void tst_MotorGradeLoteAnimal::CriaMotor()
 {
+    m_dono.reset();
     m_motor = std::make_unique<TMotorGradeLoteAnimal>(m_banco->C());
-    m_motor->SelecaoFasesDoLote = [](TTipoManejoSet habilitados) { return std::optional<TTipoManejoSet>(habilitados); };
+    m_dono = std::make_unique<TDonoGradeTeste>(*m_motor);
+    m_dono->TodasAsEtapas();
     m_motor->FrameShow(m_fase);
 }
 
 void tst_MotorGradeLoteAnimal::cleanup()
 {
+    m_dono.reset();
     m_motor.reset();
     m_mensagens.reset();
 }
@@ -477,7 +482,7 @@ void tst_MotorGradeLoteAnimal::vacaNovaRecebePadroes()
 {
     // The header gives a bull and a batch of his, the implant product and the category:
     // a new cow typed into a new row takes them, the batch found among the bull's.
-    m_motor->CamposPadroes = [](bool, TTipoManejoSet manejos, int) {
+    m_dono->Padroes = [](TTipoManejoSet manejos) {
         QStringList l{QStringLiteral("CDTIPOANIMAL=2"), QStringLiteral("CDSITUACAOANIMAL=2")};
         if (manejos.Contem(TEnumTipoManejo::tmImplante))
             l << QStringLiteral("CDPRODUTOIMPLANTE=2");
@@ -539,8 +544,8 @@ void tst_MotorGradeLoteAnimal::falhaDaGravacaoDeixaBancoComoEstava()
 void tst_MotorGradeLoteAnimal::recusaDoLoteParaAGravacao()
 {
     bool gravou = false;
-    m_motor->LoteEmEdicao = [] { return true; };
-    m_motor->ProcedimentoGravacao = [&] { return gravou; };
+    m_dono->LotePendente = [] { return true; };
+    m_dono->GravaLote = [&] { return gravou; };
     const int indice = m_motor->AcrescentarLinhaEmBranco();
     TDadoIatf& nova = m_motor->Linha(indice);
     m_motor->DefineValor(nova, C::NumeroAnimal, QStringLiteral("103"));
@@ -574,9 +579,9 @@ void tst_MotorGradeLoteAnimal::linhaDaFaseAnteriorSoProcuradaSeTrazida()
     // The batch save inserts the carried-over cows; a new row not carried over is never
     // looked up by number, and a carried-over one found is updated, not inserted again.
     m_motor->BoExisteAnimalDoLoteAnterior = true;
-    m_motor->LoteEmEdicao = [] { return true; };
+    m_dono->LotePendente = [] { return true; };
     int salvamentos = 0;
-    m_motor->ProcedimentoGravacao = [&] { ++salvamentos; return true; };
+    m_dono->GravaLote = [&] { ++salvamentos; return true; };
     const int trazida = m_banco->Linha(m_fase, m_vaca103, {{QStringLiteral("ORDEM"), 5}});
 
     const int i1 = m_motor->AcrescentarLinhaEmBranco();
@@ -609,7 +614,7 @@ void tst_MotorGradeLoteAnimal::passosEscolhidosSaoDaLinha()
                                         "WHERE CDLOTEANIMAL = :K"),
                          {{QStringLiteral("K"), m_linha102}});
     CriaMotor();
-    m_motor->SelecaoFasesDoLote = [](TTipoManejoSet) {
+    m_dono->Etapas = [](TTipoManejoSet) {
         return std::optional<TTipoManejoSet>(TTipoManejoSet{TEnumTipoManejo::tmImplante});
     };
     TDadoIatf& branca = m_motor->Linha(m_motor->IndiceLinhaPorChave(QString::number(m_branca)));

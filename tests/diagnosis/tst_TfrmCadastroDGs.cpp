@@ -15,7 +15,9 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "diagnosis/ModeloGradeDG.h"
+#include "batches/editor/TSecaoExpansivel.h"
 #include "diagnosis/TFrameIatfs.h"
+#include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TFrameIatfsItens.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
@@ -462,10 +464,14 @@ private slots:
         TfrmCadastroDGs tela;
         QVERIFY(Abre(tela, f.faseA1, TEnumOrdemDiagnostico::DG1));
         QCOMPARE(Icones(tela), S("66:6 71:1 72:2 73:1 74:1 75:1 76:1 77:1 78:1 79:1"));
+        // The grid's picture: the general data and the entry panel closed, as a user
+        // reviewing the round has them.
+        tela.expDadosGerais->Abre(false);
+        tela.PainelEntrada->expDiagnosticoIndividual->Abre(false);
         QCOMPARE(tela.gridDados->model()->rowCount(), 16);
         // Every picture of the legend stands in the rows the grid shows first.
-        QVERIFY(tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) >= 10
-                || tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) < 0);
+        QTRY_VERIFY(tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) >= 10
+                    || tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) < 0);
         tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("cadastro_dgs.png")));
         tela.reject();
     }

@@ -254,6 +254,7 @@ private slots:
         QTest::newRow("tudo") << true << "" << "" << QStringList{"10/03/2023 - Lote X", "D'Ávila", "P3", "P81"};
         QTest::newRow("só com data") << false << "" << "" << QStringList{"10/03/2023 - Lote X"};
         QTest::newRow("complemento com aspas") << true << "d'av" << "" << QStringList{"D'Ávila"};
+        QTest::newRow("curinga digitado") << true << "d_av" << "" << QStringList{};
         QTest::newRow("sigla") << true << "" << "zz" << QStringList{"P81"};
     }
     void filtro()

@@ -69,6 +69,9 @@ private slots:
         QTest::newRow("caixa e acento") << "ACUDE" << QStringList{"açude"};
         QTest::newRow("parte") << "ix" << QStringList{"Baixada"};
         QTest::newRow("aspas") << "d'a" << QStringList{};
+        // Typed wildcards are characters.
+        QTest::newRow("sublinhado digitado") << "_" << QStringList{};
+        QTest::newRow("porcento digitado") << "r%o" << QStringList{};
     }
     void filtro()
     {
