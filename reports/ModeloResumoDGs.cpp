@@ -37,27 +37,36 @@ Elemento& Titulo(Banda& banda, double x, double y, double w, double h, const QSt
 }
 
 // The columns of a counting line: its labels, then per code QTDE<n> and PERC<n>, then the
-// totals and their shares; TOTAL marks the lines that add others (printed in bold).
+// totals and their shares; TOTAL marks the lines that add others (printed in bold), and
+// IATF_BLOCO and DG_BLOCO name the phase and the round the line belongs to.
 QStringList ColunasContagem()
 {
     QStringList colunas{QStringLiteral("IATF"), QStringLiteral("DG"), QStringLiteral("ORIGEM")};
     for (int c = 1; c <= QuantidadeCodigosDG; ++c)
         colunas << QStringLiteral("QTDE%1").arg(c) << QStringLiteral("PERC%1").arg(c);
     colunas << QStringLiteral("POSITIVOS") << QStringLiteral("NEGATIVOS") << QStringLiteral("TOTAL_LINHA")
-            << QStringLiteral("PERC_POSITIVOS") << QStringLiteral("PERC_GERAL") << QStringLiteral("TOTAL");
+            << QStringLiteral("PERC_POSITIVOS") << QStringLiteral("PERC_GERAL") << QStringLiteral("TOTAL")
+            << QStringLiteral("IATF_BLOCO") << QStringLiteral("DG_BLOCO");
     return colunas;
 }
 
-// One counting line. `percentualPositivos` is the line's "% +" (or "% + origem"),
-// `percentualGeral` the share of all final diagnoses (the final status only).
-void AcrescentaLinha(FonteMemoria& fonte, const QString& iatf, const QString& dg, const QString& origem,
-                     const TLinhaContagemDG& linha, bool total, double percentualGeral = -1)
+// The labels of a counting line: those it shows, and the phase and round it belongs to.
+struct RotulosLinha {
+    QString iatf, dg, origem;
+    QString iatfBloco, dgBloco;
+};
+
+// One counting line. `percentualGeral` is the share of all final diagnoses (the final
+// status only).
+void AcrescentaLinha(FonteMemoria& fonte, const RotulosLinha& rotulos, const TLinhaContagemDG& linha, bool total,
+                     double percentualGeral = -1)
 {
-    QVariantList valores{iatf, dg, origem};
+    QVariantList valores{rotulos.iatf, rotulos.dg, rotulos.origem};
     for (int c = 1; c <= QuantidadeCodigosDG; ++c)
         valores << linha.qtde[size_t(c - 1)] << TextoPercentualDG(linha.Percentual(c));
     valores << linha.Positivos() << linha.Negativos() << linha.Total() << TextoPercentualDG(linha.PercentualPositivos())
-            << (percentualGeral < 0 ? QString() : TextoPercentualDG(percentualGeral)) << (total ? 1 : 0);
+            << (percentualGeral < 0 ? QString() : TextoPercentualDG(percentualGeral)) << (total ? 1 : 0)
+            << rotulos.iatfBloco << rotulos.dgBloco;
     fonte.Acrescenta(valores);
 }
 
@@ -75,6 +84,28 @@ void Celula(Banda& banda, double x, double w, const QString& campo, Qt::Alignmen
         .Moldura()
         .Fundo(CinzaClaro)
         .Alinha(alinhamento)
+        .VisivelQuando(total);
+}
+
+// The box of a phase's or a round's label: on the block's first line, and again on the
+// first line of a page the block goes on to.
+void CelulaRotulo(Banda& banda, double x, double w, const QString& campo, const QString& campoBloco)
+{
+    const auto texto = [campo, campoBloco](const ContextoTexto& c) {
+        const QString proprio = c.Campo(campo);
+        return proprio.isEmpty() && c.InicioPagina() ? c.Campo(campoBloco) : proprio;
+    };
+    const auto total = [](const ContextoTexto& c) { return c.Valor(QStringLiteral("TOTAL")).toInt() == 1; };
+    banda.Expressao(x, 0, w, AlturaLinha, texto)
+        .Fonte(Fonte, 7)
+        .Moldura()
+        .Centro()
+        .VisivelQuando([total](const ContextoTexto& c) { return !total(c); });
+    banda.Expressao(x, 0, w, AlturaLinha, texto)
+        .Fonte(Fonte, 7, true)
+        .Moldura()
+        .Fundo(CinzaClaro)
+        .Centro()
         .VisivelQuando(total);
 }
 
@@ -124,15 +155,18 @@ std::shared_ptr<FonteMemoria> FonteAnalise(const TDadosResumoDGs& dados)
         for (int r = 0; r < QuantidadeRodadasDG; ++r) {
             const TContadoresRodadaDG& rodada = a.rodadas[size_t(r)];
             bool primeira = true;
+            const QString dg = S(rodadas[r]);
             for (TClasseOrigemPrenhez classe : classes) {
                 // The phase's label on its first line, the round's on the round's first.
-                AcrescentaLinha(*fonte, r == 0 && primeira ? a.rotulo : QString(), primeira ? S(rodadas[r]) : QString(),
-                                RetornaMensagem(LegendaClasseOrigem(classe)), rodada.Da(classe), false);
+                AcrescentaLinha(*fonte,
+                                {r == 0 && primeira ? a.rotulo : QString(), primeira ? dg : QString(),
+                                 RetornaMensagem(LegendaClasseOrigem(classe)), a.rotulo, dg},
+                                rodada.Da(classe), false);
                 primeira = false;
             }
-            AcrescentaLinha(*fonte, QString(), QString(), T("Total"), rodada.Total(), true);
+            AcrescentaLinha(*fonte, {QString(), QString(), T("Total"), a.rotulo, dg}, rodada.Total(), true);
         }
-        AcrescentaLinha(*fonte, QString(), QString(), T("Total da IATF"), a.TotalIATF(), true);
+        AcrescentaLinha(*fonte, {QString(), QString(), T("Total da IATF"), a.rotulo, QString()}, a.TotalIATF(), true);
     }
     return fonte;
 }
@@ -148,9 +182,9 @@ std::shared_ptr<FonteMemoria> FonteStatusFinal(const TDadosResumoDGs& dados)
     };
     for (TClasseOrigemPrenhez classe :
          {TClasseOrigemPrenhez::IA, TClasseOrigemPrenhez::RE, TClasseOrigemPrenhez::SI})
-        AcrescentaLinha(*fonte, QString(), QString(), RetornaMensagem(LegendaClasseOrigem(classe)), final.Da(classe),
-                        false, geral(final.Da(classe)));
-    AcrescentaLinha(*fonte, QString(), QString(), T("Total"), total, true, geral(total));
+        AcrescentaLinha(*fonte, {QString(), QString(), RetornaMensagem(LegendaClasseOrigem(classe)), {}, {}},
+                        final.Da(classe), false, geral(final.Da(classe)));
+    AcrescentaLinha(*fonte, {QString(), QString(), T("Total"), {}, {}}, total, true, geral(total));
     return fonte;
 }
 
@@ -270,8 +304,8 @@ Relatorio ModeloResumoDGs(const TDadosResumoDGs& dados)
     Cabecalho(analise, T("Análise dos diagnósticos"), 0, 11.5,
               [&](Banda& b, double y) { CabecalhoContagem(b, y, rotulos, totais); });
     Banda& linhas = analise.Dados(AlturaLinha);
-    Celula(linhas, 0, LarguraIATF, QStringLiteral("IATF"));
-    Celula(linhas, LarguraIATF, LarguraDG, QStringLiteral("DG"));
+    CelulaRotulo(linhas, 0, LarguraIATF, QStringLiteral("IATF"), QStringLiteral("IATF_BLOCO"));
+    CelulaRotulo(linhas, LarguraIATF, LarguraDG, QStringLiteral("DG"), QStringLiteral("DG_BLOCO"));
     Celula(linhas, LarguraIATF + LarguraDG, LarguraOrigem, QStringLiteral("ORIGEM"), Qt::AlignLeft);
     CelulasCodigosETotais(linhas, InicioCodigos, {{QStringLiteral("POSITIVOS"), LarguraTotal},
                                    {QStringLiteral("NEGATIVOS"), LarguraTotal},

@@ -64,8 +64,8 @@ struct SecaoCompilada {
 
 class Contexto : public ContextoTexto {
 public:
-    Contexto(const QStringList& colunas, const LinhaDados* linha, int numero)
-        : m_colunas(colunas), m_linha(linha), m_numero(numero) {}
+    Contexto(const QStringList& colunas, const LinhaDados* linha, int numero, bool inicioPagina)
+        : m_colunas(colunas), m_linha(linha), m_numero(numero), m_inicioPagina(inicioPagina) {}
     QString Campo(const QString& nome) const override
     {
         const int c = m_colunas.indexOf(nome, 0);
@@ -77,11 +77,13 @@ public:
         return (m_linha && c >= 0) ? m_linha->valores[static_cast<size_t>(c)] : QVariant();
     }
     int Linha() const override { return m_numero; }
+    bool InicioPagina() const override { return m_inicioPagina; }
 
 private:
     const QStringList& m_colunas;
     const LinhaDados* m_linha;
     int m_numero;
+    bool m_inicioPagina;
 };
 
 class Montagem {
@@ -131,6 +133,7 @@ private:
     bool m_emDados = false;
     const SecaoCompilada* m_secaoAtual = nullptr;  // a list whose rows are being printed
     int m_numeroLinha = 0;
+    bool m_medeNoInicio = false;  // the band being measured opens the page's content
     std::vector<ItemPagina> m_temp;
 };
 
@@ -220,7 +223,7 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
     itens.clear();
     double altura = banda.banda->altura;
     static const QStringList semColunas;
-    const Contexto contexto(banda.colunas ? *banda.colunas : semColunas, linha, m_numeroLinha);
+    const Contexto contexto(banda.colunas ? *banda.colunas : semColunas, linha, m_numeroLinha, m_medeNoInicio);
     std::vector<size_t> ateFim;  // items that reach the band's bottom
     if (sombra && banda.banda->sombraAlternada.isValid()) {
         ItemPagina fundo;
@@ -403,11 +406,16 @@ void Montagem::Emite(const BandaCompilada& banda, const LinhaDados* linha, const
     if (!banda.banda)
         return;
     std::vector<ItemPagina> itens;
-    const double altura = Mede(banda, linha, agregado, sombra, itens);
     const bool noInicio = m_y <= m_inicioConteudo + Tolerancia;
+    m_medeNoInicio = noInicio;
+    double altura = Mede(banda, linha, agregado, sombra, itens);
     if (!noInicio && (quebraAntes || m_y + altura + reserva > m_limite + Tolerancia)) {
         NovaPagina();
+        // Measured again as the page's first band.
+        m_medeNoInicio = true;
+        altura = Mede(banda, linha, agregado, sombra, itens);
     }
+    m_medeNoInicio = false;
     Coloca(itens, m_y, altura);
     m_y += altura;
 }

@@ -47,8 +47,9 @@ const ItemPagina* ItemDoTexto(const RelatorioPreparado& p, const QString& texto)
 }
 
 // A report of `principais` rows of 5 mm, then a list of `linhas` rows with its header and
-// a footer counting them, then the summary.
-Relatorio Com(int principais, int linhas)
+// a footer counting them, then the summary. With `marcaInicio`, the list's rows show
+// "continua" when they open a page.
+Relatorio Com(int principais, int linhas, bool marcaInicio = false)
 {
     Relatorio r;
     r.RodapePagina(10).Texto(0, 0, 190, 5, S("[Page#] de [TotalPages#]"));
@@ -58,6 +59,10 @@ Relatorio Com(int principais, int linhas)
     s.Cabecalho(10).Texto(0, 0, 100, 5, S("Resumo por reprodutor"));
     s.Dados(5).Campo(0, 0, 60, 5, S("NOME"));
     s.Dados(5).Campo(60, 0, 20, 5, S("QTDE"));
+    if (marcaInicio)
+        s.Dados(5).Texto(80, 0, 30, 5, S("continua")).VisivelQuando([](const ContextoTexto& c) {
+            return c.InicioPagina();
+        });
     s.Rodape(5).Texto(0, 0, 100, 5, S("Reprodutores: [COUNT]"));
     r.Sumario(5).Texto(0, 0, 100, 5, S("Fim"));
     return r;
@@ -93,6 +98,21 @@ private slots:
         QCOMPARE(Textos(p, 2).count(S("Resumo por reprodutor")), 1);
         QVERIFY(Textos(p, 2).contains(S("Reprodutores: 60")));
         QCOMPARE(Textos(p, 2).last(), S("3 de 3"));
+    }
+
+    // A line that opens a page under the repeated header knows it, and only that line: a
+    // box can name again what the rows before it belonged to.
+    void linhaNoInicioDaPagina()
+    {
+        const RelatorioPreparado p = MontadorRelatorio::Monta(Com(52, 60, true));
+        QCOMPARE(p.QuantidadePaginas(), 3);
+        QVERIFY(!Textos(p, 0).contains(S("continua")));
+        // Page 2 opens with the list's own header, not with a row that goes on.
+        QVERIFY(!Textos(p, 1).contains(S("continua")));
+        const QStringList terceira = Textos(p, 2);
+        QCOMPARE(terceira.count(S("continua")), 1);
+        QCOMPARE(terceira.mid(0, 4).join(u'|'), S("Resumo por reprodutor|%1|%2|continua")
+                                                     .arg(terceira.at(1), terceira.at(1).section(u' ', 1)));
     }
 
     // A list without rows, or without a source, prints its header and footer once.

@@ -79,7 +79,7 @@ private slots:
         FazendaSintetica::TParametros p;
         p.animais = 600;
         p.lotes = 3;
-        p.fasesPorLote = 2;
+        p.fasesPorLote = 3;
         p.vacasPorFase = 200;
         p.tresRodadas = true;
         m_fazenda = FazendaSintetica::Constroi(C(), p);
@@ -141,7 +141,7 @@ private slots:
         // The lines of each phase, with the numbers counted: "Total da IATF" and the
         // rounds' "Total", one after the other.
         const TDadosResumoDGs& dados = tela.Dados();
-        QCOMPARE(int(dados.Analise().size()), 2);
+        QCOMPARE(int(dados.Analise().size()), 3);
         const QStringList linhas = resumo.split(u'\n');
         auto tokens = [](const QString& linha, const QString& depois) {
             return linha.mid(linha.indexOf(depois) + depois.size()).split(u' ', Qt::SkipEmptyParts);
@@ -160,6 +160,16 @@ private slots:
                 esperadosRodada << Numeros(r.Total()).join(u' ');
         }
         QCOMPARE(totaisIATF, esperadosIATF);
+        // Three phases do not fit one page: the page the analysis goes on to opens with the
+        // phase and the round of the line it continues.
+        QVERIFY(primeiraLista >= 2);
+        QVERIFY(paginas[1].contains(S("Análise dos diagnósticos")));
+        const QRegularExpression primeiraLinha(S("^\\s*(IATF\\d)\\s+(DGI{1,3}\\s+)?\\S"),
+                                               QRegularExpression::MultilineOption);
+        const QString continuacao = paginas[1].mid(paginas[1].indexOf(S("Qtde")));
+        const QRegularExpressionMatch inicio = primeiraLinha.match(continuacao);
+        QVERIFY2(inicio.hasMatch(), qPrintable(continuacao.left(600)));
+        QVERIFY2(continuacao.left(int(inicio.capturedStart())).count(u'\n') <= 1, qPrintable(continuacao.left(600)));
         // The final status's "Total" line comes last, with its "% + geral".
         const TLinhaContagemDG final = dados.StatusFinal().Total();
         esperadosRodada << Numeros(final, true, final.Total() ? 100.0 * final.Positivos() / final.Total() : 0).join(u' ');
@@ -197,7 +207,8 @@ private slots:
             achou = true;
             const QString numero = m.CampoPorNome(S("NUMERO")).Texto();
             const QRegularExpression linha(S("^\\s*") + numero + S("\\s+.*") + m.CampoPorNome(S("DIF_IATF_DG")).Texto()
-                                           + S("\\s+.*IATF 2\\s+") + m.CampoPorNome(S("PREVISAO_PARTO")).Texto(),
+                                           + S("\\s+.*IATF %1\\s+").arg(m.CampoPorNome(S("ORDEM")).ComoInteiro())
+                                           + m.CampoPorNome(S("PREVISAO_PARTO")).Texto(),
                                            QRegularExpression::MultilineOption);
             QVERIFY2(lista.contains(linha), qPrintable(numero));
         }
