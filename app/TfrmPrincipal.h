@@ -43,7 +43,7 @@ public:
     void CarregaImagensMenu();
     void SelecionaIdioma(TEnumLinguagem idioma);
     void AbreColetaDados();
-    // Where the 1024 by 768 panel goes in a work area (PosicaoTelaX, PosicaoTelaY).
+    // Where the 1024 by 768 panel goes in a work area (the screens' position, ContextoPrograma).
     static QPoint CalculaPosicaoTela(const QSize& areaTrabalho);
     // The base address of the web service in use.
     const QString& HostServico() const { return m_hostServico; }

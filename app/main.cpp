@@ -1,6 +1,7 @@
 #include "RegistroTelasPrograma.h"
 
 #include "gui/services/AberturaTelas.h"
+#include "gui/services/ContextoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/inicio/AquecimentoMotor.h"
@@ -74,6 +75,10 @@ int main(int argc, char* argv[])
     {
         TdtmPrincipal dtm;
         dtmPrincipal = &dtm;
+        // The program context every screen is made from (the screen factory passes each
+        // its connections; the main window publishes its pictures and panel position here).
+        ContextoPrograma contexto(&dtm);
+        DefineContextoPrograma(&contexto);
         {
             // Its creation runs the loading sequence and shows the start screen.
             // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen, and the
@@ -93,6 +98,7 @@ int main(int argc, char* argv[])
             }
         }
         LiberaPortaSerial();
+        DefineContextoPrograma(nullptr);
         dtmPrincipal = nullptr;
         ConexaoGeral = nullptr;
         ConexaoFazenda = nullptr;

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         {
-            TfrmCadastroDGs tela;
+            TfrmCadastroDGs tela(c);
             tela.Prepara(fase, TEnumOrdemDiagnostico::DG2);
             tela.show();
             if (!QTest::qWaitFor([&] { return tela.TelaTotalmenteIniciada(); }, 30000)) {
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     // save of the writer for a cow of the same kind.
     std::vector<double> tProxima, tIdentificacao, tSalvamento;
     {
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(c);
         tela.Prepara(fase, TEnumOrdemDiagnostico::DG2);
         tela.show();
         if (!QTest::qWaitFor([&] { return tela.TelaTotalmenteIniciada(); }, 30000)) {

@@ -69,7 +69,7 @@ QLineEdit* Leitura(QWidget* pai, const char* nome, int largura)
 
 } // namespace
 
-TfrmCadastroDGs::TfrmCadastroDGs(QWidget* parent, Conexao* conexao) : QDialog(parent), m_conexao(conexao)
+TfrmCadastroDGs::TfrmCadastroDGs(Conexao& conexao, QWidget* parent) : QDialog(parent), m_conexao(conexao)
 {
     CriaComponentes();
     fraAguarde = new TfraAguarde(this);
@@ -97,14 +97,6 @@ TfrmCadastroDGs::~TfrmCadastroDGs()
 {
     if (ComPortaSerial)
         ComPortaSerial->Close();
-}
-
-Conexao& TfrmCadastroDGs::Banco() const
-{
-    Conexao* c = m_conexao ? m_conexao : ConexaoFazenda;
-    if (!c)
-        throw ExcecaoSistema(S("No farm database is open"));
-    return *c;
 }
 
 void TfrmCadastroDGs::CriaComponentes()

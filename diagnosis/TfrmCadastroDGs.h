@@ -46,8 +46,8 @@ class TframeData;
 class TfrmCadastroDGs : public QDialog {
     Q_OBJECT
 public:
-    // `conexao` null: the program's farm connection.
-    explicit TfrmCadastroDGs(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    // Works on the farm connection `conexao` for its whole life.
+    explicit TfrmCadastroDGs(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroDGs() override;
 
     // Shows the screen modally for the phase and round.
@@ -66,9 +66,8 @@ public:
     // What the entry panel's rules need of the round: the above with the phase, its batch
     // and the round's date as typed on the screen.
     TContextoEntradaDG ContextoEntrada() const;
-    // The farm connection of the screen (ConexaoTela: the one given, null for the program's).
-    Conexao& Banco() const;
-    Conexao* ConexaoTela() const { return m_conexao; }
+    // The farm connection of the screen.
+    Conexao& Banco() const { return m_conexao; }
     // A job runs (the round is being read): the keys and the reader are ignored.
     bool Ocupado() const;
     // After the entry panel saved a cow into the row (store index; `linhaNova` when it was
@@ -152,7 +151,7 @@ private:
     void AbreDetalheDaLinha(const QModelIndex& indice);
     void PosicionaNaLinha(int indiceLinha);
 
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     int m_codigoLoteItem = 0;
     TEnumOrdemDiagnostico m_enumOrdemDG = TEnumOrdemDiagnostico::DG1;
     bool m_telaTotalmenteIniciada = false;

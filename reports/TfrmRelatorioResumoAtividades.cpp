@@ -35,11 +35,10 @@ void AvisaFalhaGravacao(const QString& caminho, const QString& erro)
 } // namespace
 
 TfrmRelatorioResumoAtividades::TfrmRelatorioResumoAtividades(Conexao& conexao, QWidget* parent)
-    : TfrmVisualizadorRelatorio(parent), m_conexao(conexao)
+    : TfrmVisualizadorRelatorio(conexao, parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmRelatorioResumoAtividades"));
     BoDestruirFormAoFechar = false;
-    DefineConexao(&conexao);
     AcrescentaItemExportacao(QStringLiteral("XLS"), ImagemXls, [this] { ExportaXls(); });
 }
 

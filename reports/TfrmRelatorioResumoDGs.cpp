@@ -7,11 +7,10 @@
 #include <QGuiApplication>
 
 TfrmRelatorioResumoDGs::TfrmRelatorioResumoDGs(Conexao& conexao, QWidget* parent)
-    : TfrmVisualizadorRelatorio(parent), m_conexao(conexao)
+    : TfrmVisualizadorRelatorio(conexao, parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmRelatorioResumoDGs"));
     BoDestruirFormAoFechar = false;
-    DefineConexao(&conexao);
 }
 
 TfrmRelatorioResumoDGs::~TfrmRelatorioResumoDGs() = default;

@@ -168,7 +168,7 @@ void TfrmSincronizarDadosWeb::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 69);
     StatusBar1->imgVoltar->SetBitmap(imagens.Bitmap(5, 16, 16));
     btnSincronizar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));

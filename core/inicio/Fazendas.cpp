@@ -155,6 +155,18 @@ QString LocalizaArquivoFazenda(int codigo)
     return QDir(pasta).filePath(QStringLiteral("BOVITRAK_%1.FDB").arg(codigo));
 }
 
+void EsqueceConexaoFazendaFechada()
+{
+    if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
+        ConexaoFazenda = nullptr;
+}
+
+QVariant CodigoFazendaGravado(Conexao& conexao)
+{
+    QSqlQuery consulta = conexao.Consulta(QStringLiteral("SELECT FIRST 1 CDFAZENDA FROM FAZENDA"));
+    return consulta.next() ? consulta.value(0) : QVariant();
+}
+
 void AbreConexaoFazenda(Conexao& conexao, const QString& caminho)
 {
     conexao.Fecha();

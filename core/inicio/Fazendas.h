@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,12 @@ std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho);
 // ConexaoFazenda and the list's active farm. A current farm that cannot be opened (its
 // upgrade refused, a newer program's) is listed, not active, and the reason shown.
 void CarregaFazendas(bool verificaTemplate = true);
+
+// Forgets the farm connection when it is not open (a loading sequence that failed half-way),
+// so that nothing goes on as if a farm were open.
+void EsqueceConexaoFazendaFechada();
+// CDFAZENDA of the first FAZENDA row of a farm database; invalid when the table is empty.
+QVariant CodigoFazendaGravado(Conexao& conexao);
 
 // Closes the farm connection, points it at `caminho` with the installation's user and
 // password and opens it (its after-connect handler upgrades the database).

@@ -122,7 +122,7 @@ void TfrmBackupFazenda::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 90);
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnBackup->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));

@@ -151,7 +151,7 @@ void TfrmRestaureFazenda::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnRestaurar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));

@@ -8,7 +8,7 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/TListaImagens.h"
 #include "reports/TfrmRelatorioResumoDGs.h"
-#include "reports/dados/ListagemLotesRelatorio.h"
+#include "reports/dados/ConsultasFiltrosRelatorio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,13 +37,16 @@ const struct {
 } // namespace
 
 TfrmFiltroRelatorioDGs::TfrmFiltroRelatorioDGs(Conexao& conexao, QWidget* parent)
-    : TfrmPadraoCadastroSimples(&conexao, parent)
+    : TfrmPadraoCadastroSimples(conexao, parent)
 {
     setObjectName(QStringLiteral("frmFiltroRelatorioDGs"));
     setWindowTitle(QStringLiteral("Resumo DGs"));
-    cdsEstacao = std::make_unique<TQueryDataSet>(&conexao, ComandoEstacoesRelatorio());
-    cdsSetor = std::make_unique<TQueryDataSet>(&conexao, ComandoSetoresRelatorio());
+    cdsEstacao = std::make_unique<TQueryDataSet>(&conexao);
+    cdsEstacao->DefineConsulta(ConsultasFiltrosRelatorio::Estacoes());
+    cdsSetor = std::make_unique<TQueryDataSet>(&conexao);
+    cdsSetor->DefineConsulta(ConsultasFiltrosRelatorio::Setores());
     MontaTela();
+    DeclaraFiltro();
     cdsEntrada->AposAbrir = [this, base = cdsEntrada->AposAbrir](ConjuntoDados& conjunto) {
         if (base)
             base(conjunto);
@@ -133,13 +136,23 @@ void TfrmFiltroRelatorioDGs::GuardaRegistro()
     cdsSetor->Fecha();
 }
 
-void TfrmFiltroRelatorioDGs::MontaFiltro(TQueryDataSet& dataSet)
+TListagem TfrmFiltroRelatorioDGs::Listagem() const { return ConsultasFiltrosRelatorio::ListagemLotes(); }
+
+void TfrmFiltroRelatorioDGs::DeclaraFiltro()
 {
-    TFiltroLotesRelatorio filtro;
-    filtro.cdEstacao = RetornaChaveCombo(*cbbEstacao).toInt();
-    filtro.cdSetor = RetornaChaveCombo(*cbbSetor).toInt();
-    filtro.numero = edtMatriz->text();
-    MontaListagemLotesRelatorio(dataSet, filtro);
+    // The season, the sector, and a cow of the batch by her number as typed (trimmed).
+    DefineCamposFiltro({
+        {{QStringLiteral("X.CDESTACAO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+         [this] { return ChaveDoFiltro(cbbEstacao); }},
+        {{QStringLiteral("X.CDSETOR"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+         [this] { return ChaveDoFiltro(cbbSetor); }},
+        {{QStringLiteral("AN.NUMERO"), TTipoCampoFiltro::Texto, TOperadorFiltro::Igual,
+          ConsultasFiltrosRelatorio::MolduraMatriz()},
+         [this]() -> QVariant {
+             const QString numero = edtMatriz->text().trimmed();
+             return numero.isEmpty() ? QVariant() : QVariant(numero);
+         }},
+    });
 }
 
 void TfrmFiltroRelatorioDGs::Filtra()

@@ -32,13 +32,14 @@ protected:
     void AbreDados() override;
     void GuardaRegistro() override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaImagens() override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDLOTE"); }
 
 private:
     void MontaTela();
+    void DeclaraFiltro();
     void PreparaGrade();
     void Filtra();
 };

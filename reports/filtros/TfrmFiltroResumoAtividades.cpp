@@ -12,7 +12,7 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/TListaImagens.h"
 #include "reports/TfrmRelatorioResumoAtividades.h"
-#include "reports/dados/ListagemLotesRelatorio.h"
+#include "reports/dados/ConsultasFiltrosRelatorio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,13 +51,16 @@ const struct {
 } // namespace
 
 TfrmFiltroResumoAtividades::TfrmFiltroResumoAtividades(Conexao& conexao, QWidget* parent)
-    : TfrmPadraoCadastroSimples(&conexao, parent)
+    : TfrmPadraoCadastroSimples(conexao, parent)
 {
     setObjectName(QStringLiteral("frmFiltroResumoAtividades"));
     setWindowTitle(QStringLiteral("Resumo de atividades"));
-    cdsEstacao = std::make_unique<TQueryDataSet>(&conexao, ComandoEstacoesRelatorio());
-    cdsSetor = std::make_unique<TQueryDataSet>(&conexao, ComandoSetoresRelatorio());
+    cdsEstacao = std::make_unique<TQueryDataSet>(&conexao);
+    cdsEstacao->DefineConsulta(ConsultasFiltrosRelatorio::Estacoes());
+    cdsSetor = std::make_unique<TQueryDataSet>(&conexao);
+    cdsSetor->DefineConsulta(ConsultasFiltrosRelatorio::Setores());
     MontaTela();
+    DeclaraFiltro();
     cdsEntrada->AposAbrir = [this, base = cdsEntrada->AposAbrir](ConjuntoDados& conjunto) {
         if (base)
             base(conjunto);
@@ -223,13 +226,23 @@ void TfrmFiltroResumoAtividades::AtualizaBotoes(ConjuntoDados& dataSet)
     btnGravar->setEnabled(false);
 }
 
-void TfrmFiltroResumoAtividades::MontaFiltro(TQueryDataSet& dataSet)
+TListagem TfrmFiltroResumoAtividades::Listagem() const { return ConsultasFiltrosRelatorio::ListagemLotes(); }
+
+void TfrmFiltroResumoAtividades::DeclaraFiltro()
 {
-    TFiltroLotesRelatorio filtro;
-    filtro.cdEstacao = RetornaChaveCombo(*cbbEstacao).toInt();
-    filtro.cdSetor = RetornaChaveCombo(*cbbSetor).toInt();
-    filtro.numero = edtMatriz->text();
-    MontaListagemLotesRelatorio(dataSet, filtro);
+    // The season, the sector, and a cow of the batch by her number as typed (trimmed).
+    DefineCamposFiltro({
+        {{QStringLiteral("X.CDESTACAO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+         [this] { return ChaveDoFiltro(cbbEstacao); }},
+        {{QStringLiteral("X.CDSETOR"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+         [this] { return ChaveDoFiltro(cbbSetor); }},
+        {{QStringLiteral("AN.NUMERO"), TTipoCampoFiltro::Texto, TOperadorFiltro::Igual,
+          ConsultasFiltrosRelatorio::MolduraMatriz()},
+         [this]() -> QVariant {
+             const QString numero = edtMatriz->text().trimmed();
+             return numero.isEmpty() ? QVariant() : QVariant(numero);
+         }},
+    });
 }
 
 QList<int> TfrmFiltroResumoAtividades::TiposSelecionados() const

@@ -54,7 +54,7 @@ protected:
     void AbreDados() override;
     void GuardaRegistro() override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaImagens() override;
     void ConfiguraStatusBar() override;
     void showEvent(QShowEvent* evento) override;
@@ -62,6 +62,7 @@ protected:
 
 private:
     void MontaTela();
+    void DeclaraFiltro();
     void PreparaGrade();
     void RestauraTitulo();
 };

@@ -4,6 +4,7 @@
 #include "batches/popups/TfrmDetalheAnimaisOutrosLotes.h"
 #include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "support/CasoTelaTeste.h"
 #include "support/FazendaTeste.h"
 
 #include <QHeaderView>
@@ -45,8 +46,7 @@ class tst_TfrmDetalheAnimaisOutrosLotes : public QObject {
 private slots:
     void initTestCase()
     {
-        InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        PreparaInterfaceTeste();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         auto& b = *m_banco;
         const int estacao = b.Estacao();

@@ -253,7 +253,7 @@ private slots:
     void cinquentaVacas()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         QVERIFY(tela.ComPortaSerial->Active());
         TPainelEntradaDG& p = *tela.PainelEntrada;
@@ -366,7 +366,7 @@ private slots:
         ServicoMensagensRoteirizado servico;
         for (const QChar r : respostas)
             servico.RespondeMensagem(r == u'S' ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, fase == S("A1") ? m_fase.faseA1 : m_fase.faseB1, TEnumOrdemDiagnostico(rodada - 1)));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         if (!data.isEmpty()) {
@@ -405,7 +405,7 @@ private slots:
     {
         ServicoMensagensRoteirizado servico;
         servico.RespondeMensagem(TBotaoMensagem::Sim);
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         Marca(p.chkIdEletronica, false);
@@ -431,7 +431,7 @@ private slots:
     {
         ServicoMensagensRoteirizado servico;
         servico.RespondeMensagem(TBotaoMensagem::Sim);
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         CadastroAnimalFalso::PortaAberta = [&tela] { return tela.ComPortaSerial->Active(); };
@@ -498,7 +498,7 @@ private slots:
         C_().Executa(S("INSERT INTO LOTEANIMAL (CDLOTEANIMAL, CDLOTEITEM, CDANIMAL, ORDEM) VALUES (:L, :F, :A, 8)"),
                      {{S("L"), RetornaProximoCodigo(C_(), S("GEN_LOTEANIMAL"))}, {S("F"), fase}, {S("A"), Vaca(172)}});
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         TExpansoresVaziaDG& x = *p.Expansores;
@@ -569,7 +569,7 @@ private slots:
             ImplantePrecoce(n);
         C_().Executa(S("UPDATE PARAMETRO SET MAXIMOIATFSPORLOTE = 1"));
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         TExpansoresVaziaDG& x = *p.Expansores;
@@ -630,7 +630,7 @@ private slots:
                                .arg(Vaca(177)));
         ServicoMensagensRoteirizado servico;
         {
-            TfrmCadastroDGs tela;
+            TfrmCadastroDGs tela(C_());
             QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
             TPainelEntradaDG& p = *tela.PainelEntrada;
             EntraNumero(tela, S("177"));
@@ -675,7 +675,7 @@ private slots:
                                     "LA.CDLOTEANIMAL = L.CDLOTEANIMAL WHERE LA.CDANIMAL = %1 AND DA.NUMERODG = 1)")
                          .arg(Vaca(25)));
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG2));
         TExpansoresVaziaDG& x = *tela.PainelEntrada->Expansores;
         const int linha = Linha(tela, S("25"));
@@ -726,7 +726,7 @@ private slots:
     void leitor()
     {
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         Marca(p.chkIdEletronica, true);
@@ -762,7 +762,7 @@ private slots:
     void marcaSemConfirmacao()
     {
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         const auto marca = [&](int numero) {
             return Um(C_(), QStringLiteral("SELECT DA.DIAGNOSTICOSEMCONFIRMACAO FROM DIAGNOSTICOANIMAL DA JOIN "
@@ -819,7 +819,7 @@ private slots:
         C_().Executa(S("UPDATE LOTEANIMAL SET DTIMPLANTEPRECOCE = '2024-11-01' WHERE CDLOTEITEM = :F AND CDANIMAL = :A"),
                      {{S("F"), m_fase.faseA1}, {S("A"), Vaca(32)}});
         ServicoMensagensRoteirizado servico;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG2));
         TPainelEntradaDG& p = *tela.PainelEntrada;
         auto* rolagem = tela.findChild<QScrollArea*>(S("scrPrincipal"));

@@ -87,7 +87,7 @@ private slots:
                                    "NOME = '10/03/2023 - Lote X' WHERE CDPARTIDASEMEN = 44"));
         C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET COMPLEMENTO = 'D''Ávila', NOME = 'D''Ávila' WHERE CDPARTIDASEMEN = 45"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroPartidaSemen>(&C());
+        tela = std::make_unique<TfrmCadastroPartidaSemen>(C());
     }
     void cleanup()
     {

@@ -111,7 +111,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ana_Paula' WHERE CDPESSOA = 6"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 300"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroPessoa>(&C(), geral.get());
+        tela = std::make_unique<TfrmCadastroPessoa>(C(), *geral);
     }
     void cleanup()
     {

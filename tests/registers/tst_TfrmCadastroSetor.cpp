@@ -51,7 +51,7 @@ private slots:
                           {{QStringLiteral("NOME"), QString::fromUtf8(nome)}, {QStringLiteral("CDFAZENDA"), 1}});
         banco->C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_SETOR RESTART WITH 500"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroSetor>(&banco->C());
+        tela = std::make_unique<TfrmCadastroSetor>(banco->C());
     }
     void cleanup()
     {

@@ -78,7 +78,7 @@ private slots:
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIAL RESTART WITH 100"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIALPERCENTUAL RESTART WITH 1000"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmComposicaoRacial>(&C());
+        tela = std::make_unique<TfrmComposicaoRacial>(C());
     }
     void cleanup()
     {

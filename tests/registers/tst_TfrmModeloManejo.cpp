@@ -41,7 +41,7 @@ class tst_TfrmModeloManejo : public QObject {
     }
     void Abre()
     {
-        tela = std::make_unique<TfrmModeloManejo>(&banco->C());
+        tela = std::make_unique<TfrmModeloManejo>(banco->C());
         tela->show();
         QVERIFY(QTest::qWaitForWindowActive(tela.get()));
     }

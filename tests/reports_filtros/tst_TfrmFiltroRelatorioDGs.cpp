@@ -152,6 +152,13 @@ private slots:
         Digita(tela.edtMatriz, S("75"));
         QTest::keyClick(tela.edtMatriz, Qt::Key_Return);
         QCOMPARE(Linhas(tela), QStringList{S("Lote 002|DG2")});
+        // The number as typed, its blanks trimmed; a typed wildcard is a character.
+        Digita(tela.edtMatriz, S(" 75 "));
+        GradeTeste::Clica(tela.btnFiltrar);
+        QCOMPARE(Linhas(tela), QStringList{S("Lote 002|DG2")});
+        Digita(tela.edtMatriz, S("7%"));
+        GradeTeste::Clica(tela.btnFiltrar);
+        QVERIFY(Linhas(tela).isEmpty());
         Digita(tela.edtMatriz, QString());
         GradeTeste::Clica(tela.btnFiltrar);
 
