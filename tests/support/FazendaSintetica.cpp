@@ -196,6 +196,8 @@ TResumo Constroi(Conexao& c, const TParametros& p)
     transacao.Confirma();
     if (p.tresRodadas && p.comDiagnosticos)
         r.rodadas = AcrescentaTresRodadas(c, r);
+    if (p.atividades)
+        r.atividades = AcrescentaAtividades(c, r);
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // farm database restored from a backup has them, so that plans are chosen as there.
     QStringList indices;
@@ -423,6 +425,58 @@ TTresRodadas AcrescentaTresRodadas(Conexao& c, const TResumo& r)
             }
         }
     }
+    transacao.Confirma();
+    return t;
+}
+
+// ---- The other activities (AcrescentaAtividades) -------------------------------------
+
+TAtividades AcrescentaAtividades(Conexao& c, const TResumo& r)
+{
+    TAtividades t;
+    TransacaoGuard transacao(c);
+    Conexao::ComandosPreparados cmd(c);
+    for (int fase : r.fases) {
+        cmd.Executa(S("UPDATE LOTEITEM SET DTLUTEOLISE2 = DATEADD(-2 DAY TO DTIATF), CDPRODUTOLUTEOLISE2 = 5, "
+                      "DOSELUTEOLISE2 = 1, DTESTIMULODESENVOLVIMENTO = DATEADD(-2 DAY TO DTIATF), "
+                      "CDPRODUTOESTIMULODES = 6 WHERE CDLOTEITEM = :F"),
+                    {{S("F"), fase}});
+        QList<QPair<int, int>> linhas;
+        {
+            QSqlQuery q = c.Consulta(S("SELECT CDLOTEANIMAL, ORDEM FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
+                                       "AND COALESCE(CADASTRADOPELODG, 0) = 0 ORDER BY ORDEM"),
+                                     {{S("F"), fase}});
+            while (q.next())
+                linhas.append({q.value(0).toInt(), q.value(1).toInt() - 1});
+        }
+        for (const auto& [linha, k] : linhas) {
+            const bool lut2 = k % 4 == 0;
+            const bool produto = k % 3 == 1, rb = k % 5 == 2, ecg = k % 7 == 3;
+            const bool semImplante = k % 6 == 5;
+            const QString status = k % 9 == 4 ? S("PA") : k % 9 == 7 ? S("DE") : k % 9 == 8 ? S("NR") : S("RN");
+            cmd.Executa(S("UPDATE LOTEANIMAL SET CDPRODUTOLUTEOLISE2 = :L2, DOSELUTEOLISE2 = :D2, "
+                          "CDPRODUTOESTIMULODES = :PE, RBESTIMULODESENVOLVIMENTO = :RB, ECGESTIMULODESENVOLVIMENTO = :EC, "
+                          "CDPRODUTOIMPLANTE = :PI, STATUSIMPLANTERETIRADA = :ST WHERE CDLOTEANIMAL = :C"),
+                        {{S("L2"), lut2 ? QVariant(5) : QVariant()},
+                         {S("D2"), lut2 ? QVariant(1) : QVariant()},
+                         {S("PE"), produto ? QVariant(6) : QVariant()},
+                         {S("RB"), rb ? 1 : 0},
+                         {S("EC"), ecg ? 1 : 0},
+                         {S("PI"), semImplante ? QVariant() : QVariant(1)},
+                         {S("ST"), status},
+                         {S("C"), linha}});
+            t.luteolises2 += lut2;
+            t.edff += produto || rb || ecg;
+            t.semImplante += semImplante;
+            t.perdasAntecipadas += status == QLatin1String("PA");
+            t.desconhecidas += status == QLatin1String("DE");
+            t.naoRetiradas += status == QLatin1String("NR");
+        }
+    }
+    t.iasComTouro = cmd.Executa(
+        S("UPDATE IACONVENCIONAL SET CDREPRODUTOR = 1 + MOD(CDIACONVENCIONAL, 9), "
+          "CDPARTIDASEMEN = IIF(MOD(CDIACONVENCIONAL, 2) = 0, 44, 45), CDINSEMINADOR = 4 + 5 * MOD(CDIACONVENCIONAL, 4) "
+          "WHERE CDREPRODUTOR IS NULL AND MOD(CDIACONVENCIONAL, 4) <> 0"));
     transacao.Confirma();
     return t;
 }
