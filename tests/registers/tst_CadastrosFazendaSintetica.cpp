@@ -225,6 +225,83 @@ private slots:
         QCOMPARE(Tabela(tabela), antes);
     }
 
+    // The builder leaves no generator behind its table's rows, the reference rows of
+    // the fixture included.
+    void geradoresAlemDasLinhas_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        for (const char* tabela : {"PESSOA", "PARTIDASEMEN", "COMPOSICAORACIAL", "MODELO", "ANIMAL", "SETOR", "LOTE",
+                                   "LOTEANIMAL", "PRODUTO", "ESTACAO"})
+            QTest::newRow(tabela) << QString::fromLatin1(tabela);
+    }
+    void geradoresAlemDasLinhas()
+    {
+        QFETCH(QString, tabela);
+        const qint64 maior = Valor(C(), QStringLiteral("SELECT MAX(CD%1) FROM %1").arg(tabela)).toLongLong();
+        const qint64 gerador = Valor(C(), QStringLiteral("SELECT GEN_ID(GEN_%1, 0) FROM RDB$DATABASE").arg(tabela)).toLongLong();
+        QVERIFY2(maior > 0, qPrintable(tabela));
+        QVERIFY2(gerador >= maior, qPrintable(QStringLiteral("%1: %2 < %3").arg(tabela).arg(gerador).arg(maior)));
+    }
+
+    // A new record typed into each register goes in at the first "Gravar", with a key no
+    // row had.
+    void incluiPorCadastro_data()
+    {
+        QTest::addColumn<QString>("registro");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("condicao");
+        QTest::newRow("Matrizes") << "Matrizes" << "ANIMAL" << "NUMERO = 'N-901' AND CDTIPOANIMAL <> 6";
+        QTest::newRow("Reprodutores") << "Reprodutores" << "ANIMAL" << "NUMERO = 'R-901' AND CDTIPOANIMAL = 6";
+        QTest::newRow("Pessoas") << "Pessoas" << "PESSOA" << "NOME = 'Ana Souza'";
+        QTest::newRow("Partidas de sêmen") << QStringLiteral("Partidas de sêmen") << "PARTIDASEMEN" << "SIGLA = 'S9'";
+        QTest::newRow("Setores") << "Setores" << "SETOR" << "NOME = 'Retiro novo'";
+    }
+    void incluiPorCadastro()
+    {
+        QFETCH(QString, registro);
+        QFETCH(QString, tabela);
+        QFETCH(QString, condicao);
+        const qint64 maior = Valor(C(), QStringLiteral("SELECT MAX(CD%1) FROM %1").arg(tabela)).toLongLong();
+        ServicoMensagensRoteirizado mensagens;
+        Abre(registro);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList perguntas;
+        if (auto* animal = dynamic_cast<TfrmCadastroAnimal*>(tela.get())) {
+            if (registro == QLatin1String("Reprodutores")) {
+                mensagens.RespondeMensagem(TBotaoMensagem::Nao);  // not from the bull library
+                perguntas << QStringLiteral("MSG234");
+            }
+            Clica(animal->btnIncluir);
+            Digita(animal->edtNumeroCadastro, registro == QLatin1String("Matrizes") ? QStringLiteral("N-901") : QStringLiteral("R-901"));
+            Digita(animal->frameDtnascimentoCadastro->edtData, QStringLiteral("01022021"));
+            Escolhe(animal->frameComposicaoRacial->ComboEditavel, QStringLiteral("Nelore"));
+            if (registro == QLatin1String("Matrizes"))
+                Escolhe(animal->cbTipoCadastro, animal->cbTipoCadastro->itemText(1));
+        } else if (auto* pessoa = dynamic_cast<TfrmCadastroPessoa*>(tela.get())) {
+            Clica(pessoa->btnIncluir);
+            Digita(pessoa->edtNome, QStringLiteral("Ana Souza"));
+            Escolhe(pessoa->cbbTipoPessoa, QStringLiteral("Pessoa física"));
+            Digita(pessoa->edtCpf, QStringLiteral("52998224725"));
+        } else if (auto* partida = dynamic_cast<TfrmCadastroPartidaSemen*>(tela.get())) {
+            Clica(partida->btnIncluir);
+            Escolhe(partida->cbbAnimal, QStringLiteral("T1"));
+            Digita(partida->frameDataPartida->edtData, QStringLiteral("05052024"));
+            Digita(partida->edtSigla, QStringLiteral("S9"));
+        } else if (auto* setor = dynamic_cast<TfrmCadastroSetor*>(tela.get())) {
+            Clica(setor->btnIncluir);
+            DigitaCelula(setor->gridEntrada, setor->cdsEntrada->PosicaoAtual(), "NOME", QStringLiteral("Retiro novo"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Textos(), perguntas);
+        const qint64 chave = Valor(C(), QStringLiteral("SELECT CD%1 FROM %1 WHERE %2").arg(tabela, condicao)).toLongLong();
+        QVERIFY2(chave > maior, qPrintable(QStringLiteral("%1 <= %2").arg(chave).arg(maior)));
+        QVERIFY(!tela->cdsEntrada->EmEdicao());
+        QVERIFY(!tela->btnGravar->isEnabled());
+    }
+
     // "Matrizes" as the newcomer met it: the first cow shown keeps her initial category,
     // "Gravar" stays off, "Cancelar" on the listing is not needed to reach "Incluir", and a
     // new cow is added.
