@@ -17,6 +17,7 @@
 
 #include "CadastroTeste.h"
 #include "FaseTeste.h"
+#include "InterfaceTeste.h"
 #include "PastaDadosTemporaria.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -29,13 +30,6 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
-
-// The interface resource (pictures, style sheet) and the style sheet every screen takes.
-inline void PreparaInterfaceTeste()
-{
-    InicializaRecursosInterface();
-    EstiloTelas = CarregaEstiloTelas();
-}
 
 // A register screen of class T (constructed from the connection) on a test register database
 // of its own, made fresh for each case.
