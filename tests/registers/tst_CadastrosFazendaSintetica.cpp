@@ -17,6 +17,8 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "gui/frames/TFrameComboboxPopup.h"
+#include "gui/services/ServicoMensagensQt.h"
+#include "core/mensagens/Mensagens.h"
 #include "gui/frames/TframeData.h"
 #include "support/AmbienteVisualizadorTeste.h"
 #include "support/FazendaSintetica.h"
@@ -300,6 +302,63 @@ private slots:
         QVERIFY2(chave > maior, qPrintable(QStringLiteral("%1 <= %2").arg(chave).arg(maior)));
         QVERIFY(!tela->cdsEntrada->EmEdicao());
         QVERIFY(!tela->btnGravar->isEnabled());
+    }
+
+    // The record page of a register at 1366x768 before and after a real message box: the
+    // bull combo of the semen batches shows a whole number, and the box moves no field.
+    void caixaNaoMoveCampos_data()
+    {
+        QTest::addColumn<QString>("registro");
+        QTest::addColumn<QString>("arquivo");
+        QTest::newRow("Partidas de sêmen") << QStringLiteral("Partidas de sêmen") << "partida";
+        QTest::newRow("Matrizes") << "Matrizes" << "matriz";
+    }
+    void caixaNaoMoveCampos()
+    {
+        QFETCH(QString, registro);
+        QFETCH(QString, arquivo);
+        ServicoMensagensQt caixas;
+        IServicoMensagens* anterior = DefineServicoMensagens(&caixas);
+        struct Volta {
+            IServicoMensagens* servico;
+            ~Volta() { DefineServicoMensagens(servico); }
+        } volta{anterior};
+        Abre(registro);
+        if (QTest::currentTestFailed())
+            return;
+        auto* completo = Completo();
+        tela->resize(1366, 768);
+        Clica(completo->btnIncluir);
+        QApplication::processEvents();
+        QList<QWidget*> campos;
+        for (QWidget* w : completo->tabCadastro->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+                campos << w;
+        QVERIFY(!campos.isEmpty());
+        QList<QRect> antes;
+        for (QWidget* w : campos)
+            antes << QRect(w->mapTo(tela.get(), QPoint()), w->size());
+        QVERIFY(tela->grab().save(PastaRetratos() + QStringLiteral("/%1_antes_caixa.png").arg(arquivo)));
+        if (auto* partida = dynamic_cast<TfrmCadastroPartidaSemen*>(tela.get())) {
+            Escolhe(partida->cbbAnimal, QStringLiteral("T1"));
+            QVERIFY2(partida->cbbAnimal->width() >= partida->cbbAnimal->fontMetrics().horizontalAdvance(QStringLiteral("T1")) * 4,
+                     qPrintable(QString::number(partida->cbbAnimal->width())));
+        }
+        // "Gravar" without the mandatory fields: a box, answered by the user.
+        QTimer::singleShot(200, this, [] {
+            if (QWidget* caixa = QApplication::activeModalWidget())
+                QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        Clica(tela->btnGravar);
+        QApplication::processEvents();
+        QList<QRect> depois;
+        for (QWidget* w : campos)
+            depois << QRect(w->mapTo(tela.get(), QPoint()), w->size());
+        QVERIFY(tela->grab().save(PastaRetratos() + QStringLiteral("/%1_depois_caixa.png").arg(arquivo)));
+        for (int i = 0; i < campos.size(); ++i)
+            QVERIFY2(depois[i] == antes[i], qPrintable(campos[i]->objectName() + QStringLiteral(" %1,%2 %3x%4 -> %5,%6 %7x%8").arg(antes[i].x()).arg(antes[i].y()).arg(antes[i].width()).arg(antes[i].height()).arg(depois[i].x()).arg(depois[i].y()).arg(depois[i].width()).arg(depois[i].height())));
+        completo->btnCancelar->setFocus();
+        tela->cdsEntrada->Cancela();
     }
 
     // "Matrizes" as the newcomer met it: the first cow shown keeps her initial category,
