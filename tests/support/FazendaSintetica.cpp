@@ -31,6 +31,40 @@ int ReservaChaves(Conexao& c, const char* tabela, int quantidade)
 
 QString S(const char* texto) { return QString::fromLatin1(texto); }
 
+// Every generator GEN_<TABLE> of a table keyed by one column is brought past the largest
+// key the table holds (the reference rows are inserted with keys of their own), so that
+// the program's next key never repeats one. Names come from the catalogue, not from outside.
+void AvancaGeradores(Conexao& c)
+{
+    struct Gerador {
+        QString nome, tabela, coluna;
+    };
+    QList<Gerador> geradores;
+    {
+        QSqlQuery q = c.Consulta(S(
+            "SELECT TRIM(G.RDB$GENERATOR_NAME), TRIM(R.RDB$RELATION_NAME), TRIM(MIN(S.RDB$FIELD_NAME)) "
+            "FROM RDB$GENERATORS G "
+            "JOIN RDB$RELATION_CONSTRAINTS R ON R.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+            " AND 'GEN_' || TRIM(R.RDB$RELATION_NAME) = TRIM(G.RDB$GENERATOR_NAME) "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = R.RDB$INDEX_NAME "
+            "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 "
+            "GROUP BY 1, 2 HAVING COUNT(*) = 1"));
+        while (q.next())
+            geradores.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    }
+    for (const Gerador& g : geradores) {
+        QSqlQuery q = c.Consulta(QStringLiteral("SELECT COALESCE(MAX(\"%1\"), 0), GEN_ID(\"%2\", 0) FROM \"%3\"")
+                                     .arg(g.coluna, g.nome, g.tabela));
+        if (!q.next())
+            continue;
+        const qint64 maior = q.value(0).toLongLong();
+        const qint64 atual = q.value(1).toLongLong();
+        if (maior > atual)
+            c.Consulta(QStringLiteral("SELECT GEN_ID(\"%1\", %2) FROM RDB$DATABASE").arg(g.nome).arg(maior - atual))
+                .next();
+    }
+}
+
 } // namespace
 
 TResumo Constroi(Conexao& c, const TParametros& p)
@@ -198,6 +232,7 @@ TResumo Constroi(Conexao& c, const TParametros& p)
         r.rodadas = AcrescentaTresRodadas(c, r);
     if (p.atividades)
         r.atividades = AcrescentaAtividades(c, r);
+    AvancaGeradores(c);
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // farm database restored from a backup has them, so that plans are chosen as there.
     QStringList indices;

@@ -22,8 +22,9 @@
 //   `comDiagnosticos` is false;
 // - persons 1 to 20 get the role ((i - 1) % 5) + 1 when they have none; sectors are created.
 //
-// Keys are taken from the tables' generators, so that later inserts by the program never
-// collide with them. The index statistics are recomputed at the end, as a restored farm
+// Keys are taken from the tables' generators, and at the end every generator GEN_<TABLE>
+// stands at or past the largest key of its table (the reference rows included), so that
+// later inserts by the program never collide with them. The index statistics are recomputed at the end, as a restored farm
 // database has them.
 
 #include <QDate>
