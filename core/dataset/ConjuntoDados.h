@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -317,3 +318,16 @@ private:
     int m_desabilitacoes = 0;
     std::vector<LigacaoDados*> m_ligacoes;
 };
+
+// Every binding told of a change, unless notices are held; a binding that leaves during the
+// round is skipped.
+template <typename F>
+void ConjuntoDados::Notifica(F&& f) const
+{
+    if (m_desabilitacoes > 0 || m_ligacoes.empty())
+        return;
+    const std::vector<LigacaoDados*> ligacoes = m_ligacoes;
+    for (LigacaoDados* ligacao : ligacoes)
+        if (std::find(m_ligacoes.begin(), m_ligacoes.end(), ligacao) != m_ligacoes.end())
+            f(*ligacao);
+}
