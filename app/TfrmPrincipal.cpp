@@ -653,7 +653,7 @@ void TfrmPrincipal::ExecutaItemMenu(const QString& nome)
         return;
     }
     if (nome == QLatin1String("Image19")) {
-        TAberturaBrowse::Open(m_hostServico);
+        AbreEnderecoWeb();
         return;
     }
     if (nome == QLatin1String("imgColetaDeDados")) {
@@ -681,6 +681,22 @@ void TfrmPrincipal::ExecutaItemMenu(const QString& nome)
     for (int i = 0; i < quantidade; ++i)
         if (nome == QLatin1String(itens[i].nome) && itens[i].classe)
             AbreTelaMenu(QLatin1String(itens[i].classe));
+}
+
+void TfrmPrincipal::AbreEnderecoWeb()
+{
+    if (!TAberturaBrowse::EnderecoPermitido(m_hostServico)) {
+        ExibeMensagem(PreencheArgumentos(
+            RetornaMensagem(QStringLiteral("O endereço do serviço web (%s) não é um endereço http ou https e não foi "
+                                           "aberto.")),
+            {m_hostServico}));
+        return;
+    }
+    // Without a browser the address is still told, so that it can be typed elsewhere.
+    if (!TAberturaBrowse::Open(m_hostServico))
+        ExibeMensagem(PreencheArgumentos(
+            RetornaMensagem(QStringLiteral("Não foi possível abrir o navegador. Acesse o endereço %s em um navegador.")),
+            {m_hostServico}));
 }
 
 void TfrmPrincipal::AbreColetaDados()

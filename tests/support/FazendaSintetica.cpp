@@ -33,6 +33,41 @@ QString S(const char* texto) { return QString::fromLatin1(texto); }
 
 } // namespace
 
+void AjustaGeradores(Conexao& c)
+{
+    TransacaoGuard transacao(c);
+    // Every generator GEN_<TABLE> of a table with a one-column integer key.
+    QList<std::pair<QString, QString>> pares;
+    {
+        QSqlQuery q = c.Consulta(
+            S("SELECT TRIM(G.RDB$GENERATOR_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$GENERATORS G "
+              "JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$RELATION_NAME = SUBSTRING(G.RDB$GENERATOR_NAME FROM 5) "
+              "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+              "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+              "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND G.RDB$GENERATOR_NAME STARTING WITH 'GEN_' "
+              "AND (SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = RC.RDB$INDEX_NAME) = 1"));
+        while (q.next())
+            pares.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    // The names come from the system tables, never from outside.
+    for (const auto& [gerador, coluna] : pares) {
+        const QString tabela = gerador.mid(4);
+        QSqlQuery q = c.Consulta(QStringLiteral("SELECT COALESCE(MAX(\"%1\"), 0), GEN_ID(\"%2\", 0) FROM \"%3\"")
+                                     .arg(coluna, gerador, tabela));
+        if (!q.next())
+            continue;
+        const qint64 maior = q.value(0).toLongLong();
+        const qint64 atual = q.value(1).toLongLong();
+        if (maior > atual) {
+            // The value is taken when the row is fetched.
+            QSqlQuery avanco =
+                c.Consulta(QStringLiteral("SELECT GEN_ID(\"%1\", %2) FROM RDB$DATABASE").arg(gerador).arg(maior - atual));
+            avanco.next();
+        }
+    }
+    transacao.Confirma();
+}
+
 TResumo Constroi(Conexao& c, const TParametros& p)
 {
     Q_ASSERT(p.vacasPorFase <= p.animais);
@@ -196,6 +231,7 @@ TResumo Constroi(Conexao& c, const TParametros& p)
     transacao.Confirma();
     if (p.tresRodadas && p.comDiagnosticos)
         r.rodadas = AcrescentaTresRodadas(c, r);
+    AjustaGeradores(c);
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // farm database restored from a backup has them, so that plans are chosen as there.
     QStringList indices;

@@ -22,9 +22,10 @@
 //   `comDiagnosticos` is false;
 // - persons 1 to 20 get the role ((i - 1) % 5) + 1 when they have none; sectors are created.
 //
-// Keys are taken from the tables' generators, so that later inserts by the program never
-// collide with them. The index statistics are recomputed at the end, as a restored farm
-// database has them.
+// Keys are taken from the tables' generators, and every generator ends past the keys of
+// its table (AjustaGeradores), so that later inserts by the program never collide with
+// them. The index statistics are recomputed at the end, as a restored farm database has
+// them.
 
 #include <QDate>
 #include <QList>
@@ -77,6 +78,12 @@ TResumo Constroi(Conexao& conexao, const TParametros& parametros);
 // Builds a farm database file at `caminho` (an existing file is replaced): a farm database
 // of the test fixture with its reference rows, filled by Constroi.
 TResumo GravaArquivo(const QString& caminho, const TParametros& parametros);
+
+// Moves every generator GEN_<TABLE> of a table with a one-column key past the highest key
+// the table holds (rows inserted with keys of their own, as the fixture's persons 1 to 20,
+// leave the generator behind), so that a key the program takes is never one in use.
+// Constroi ends with it.
+void AjustaGeradores(Conexao& conexao);
 
 // ---- Diagnoses in all three rounds, written straight by SQL on a farm that Constroi
 // built with its first-round diagnoses. For the row k (ORDEM - 1) of every phase:
