@@ -89,6 +89,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(Conexao& conexao, QWidget* parent) : Fram
         auto* l = new QLabel(S(rotulo), this);
         if (nomeRotulo)
             l->setObjectName(S(nomeRotulo));
+        l->setBuddy(w);
         caixa->addWidget(l);
         caixa->addWidget(w);
         linha->addLayout(caixa, fator);

@@ -7,6 +7,13 @@
 #include "gui/frames/TframeData.h"
 #include "gui/controls/TImagemBotao.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "core/mensagens/Mensagens.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/services/ServicoMensagensQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -97,6 +104,39 @@ private slots:
             QTRY_VERIFY(tela.outro->hasFocus());
         else if (saida == Saida::Tab && aceita)
             QVERIFY(!tela.frame->edtData->hasFocus());
+    }
+
+    // Typing an impossible date in a screen whose edits are formatted shows "Data inválida."
+    // once: the box taking the focus from the edit does not check it a second time, and the
+    // box acknowledges with OK.
+    void dataImpossivelDigitadaUmaCaixa()
+    {
+        ServicoMensagensQt caixas;
+        IServicoMensagens* anterior = DefineServicoMensagens(&caixas);
+        Tela tela;
+        FormataComponentes(&tela.janela);
+        QVERIFY(QTest::qWaitForWindowActive(&tela.janela));
+        tela.frame->edtData->setFocus();
+        QTRY_VERIFY(tela.frame->edtData->hasFocus());
+        QStringList vistas;
+        QTimer fechaCaixas;
+        fechaCaixas.setInterval(10);
+        connect(&fechaCaixas, &QTimer::timeout, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                vistas << caixa->text();
+                QCOMPARE(caixa->buttons().size(), 1);
+                QCOMPARE(caixa->standardButton(caixa->buttons().first()), QMessageBox::Ok);
+                QTest::keyClick(caixa, Qt::Key_Return);
+            }
+        });
+        fechaCaixas.start();
+        QTest::keyClicks(tela.frame->edtData, QStringLiteral("31022024"));
+        QTest::qWait(200);
+        QTest::mouseClick(tela.outro, Qt::LeftButton);
+        QTest::qWait(100);
+        DefineServicoMensagens(anterior);
+        QCOMPARE(vistas, QStringList{QStringLiteral("MSG9")});
+        QCOMPARE(tela.frame->edtData->text(), QString());
     }
 
     // GetData answers a null date for any text that is not a valid date, however it got
