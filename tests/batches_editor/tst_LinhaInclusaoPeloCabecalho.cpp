@@ -159,6 +159,8 @@ private slots:
         TfraInclusaoMatriz* l = tela->LinhaEntrada();
         QVERIFY(l->chkComIA->isChecked());
         QVERIFY(!l->chkHabilitaIdEletronica->isChecked());
+        // A category that is not nulliparous: its situation is open to choice.
+        QVERIFY(SelecionaChaveCombo(*l->cbCategoriaInclusao, S("3")));
         const QList<QWidget*> esperados{
             l->edtEscoreInclusao, l->cbReprodutorInclusao, l->cbPartidaInclusao, l->cbInseminadorInclusao,
             l->btnProxima, l->cbComposicaoInclusao, l->frameDtNascInclusao->edtData, l->rbEstimadoInclusao,
