@@ -237,7 +237,7 @@ private slots:
     void faseExistenteReaberta()
     {
         ServicoMensagensRoteirizado mensagens;
-        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Primíparas"));
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Primiparas"));
         C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S, SIGLA = 'PR' WHERE CDLOTE = :L"),
                     {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
@@ -251,7 +251,7 @@ private slots:
                                         {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primíparas"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primiparas"));
         QCOMPARE(Controle<QLineEdit>(tela, "edtSigla")->text(), QStringLiteral("PR"));
         QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("33"));
         QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameSetorDG")->ComboEditavel).toInt(), m_setor);
@@ -481,6 +481,56 @@ private slots:
         tela.TerminaTrabalho();
         QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
         QVERIFY(!tela.isVisible());
+    }
+
+    // A header typed and left unsaved (the first save declined at the no-cow question) is not
+    // dropped by "Voltar" without asking: "Cancelar" keeps the screen, "Não" leaves without
+    // saving, "Sim" saves first. A header left as it opened closes without a question.
+    void fechamentoComCabecalhoNaoGravado_data()
+    {
+        QTest::addColumn<bool>("preenche");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<QString>("lotes");
+        QTest::newRow("cancelar") << true << int(TBotaoMensagem::Cancelar) << true << "0";
+        QTest::newRow("não") << true << int(TBotaoMensagem::Nao) << false << "0";
+        QTest::newRow("sim") << true << int(TBotaoMensagem::Sim) << false << "1";
+        QTest::newRow("intocado") << false << 0 << false << "0";
+    }
+    void fechamentoComCabecalhoNaoGravado()
+    {
+        QFETCH(bool, preenche);
+        QFETCH(int, resposta);
+        QFETCH(bool, aberta);
+        QFETCH(QString, lotes);
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        const QString pergunta = QStringLiteral("Os dados do lote não foram gravados.\rDeseja gravá-los antes de sair?");
+        if (preenche) {
+            QTest::keyClick(&tela, Qt::Key_F10);
+            Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Primiparas"));
+            PreencheCabecalho(tela);
+            mensagens.RespondeMensagem(TBotaoMensagem::Nao);
+            QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
+            QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
+            QVERIFY(tela.isVisible());
+            mensagens.Limpa();
+            mensagens.RespondeMensagem(static_cast<TBotaoMensagem>(resposta));
+            // Saving from the question asks the no-cow question again.
+            mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        }
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
+        QCOMPARE(tela.isVisible(), aberta);
+        if (preenche) {
+            QCOMPARE(mensagens.Textos().value(0), pergunta);
+            QCOMPARE(mensagens.Exibidas().value(0).botaoPadrao, TBotaoMensagem::Sim);
+        } else {
+            QCOMPARE(mensagens.Textos(), QStringList{});
+        }
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), lotes);
+        if (aberta)
+            QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primiparas"));
     }
 
     // The header's category and situation follow each other; what is stored is what shows.
