@@ -2,6 +2,7 @@
 
 #include "gui/services/AberturaTelas.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/mensagens/Traducoes.h"
@@ -408,10 +409,7 @@ void TfrmPrincipal::AplicaMapaDescricoes()
 void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
 {
     Q_UNUSED(AbrirSincronizacao);
-    if (EstiloTelas.isEmpty())
-        EstiloTelas = CarregaEstiloTelas();
-    if (styleSheet() != EstiloTelas)
-        setStyleSheet(EstiloTelas);
+    AplicaAparenciaPrograma();
     fraAguarde->PausaAnimacao();
     fraAguarde->show();
     fraAguarde->raise();

@@ -43,7 +43,6 @@ TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::Fr
     setObjectName(QStringLiteral("frmSelecaoFazenda"));
     setWindowTitle(QStringLiteral("Seleção de fazendas"));
     setFixedSize(565, 479);
-    setStyleSheet(EstiloTelas);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

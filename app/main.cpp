@@ -1,5 +1,6 @@
 #include "RegistroTelasPrograma.h"
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "gui/services/AberturaTelas.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/dominio/CamposPorManejo.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
     QApplication::setFont(FonteVerdana(13));
+    AplicaAparenciaPrograma();
     if (!InstalaTraducaoQt())
         qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 

@@ -13,7 +13,6 @@ TfrmObservacao::TfrmObservacao(QWidget* parent) : QDialog(parent, Qt::FramelessW
 {
     setObjectName(QStringLiteral("frmObservacao"));
     setWindowTitle(QStringLiteral("Observação"));
-    setStyleSheet(CarregaEstiloTelas());
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 8);
     StatusBar1 = new TCabecalhoPadrao(this);

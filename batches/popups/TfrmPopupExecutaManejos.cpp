@@ -166,6 +166,8 @@ void TfrmPopupExecutaManejos::MontaTela()
         cbbManejoSelecionado->addItem(NomeManejo(static_cast<M>(m)));
     cbbManejoSelecionado->setCurrentIndex(-1);
     cbbManejoSelecionado->setMinimumWidth(320);
+    // Once chosen, a step is changed for another, never cleared.
+    cbbManejoSelecionado->setProperty("semItemEmBranco", true);
     linhaManejo->addWidget(lblManejo);
     linhaManejo->addWidget(cbbManejoSelecionado);
     linhaManejo->addStretch(1);

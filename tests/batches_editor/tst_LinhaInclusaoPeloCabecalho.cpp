@@ -3,6 +3,7 @@
 // line requires while "IATF" is ticked; and the line's own field order, the remembered tag
 // switch and its width.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "InclusaoLoteTeste.h"
 
 class tst_LinhaInclusaoPeloCabecalho : public InclusaoLoteTeste {
@@ -257,8 +258,8 @@ private slots:
     {
         QFETCH(bool, comEstilo);
         if (comEstilo)
-            EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+            AplicaAparenciaPrograma();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); qApp->setStyleSheet(QString()); });
         const TLoteTeste t = NovoLote(S("Largura") + (comEstilo ? S("E") : QString()), QDate(2024, 10, 15));
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
@@ -343,8 +344,8 @@ private slots:
         QFETCH(QString, mensagem);
         ServicoMensagensRoteirizado mensagens;
         // The screens' style sheet, so that the pictures show the line as the program does.
-        EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+        AplicaAparenciaPrograma();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); qApp->setStyleSheet(QString()); });
         TMapaCampoObrigatorio mapa;
         mapa[8][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][campo] = QStringLiteral("Campo");
         DefineMapaCamposObrigatorios(mapa);

@@ -2,6 +2,7 @@
 // of a batch, an existing phase reopened, a management model moving the step dates, the
 // function keys and the close refused while background work runs.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TSecaoExpansivel.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
@@ -36,6 +37,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -101,7 +103,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         m_fonte = DefineFonteFazendaAtiva([] { return 1; });
         for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_SETOR"})
@@ -531,6 +533,62 @@ private slots:
         QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), lotes);
         if (aberta)
             QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primiparas"));
+    }
+
+    // The wheel over a combo that has no focus scrolls the screen and leaves the combo as it
+    // was; with the focus it changes the choice. The list of a combo with a choice opens on a
+    // blank item that clears it, and the header is then saved without the product.
+    void rodaEItemBrancoDosCombos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Roda"));
+        PreencheCabecalho(tela);
+        auto* rolagem = Controle<QScrollArea>(tela, "scrPrincipal");
+        auto* produto = Controle<QComboBox>(tela, "cbProdutoEstimuloDes");
+        QVERIFY(produto->count() > 0);
+        Controle<QLineEdit>(tela, "edtNomeLoteDLA")->setFocus();
+        rolagem->verticalScrollBar()->setValue(0);
+        rolagem->ensureWidgetVisible(produto);
+        QApplication::processEvents();
+        const int antes = rolagem->verticalScrollBar()->value();
+        const auto roda = [produto] {
+            const QPointF centro = QRectF(produto->rect()).center();
+            QWheelEvent evento(centro, produto->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(produto, &evento);
+        };
+        roda();
+        QCOMPARE(produto->currentIndex(), -1);
+        QVERIFY(!produto->hasFocus());
+        QVERIFY2(rolagem->verticalScrollBar()->value() > antes,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(rolagem->verticalScrollBar()->value())));
+        QCOMPARE(produto->focusPolicy(), Qt::StrongFocus);
+
+        produto->setFocus();
+        roda();
+        QVERIFY(produto->currentIndex() >= 0);
+        const int itens = produto->count();
+
+        QTest::mouseClick(produto, Qt::LeftButton);
+        QAbstractItemView* lista = produto->view();
+        QTRY_VERIFY(lista->isVisible());
+        QCOMPARE(lista->model()->rowCount(), itens + 1);
+        const QModelIndex branco = lista->model()->index(0, 0);
+        QVERIFY(lista->model()->data(branco).toString().isEmpty());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(branco).center());
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(produto->currentIndex(), -1);
+        QCOMPARE(produto->count(), itens);
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COALESCE(LI.CDPRODUTOESTIMULODES, -1) FROM LOTEITEM LI JOIN LOTE L ON "
+                                        "L.CDLOTE = LI.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
+                 QStringLiteral("-1"));
     }
 
     // The header's category and situation follow each other; what is stored is what shows.

@@ -1,6 +1,7 @@
 // A cow's diagnoses side by side: the batch and phase they belong to by origin and the
 // batch and phase where they were made.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/popups/TfrmDetalheAnimaisOutrosLotes.h"
 #include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -46,7 +47,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         auto& b = *m_banco;
         const int estacao = b.Estacao();

@@ -1,6 +1,7 @@
 // Steps per cow over a real farm database: the cow's latest phase, the step popup for that
 // one cow writing the step with her score and cyclicity, and the refusals (no step chosen,
 // unknown cow, cow in no phase, already inseminated, step already done, step without date).
+#include "gui/controls/AparenciaPrograma.h"
 #include "FaseTeste.h"
 #include "batches/popups/TfrmIATFIndividual.h"
 #include "batches/popups/TfrmPopupExecutaManejos.h"
@@ -49,7 +50,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

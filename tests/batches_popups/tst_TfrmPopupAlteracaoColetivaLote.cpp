@@ -1,6 +1,7 @@
 // The collective change over a real farm database: fields chosen as the user chooses them,
 // the checks that refuse a cow (and change nothing), the write of codes, the all-or-nothing
 // save that keeps the screen open when the database refuses, and 2,000 ticked cows.
+#include "gui/controls/AparenciaPrograma.h"
 #include "FaseTeste.h"
 #include "batches/regras/AlteracaoColetiva.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
@@ -105,7 +106,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

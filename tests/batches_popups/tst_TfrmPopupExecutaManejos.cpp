@@ -1,6 +1,7 @@
 // The step execution for many cows over a real farm database: what each step writes, the
 // all-or-nothing write (a row the database refuses changes nothing and is named), the
 // screen that cannot be left while it writes, and erasing steps.
+#include "gui/controls/AparenciaPrograma.h"
 #include "FaseTeste.h"
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
@@ -83,7 +84,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

@@ -1,6 +1,7 @@
 // The single cow-row editor over a real farm database: rename and step change saved together
 // and shown again, a rename undone with a refused row, a row never saved inserted under a new
 // key, the bull/semen-batch check at every save, and a number another cow of the phase has.
+#include "gui/controls/AparenciaPrograma.h"
 #include "FaseTeste.h"
 #include "batches/regras/EdicaoLoteAnimal.h"
 #include "batches/popups/TfrmObservacao.h"
@@ -68,7 +69,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

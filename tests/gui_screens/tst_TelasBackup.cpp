@@ -1,4 +1,5 @@
 // The backup and restore screens over a real installation, and their pictures.
+#include "gui/controls/AparenciaPrograma.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -55,7 +56,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

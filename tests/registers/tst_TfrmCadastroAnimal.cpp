@@ -3,6 +3,7 @@
 // four columns changed on the ticked cows, a tag read from the stick reader and a bull
 // taken from the bull library; each checked in ANIMAL.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "registers/TfrmCadastroAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -576,7 +577,7 @@ private slots:
                            {QStringLiteral("CDCOMPOSICAORACIAL"), 1},
                            {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("9820001234%1").arg(i, 5, 10, QChar('0'))}});
         ServicoMensagensRoteirizado mensagens;
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Abre(1);
         Filtra(QString(), false);
         QTest::qWait(50);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "gui/services/TListaImagens.h"
 
@@ -15,7 +16,7 @@
 inline void UsaEstiloTelas()
 {
     if (EstiloTelas.isEmpty())
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
 }
 
 // Acts on the first visible top-level window of class T as soon as one shows (a modal
