@@ -16,6 +16,7 @@
 #include "registers/RegistroCadastros.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
+#include "websync/regras/TRecebimentoScriptWeb.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
 
@@ -23,11 +24,11 @@
 
 namespace {
 
-// A screen class made with its default constructor.
+// A screen class that still finds its connection itself.
 template <class T>
 FabricaTela Fabrica()
 {
-    return []() -> QWidget* { return new T(); };
+    return [](ContextoPrograma&) -> QWidget* { return new T(); };
 }
 
 } // namespace
@@ -38,21 +39,23 @@ void RegistraTelasDoPrograma()
     // ClassesTelaPorNome), each added here with its subsystem; screens only the menu opens
     // (RegistraTelaMenu) and the data-collection sheets (RegistraAcaoMenu) likewise.
 
-    RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), Fabrica<TfrmConfiguracoes>());
+    RegistraClasseTela(QStringLiteral("TfrmConfiguracoes"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmConfiguracoes(contexto.Fazenda(), contexto.GeralSeDefinida());
+    });
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
+    // The exchange's change-log export and the receipt of the web's script.
+    RegistraSincronizacaoWeb();
 
     RegistraCadastros();
-    // The batch editor on the farm's connection.
-    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"),
-                       []() -> QWidget* { return new TfrmCadastroLoteComSemIATF(ConexaoFazendaAtual()); });
-    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), Fabrica<TfrmListagemLoteSimplificada>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), Fabrica<TfrmCadastroDGs>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroLoteComSemIATF"), FabricaPadrao<TfrmCadastroLoteComSemIATF>());
+    RegistraClasseTela(QStringLiteral("TfrmListagemLoteSimplificada"), FabricaPadrao<TfrmListagemLoteSimplificada>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), FabricaPadrao<TfrmCadastroDGs>());
     // "Manejos por matriz" on the farm's connection, with a stick reader port of its own.
-    RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), []() -> QWidget* {
-        auto* tela = new TfrmIATFIndividual(ConexaoFazendaAtual());
+    RegistraTelaMenu(QStringLiteral("TfrmIATFIndividual"), [](ContextoPrograma& contexto) -> QWidget* {
+        auto* tela = new TfrmIATFIndividual(contexto.Fazenda());
         TComunicaComPortaSerial* porta = nullptr;
         CopiaConfiguracaoPortaSerial(porta);
         porta->setParent(tela);
@@ -64,13 +67,13 @@ void RegistraTelasDoPrograma()
     // The main window's data-collection sheets: the blank implant sheet, and the IATF
     // sheet of the phase the user picks (nothing when none is picked).
     RegistraAcaoMenu(QStringLiteral("ColetaDadosImplante"), [] {
-        TfrmRelatorioColetaDadosImplante folha;
+        TfrmRelatorioColetaDadosImplante folha(ContextoAtual().Fazenda());
         PreparaFormulario(&folha);
         folha.MontaRelatorio();
         folha.MostraRelatorio(QStringLiteral("Coleta de dados - IMPLANTE"), folha.windowTitle());
     });
     RegistraAcaoMenu(QStringLiteral("ColetaDadosIATF"), [] {
-        Conexao& conexao = ConexaoFazendaAtual();
+        Conexao& conexao = ContextoAtual().Fazenda();
         int fase = -1;
         {
             TfrmPopupSelecaoLoteItem selecao(conexao);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 TfrmConfiguracaoPorta::TfrmConfiguracaoPorta(TComunicaComPortaSerial& porta, QWidget* parent)
-    : QDialog(parent), m_porta(porta)
+    : TfrmPopup(parent, TPosicaoPopup::Livre, Qt::WindowFlags()), m_porta(porta)
 {
     setObjectName(QStringLiteral("frmConfiguracaoPorta"));
     setWindowTitle(QStringLiteral("Configuração da porta"));
@@ -51,7 +51,7 @@ TfrmConfiguracaoPorta::TfrmConfiguracaoPorta(TComunicaComPortaSerial& porta, QWi
     botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     layout->addRow(botoes);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(botoes, &QDialogButtonBox::rejected, this, &TfrmPopup::reject);
 
     auto seleciona = [](QComboBox* c, int valor) {
         const int i = c->findData(valor);

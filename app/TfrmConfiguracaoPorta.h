@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 
 class QComboBox;
 class TComunicaComPortaSerial;
 
 // The settings dialog of a reader port: speed, data bits, stop bits and parity. It shows
 // the port's settings and, when confirmed, writes the chosen ones back to that port only.
-class TfrmConfiguracaoPorta : public QDialog {
+class TfrmConfiguracaoPorta : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmConfiguracaoPorta(TComunicaComPortaSerial& porta, QWidget* parent = nullptr);

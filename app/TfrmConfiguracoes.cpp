@@ -1,5 +1,7 @@
 #include "TfrmConfiguracoes.h"
 
+#include "core/dominio/ConsultasConfiguracao.h"
+
 #include "gui/services/AberturaTelas.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
@@ -37,7 +39,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,7 +89,8 @@ const QLocale& LocalBR()
 
 } // namespace
 
-TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TfrmConfiguracoes::TfrmConfiguracoes(Conexao& conexao, Conexao* geral, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_geral(geral)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmConfiguracoes"), QStringLiteral("Configurações"));
     QVBoxLayout* layout = ColunaDaTela(*this);
@@ -211,14 +213,18 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent, Qt::Fram
     cbbPortasCOM->setCurrentIndex(-1);
 
     // The seasons and the farm's settings.
-    cdsEstacao = std::make_unique<TQueryDataSet>(ConexaoFazenda, QStringLiteral("select cdestacao, nome from estacao order by 2"), true);
+    cdsEstacao = std::make_unique<TQueryDataSet>(&m_conexao);
+    cdsEstacao->DefineConsulta(ConsultasConfiguracao::Estacoes());
+    cdsEstacao->Abre();
     cdsEstacao->Primeiro();
     while (!cdsEstacao->Eof()) {
         cbbEstacaoDG->addItem(cdsEstacao->CampoPorNome(QStringLiteral("NOME")).Valor().toString(),
                               cdsEstacao->CampoPorNome(QStringLiteral("CDESTACAO")).Valor());
         cdsEstacao->Proximo();
     }
-    cdsConfiguracao = std::make_unique<TQueryDataSet>(ConexaoFazenda, QStringLiteral("SELECT * FROM PARAMETRO"), true);
+    cdsConfiguracao = std::make_unique<TQueryDataSet>(&m_conexao);
+    cdsConfiguracao->DefineConsulta(ConsultasConfiguracao::Parametros());
+    cdsConfiguracao->Abre();
     cdsConfiguracao->Primeiro();
     for (int i = 0; i < limites.size(); ++i) {
         const QString coluna = QLatin1String(ParesLimite[i].coluna);
@@ -306,7 +312,7 @@ void TfrmConfiguracoes::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     MostraVersao();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 57);
     btnConfigPortaCOM->setIcon(QIcon(imagens.Bitmap(81, 16, 16)));
@@ -374,7 +380,7 @@ void TfrmConfiguracoes::btnGravarClick()
     if (!AplicaAlteracoes(*cdsConfiguracao))
         return;
     // Only now does the program's reader port take the saved settings.
-    ConfiguraPortaSerial(ConexaoFazenda);
+    ConfiguraPortaSerial(&m_conexao);
     ExibeMensagem(RetornaMensagem(QStringLiteral("MSG130")));
     accept();
 }
@@ -469,17 +475,11 @@ void TfrmConfiguracoes::btnConfigPortaCOMClick()
     HabilitaBotoesGravacao();
 }
 
-namespace {
-
-QString HostAtual()
+QString TfrmConfiguracoes::HostAtual() const
 {
-    const QString host = ConexaoGeral
-                             ? ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString()
-                             : QString();
+    const QString host = m_geral ? LeHostServicoGravado(*m_geral) : QString();
     return host.trimmed().isEmpty() ? HostServicoPadrao() : host;
 }
-
-} // namespace
 
 void TfrmConfiguracoes::MostraVersao()
 {
@@ -496,11 +496,11 @@ void TfrmConfiguracoes::lbIdVersaoDblClick()
 
 void TfrmConfiguracoes::edtHostExit()
 {
-    if (!edtHost->isVisible() || m_gravandoHost || !ConexaoGeral)
+    if (!edtHost->isVisible() || m_gravandoHost || !m_geral)
         return;
     m_gravandoHost = true;
     const QString texto = edtHost->text();
-    ExecutaSQL(*ConexaoGeral, QStringLiteral("UPDATE PARAMETRO SET HOST = :HOST"), {{QStringLiteral("HOST"), texto}});
+    GravaHostServico(*m_geral, texto);
     MontaUrlsServico(texto.trimmed().isEmpty() ? HostServicoPadrao() : texto);
     edtHost->hide();
     m_gravandoHost = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class Conexao;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -24,7 +25,9 @@ class TQueryDataSet;
 class TfrmConfiguracoes : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmConfiguracoes(QWidget* parent = nullptr);
+    // The farm's settings on `conexao`; the web service's address on `geral` (null: not shown
+    // from the general database, and not recorded).
+    TfrmConfiguracoes(Conexao& conexao, Conexao* geral, QWidget* parent = nullptr);
     ~TfrmConfiguracoes() override;
 
     struct Limite {
@@ -81,6 +84,11 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The web service's address recorded in the general database, or the default one.
+    QString HostAtual() const;
+
+    Conexao& m_conexao;
+    Conexao* m_geral;
     bool EmEdicao() const;
     void ChangeCamposSemBinding();
     bool m_carregando = true;

@@ -1,6 +1,7 @@
 #include "TfrmPrincipal.h"
 
 #include "gui/services/AberturaTelas.h"
+#include "gui/services/ContextoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "gui/controls/AparenciaPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -18,7 +19,6 @@
 #include "gui/services/TAberturaBrowse.h"
 #include "gui/controls/TImagemBotao.h"
 #include "core/dominio/TListaFazendas.h"
-#include "core/inicio/TdtmPrincipal.h"
 #include "gui/frames/TfraAguarde.h"
 #include "TfrmSelecaoFazenda.h"
 #include "TfrmTelaInicial.h"
@@ -37,7 +37,6 @@
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTimer>
 #include <cmath>
 #include <memory>
@@ -369,7 +368,8 @@ void TfrmPrincipal::AtualizaDisponibilidade()
 void TfrmPrincipal::CarregaListaFazendas()
 {
     const TFazenda* ativa = ListaFazendas ? ListaFazendas->FazendaAtiva() : nullptr;
-    if (ativa && ConexaoFazenda && ConexaoFazenda->Conectado()) {
+    const ContextoPrograma& contexto = ContextoAtual();
+    if (ativa && contexto.FazendaAberta() && contexto.Fazenda().Conectado()) {
         lblFazenda->setText(DescricaoFazendaAtiva());
         HabilitaMenu(ativa->UltimaSincronizacaoMalSucedida() == 0);
     } else {
@@ -428,7 +428,7 @@ void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
             CarregaMapaDescricoes();
             AplicaMapaDescricoes();
             TraduzComponentes(this);
-            ImagensSistema = &m_listaImagens;
+            ContextoAtual().DefineImagens(&m_listaImagens);
             CarregaListaFazendas();
             if (!m_mostrada)
                 m_hostLido = LeHostServico();
@@ -455,8 +455,7 @@ void TfrmPrincipal::TerminaCargaComFalha()
 {
     // Never an enabled menu behind a farm connection that is not open, nor without an
     // active farm (a reload that failed half-way); label and menu follow the list.
-    if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
-        ConexaoFazenda = nullptr;
+    EsqueceConexaoFazendaFechada();
     CarregaListaFazendas();
     MostraFalhaCarga();
 }
@@ -492,8 +491,7 @@ void TfrmPrincipal::FormShow()
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, LarguraPainel, AlturaPainel);
     const QPoint posicao = CalculaPosicaoTela(area.size());
-    PosicaoTelaX = posicao.x();
-    PosicaoTelaY = posicao.y();
+    ContextoAtual().DefinePosicaoTelas(posicao);
     Panel2->move(posicao);
 
     CarregaImagensMenu();
@@ -541,10 +539,11 @@ void TfrmPrincipal::TerminaVerificacoes()
 
 QString TfrmPrincipal::LeHostServico()
 {
-    if (!ConexaoGeral || !ConexaoGeral->Conectado())
+    Conexao* geral = ContextoAtual().GeralSeDefinida();
+    if (!geral || !geral->Conectado())
         return {};
     try {
-        return ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString();
+        return LeHostServicoGravado(*geral);
     } catch (const ExcecaoSistema&) {
         return {};
     }
@@ -732,10 +731,10 @@ void TfrmPrincipal::imgNomeBovitrakDblClick()
 {
     QString texto = QStringLiteral("Versão do banco: %1 / Data do executável: 22/01/2023")
                         .arg(VersaoAtualBanco);
-    if (ConexaoFazenda && ConexaoFazenda->Conectado()) {
-        QSqlQuery consulta = ConexaoFazenda->Consulta(QStringLiteral("SELECT FIRST 1 CDFAZENDA FROM FAZENDA"));
-        if (consulta.next())
-            texto += QStringLiteral(" / CdFazenda: ") + consulta.value(0).toString();
+    const ContextoPrograma& contexto = ContextoAtual();
+    if (contexto.FazendaAberta() && contexto.Fazenda().Conectado()) {
+        if (const QVariant codigo = CodigoFazendaGravado(contexto.Fazenda()); codigo.isValid())
+            texto += QStringLiteral(" / CdFazenda: ") + codigo.toString();
     }
     lblVersaoBanco->setText(texto);
     lblVersaoBanco->adjustSize();
@@ -772,7 +771,7 @@ void TfrmPrincipal::edtHostExit()
         }
     } fim{this};
     const QString texto = edtHost->text();
-    ExecutaSQL(*ConexaoGeral, QStringLiteral("UPDATE PARAMETRO SET HOST = :HOST"), {{QStringLiteral("HOST"), texto}});
+    GravaHostServico(ContextoAtual().Geral(), texto);
     MontaUrls(texto);
 }
 
@@ -782,6 +781,6 @@ void TfrmPrincipal::FormDestroy()
     LiberaTraducoes();
     MapaDescricoesTelaPrincipal.clear();
     LiberaMapaCamposObrigatorios();
-    if (ImagensSistema == &m_listaImagens)
-        ImagensSistema = nullptr;
+    if (&ContextoAtual().Imagens() == &m_listaImagens)
+        ContextoAtual().DefineImagens(nullptr);
 }

@@ -38,7 +38,7 @@ QString TfrmSelecaoFazenda::NormalizaTexto(const QString& texto)
     return resultado;
 }
 
-TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : TfrmPopup(parent, TPosicaoPopup::CentroDoDono)
 {
     setObjectName(QStringLiteral("frmSelecaoFazenda"));
     setWindowTitle(QStringLiteral("Seleção de fazendas"));
@@ -48,10 +48,7 @@ TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::Fr
     layout->setContentsMargins(0, 0, 0, 10);
     StatusBar1 = new TCabecalhoPadrao(this);
     layout->addWidget(StatusBar1);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, [this] {
-        CodFazenda = -1;
-        reject();
-    });
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmSelecaoFazenda::reject);
 
     auto* filtros = new QGridLayout;
     filtros->setContentsMargins(12, 6, 12, 0);
@@ -115,11 +112,7 @@ TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : QDialog(parent, Qt::Fr
 
 void TfrmSelecaoFazenda::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
-    else if (frmPrincipal)
-        move(frmPrincipal->geometry().center() - rect().center());
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), 4);
     PadronizaFontes(this);
     AjustaLarguraCombos(this);
@@ -209,17 +202,13 @@ bool TfrmSelecaoFazenda::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
+    return TfrmPopup::eventFilter(objeto, evento);
 }
 
-void TfrmSelecaoFazenda::keyPressEvent(QKeyEvent* evento)
+void TfrmSelecaoFazenda::reject()
 {
-    if (evento->key() == Qt::Key_Escape) {
-        CodFazenda = -1;
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    CodFazenda = -1;
+    TfrmPopup::reject();
 }
 
 int TfrmSelecaoFazenda::AbreSelecao()

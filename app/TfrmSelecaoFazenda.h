@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 #include <memory>
 
 class ConjuntoDados;
@@ -12,7 +12,7 @@ class TCabecalhoPadrao;
 // The farm selection screen: the farms of ListaFazendas filtered by name, number and
 // owner; a click or Enter on the grid chooses the farm of the current row, Escape leaves
 // without a choice.
-class TfrmSelecaoFazenda : public QDialog {
+class TfrmSelecaoFazenda : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmSelecaoFazenda(QWidget* parent = nullptr);
@@ -37,9 +37,12 @@ public:
     // The farm code of a row of the grid.
     int CodigoDaLinha(int linha) const;
 
+public slots:
+    // Leaves with no farm chosen (CodFazenda -1).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

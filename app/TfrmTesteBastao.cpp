@@ -9,14 +9,13 @@
 #include "core/mensagens/Traducoes.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-TfrmTesteBastao::TfrmTesteBastao(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TfrmTesteBastao::TfrmTesteBastao(QWidget* parent) : TfrmPopup(parent)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmTesteBastao"), QStringLiteral("Teste de comunicação com bastão via bluetooth"));
     QVBoxLayout* layout = ColunaDaTela(*this);
@@ -41,7 +40,7 @@ TfrmTesteBastao::TfrmTesteBastao(QWidget* parent) : QDialog(parent, Qt::Frameles
     corpo->addLayout(rodape);
     layout->addLayout(corpo, 1);
 
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopup::reject);
 }
 
 TfrmTesteBastao::~TfrmTesteBastao() { DesligaPorta(); }
@@ -68,9 +67,8 @@ void TfrmTesteBastao::DesligaPorta()
 
 void TfrmTesteBastao::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    TfrmPopup::showEvent(evento);
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 80);
     PadronizaFontes(this);
     Label1->setText(RetornaMensagem(QStringLiteral("MSG176")));
@@ -91,17 +89,8 @@ void TfrmTesteBastao::MostraDadosRecebidos()
     memTesteBluetoothPortaCOM->setTextCursor(cursor);
 }
 
-void TfrmTesteBastao::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}
-
 void TfrmTesteBastao::done(int resultado)
 {
     DesligaPorta();
-    QDialog::done(resultado);
+    TfrmPopup::done(resultado);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 #include <QPointer>
 
 class QLabel;
@@ -11,7 +11,7 @@ class TComunicaComPortaSerial;
 
 // The reader test screen: shows every byte that arrives on an open port, exactly as the
 // reader sends it.
-class TfrmTesteBastao : public QDialog {
+class TfrmTesteBastao : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmTesteBastao(QWidget* parent = nullptr);
@@ -34,7 +34,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
     void done(int resultado) override;
 
 private:

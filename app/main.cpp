@@ -2,6 +2,7 @@
 
 #include "gui/controls/AparenciaPrograma.h"
 #include "gui/services/AberturaTelas.h"
+#include "gui/services/ContextoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "core/inicio/AquecimentoMotor.h"
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
     TAplicacao app(argc, argv);
     ServicoMensagensQt caixasNaTela;
     DefineServicoMensagens(&caixasNaTela);
+    // Every text can be shown before any database opens, and without one.
+    HabilitaTextosEmbutidos(true);
     AmbienteVisualizadorTelas ambienteRelatorios;
     DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
@@ -41,21 +44,27 @@ int main(int argc, char* argv[])
     if (!InstalaTraducaoQt())
         qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 
+    // The desktop's signals close every screen from here on, the first boxes too.
+    DefineFechamentoTelas(&FechaTodasAsTelas);
+    PreparaAmbienteMotor(RetornaDiretorioDados());
+    InstalaEncerramentoPorSinal();
+    // A start refused before the window ends with its box, or at once on a signal (the
+    // signal's watcher is told the end is done).
+    const auto recusa = [](const QString& texto) {
+        ExibeAviso(texto);
+        EncerraMotorBanco();
+        return EncerramentoSolicitado() ? 0 : 1;
+    };
+
     // The settings come first: an unusable file stops the start, and is left as it is.
     try {
         ConfiguracaoInstalacao::Carrega();
     } catch (const ErroConfiguracao& falha) {
-        ExibeAviso(falha.Mensagem());
-        return 1;
+        return recusa(falha.Mensagem());
     }
-    PreparaAmbienteMotor(RetornaDiretorioDados());
-    DefineFechamentoTelas(&FechaTodasAsTelas);
-    InstalaEncerramentoPorSinal();
     TInstanciaUnica instancia(RetornaDiretorioDados());
-    if (!instancia.Adquire()) {
-        ExibeAviso(TextoProgramaJaAberto());
-        return 1;
-    }
+    if (!instancia.Adquire())
+        return recusa(instancia.TextoRecusa());
 
     // The engine starts on a thread of its own while the window is being built.
     TAquecimentoMotor aquecimento(RetornaDiretorioDados());
@@ -68,6 +77,10 @@ int main(int argc, char* argv[])
     {
         TdtmPrincipal dtm;
         dtmPrincipal = &dtm;
+        // The program context every screen is made from (the screen factory passes each
+        // its connections; the main window publishes its pictures and panel position here).
+        ContextoPrograma contexto(&dtm);
+        DefineContextoPrograma(&contexto);
         {
             // Its creation runs the loading sequence and shows the start screen.
             // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen, and the
@@ -87,6 +100,7 @@ int main(int argc, char* argv[])
             }
         }
         LiberaPortaSerial();
+        DefineContextoPrograma(nullptr);
         dtmPrincipal = nullptr;
         ConexaoGeral = nullptr;
         ConexaoFazenda = nullptr;

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         {
-            TfrmCadastroAnimal tela(&banco.C());
+            TfrmCadastroAnimal tela(banco.C());
             tela.show();
             tela.gridListagem->viewport()->repaint();
             QApplication::processEvents();

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     PastaDadosTemporaria pasta;
     auto conexao = CadastroTeste::CriaBanco(pasta, Linhas);
 
-    TfrmCadastroBench tela(conexao.get());
+    TfrmCadastroBench tela(*conexao);
     tela.show();
     QApplication::processEvents();
 

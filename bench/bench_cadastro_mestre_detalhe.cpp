@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         "INSERT INTO TESTE_ITEM (CDITEM, CDTESTE, NOME, CONFERIDO) VALUES (:I, 1, 'Item ' || :I, MOD(:I, 2) = 0); "
         "I = I + 1; END END"));
 
-    TfrmMestreDetalheBench tela(conexao.get());
+    TfrmMestreDetalheBench tela(*conexao);
     tela.show();
     QApplication::processEvents();
     tela.btnFiltrarClick();

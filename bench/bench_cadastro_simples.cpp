@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     PastaDadosTemporaria pasta;
     auto conexao = CadastroTeste::CriaBanco(pasta, Linhas);
 
-    TfrmCadastroSimplesBench tela(conexao.get());
+    TfrmCadastroSimplesBench tela(*conexao);
     tela.show();
     QApplication::processEvents();
 

@@ -2,13 +2,17 @@
 //   (a) opening the second round until the grid stands painted, next to the bare
 //       SELECT * FROM SP_LISTAGEM_DG(...) of the same rows, reading every value;
 //   (b) one diagnosis saved by GravaDiagnostico in its own transaction (the cow's round-2
-//       diagnosis on her round-1 link), next to the bare INSERTs of the same rows in one
-//       transaction, per row.
+//       diagnosis on her round-1 link), next to the bare form of the same work: the rows
+//       one save writes, in a transaction of their own with its commit;
+//   (c) "Próxima" on the entry panel of the second round until the panel is ready for the
+//       next cow, next to one bare GravaDiagnostico.
 // Interleaved rounds in one process, medians.
 
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
+#include "gui/frames/TFrameEditPopup.h"
 #include "gui/services/TListaImagens.h"
+#include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/VisaoGradeDG.h"
 #include "diagnosis/regras/GravacaoDiagnostico.h"
@@ -18,7 +22,11 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -43,6 +51,8 @@ struct TVaca {
     int CdAnimal = 0;
     int CdLoteAnimal = 0;
     int CdVinculo = 0;
+    QString Numero;
+    int CdDiagnostico1 = 0;  // her first round
 };
 
 } // namespace
@@ -71,7 +81,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         {
-            TfrmCadastroDGs tela;
+            TfrmCadastroDGs tela(c);
             tela.Prepara(fase, TEnumOrdemDiagnostico::DG2);
             tela.show();
             if (!QTest::qWaitFor([&] { return tela.TelaTotalmenteIniciada(); }, 30000)) {
@@ -101,86 +111,144 @@ int main(int argc, char** argv)
     // (b) one diagnosis saved
     QList<TVaca> vacas;
     {
-        QSqlQuery q = c.Consulta(S("SELECT LA.CDANIMAL, LA.CDLOTEANIMAL, LIDA.CDLOTEITEMDIAGNOSTICOANIMAL FROM LOTEANIMAL LA "
+        QSqlQuery q = c.Consulta(S("SELECT LA.CDANIMAL, LA.CDLOTEANIMAL, LIDA.CDLOTEITEMDIAGNOSTICOANIMAL, A.NUMERO, "
+                                   "DA.CDDIAGNOSTICO FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
                                    "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEANIMAL = LA.CDLOTEANIMAL "
+                                   "JOIN DIAGNOSTICOANIMAL DA ON DA.CDLOTEITEMDIAGNOSTICOANIMAL = "
+                                   "LIDA.CDLOTEITEMDIAGNOSTICOANIMAL AND DA.NUMERODG = 1 "
                                    "WHERE LA.CDLOTEITEM = :F ORDER BY LA.ORDEM"),
                                  {{S("F"), fase}});
         while (q.next())
-            vacas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+            vacas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
+                          q.value(4).toInt()});
     }
     const QDate iatf = lote.DtIatf, data = lote.DtIatf.addDays(60);
-    std::vector<double> tGravacao, tInsercao, tUmaPorTransacao;
-    constexpr int PorRodada = 50;
-    int proxima = 0;
-    for (int rodada = 0; rodada < 8 && proxima + 2 * PorRodada <= vacas.size(); ++rodada) {
-        for (int i = 0; i < PorRodada; ++i, ++proxima) {
-            const TVaca& v = vacas[proxima];
-            const TCabecalhoDG cabecalho = ListagemDG::CarregaCabecalho(c, fase, TEnumOrdemDiagnostico::DG2);
-            TContextoGravacaoDG ctx;
-            ctx.Rodada = TEnumOrdemDiagnostico::DG2;
-            ctx.CdEstacao = lote.CdEstacao;
-            ctx.PossuiCabecalho = cabecalho.Existe;
-            ctx.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
-            ctx.DataCabecalho = cabecalho.DtDiagnostico;
-            ctx.CabecalhoGravado = cabecalho.Gravado;
-            TDiagnostico d;
-            d.OrdemDG = TEnumOrdemDiagnostico::DG2;
-            d.CdLoteItem = fase;
-            d.CdAnimal = v.CdAnimal;
-            d.CdLoteAnimal = v.CdLoteAnimal;
-            d.CdLoteItemDiagnosticoAnimal = v.CdVinculo;
-            d.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
-            d.CdDiagnosticoAtual = i % 2 ? 1 : 4;
-            d.DiasGestacao = i % 2 ? 60 : 0;
-            d.DataIATF = iatf;
-            d.DataDiagnosticoAtual = data;
-            d.CdReponsavelDiagnostico = 2;
-            TPedidosDiagnosticoAnterior pedidos;
-            QElapsedTimer relogio;
-            relogio.start();
-            GravacaoDiagnostico::GravaDiagnostico(c, d, ctx, pedidos);
-            tGravacao.push_back(relogio.nsecsElapsed() / 1e6);
-        }
-        // The same rows, bare: the round-3 diagnosis of the next cows, in one transaction.
+    const auto grava = [&](const TVaca& v, int i) {
+        const TCabecalhoDG cabecalho = ListagemDG::CarregaCabecalho(c, fase, TEnumOrdemDiagnostico::DG2);
+        TContextoGravacaoDG ctx;
+        ctx.Rodada = TEnumOrdemDiagnostico::DG2;
+        ctx.CdEstacao = lote.CdEstacao;
+        ctx.PossuiCabecalho = cabecalho.Existe;
+        ctx.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
+        ctx.DataCabecalho = cabecalho.DtDiagnostico;
+        ctx.CabecalhoGravado = cabecalho.Gravado;
+        TDiagnostico d;
+        d.OrdemDG = TEnumOrdemDiagnostico::DG2;
+        d.CdLoteItem = fase;
+        d.CdAnimal = v.CdAnimal;
+        d.CdLoteAnimal = v.CdLoteAnimal;
+        d.CdLoteItemDiagnosticoAnimal = v.CdVinculo;
+        d.CdLoteItemDiagnostico = cabecalho.CdLoteItemDiagnostico;
+        // Pregnant again when she was pregnant in the first round, else empty again.
+        const bool prenhe = v.CdDiagnostico1 == 1 && i >= 0;
+        d.CdDiagnosticoAtual = prenhe ? 1 : 4;
+        d.DiasGestacao = prenhe ? 60 : 0;
+        d.DataIATF = iatf;
+        d.DataDiagnosticoAtual = data;
+        d.CdReponsavelDiagnostico = 2;
+        TPedidosDiagnosticoAnterior pedidos;
         QElapsedTimer relogio;
         relogio.start();
-        c.IniciaTransacao();
-        Conexao::ComandosPreparados comandos(c);
-        for (int i = 0; i < PorRodada; ++i, ++proxima) {
-            const TVaca& v = vacas[proxima];
-            comandos.Executa(S("INSERT INTO DIAGNOSTICOANIMAL (CDDIAGNOSTICOANIMAL, CDLOTEITEMDIAGNOSTICOANIMAL, "
-                               "CDDIAGNOSTICO, NUMERODG, ORIGEMPRENHEZ, ORDEM, DTDIAGNOSTICO, DIAGNOSTICOSEMCONFIRMACAO, "
-                               "DIASGESTACAO, CDRESPONSAVELDIAGNOSTICO) VALUES (:C, :V, :D, 3, 0, :O, :DT, 0, :G, 2)"),
-                             {{S("C"), RetornaProximoCodigo(c, S("GEN_DIAGNOSTICOANIMAL"))},
-                              {S("V"), v.CdVinculo},
-                              {S("D"), i % 2 ? 1 : 4},
-                              {S("O"), i + 1},
-                              {S("DT"), data},
-                              {S("G"), i % 2 ? QVariant(60) : QVariant()}});
+        GravacaoDiagnostico::GravaDiagnostico(c, d, ctx, pedidos);
+        return relogio.nsecsElapsed() / 1e6;
+    };
+    // The bare form of the same work: what one save writes (the diagnosis row, its key
+    // from the generator) in one transaction of its own with its commit, each statement
+    // prepared once and run again with new values, as a bare Qt program keeps them (the
+    // driver runs a statement outside an explicit transaction in one of its own, committed
+    // when the statement ends).
+    QSqlQuery chave(c.Database()), insercao(c.Database());
+    chave.prepare(S("SELECT GEN_ID(GEN_DIAGNOSTICOANIMAL, 1) FROM RDB$DATABASE"));
+    insercao.prepare(S("INSERT INTO DIAGNOSTICOANIMAL (CDDIAGNOSTICOANIMAL, CDLOTEITEMDIAGNOSTICOANIMAL, CDDIAGNOSTICO, "
+                       "NUMERODG, ORIGEMPRENHEZ, ORDEM, DTDIAGNOSTICO, DIAGNOSTICOSEMCONFIRMACAO, DIASGESTACAO, "
+                       "CDRESPONSAVELDIAGNOSTICO) VALUES (?, ?, ?, 3, 0, ?, ?, 0, ?, 2)"));
+    const auto nua = [&](const TVaca& v, int i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        chave.exec();
+        chave.next();
+        const int cd = chave.value(0).toInt();
+        chave.finish();
+        insercao.bindValue(0, cd);
+        insercao.bindValue(1, v.CdVinculo);
+        insercao.bindValue(2, i % 2 ? 1 : 4);
+        insercao.bindValue(3, i + 1);
+        insercao.bindValue(4, data);
+        insercao.bindValue(5, i % 2 ? QVariant(60) : QVariant(QMetaType(QMetaType::Int)));
+        if (!insercao.exec())
+            std::fprintf(stderr, "bare insert failed: %s\n", qPrintable(insercao.lastError().text()));
+        return relogio.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> tGravacao, tInsercao;
+    constexpr int PorRodada = 40;
+    int proxima = 0;
+    for (int rodada = 0; rodada < 8; ++rodada)
+        for (int i = 0; i < PorRodada; ++i) {
+            tGravacao.push_back(grava(vacas[proxima++], i));
+            tInsercao.push_back(nua(vacas[proxima++], i));
         }
-        c.Confirma();
-        tInsercao.push_back(relogio.nsecsElapsed() / 1e6 / PorRodada);
-        // For the figures: one such row in a transaction of its own (the commit's share).
-        relogio.restart();
-        c.IniciaTransacao();
-        c.Executa(S("UPDATE DIAGNOSTICOANIMAL SET ORDEM = ORDEM WHERE CDDIAGNOSTICOANIMAL = :C"),
-                  {{S("C"), RetornaProximoCodigo(c, S("GEN_DIAGNOSTICOANIMAL")) - 1}});
-        c.Confirma();
-        tUmaPorTransacao.push_back(relogio.nsecsElapsed() / 1e6);
+
+    // (c) "Próxima" on the entry panel: the cow typed and identified, her diagnosis chosen,
+    // then the click, timed until the panel stands ready for the next cow; next to one bare
+    // save of the writer for a cow of the same kind.
+    std::vector<double> tProxima, tIdentificacao, tSalvamento;
+    {
+        TfrmCadastroDGs tela(c);
+        tela.Prepara(fase, TEnumOrdemDiagnostico::DG2);
+        tela.show();
+        if (!QTest::qWaitFor([&] { return tela.TelaTotalmenteIniciada(); }, 30000)) {
+            std::fprintf(stderr, "the round did not open\n");
+            return 1;
+        }
+        TPainelEntradaDG& painel = *tela.PainelEntrada;
+        QLineEdit* numero = painel.FrameNumeroMatriz->edtCampo;
+        for (int rodada = 0; rodada < 8; ++rodada)
+            for (int i = 0; i < 30 && proxima + 1 < vacas.size(); ++i) {
+                const TVaca& v = vacas[proxima++];
+                QElapsedTimer relogio;
+                relogio.start();
+                numero->setFocus();
+                numero->setText(v.Numero);
+                QTest::keyClick(numero, Qt::Key_Return);
+                tIdentificacao.push_back(relogio.nsecsElapsed() / 1e6);
+                painel.cbbDiagAtual->setCurrentIndex(painel.cbbDiagAtual->findData(v.CdDiagnostico1 == 1 ? 1 : 4));
+                if (painel.CdAnimalAtual != v.CdAnimal) {
+                    std::fprintf(stderr, "cow %s not identified\n", qPrintable(v.Numero));
+                    return 1;
+                }
+                relogio.restart();
+                QTest::mouseClick(painel.btnProxima, Qt::LeftButton);
+                tProxima.push_back(relogio.nsecsElapsed() / 1e6);
+                if (!numero->text().isEmpty() || !mensagens.Textos().isEmpty()) {
+                    std::fprintf(stderr, "the panel is not ready: %s\n", qPrintable(mensagens.Textos().join(u'|')));
+                    return 1;
+                }
+                tSalvamento.push_back(grava(vacas[proxima++], i));
+            }
+        controle += tela.Linhas().Quantidade();
+        tela.hide();
     }
 
     const double a = Mediana(tAbertura), aNua = Mediana(tNua);
     const double b = Mediana(tGravacao), bNua = Mediana(tInsercao);
+    const double cc = Mediana(tProxima), cSalva = Mediana(tSalvamento);
     std::printf("bench_dg: a phase of %d cows on a synthetic farm, round 1 diagnosed (control %lld)\n", Vacas, controle);
     std::printf("(a) second round opened until the grid stands painted: %.1f ms (median of 7)\n", a);
     std::printf("    bare SELECT * FROM SP_LISTAGEM_DG of the same rows: %.1f ms\n", aNua);
-    std::printf("(b) one diagnosis saved in its own transaction: %.2f ms (median of %zu)\n", b, tGravacao.size());
-    std::printf("    the bare INSERT of the same row, %d in one transaction: %.2f ms a row (median of %zu)\n", PorRodada,
+    std::printf("(b) one diagnosis saved by GravaDiagnostico in its own transaction: %.2f ms (median of %zu)\n", b,
+                tGravacao.size());
+    std::printf("    anchor, the bare form of the same work: the key from the generator and the INSERT of the\n"
+                "    diagnosis row, prepared once and run with new values, in one transaction with its commit:\n"
+                "    %.2f ms (median of %zu)\n",
                 bNua, tInsercao.size());
-    std::printf("    one bare UPDATE of such a row in a transaction of its own: %.2f ms (median of %zu)\n",
-                Mediana(tUmaPorTransacao), tUmaPorTransacao.size());
+    std::printf("(c) \"Próxima\" on the entry panel until it is ready for the next cow: %.2f ms (median of %zu)\n", cc,
+                tProxima.size());
+    std::printf("    the cow typed and identified before it (Enter): %.2f ms\n", Mediana(tIdentificacao));
+    std::printf("    one bare GravaDiagnostico of a cow of the same kind: %.2f ms\n", cSalva);
     std::printf("ratio round opened / bare listing: %.2f (target <= 3)\n", a / aNua);
     std::printf("ratio round opened / 1 s: %.2f (target <= 1)\n", a / 1000.0);
-    std::printf("ratio diagnosis saved / bare INSERT: %.2f (target <= 3)\n", b / bNua);
+    std::printf("ratio diagnosis saved / bare save of the same rows: %.2f (target <= 3)\n", b / bNua);
+    std::printf("ratio Próxima / GravaDiagnostico: %.2f (target <= 3)\n", cc / cSalva);
+    std::printf("ratio Próxima / 50 ms: %.2f (target <= 1)\n", cc / 50.0);
     return 0;
 }

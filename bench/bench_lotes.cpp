@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         {
-            TfrmListagemLoteSimplificada tela;
+            TfrmListagemLoteSimplificada tela(c);
             tela.show();
             tela.Grid1->viewport()->repaint();
             QApplication::processEvents();

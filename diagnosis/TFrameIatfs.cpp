@@ -1,10 +1,11 @@
 #include "TFrameIatfs.h"
 
+#include "EditorLote.h"
 #include "TFrameIatfsItens.h"
 #include "TfrmCadastroDGs.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
+#include "diagnosis/regras/ListagemLotes.h"
 #include "core/dominio/ConsultasFase.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
@@ -34,7 +35,7 @@ QLabel* Titulo(QWidget* pai, const QString& nome, const QString& texto, int larg
 
 } // namespace
 
-TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
+TFrameIatfs::TFrameIatfs(Conexao& conexao, QWidget* parent) : Frame(parent), m_conexao(conexao)
 {
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 0);
@@ -84,10 +85,8 @@ TFrameIatfs::TFrameIatfs(QWidget* parent) : Frame(parent)
     coluna->addWidget(rolagem, 1);
 
     AbreEditor = [](const TPopupLoteComSemIATFParametros& parametros) {
-        TfrmCadastroLoteComSemIATF* editor = nullptr;
-        AbreFormulario(editor, ConexaoFazendaAtual());
+        std::unique_ptr<TfrmCadastroLoteComSemIATF> editor(AbreEditorLote());
         editor->AbrePopup(parametros);
-        delete editor;
     };
     AbreDiagnostico = [](int cdLoteItem, TEnumOrdemDiagnostico rodada) {
         // The diagnosis screen is open at most once.
@@ -108,12 +107,7 @@ void TFrameIatfs::CriaLinhas()
 {
     qDeleteAll(m_linhas);
     m_linhas.clear();
-    int n = 0;
-    if (ConexaoFazenda) {
-        QSqlQuery q = ConexaoFazenda->Consulta(
-            QStringLiteral("SELECT FIRST 1 COALESCE(MAXIMOIATFSPORLOTE, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
-        n = q.next() ? q.value(0).toInt() : 0;
-    }
+    const int n = ListagemLotes::MaximoFasesPorLote(m_conexao);
     for (int k = 1; k <= n; ++k) {
         auto* linha = new TFrameIatfsItens(m_linhasLayout->parentWidget());
         linha->setObjectName(QStringLiteral("frameIatf%1").arg(k));
@@ -149,9 +143,9 @@ void TFrameIatfs::CarregaDadosLotes(const TListaDadosIATFListagem& fases, const 
 
 void TFrameIatfs::Atualiza()
 {
-    if (!ConexaoFazenda || CodLote <= 0)
+    if (CodLote <= 0)
         return;
-    CarregaDadosLotes(CarregaListagemIATF(*ConexaoFazenda, CodLote), NomeEstacao, CodLote);
+    CarregaDadosLotes(CarregaListagemIATF(m_conexao, CodLote), NomeEstacao, CodLote);
 }
 
 void TFrameIatfs::AbreFase(TFrameIatfsItens& linha, bool alterar)
@@ -184,9 +178,9 @@ void TFrameIatfs::AbreRodada(TFrameIatfsItens& linha, int rodada)
 
 void TFrameIatfs::AbreRelatorioIATF(TFrameIatfsItens& linha)
 {
-    if (!ConexaoFazenda || linha.CodLoteItem <= 0)
+    if (linha.CodLoteItem <= 0)
         return;
-    Conexao& conexao = *ConexaoFazenda;
+    Conexao& conexao = m_conexao;
     const QStringList valores = ValoresRelatorioIATF(conexao, linha.CodLote, linha.Estacao);
     const QString ordem = linha.edtOrd->text();
     TfrmRelatorioIATF relatorio(conexao);

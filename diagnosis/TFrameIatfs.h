@@ -7,6 +7,7 @@
 #include <QList>
 #include <functional>
 
+class Conexao;
 class QScrollArea;
 class QVBoxLayout;
 class TFrameIatfsItens;
@@ -18,7 +19,8 @@ class TFrameIatfsItens;
 class TFrameIatfs : public Frame {
     Q_OBJECT
 public:
-    explicit TFrameIatfs(QWidget* parent = nullptr);
+    // The phases are read on `conexao`, the farm connection of the screen that holds it.
+    explicit TFrameIatfs(Conexao& conexao, QWidget* parent = nullptr);
     QString NomeCampoFrame() const override;
 
     // The lines for the farm's MAXIMOIATFSPORLOTE (read on the farm connection).
@@ -45,6 +47,7 @@ private:
     void AbreFase(TFrameIatfsItens& linha, bool alterar);
     void AbreRodada(TFrameIatfsItens& linha, int rodada);
     void AbreRelatorioIATF(TFrameIatfsItens& linha);
+    Conexao& m_conexao;
     QVBoxLayout* m_linhasLayout = nullptr;
     QList<TFrameIatfsItens*> m_linhas;
 };

@@ -1,8 +1,12 @@
 #include "TfrmCadastroDGs.h"
 
 #include "ModeloGradeDG.h"
+#include "TExpansoresVaziaDG.h"
+#include "TPainelEntradaDG.h"
+#include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
+#include "batches/editor/TfraPesqAnimais.h"
 #include "batches/popups/TfrmDetalheAnimaisOutrosLotes.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/ConexoesAtuais.h"
@@ -31,6 +35,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,7 +69,7 @@ QLineEdit* Leitura(QWidget* pai, const char* nome, int largura)
 
 } // namespace
 
-TfrmCadastroDGs::TfrmCadastroDGs(QWidget* parent, Conexao* conexao) : QDialog(parent), m_conexao(conexao)
+TfrmCadastroDGs::TfrmCadastroDGs(Conexao& conexao, QWidget* parent) : QDialog(parent), m_conexao(conexao)
 {
     CriaComponentes();
     fraAguarde = new TfraAguarde(this);
@@ -80,6 +85,7 @@ TfrmCadastroDGs::TfrmCadastroDGs(QWidget* parent, Conexao* conexao) : QDialog(pa
     CopiaConfiguracaoPortaSerial(ComPortaSerial);
     ComPortaSerial->setParent(this);
     ComPortaSerial->Open();
+    PainelEntrada->DefinePorta(ComPortaSerial);
     AbreDetalhamento = [this](int cdAnimal, int cdLoteItemOrigemDG, TEnumOrdemDiagnostico numeroDGOriginal,
                               bool buscaOriginal) {
         TfrmDetalheAnimaisOutrosLotes detalhe(Banco(), this);
@@ -91,14 +97,6 @@ TfrmCadastroDGs::~TfrmCadastroDGs()
 {
     if (ComPortaSerial)
         ComPortaSerial->Close();
-}
-
-Conexao& TfrmCadastroDGs::Banco() const
-{
-    Conexao* c = m_conexao ? m_conexao : ConexaoFazenda;
-    if (!c)
-        throw ExcecaoSistema(S("No farm database is open"));
-    return *c;
 }
 
 void TfrmCadastroDGs::CriaComponentes()
@@ -148,6 +146,14 @@ void TfrmCadastroDGs::CriaComponentes()
         expDadosGerais->Corpo()->addLayout(linha);
     }
 
+    // The cow after cow at the chute, and an empty cow's next protocol.
+    PainelEntrada = new TPainelEntradaDG(*this, conteudo);
+    secoes->addWidget(PainelEntrada);
+    connect(frameDataDG->edtData, &QLineEdit::editingFinished, this, [this] {
+        if (m_telaTotalmenteIniciada)
+            CarregaProximasFases();
+    });
+
     // The cows of the round, the legend of the status pictures and the totals.
     expDados = new TSecaoExpansivel(QStringLiteral("expDados"), RetornaMensagem(S("Dados")), conteudo);
     secoes->addWidget(expDados, 1);
@@ -173,6 +179,18 @@ void TfrmCadastroDGs::CriaComponentes()
         auto* ordem = new QHBoxLayout;
         ordem->addWidget(rbOrdenacaoInclusaoDados);
         ordem->addStretch();
+        const auto botao = [&](const char* nome, const char* texto) {
+            auto* b = new QPushButton(RetornaMensagem(S(texto)), area);
+            b->setObjectName(QLatin1String(nome));
+            b->setAutoDefault(false);
+            b->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 10px; }"));
+            ordem->addWidget(b);
+            return b;
+        };
+        btnMarcarDGSemConf = botao("btnMarcarDGSemConf", "Marcar selec.(s) c/ DG s/ conf.");
+        btnDesmarcarDGSemConf = botao("btnDesmarcarDGSemConf", "Desmarcar selec.(s) c/ DG s/ conf.");
+        connect(btnMarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(true); });
+        connect(btnDesmarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(false); });
         expDados->Corpo()->addLayout(ordem);
 
         auto* rodape = new QHBoxLayout;
@@ -239,7 +257,25 @@ void TfrmCadastroDGs::CriaComponentes()
     coluna->addLayout(barra);
     connect(btnVoltar, &QPushButton::clicked, this, &TfrmCadastroDGs::reject);
 
+    // A section opened or closed changes the height of the scrolled content: it is fitted
+    // again (the scroll area does not shrink it by itself).
+    for (TSecaoExpansivel* secao : conteudo->findChildren<TSecaoExpansivel*>())
+        connect(secao->btnTitulo, &QToolButton::toggled, rolagem, [rolagem] {
+            QMetaObject::invokeMethod(
+                rolagem,
+                [rolagem] {
+                    QWidget* w = rolagem->widget();
+                    w->layout()->invalidate();
+                    w->layout()->activate();
+                    const int largura = rolagem->viewport()->width();
+                    const int altura = w->layout()->hasHeightForWidth() ? w->layout()->totalHeightForWidth(largura)
+                                                                         : w->minimumSizeHint().height();
+                    w->resize(largura, std::max(altura, rolagem->viewport()->height()));
+                },
+                Qt::QueuedConnection);
+        });
     expDadosGerais->Abre(true);
+    PainelEntrada->expDiagnosticoIndividual->Abre(true);
     expDados->Abre(true);
     AtualizaTotalizadores();
 }
@@ -269,6 +305,61 @@ TContextoGravacaoDG TfrmCadastroDGs::ContextoGravacao() const
     return ctx;
 }
 
+TContextoEntradaDG TfrmCadastroDGs::ContextoEntrada() const
+{
+    TContextoEntradaDG ctx;
+    ctx.CdLoteItem = m_codigoLoteItem;
+    ctx.CdLote = m_dadosLote.CdLote;
+    ctx.CdEstacao = m_dadosLote.CdEstacao;
+    ctx.Rodada = m_enumOrdemDG;
+    ctx.DataRodada = frameDataDG->GetData();
+    ctx.PossuiCabecalho = m_cabecalho.Existe;
+    ctx.CdLoteItemDiagnostico = m_cabecalho.CdLoteItemDiagnostico;
+    ctx.DataCabecalho = m_cabecalho.DtDiagnostico;
+    ctx.CabecalhoGravado = m_cabecalho.Gravado;
+    return ctx;
+}
+
+bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
+
+void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
+{
+    // The header is read again unless it is the saved one with the round's date already.
+    if (!(m_cabecalho.Existe && m_cabecalho.Gravado && m_cabecalho.DtDiagnostico.isValid()
+          && m_cabecalho.DtDiagnostico == frameDataDG->GetData()))
+        m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
+    // A row added changes the rows shown; a row written in place only itself.
+    if (linhaNova)
+        m_modelo->Recarrega();
+    else
+        m_modelo->AtualizaLinha(indiceLinha);
+    HabilitaDataDG();
+    AtualizaTotalizadores();
+    PosicionaNaLinha(indiceLinha);
+}
+
+void TfrmCadastroDGs::AlteraDGSemConfirmacaoSelecionados(bool valor)
+{
+    if (Ocupado())
+        return;
+    try {
+        if (MarcacaoSemConfirmacaoDG::AlteraSelecionados(Banco(), ContextoEntrada(), m_linhas, CheckList, valor))
+            m_modelo->Recarrega();
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
+}
+
+void TfrmCadastroDGs::CarregaProximasFases()
+{
+    try {
+        PainelEntrada->Expansores->DefineProximasFases(
+            ProximaFaseDG::CarregaProximasFases(Banco(), m_dadosLote.CdEstacao, frameDataDG->GetData()));
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
+}
+
 void TfrmCadastroDGs::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -277,6 +368,7 @@ void TfrmCadastroDGs::showEvent(QShowEvent* evento)
     m_mostrada = true;
     PosicionaTela(this);
     StatusBar1->ConfiguraStatusBar(windowTitle());
+    PainelEntrada->CarregaPadroesTela();
     // Busy from the first paint until the round has been read: the wait frame covers the
     // screen and closing is refused.
     Trabalhos->Inicia();
@@ -291,17 +383,30 @@ void TfrmCadastroDGs::IniciaCarga()
     const int fase = m_codigoLoteItem;
     const TEnumOrdemDiagnostico rodada = m_enumOrdemDG;
     try {
-        ExecutaEmSegundoPlano<TListagemDG>(
-            this, Banco(), [fase, rodada](Conexao& c) { return ListagemDG::Carrega(c, fase, rodada); },
-            [this](TListagemDG listagem) { FinalizaAberturaTela(std::move(listagem)); },
+        ExecutaEmSegundoPlano<TCargaTelaDG>(
+            this, Banco(),
+            [fase, rodada](Conexao& c) {
+                TCargaTelaDG carga;
+                carga.Listagem = ListagemDG::Carrega(c, fase, rodada);
+                carga.ListasEntrada = CargaMatrizDG::CarregaListasEntrada(c);
+                const TCabecalhoDG& cabecalho = carga.Listagem.Cabecalho;
+                if (cabecalho.Existe && cabecalho.DtDiagnostico.isValid())
+                    carga.ProximasFases = ProximaFaseDG::CarregaProximasFases(c, carga.Listagem.Lote.CdEstacao,
+                                                                              cabecalho.DtDiagnostico);
+                return carga;
+            },
+            [this](TCargaTelaDG carga) { FinalizaAberturaTela(std::move(carga)); },
             [this](std::exception_ptr falha) { FalhaAbertura(falha); });
     } catch (...) {
         FalhaAbertura(std::current_exception());
     }
 }
 
-void TfrmCadastroDGs::FinalizaAberturaTela(TListagemDG listagem)
+void TfrmCadastroDGs::FinalizaAberturaTela(TCargaTelaDG carga)
 {
+    TListagemDG& listagem = carga.Listagem;
+    PainelEntrada->DefineListas(listagem.Listas, carga.ListasEntrada);
+    PainelEntrada->Expansores->DefineProximasFases(carga.ProximasFases);
     m_dadosLote = listagem.Lote;
     m_cabecalho = listagem.Cabecalho;
     m_modelo->DefineListas(listagem.Listas);
@@ -325,10 +430,11 @@ void TfrmCadastroDGs::FinalizaAberturaTela(TListagemDG listagem)
 
     m_telaTotalmenteIniciada = true;
     Trabalhos->Termina();
+    PainelEntrada->fraPesqAnimais1->hide();
     if (frameDataDG->edtData->text().trimmed().isEmpty())
         frameDataDG->edtData->setFocus(Qt::OtherFocusReason);
     else
-        gridDados->setFocus(Qt::OtherFocusReason);
+        PainelEntrada->FocaEntrada();
 }
 
 void TfrmCadastroDGs::FalhaAbertura(std::exception_ptr falha)
@@ -408,7 +514,20 @@ void TfrmCadastroDGs::AbreDetalheDaLinha(const QModelIndex& indice)
 
 void TfrmCadastroDGs::keyPressEvent(QKeyEvent* evento)
 {
+    if (Ocupado())
+        return;
     switch (evento->key()) {
+    case Qt::Key_Escape:
+        if (PainelEntrada->EscondePesquisa())
+            return;
+        QDialog::keyPressEvent(evento);
+        return;
+    case Qt::Key_F9:
+        PainelEntrada->Expansores->AbreImplantePrecoce();
+        return;
+    case Qt::Key_F10:
+        PainelEntrada->Expansores->AbreProximaFase();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter moves on as Tab does.

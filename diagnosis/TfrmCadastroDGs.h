@@ -1,7 +1,10 @@
 #pragma once
 
+#include "diagnosis/regras/CargaMatrizDG.h"
+#include "diagnosis/regras/ContextoEntradaDG.h"
 #include "diagnosis/regras/GravacaoDiagnostico.h"
 #include "diagnosis/regras/ListagemDG.h"
+#include "diagnosis/regras/ProximaFaseDG.h"
 #include "diagnosis/regras/RegrasLinhasDG.h"
 #include "diagnosis/regras/TLinhasDG.h"
 #include "core/dominio/TiposDominio.h"
@@ -22,6 +25,7 @@ class TCabecalhoPadrao;
 class TComunicaComPortaSerial;
 class TContadorTrabalhos;
 class TModeloGradeDG;
+class TPainelEntradaDG;
 class TSecaoExpansivel;
 class TVisaoGradeDG;
 class TfraAguarde;
@@ -36,12 +40,14 @@ class TframeData;
 // the screen closes.
 //
 // The rows live in a widget-free store (TLinhasDG) shown by TModeloGradeDG; the diagnosis
-// writer (GravacaoDiagnostico) takes the round's context from ContextoGravacao().
+// writer (GravacaoDiagnostico) takes the round's context from ContextoGravacao(). Cows are
+// diagnosed one after another in the entry panel (TPainelEntradaDG), which writes each saved
+// cow into the rows.
 class TfrmCadastroDGs : public QDialog {
     Q_OBJECT
 public:
-    // `conexao` null: the program's farm connection.
-    explicit TfrmCadastroDGs(QWidget* parent = nullptr, Conexao* conexao = nullptr);
+    // Works on the farm connection `conexao` for its whole life.
+    explicit TfrmCadastroDGs(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroDGs() override;
 
     // Shows the screen modally for the phase and round.
@@ -57,6 +63,17 @@ public:
     const TCabecalhoDG& CabecalhoDG() const { return m_cabecalho; }
     // What the diagnosis writer needs of the round: the round, the season, the header.
     TContextoGravacaoDG ContextoGravacao() const;
+    // What the entry panel's rules need of the round: the above with the phase, its batch
+    // and the round's date as typed on the screen.
+    TContextoEntradaDG ContextoEntrada() const;
+    // The farm connection of the screen.
+    Conexao& Banco() const { return m_conexao; }
+    // A job runs (the round is being read): the keys and the reader are ignored.
+    bool Ocupado() const;
+    // After the entry panel saved a cow into the row (store index; `linhaNova` when it was
+    // added): the grid, the round's header, the date and the totals brought up to date,
+    // the row made current.
+    void AposGravarLinha(int indiceLinha, bool linhaNova);
 
     TLinhasDG& Linhas() { return m_linhas; }
     TModeloGradeDG& Modelo() const { return *m_modelo; }
@@ -75,6 +92,7 @@ public:
         AbreDetalhamento;
 
     TCabecalhoPadrao* StatusBar1 = nullptr;
+    TPainelEntradaDG* PainelEntrada = nullptr;
     TSecaoExpansivel* expDadosGerais = nullptr;
     TSecaoExpansivel* expDados = nullptr;
     QLineEdit* edtLote = nullptr;
@@ -85,6 +103,9 @@ public:
     TframeData* frameDataDG = nullptr;
     TVisaoGradeDG* gridDados = nullptr;
     QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
+    // The mark "DG sem confirmações futuras" set on / cleared from the ticked rows.
+    QPushButton* btnMarcarDGSemConf = nullptr;
+    QPushButton* btnDesmarcarDGSemConf = nullptr;
     // The legend's pictures and captions, in the order of RegrasLinhasDG::Legenda().
     std::array<QLabel*, 10> imgLegenda{};
     std::array<QLabel*, 10> lblLegenda{};
@@ -117,14 +138,20 @@ protected:
 
 private:
     void CriaComponentes();
-    Conexao& Banco() const;
+    struct TCargaTelaDG {
+        TListagemDG Listagem;
+        TListasEntradaDG ListasEntrada;
+        QList<TFaseProximaDG> ProximasFases;
+    };
     void IniciaCarga();
-    void FinalizaAberturaTela(TListagemDG listagem);
+    void FinalizaAberturaTela(TCargaTelaDG carga);
+    void CarregaProximasFases();
+    void AlteraDGSemConfirmacaoSelecionados(bool valor);
     void FalhaAbertura(std::exception_ptr falha);
     void AbreDetalheDaLinha(const QModelIndex& indice);
     void PosicionaNaLinha(int indiceLinha);
 
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     int m_codigoLoteItem = 0;
     TEnumOrdemDiagnostico m_enumOrdemDG = TEnumOrdemDiagnostico::DG1;
     bool m_telaTotalmenteIniciada = false;

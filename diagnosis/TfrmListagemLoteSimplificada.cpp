@@ -1,11 +1,11 @@
 #include "TfrmListagemLoteSimplificada.h"
 
+#include "EditorLote.h"
 #include "TFrameIatfs.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/ConsultasFase.h"
 #include "gui/services/AberturaTelas.h"
@@ -30,19 +30,13 @@ namespace {
 
 QString S(const char* t) { return QString::fromUtf8(t); }
 
-Conexao& Banco()
-{
-    if (!ConexaoFazenda)
-        throw ExcecaoSistema(S("No farm database is open"));
-    return *ConexaoFazenda;
-}
-
 // The notice that a season must be chosen is shown once per run of the program.
 bool MostrouMensagemEstacaoObrigatoria = false;
 
 } // namespace
 
-TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QDialog(parent)
+TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(conexao)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmListagemLoteSimplificada"),
                                        S("Listagem simplificada de lotes"));
@@ -117,7 +111,7 @@ TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QD
     auto* fases = new QGroupBox(RetornaMensagem(S("Realizar operações ou consultar fases do lote selecionado")), this);
     fases->setObjectName(QStringLiteral("grbFases"));
     auto* colunaFases = new QVBoxLayout(fases);
-    FrameIatfs1 = new TFrameIatfs(fases);
+    FrameIatfs1 = new TFrameIatfs(m_conexao, fases);
     FrameIatfs1->setObjectName(QStringLiteral("FrameIatfs1"));
     colunaFases->addWidget(FrameIatfs1);
     coluna->addWidget(fases, 2);
@@ -143,7 +137,7 @@ TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QD
     connect(btnIncluir, &QPushButton::clicked, this, &TfrmListagemLoteSimplificada::btnIncluirClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmListagemLoteSimplificada::btnExcluirClick);
 
-    cdsLotesFiltrados = std::make_unique<TQueryDataSet>(ConexaoFazenda);
+    cdsLotesFiltrados = std::make_unique<TQueryDataSet>(&m_conexao);
     cdsLotesFiltrados->AdicionaCampo(S("CHECK"), TipoDado::Booleano, 0, NaturezaCampo::Calculado).DefineRotulo(S(" "));
     cdsLotesFiltrados->AposRolar = [this](ConjuntoDados&) {
         if (!m_filtrando)
@@ -152,7 +146,7 @@ TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QD
     m_modelo = new ModeloConjuntoDados(cdsLotesFiltrados.get(), this);
     m_modelo->DefineSomenteLeitura(true);
     Grid1->setModel(m_modelo);
-    ConfiguraEventosGrid(Grid1, true, &CheckList, S("CHECK"));
+    ConfiguraEventosGrid(Grid1, true, &CheckList, S("CHECK"), &m_conexao);
     connect(Grid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (atual.isValid() && cdsLotesFiltrados->Ativo() && atual.row() != cdsLotesFiltrados->PosicaoAtual())
             cdsLotesFiltrados->MoveParaPosicao(atual.row());
@@ -166,12 +160,9 @@ TfrmListagemLoteSimplificada::TfrmListagemLoteSimplificada(QWidget* parent) : QD
 
     FrameIatfs1->AposAtualizar = [this] { Reabre(FrameIatfs1->CodLote); };
     AbreEditorNovo = [](const TPopupLoteComSemIATFParametros& parametros) {
-        TfrmCadastroLoteComSemIATF* editor = nullptr;
-        AbreFormulario(editor, ConexaoFazendaAtual());
+        std::unique_ptr<TfrmCadastroLoteComSemIATF> editor(AbreEditorLote());
         editor->AbrePopup(parametros);
-        const int chave = editor->CdLoteInclusao();
-        delete editor;
-        return chave;
+        return editor->CdLoteInclusao();
     };
 }
 
@@ -185,19 +176,14 @@ void TfrmListagemLoteSimplificada::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     if (m_mostrado)
         return;
-    Conexao& c = Banco();
-    cdsLotesFiltrados->DefineConexao(&c);
     StatusBar1->ConfiguraStatusBar(windowTitle(), 48);
-    PreencheComboSQL(*cbbEstacao, c, S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), S("CDESTACAO"),
-                     S("NOME"));
-    PreencheComboSQL(*cbbSetor, c, S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"),
-                     S("CDSETOR"), S("NOME"));
+    PreencheComboSQL(*cbbEstacao, m_conexao, ListagemLotes::Estacoes(), S("CDESTACAO"), S("NOME"));
+    PreencheComboSQL(*cbbSetor, m_conexao, ListagemLotes::SetoresAtivos(), S("CDSETOR"), S("NOME"));
     cbbEstacao->setCurrentIndex(-1);
     cbbSetor->setCurrentIndex(-1);
     FrameIatfs1->CriaLinhas();
-    QSqlQuery q = c.Consulta(S("SELECT FIRST 1 CDESTACAOPADRAO FROM PARAMETRO ORDER BY CDPARAMETRO"));
-    if (q.next() && q.value(0).toInt() > 0)
-        SelecionaChaveCombo(*cbbEstacao, QString::number(q.value(0).toInt()));
+    if (const int padrao = ListagemLotes::EstacaoPadrao(m_conexao); padrao > 0)
+        SelecionaChaveCombo(*cbbEstacao, QString::number(padrao));
     CarregaLotesDaEstacao();
     m_mostrado = true;
     if (cbbEstacao->currentIndex() < 0) {
@@ -215,9 +201,7 @@ void TfrmListagemLoteSimplificada::CarregaLotesDaEstacao()
     cbbLote->clear();
     const int estacao = RetornaChaveCombo(*cbbEstacao).toInt();
     if (estacao > 0)
-        PreencheComboSQL(*cbbLote, Banco(),
-                         QStringLiteral("SELECT CDLOTE, NOME FROM LOTE WHERE CDESTACAO = %1 ORDER BY UPPER(NOME)").arg(estacao),
-                         S("CDLOTE"), S("NOME"));
+        PreencheComboSQL(*cbbLote, m_conexao, ListagemLotes::LotesDaEstacao(estacao), S("CDLOTE"), S("NOME"));
     cbbLote->setCurrentIndex(-1);
 }
 
@@ -298,7 +282,7 @@ void TfrmListagemLoteSimplificada::CarregaFasesDoLoteAtual()
     if (!cdsLotesFiltrados->Ativo() || cdsLotesFiltrados->Vazio())
         return;
     const int lote = cdsLotesFiltrados->CampoPorNome(S("CDLOTE")).ComoInteiro();
-    FrameIatfs1->CarregaDadosLotes(CarregaListagemIATF(Banco(), lote),
+    FrameIatfs1->CarregaDadosLotes(CarregaListagemIATF(m_conexao, lote),
                                    cdsLotesFiltrados->CampoPorNome(S("NOMEESTACAO")).Texto(), lote);
 }
 
@@ -331,7 +315,7 @@ void TfrmListagemLoteSimplificada::btnExcluirClick()
             return;
         }
     }
-    Conexao& c = Banco();
+    Conexao& c = m_conexao;
     if (const QString impedimento = ListagemLotes::ImpedimentoExclusao(c, marcados); !impedimento.isEmpty()) {
         ExibeAviso(impedimento);
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class Conexao;
 class ModeloConjuntoDados;
 class QComboBox;
 class QLabel;
@@ -25,7 +26,7 @@ class TQueryDataSet;
 class TfrmListagemLoteSimplificada : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmListagemLoteSimplificada(QWidget* parent = nullptr);
+    explicit TfrmListagemLoteSimplificada(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmListagemLoteSimplificada() override;
 
     TFiltroListagemLotes LeFiltro() const;
@@ -63,6 +64,7 @@ protected:
 private:
     void CarregaLotesDaEstacao();
     void Reabre(int cdLotePosicionar);
+    Conexao& m_conexao;
     ModeloConjuntoDados* m_modelo = nullptr;
     bool m_mostrado = false;
     bool m_filtrando = false;

@@ -1,6 +1,5 @@
 #include "ControlesBuscaAnimal.h"
 
-#include "core/dataset/TQueryDataSet.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 
@@ -24,18 +23,22 @@ void CriaFiltroIgualContendo(QWidget* pai, QLineEdit*& edit, const char* nomeEdi
     igual->setChecked(true);
 }
 
-QString CondicaoIgualContendo(TQueryDataSet& dataSet, const QLineEdit* edit, const QRadioButton* contendo,
-                              const QString& coluna, const QString& parametro)
+QList<TCampoFiltroTela> CamposIgualContendo(const QLineEdit* edit, const QRadioButton* contendo, const QString& coluna,
+                                            const QString& moldura)
 {
-    const QString valor = edit->text().trimmed().toUpper();
-    if (valor.isEmpty())
-        return {};
-    if (contendo->isChecked()) {
-        dataSet.DefineParametro(parametro, u'%' + valor + u'%');
-        return QStringLiteral("UPPER(%1) LIKE :%2").arg(coluna, parametro);
+    QList<TCampoFiltroTela> campos;
+    for (const bool parte : {false, true}) {
+        TCampoFiltro campo{coluna, TTipoCampoFiltro::TextoMaiusculas,
+                           parte ? TOperadorFiltro::Contem : TOperadorFiltro::Igual};
+        campo.Moldura = moldura;
+        campos.append({campo, [edit, contendo, parte]() -> QVariant {
+                           const QString valor = edit->text().trimmed().toUpper();
+                           if (valor.isEmpty() || contendo->isChecked() != parte)
+                               return {};
+                           return valor;
+                       }});
     }
-    dataSet.DefineParametro(parametro, valor);
-    return QStringLiteral("UPPER(%1) = :%2").arg(coluna, parametro);
+    return campos;
 }
 
 TComunicaComPortaSerial* AbrePortaLeitor(QObject* tela, std::function<void()> aoLer)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gui/cadastro/TfrmPadraoCadastro.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -18,12 +21,12 @@ class TQueryDataSet;
 void CriaFiltroIgualContendo(QWidget* pai, QLineEdit*& edit, const char* nomeEdit, QRadioButton*& igual,
                              const char* nomeIgual, QRadioButton*& contendo, const char* nomeContendo);
 
-// The condition on `coluna` (an identifier of the caller's, never typed) for the text typed
-// in `edit`, trimmed and in capitals: "UPPER(coluna) = :parametro", or with `contendo`
-// chosen "UPPER(coluna) LIKE :parametro" with the text between '%'. The value is bound in
-// `dataSet`; the answer is empty (and nothing bound) when nothing is typed.
-QString CondicaoIgualContendo(TQueryDataSet& dataSet, const QLineEdit* edit, const QRadioButton* contendo,
-                              const QString& coluna, const QString& parametro);
+// The filter fields of that filter on `coluna` (an identifier of the caller's, never typed),
+// inside `moldura` when one is given: the text typed in `edit`, trimmed and in capitals,
+// equal to UPPER(coluna), or with `contendo` chosen found anywhere in it. Nothing is
+// filtered while nothing is typed.
+QList<TCampoFiltroTela> CamposIgualContendo(const QLineEdit* edit, const QRadioButton* contendo, const QString& coluna,
+                                            const QString& moldura = {});
 
 // The screen's own port with the farm's reader settings, opened (it stays closed when no
 // device is set or the reader is absent); `aoLer` runs in `tela` whenever bytes arrive.

@@ -12,28 +12,22 @@
 #include "TfrmResumoAnimal.h"
 #include "gui/services/RegistroTelas.h"
 
-namespace {
-
-template <class T>
-FabricaTela Fabrica()
-{
-    return []() -> QWidget* { return new T(); };
-}
-
-} // namespace
-
 void RegistraCadastros()
 {
-    RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), Fabrica<TfrmCadastroSetor>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), Fabrica<TfrmCadastroPessoa>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), Fabrica<TfrmCadastroPartidaSemen>());
-    RegistraClasseTela(QStringLiteral("TfrmComposicaoRacial"), Fabrica<TfrmComposicaoRacial>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), Fabrica<TfrmCadastroTouros>());
-    RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), Fabrica<TfrmModeloManejo>());
-    RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), Fabrica<TfrmCadastroAnimal>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroSetor"), FabricaPadrao<TfrmCadastroSetor>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroPessoa"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmCadastroPessoa(contexto.Fazenda(), contexto.Geral());
+    });
+    RegistraClasseTela(QStringLiteral("TfrmCadastroPartidaSemen"), FabricaPadrao<TfrmCadastroPartidaSemen>());
+    RegistraClasseTela(QStringLiteral("TfrmComposicaoRacial"), FabricaPadrao<TfrmComposicaoRacial>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmCadastroTouros(contexto.Fazenda(), contexto.Touros());
+    });
+    RegistraClasseTela(QStringLiteral("TfrmModeloManejo"), FabricaPadrao<TfrmModeloManejo>());
+    RegistraClasseTela(QStringLiteral("TfrmCadastroAnimal"), FabricaPadrao<TfrmCadastroAnimal>());
     // The animal summary, for the screens of other subsystems (the batch editor).
-    RegistraClasseTela(QStringLiteral("TfrmResumoAnimal"), Fabrica<TfrmResumoAnimal>());
+    RegistraClasseTela(QStringLiteral("TfrmResumoAnimal"), FabricaPadrao<TfrmResumoAnimal>());
     // Only the menu opens these.
-    RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), Fabrica<TfrmCadastroEntradasEstoque>());
-    RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), Fabrica<TfrmIAConvencional>());
+    RegistraTelaMenu(QStringLiteral("TfrmCadastroEntradasEstoque"), FabricaPadrao<TfrmCadastroEntradasEstoque>());
+    RegistraTelaMenu(QStringLiteral("TfrmIAConvencional"), FabricaPadrao<TfrmIAConvencional>());
 }

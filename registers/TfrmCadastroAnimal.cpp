@@ -1,4 +1,6 @@
 #include "TfrmCadastroAnimal.h"
+
+#include "registers/regras/ConsultasCadastroAnimal.h"
 #include "ControlesBuscaAnimal.h"
 
 #include "OrdemTabulacao.h"
@@ -33,6 +35,7 @@
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>
+#include <optional>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGridLayout>
@@ -49,6 +52,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using namespace RegrasAnimal;
 
@@ -103,16 +107,16 @@ const QString TextoDataBaixa = QStringLiteral("Data de baixa");
 
 } // namespace
 
-TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmCadastroAnimal::TfrmCadastroAnimal(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroAnimal"));
     setWindowTitle(QStringLiteral("Matrizes"));
     m_composicoes = CriaQueryDataSet(ConexaoTela());
-    m_composicoes->DefineComandoTexto(QStringLiteral("SELECT * FROM COMPOSICAORACIAL ORDER BY NOME"));
+    m_composicoes->DefineConsulta(ConsultasCadastroAnimal::Composicoes());
     m_tipos = CriaQueryDataSet(ConexaoTela());
-    m_tipos->DefineComandoTexto(QStringLiteral("SELECT * FROM TIPOANIMAL ORDER BY NOME"));
+    m_tipos->DefineConsulta(ConsultasCadastroAnimal::TiposAnimal());
     m_centrais = CriaQueryDataSet(ConexaoTela());
-    m_centrais->DefineComandoTexto(QStringLiteral("SELECT * FROM CENTRAL"));
+    m_centrais->DefineConsulta(ConsultasCadastroAnimal::Centrais());
     CriaComponentes();
     ConfiguraCampos();
     resize(1000, 740);
@@ -188,6 +192,7 @@ void TfrmCadastroAnimal::CriaComponentes()
     for (QComboBox* c : {cbComposicaoRacialFiltro, cbTipoFiltro})
         c->setMaximumWidth(240);
     layoutFiltro()->addLayout(filtro);
+    DefineCamposFiltro(CamposFiltro());
 
     // ---- Collective inclusion and change, one above the other beside the grid, whose
     // listed and ticked animals they act on; the grid keeps the page's height.
@@ -433,12 +438,7 @@ void TfrmCadastroAnimal::ConfiguraCampos()
     };
 }
 
-QString TfrmCadastroAnimal::ComandoBase() const
-{
-    return BoCadastrandoMatriz
-               ? QStringLiteral("SELECT * FROM ANIMAL WHERE (CDTIPOANIMAL IS NULL OR CDTIPOANIMAL<>6)")
-               : QStringLiteral("SELECT * FROM ANIMAL WHERE CDTIPOANIMAL=6");
-}
+TListagem TfrmCadastroAnimal::Listagem() const { return ConsultasCadastroAnimal::Listagem(BoCadastrandoMatriz); }
 
 void TfrmCadastroAnimal::AplicaModo()
 {
@@ -526,13 +526,13 @@ void TfrmCadastroAnimal::AbreDados()
     m_centrais->Fecha();
     m_centrais->Abre();
     // The whole register of the mode, unsorted, until the user filters.
-    cdsEntrada->LimpaParametros();
-    cdsEntrada->DefineComandoTexto(ComandoBase());
+    const TListagem listagem = Listagem();
+    cdsEntrada->DefineConsulta(MontaConsultaFiltrada({listagem.Selecao, listagem.Condicao, {}}, {}));
     TfrmPadraoCadastroCompleto::AbreDados();
 
     Conexao& c = ConexaoTela();
-    const QString composicoes = QStringLiteral("SELECT CDCOMPOSICAORACIAL, NOME FROM COMPOSICAORACIAL ORDER BY NOME");
-    const QString tipos = QStringLiteral("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL WHERE CDTIPOANIMAL<>6 ORDER BY NOME");
+    const TConsulta composicoes = ConsultasCadastroAnimal::ListaComposicoes();
+    const TConsulta tipos = ConsultasCadastroAnimal::ListaTiposSemReprodutor();
     for (QComboBox* combo : {cbComposicaoRacialFiltro, cbComposicaoRacialInclusao, cbComposicaoRacialAlteracao}) {
         combo->clear();
         PreencheComboSQL(*combo, c, composicoes, QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"), true);
@@ -544,10 +544,10 @@ void TfrmCadastroAnimal::AbreDados()
         combo->setCurrentIndex(-1);
     }
     cbbCategoriaAtual->clear();
-    PreencheComboSQL(*cbbCategoriaAtual, c, QStringLiteral("SELECT CDTIPOANIMAL, NOME FROM TIPOANIMAL ORDER BY NOME"),
+    PreencheComboSQL(*cbbCategoriaAtual, c, ConsultasCadastroAnimal::ListaTipos(),
                      QStringLiteral("CDTIPOANIMAL"), QStringLiteral("NOME"), true);
     cbCentralInformada->clear();
-    PreencheComboSQL(*cbCentralInformada, c, QStringLiteral("SELECT CDCENTRAL, DESCRICAO FROM CENTRAL ORDER BY DESCRICAO"),
+    PreencheComboSQL(*cbCentralInformada, c, ConsultasCadastroAnimal::ListaCentrais(),
                      QStringLiteral("CDCENTRAL"), QStringLiteral("DESCRICAO"));
     frameComposicaoRacial->PreencheParametrosObrigatorios(QStringLiteral("CDCOMPOSICAORACIAL"), QStringLiteral("NOME"),
                                                           QStringLiteral("TfrmComposicaoRacial"));
@@ -558,6 +558,28 @@ void TfrmCadastroAnimal::AbreDados()
     if (cdsEntrada->Ativo())
         for (auto* ligacao : findChildren<LigacaoCampo*>())
             ligacao->Atualiza();
+}
+
+TPopupInclusao TfrmCadastroAnimal::AbrePopup(const TPopupInclusao& popupInclusao)
+{
+    if (popupInclusao.ListaParams) {
+        // A value counts only with its bare name in the list too.
+        const QStringList& parametros = *popupInclusao.ListaParams;
+        const auto valor = [&parametros](const QString& nome) -> std::optional<QString> {
+            if (!parametros.contains(nome))
+                return std::nullopt;
+            const QString prefixo = nome + QLatin1Char('=');
+            for (const QString& linha : parametros)
+                if (linha.startsWith(prefixo))
+                    return linha.mid(prefixo.size());
+            return std::nullopt;
+        };
+        if (const auto numero = valor(QStringLiteral("NUMERO")))
+            NumeroAnimalDefault = *numero;
+        if (const auto identificacao = valor(QStringLiteral("IDENTIFICACAOELETRONICA")))
+            IdentEletronicaDefault = *identificacao;
+    }
+    return TfrmPadraoCadastroCompleto::AbrePopup(popupInclusao);
 }
 
 void TfrmCadastroAnimal::IniciaInclusao()
@@ -575,52 +597,32 @@ void TfrmCadastroAnimal::IniciaInclusao()
     }
 }
 
-void TfrmCadastroAnimal::MontaFiltro(TQueryDataSet& dataSet)
+QList<TCampoFiltroTela> TfrmCadastroAnimal::CamposFiltro()
 {
-    QString comando = ComandoBase();
-    dataSet.LimpaParametros();
-    auto texto = [&](QLineEdit* edit, QRadioButton* contendo, const QString& coluna, const QString& parametro) {
-        const QString condicao = CondicaoIgualContendo(dataSet, edit, contendo, coluna, parametro);
-        if (!condicao.isEmpty())
-            comando += QStringLiteral(" AND ") + condicao;
+    using T = TTipoCampoFiltro;
+    using O = TOperadorFiltro;
+    const auto chave = [](const QComboBox* combo) {
+        return [combo] { return ChaveInteira(combo) > 0 ? QVariant(ChaveInteira(combo)) : QVariant(); };
     };
-    texto(edtNumeroFiltro, rdbNumeroContendo, QStringLiteral("NUMERO"), QStringLiteral("NUMERO"));
-    texto(edtIdentificacaoEletronicaFiltro, rdbIdentificacaoContendo, QStringLiteral("IDENTIFICACAOELETRONICA"),
-          QStringLiteral("IDENTIFICACAO"));
-    if (BoCadastrandoMatriz && ChaveInteira(cbTipoFiltro) > 0) {
-        comando += QStringLiteral(" AND CDTIPOANIMAL = :CDTIPOANIMAL");
-        dataSet.DefineParametro(QStringLiteral("CDTIPOANIMAL"), ChaveInteira(cbTipoFiltro));
-    }
-    if (framePeriodoDtnascimentoFiltro->DataInicial().isValid())
-        comando += QStringLiteral(" AND DTNASCIMENTO >= :DTNASCIMENTODE");
-    if (framePeriodoDtnascimentoFiltro->DataFinal().isValid())
-        comando += QStringLiteral(" AND DTNASCIMENTO <= :DTNASCIMENTOATE");
-    if (ChaveInteira(cbComposicaoRacialFiltro) > 0) {
-        comando += QStringLiteral(" AND CDCOMPOSICAORACIAL = :CDCOMPOSICAORACIAL");
-        dataSet.DefineParametro(QStringLiteral("CDCOMPOSICAORACIAL"), ChaveInteira(cbComposicaoRacialFiltro));
-    }
-    if (framePeriodoDtbaixaFiltro->DataInicial().isValid())
-        comando += QStringLiteral(" AND DTBAIXA >= :DTBAIXADE");
-    if (framePeriodoDtbaixaFiltro->DataFinal().isValid())
-        comando += QStringLiteral(" AND DTBAIXA <= :DTBAIXAATE");
-    if (rdbBaixadoSim->isChecked())
-        comando += QStringLiteral(" AND DTBAIXA IS NOT NULL");
-    else if (rdbBaixadoNao->isChecked())
-        comando += QStringLiteral(" AND DTBAIXA IS NULL");
-    comando += QStringLiteral(" ORDER BY NUMEROORDENADO");
-    dataSet.DefineComandoTexto(comando);
-}
-
-bool TfrmCadastroAnimal::ValidaFiltro(TQueryDataSet& dataSet)
-{
-    const QList<QPair<const char*, QDate>> datas{{"DTNASCIMENTODE", framePeriodoDtnascimentoFiltro->DataInicial()},
-                                                 {"DTNASCIMENTOATE", framePeriodoDtnascimentoFiltro->DataFinal()},
-                                                 {"DTBAIXADE", framePeriodoDtbaixaFiltro->DataInicial()},
-                                                 {"DTBAIXAATE", framePeriodoDtbaixaFiltro->DataFinal()}};
-    for (const auto& [nome, data] : datas)
-        if (data.isValid())
-            dataSet.DefineParametro(QLatin1String(nome), data);
-    return true;
+    const auto data = [](const std::function<QDate()>& le) { return [le] { return DataDoFiltro(le()); }; };
+    QList<TCampoFiltroTela> campos = CamposIgualContendo(edtNumeroFiltro, rdbNumeroContendo, QStringLiteral("NUMERO"));
+    campos += CamposIgualContendo(edtIdentificacaoEletronicaFiltro, rdbIdentificacaoContendo,
+                                  QStringLiteral("IDENTIFICACAOELETRONICA"));
+    campos += {
+        // The category, in the cows' register only.
+        {{QStringLiteral("CDTIPOANIMAL"), T::Inteiro, O::Igual},
+         [this] { return BoCadastrandoMatriz && ChaveInteira(cbTipoFiltro) > 0 ? QVariant(ChaveInteira(cbTipoFiltro)) : QVariant(); }},
+        {{QStringLiteral("DTNASCIMENTO"), T::Data, O::MaiorOuIgual},
+         data([this] { return framePeriodoDtnascimentoFiltro->DataInicial(); })},
+        {{QStringLiteral("DTNASCIMENTO"), T::Data, O::MenorOuIgual},
+         data([this] { return framePeriodoDtnascimentoFiltro->DataFinal(); })},
+        {{QStringLiteral("CDCOMPOSICAORACIAL"), T::Inteiro, O::Igual}, chave(cbComposicaoRacialFiltro)},
+        {{QStringLiteral("DTBAIXA"), T::Data, O::MaiorOuIgual}, data([this] { return framePeriodoDtbaixaFiltro->DataInicial(); })},
+        {{QStringLiteral("DTBAIXA"), T::Data, O::MenorOuIgual}, data([this] { return framePeriodoDtbaixaFiltro->DataFinal(); })},
+        {{QStringLiteral("DTBAIXA"), T::Data, O::NaoNulo}, [this] { return QVariant(rdbBaixadoSim->isChecked()); }},
+        {{QStringLiteral("DTBAIXA"), T::Data, O::Nulo}, [this] { return QVariant(rdbBaixadoNao->isChecked()); }},
+    };
+    return campos;
 }
 
 bool TfrmCadastroAnimal::PodeExcluir()
@@ -916,7 +918,7 @@ void TfrmCadastroAnimal::mnuResumoAnimalClick()
 {
     if (TipoCadastroAnimal == 2 || !cdsEntrada->Ativo() || cdsEntrada->Vazio())
         return;
-    TfrmResumoAnimal::AbrePopupResumoAnimal(cdsEntrada->CampoPorNome(QStringLiteral("CDANIMAL")).ComoInteiro());
+    TfrmResumoAnimal::AbrePopupResumoAnimal(ConexaoTela(), cdsEntrada->CampoPorNome(QStringLiteral("CDANIMAL")).ComoInteiro());
 }
 
 void TfrmCadastroAnimal::LeituraBastao()

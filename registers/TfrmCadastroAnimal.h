@@ -25,8 +25,12 @@ class TframePeriodo;
 class TfrmCadastroAnimal : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroAnimal(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroAnimal(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroAnimal() override;
+
+    // The base's popup; the opener's first values may also come as the parameters
+    // "NUMERO=..." and "IDENTIFICACAOELETRONICA=..." of the popup's list.
+    TPopupInclusao AbrePopup(const TPopupInclusao& popupInclusao) override;
 
     // What a new record of a popup starts with, when the opener fills them.
     QString NumeroAnimalDefault;
@@ -104,8 +108,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void AbreDados() override;
     void IniciaInclusao() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool PodeExcluir() override;
     void CarregaCadastro() override;
     bool GravaRegistro() override;
@@ -119,7 +122,7 @@ private:
     void CriaComponentes();
     void ConfiguraCampos();
     void AplicaModo();
-    QString ComandoBase() const;
+    QList<TCampoFiltroTela> CamposFiltro();
     void IncluiAnimaisColetivamente();
     void AlteraAnimaisColetivamente(bool somenteMarcados);
     bool DatasAceitas(const QDate& nascimento, const QDate& baixa);

@@ -1,5 +1,7 @@
 #include "TfrmCadastroEntradasEstoque.h"
 
+#include "registers/regras/ConsultasEntradasEstoque.h"
+
 #include "OrdemTabulacao.h"
 
 #include "core/dataset/Campo.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -57,21 +58,18 @@ QVariant ChaveOuNulo(const QComboBox& combo)
 
 } // namespace
 
-TfrmCadastroEntradasEstoque::TfrmCadastroEntradasEstoque(Conexao* conexao, QWidget* parent)
+TfrmCadastroEntradasEstoque::TfrmCadastroEntradasEstoque(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroEntradasEstoque"));
     setWindowTitle(QStringLiteral("Cadastro de entrada de estoque"));
     m_produtos = CriaQueryDataSet(ConexaoTela());
-    m_produtos->DefineComandoTexto(QStringLiteral("SELECT CDPRODUTO, NOME FROM PRODUTO ORDER BY NOME"));
+    m_produtos->DefineConsulta(ConsultasEntradasEstoque::Produtos());
     m_touros = CriaQueryDataSet(ConexaoTela());
-    m_touros->DefineComandoTexto(QStringLiteral("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = 6 ORDER BY NUMERO"));
+    m_touros->DefineConsulta(ConsultasEntradasEstoque::Reprodutores());
     m_partidas = CriaQueryDataSet(ConexaoTela());
-    m_partidas->DefineComandoTexto(
-        QStringLiteral("SELECT CDPARTIDASEMEN, CDANIMAL, ATIVA, DTPARTIDA, COMPLEMENTO, NOME, SIGLA FROM PARTIDASEMEN"));
+    m_partidas->DefineConsulta(ConsultasEntradasEstoque::Partidas());
     m_partidasFiltro = CriaQueryDataSet(ConexaoTela());
-    m_partidasFiltro->DefineComandoTexto(
-        QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL ORDER BY NOME"));
 
     TQueryDataSet& cds = *cdsEntrada;
     // The listing's texts, looked up in the lists (the batch's bull through the batch).
@@ -157,6 +155,19 @@ void TfrmCadastroEntradasEstoque::MontaTela()
     filtro->addWidget(cbbPartidaFiltro, 3, 1);
     filtro->setColumnStretch(1, 1);
     layoutFiltro()->addLayout(filtro);
+    // The period, the product, the bull (his batches' entries) and the batch.
+    const auto chave = [](const QComboBox* combo) { return [combo] { return ChaveOuNulo(*combo); }; };
+    TCampoFiltro reprodutor{QStringLiteral("CDANIMAL"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual};
+    reprodutor.Moldura = ConsultasEntradasEstoque::MolduraPartidasDoReprodutor();
+    DefineCamposFiltro({{{QStringLiteral("DATA"), TTipoCampoFiltro::Data, TOperadorFiltro::MaiorOuIgual},
+                         [this] { return DataDoFiltro(framePeriodoFiltro->DataInicial()); }},
+                        {{QStringLiteral("DATA"), TTipoCampoFiltro::Data, TOperadorFiltro::MenorOuIgual},
+                         [this] { return DataDoFiltro(framePeriodoFiltro->DataFinal()); }},
+                        {{QStringLiteral("CDPRODUTO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+                         chave(cbbProdutoFiltro)},
+                        {reprodutor, chave(cbbReprodutorFiltro)},
+                        {{QStringLiteral("CDPARTIDASEMEN"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+                         chave(cbbPartidaFiltro)}});
 
     auto* grbTipo = new QGroupBox(QStringLiteral("Tipo de inclusão"), tabCadastro);
     grbTipo->setObjectName(QStringLiteral("grbTipoInclusao"));
@@ -364,15 +375,11 @@ void TfrmCadastroEntradasEstoque::ProdutoEscolhido()
     if (produto.isNull())
         return;
     Altera();
-    QSqlQuery q = ConexaoTela().Consulta(
-        QStringLiteral("select first 1 apresentacao, iif(quantidadecompra > 0, quantidadefinal / quantidadecompra, null) "
-                       "as relacao from entradasestoque where cdproduto is not null and cdproduto = :cdproduto "
-                       "order by data desc, cdentradasestoque desc"),
-        {{QStringLiteral("cdproduto"), produto}});
+    const auto ultima = ConsultasEntradasEstoque::UltimaEntradaDoProduto(ConexaoTela(), produto);
     Campo& apresentacao = cdsEntrada->CampoPorNome(QStringLiteral("APRESENTACAO"));
-    if (q.next()) {
-        apresentacao.DefineValor(q.value(0));
-        ultimaRelacaoQtde = q.value(1).isNull() ? 0 : q.value(1).toDouble();
+    if (ultima.Existe) {
+        apresentacao.DefineValor(ultima.Apresentacao);
+        ultimaRelacaoQtde = ultima.Relacao.isNull() ? 0 : ultima.Relacao.toDouble();
     } else {
         apresentacao.Limpa();
         ultimaRelacaoQtde = 0;
@@ -386,7 +393,7 @@ void TfrmCadastroEntradasEstoque::ReprodutorFiltroMudou()
     if (touro.isNull())
         return;
     m_partidasFiltro->Fecha();
-    m_partidasFiltro->DefineParametro(QStringLiteral("CDANIMAL"), touro);
+    m_partidasFiltro->DefineConsulta(ConsultasEntradasEstoque::PartidasDoReprodutor(touro.toInt()));
     m_partidasFiltro->Abre();
     PreencheComboCampos(*cbbPartidaFiltro, *m_partidasFiltro, QStringLiteral("CDPARTIDASEMEN"), QStringLiteral("NOME"), true);
     cbbPartidaFiltro->setCurrentIndex(-1);
@@ -463,41 +470,7 @@ bool TfrmCadastroEntradasEstoque::ValidaGravacao()
     return true;
 }
 
-void TfrmCadastroEntradasEstoque::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString sql = QStringLiteral("SELECT CDENTRADASESTOQUE, CDFAZENDA, DATA, CDPARTIDASEMEN, CDPRODUTO, APRESENTACAO, "
-                                 "QUANTIDADECOMPRA, QUANTIDADEFINAL, OBSERVACAO  FROM ENTRADASESTOQUE WHERE 1 = 1 ");
-    if (framePeriodoFiltro->DataInicial().isValid())
-        sql += QStringLiteral(" AND DATA >= :DATAINICIAL ");
-    if (framePeriodoFiltro->DataFinal().isValid())
-        sql += QStringLiteral(" AND DATA <= :DATAFINAL ");
-    if (!ChaveOuNulo(*cbbProdutoFiltro).isNull())
-        sql += QStringLiteral(" AND CDPRODUTO = :CDPRODUTO ");
-    if (!ChaveOuNulo(*cbbReprodutorFiltro).isNull())
-        sql += QStringLiteral(" AND CDPARTIDASEMEN IN (SELECT CDPARTIDASEMEN FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL)");
-    if (!ChaveOuNulo(*cbbPartidaFiltro).isNull())
-        sql += QStringLiteral(" AND CDPARTIDASEMEN = :CDPARTIDASEMEN ");
-    sql += QStringLiteral(" ORDER BY DATA, CDENTRADASESTOQUE");
-    dataSet.Fecha();
-    dataSet.LimpaParametros();
-    dataSet.DefineComandoTexto(sql);
-}
-
-bool TfrmCadastroEntradasEstoque::ValidaFiltro(TQueryDataSet& dataSet)
-{
-    const QString sql = dataSet.ComandoTexto();
-    if (sql.contains(QLatin1String(":DATAINICIAL")))
-        dataSet.DefineParametro(QStringLiteral("DATAINICIAL"), framePeriodoFiltro->DataInicial());
-    if (sql.contains(QLatin1String(":DATAFINAL")))
-        dataSet.DefineParametro(QStringLiteral("DATAFINAL"), framePeriodoFiltro->DataFinal());
-    if (sql.contains(QLatin1String(":CDPRODUTO")))
-        dataSet.DefineParametro(QStringLiteral("CDPRODUTO"), ChaveOuNulo(*cbbProdutoFiltro));
-    if (sql.contains(QLatin1String(":CDANIMAL")))
-        dataSet.DefineParametro(QStringLiteral("CDANIMAL"), ChaveOuNulo(*cbbReprodutorFiltro));
-    if (sql.contains(QLatin1String(":CDPARTIDASEMEN")))
-        dataSet.DefineParametro(QStringLiteral("CDPARTIDASEMEN"), ChaveOuNulo(*cbbPartidaFiltro));
-    return true;
-}
+TListagem TfrmCadastroEntradasEstoque::Listagem() const { return ConsultasEntradasEstoque::Listagem(); }
 
 void TfrmCadastroEntradasEstoque::showEvent(QShowEvent* evento)
 {

@@ -17,7 +17,7 @@ class TframePeriodo;
 class TfrmCadastroEntradasEstoque : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroEntradasEstoque(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroEntradasEstoque(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroEntradasEstoque() override;
 
     // Filter.
@@ -51,8 +51,7 @@ protected:
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     void AposGravar() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDENTRADASESTOQUE"); }
     void showEvent(QShowEvent* evento) override;

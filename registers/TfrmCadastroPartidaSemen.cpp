@@ -1,5 +1,7 @@
 #include "TfrmCadastroPartidaSemen.h"
 
+#include "registers/regras/ConsultasPartidaSemen.h"
+
 #include "OrdemTabulacao.h"
 
 #include "core/dataset/Campo.h"
@@ -30,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -56,16 +57,14 @@ QString TextoData(const QDate& data) { return data.isValid() ? data.toString(QSt
 
 } // namespace
 
-TfrmCadastroPartidaSemen::TfrmCadastroPartidaSemen(Conexao* conexao, QWidget* parent)
+TfrmCadastroPartidaSemen::TfrmCadastroPartidaSemen(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroPartidaSemen"));
     setWindowTitle(QStringLiteral("Partidas de sêmen"));
 
     cdsTouros = CriaQueryDataSet(ConexaoTela());
-    cdsTouros->DefineComandoTexto(QStringLiteral(
-        "SELECT ANIMAL.CDANIMAL, ANIMAL.NUMERO FROM ANIMAL INNER JOIN TIPOANIMAL "
-        "ON TIPOANIMAL.CDTIPOANIMAL = ANIMAL.CDTIPOANIMAL WHERE TIPOANIMAL.CDTIPOANIMAL = 6 ORDER BY ANIMAL.NUMERO"));
+    cdsTouros->DefineConsulta(ConsultasPartidaSemen::Reprodutores());
     // Declared here so that the bull filter knows its columns before the list opens.
     cdsTouros->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
         .DefineRotulo(QStringLiteral(" "));
@@ -173,6 +172,7 @@ void TfrmCadastroPartidaSemen::MontaTela()
     criterios->addWidget(btnInativarSelecionados, 5, 0, 1, 2, Qt::AlignLeft);
     filtro->addLayout(criterios, 1);
     layoutFiltro()->addLayout(filtro);
+    DefineCamposFiltro(CamposFiltro());
 
     // Record.
     auto* grade = new QGridLayout;
@@ -283,7 +283,7 @@ void TfrmCadastroPartidaSemen::AbreDados()
     AbreListas();
     if (ChamadaPopup()) {
         // The popup adds one batch: no listing is read.
-        cdsEntrada->DefineComandoTexto(QStringLiteral("SELECT PARTIDASEMEN.* FROM PARTIDASEMEN WHERE 1 = 0"));
+        cdsEntrada->DefineConsulta(ConsultasPartidaSemen::Nenhuma());
         return;
     }
     TfrmPadraoCadastroCompleto::AbreDados();
@@ -357,33 +357,23 @@ bool TfrmCadastroPartidaSemen::PartidaDuplicada()
     const QString nome = MontaNomePartida();
     const QDate data = chkNaoInformada->isChecked() ? QDate() : frameDataPartida->GetData();
     const QString animal = RetornaChaveCombo(*cbbAnimal);
-    QString sql = QStringLiteral("SELECT * FROM PARTIDASEMEN WHERE CDANIMAL = :CDANIMAL");
-    QVariantMap parametros{{QStringLiteral("CDANIMAL"), animal.toInt()}};
-    if (data.isValid()) {
-        sql += QStringLiteral("   AND DTPARTIDA = :DATAPARTIDA");
-        parametros.insert(QStringLiteral("DATAPARTIDA"), data);
-    } else {
-        sql += QStringLiteral("   AND DTPARTIDA IS NULL");
-    }
     const bool inserindo = cdsEntrada->Estado() == EstadoConjunto::Insercao || Inserindo;
     const int chave = cdsEntrada->CampoPorNome(RetornaCampoChave()).ComoInteiro();
     const QString complemento = edtComplemento->text().trimmed().toUpper();
     bool mesmaData = false;
-    QSqlQuery q = ConexaoTela().Consulta(sql, parametros);
-    while (q.next()) {
-        const int outra = q.value(QStringLiteral("CDPARTIDASEMEN")).toInt();
-        if (!inserindo && outra == chave)
+    for (const auto& outra : ConsultasPartidaSemen::PartidasDoReprodutor(ConexaoTela(), animal.toInt(), data)) {
+        if (!inserindo && outra.CdPartidaSemen == chave)
             continue;
-        const QString complementoOutra = q.value(QStringLiteral("COMPLEMENTO")).toString().trimmed().toUpper();
+        const QString complementoOutra = outra.Complemento.trimmed().toUpper();
         if (!complementoOutra.isEmpty() && complementoOutra == complemento) {
             ExibeMensagem(RetornaMensagem(QStringLiteral("MSG45")));
             return true;
         }
-        if (q.value(QStringLiteral("NOME")).toString().toUpper() == nome.toUpper()) {
+        if (outra.Nome.toUpper() == nome.toUpper()) {
             ExibeMensagem(RetornaMensagem(QStringLiteral("MSG188")));
             return true;
         }
-        if (data.isValid() && q.value(QStringLiteral("DTPARTIDA")).toDate() == data)
+        if (data.isValid() && outra.Data == data)
             mesmaData = true;
     }
     if (mesmaData)
@@ -423,58 +413,58 @@ bool TfrmCadastroPartidaSemen::ConfirmaGravacao()
     return TfrmPadraoCadastroCompleto::ConfirmaGravacao();
 }
 
-void TfrmCadastroPartidaSemen::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString sql = QStringLiteral("SELECT PARTIDASEMEN.* FROM PARTIDASEMEN INNER JOIN ANIMAL "
-                                 "ON PARTIDASEMEN.CDANIMAL = ANIMAL.CDANIMAL WHERE ANIMAL.CDTIPOANIMAL = 6 ");
-    const bool inicio = framePeriodo->DataInicial().isValid();
-    const bool fim = framePeriodo->DataFinal().isValid();
-    QString periodo;
-    if (inicio) {
-        periodo = QStringLiteral(" PARTIDASEMEN.DTPARTIDA >= :DATAINI ");
-        if (fim)
-            periodo += QStringLiteral(" AND PARTIDASEMEN.DTPARTIDA <= :DATAFIM ");
-    } else if (fim) {
-        periodo = QStringLiteral(" PARTIDASEMEN.DTPARTIDA <= :DATAFIM ");
-    }
-    if (!periodo.isEmpty())
-        sql += chkNaoInformadoPesq->isChecked()
-                   ? QStringLiteral("  AND ((") + periodo + QStringLiteral(") OR  (PARTIDASEMEN.DTPARTIDA IS NULL))")
-                   : QStringLiteral("AND (") + periodo + u')';
-    else if (!chkNaoInformadoPesq->isChecked())
-        sql += QStringLiteral("AND (PARTIDASEMEN.DTPARTIDA IS NOT NULL)");
-    if (!edtSiglaPesq->text().isEmpty())
-        sql += QStringLiteral("  AND UPPER(CAST(PARTIDASEMEN.SIGLA AS VARCHAR(8) CHARACTER SET ISO8859_1)) = "
-                              "UPPER(CAST(:SIGLA AS VARCHAR(50) CHARACTER SET ISO8859_1)) ");
-    if (!edtComplementoPesq->text().trimmed().isEmpty())
-        sql += QStringLiteral("  AND CAST(PARTIDASEMEN.COMPLEMENTO AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-                              "LIKE (CAST(:COMPLEMENTO AS VARCHAR(52) CHARACTER SET ISO8859_1)) ");
-    if (TCheckList* touros = FrameTouros->CheckListGrid(); touros && touros->Selecionados() > 0) {
-        const QString lista = touros->RetornaMarcadosSeparadosPorVirgula();
-        if (!lista.isEmpty())
-            sql += QStringLiteral("   AND ANIMAL.CDANIMAL IN (") + lista + u')';
-    }
-    if (rdbAtivaSimFiltro->isChecked())
-        sql += QStringLiteral(" AND PARTIDASEMEN.ATIVA = 1 ");
-    else if (rdbAtivaNaoFiltro->isChecked())
-        sql += QStringLiteral(" AND PARTIDASEMEN.ATIVA = 0 ");
-    sql += QStringLiteral(" ORDER BY PARTIDASEMEN.NOME");
-    dataSet.Fecha();
-    dataSet.LimpaParametros();
-    dataSet.DefineComandoTexto(sql);
-}
+TListagem TfrmCadastroPartidaSemen::Listagem() const { return ConsultasPartidaSemen::Listagem(); }
 
-bool TfrmCadastroPartidaSemen::ValidaFiltro(TQueryDataSet& dataSet)
+QList<TCampoFiltroTela> TfrmCadastroPartidaSemen::CamposFiltro()
 {
-    if (dataSet.ComandoTexto().contains(QLatin1String(":DATAINI")))
-        dataSet.DefineParametro(QStringLiteral("DATAINI"), framePeriodo->DataInicial());
-    if (dataSet.ComandoTexto().contains(QLatin1String(":DATAFIM")))
-        dataSet.DefineParametro(QStringLiteral("DATAFIM"), framePeriodo->DataFinal());
-    if (dataSet.ComandoTexto().contains(QLatin1String(":SIGLA")))
-        dataSet.DefineParametro(QStringLiteral("SIGLA"), edtSiglaPesq->text());
-    if (dataSet.ComandoTexto().contains(QLatin1String(":COMPLEMENTO")))
-        dataSet.DefineParametro(QStringLiteral("COMPLEMENTO"), u'%' + edtComplementoPesq->text() + u'%');
-    return true;
+    using T = TTipoCampoFiltro;
+    using O = TOperadorFiltro;
+    const QString data = QStringLiteral("PARTIDASEMEN.DTPARTIDA");
+    // The period: with "data não informada" ticked the batches without a date pass too;
+    // unticked and without a period, only the batches with a date.
+    const auto limite = [this](bool inicio, bool semData) {
+        return [this, inicio, semData]() -> QVariant {
+            if (chkNaoInformadoPesq->isChecked() != semData)
+                return {};
+            return DataDoFiltro(inicio ? framePeriodo->DataInicial() : framePeriodo->DataFinal());
+        };
+    };
+    TCampoFiltro desdeOuSemData{data, T::Data, O::MaiorOuIgual};
+    desdeOuSemData.OuNulo = true;
+    TCampoFiltro ateOuSemData{data, T::Data, O::MenorOuIgual};
+    ateOuSemData.OuNulo = true;
+    TCampoFiltro sigla{QStringLiteral("PARTIDASEMEN.SIGLA"), T::TextoSemCaixa, O::Igual};
+    sigla.Tamanho = 8;
+    return {
+        {desdeOuSemData, limite(true, true)},
+        {ateOuSemData, limite(false, true)},
+        {{data, T::Data, O::MaiorOuIgual}, limite(true, false)},
+        {{data, T::Data, O::MenorOuIgual}, limite(false, false)},
+        {{data, T::Data, O::NaoNulo},
+         [this] {
+             return QVariant(!chkNaoInformadoPesq->isChecked() && !framePeriodo->DataInicial().isValid()
+                             && !framePeriodo->DataFinal().isValid());
+         }},
+        // The acronym whole, in any case; a part of the complement, blind to case and accents.
+        {sigla, [this] { return edtSiglaPesq->text().isEmpty() ? QVariant() : QVariant(edtSiglaPesq->text()); }},
+        {{QStringLiteral("PARTIDASEMEN.COMPLEMENTO"), T::TextoSemAcento, O::Contem},
+         [this] { return TextoDoFiltro(edtComplementoPesq); }},
+        // The bulls ticked.
+        {{QStringLiteral("ANIMAL.CDANIMAL"), T::Chaves, O::Em},
+         [this]() -> QVariant {
+             TCheckList* touros = FrameTouros->CheckListGrid();
+             return touros && touros->Selecionados() > 0 ? QVariant(touros->RetornaMarcadosSeparadosPorVirgula())
+                                                         : QVariant();
+         }},
+        {{QStringLiteral("PARTIDASEMEN.ATIVA"), T::Inteiro, O::Igual},
+         [this]() -> QVariant {
+             if (rdbAtivaSimFiltro->isChecked())
+                 return 1;
+             if (rdbAtivaNaoFiltro->isChecked())
+                 return 0;
+             return {};
+         }},
+    };
 }
 
 void TfrmCadastroPartidaSemen::InativaSelecionados()

@@ -21,7 +21,7 @@ class TframePeriodo;
 class TfrmCadastroPartidaSemen : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmCadastroPartidaSemen(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroPartidaSemen(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroPartidaSemen() override;
 
     // The caller names the key and text columns; ListaParams may hold
@@ -63,8 +63,8 @@ protected:
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
+    QList<TCampoFiltroTela> CamposFiltro();
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDPARTIDASEMEN"); }
     void keyPressEvent(QKeyEvent* evento) override;

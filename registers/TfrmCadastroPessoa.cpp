@@ -1,12 +1,14 @@
 #include "TfrmCadastroPessoa.h"
 
+#include "registers/regras/ConsultasPessoa.h"
+#include "core/dominio/ValoresBanco.h"
+
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/GeraSQL.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/services/ligacoes/LigacaoEdit.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -91,17 +92,17 @@ void MarcaPerfil(TPerfilPessoa& perfil, int codigo)
 
 } // namespace
 
-TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao* conexao, Conexao* geral, QWidget* parent)
+TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao& conexao, Conexao& geral, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent), m_geral(geral)
 {
     setObjectName(QStringLiteral("frmCadastroPessoa"));
     setWindowTitle(QStringLiteral("Pessoas"));
     m_tipos = CriaQueryDataSet(ConexaoTela());
-    m_tipos->DefineComandoTexto(QStringLiteral("SELECT * FROM TIPOPESSOA ORDER BY CDTIPOPESSOA"));
+    m_tipos->DefineConsulta(ConsultasPessoa::TiposPessoa());
     m_estados = CriaQueryDataSet(ConexaoTela());
-    m_estados->DefineComandoTexto(QStringLiteral("SELECT CDESTADO, SIGLA FROM ESTADO ORDER BY SIGLA"));
+    m_estados->DefineConsulta(ConsultasPessoa::Estados());
     m_municipios = CriaQueryDataSet(ConexaoTela());
-    m_municipios->DefineComandoTexto(QStringLiteral("SELECT CDMUNICIPIO, NOME, CDESTADO FROM MUNICIPIO ORDER BY NOME"));
+    m_municipios->DefineConsulta(ConsultasPessoa::Municipios());
     MontaTela();
 
     for (const ColunaPerfil& coluna : ColunasPerfil) {
@@ -130,7 +131,7 @@ TfrmCadastroPessoa::TfrmCadastroPessoa(Conexao* conexao, Conexao* geral, QWidget
         if (conjunto.Estado() == EstadoConjunto::Insercao && conjunto.CampoPorNome(RetornaCampoChave()).EhNulo()) {
             conjunto.CampoPorNome(RetornaCampoChave()).DefineValor(RetornaProximoCodigo(ConexaoTela(), QStringLiteral("GEN_PESSOA")));
             conjunto.CampoPorNome(QStringLiteral("CDCONTRATANTE"))
-                .DefineValor(ConsultaValor(ConexaoTela(), QStringLiteral("FAZENDA"), QStringLiteral("CDCONTRATANTE")));
+                .DefineValor(RetornaContratanteFazenda(ConexaoTela()));
         }
         if (base)
             base(conjunto);
@@ -157,6 +158,26 @@ void TfrmCadastroPessoa::MontaTela()
                              checkTecnicoFiltro})
         filtro->addWidget(check, 1, coluna++);
     layoutFiltro()->addLayout(filtro);
+    // A part of the name in capitals, and any of the profiles ticked.
+    TCampoFiltro comPerfis{QStringLiteral("CDPERFIL"), TTipoCampoFiltro::Chaves, TOperadorFiltro::Em};
+    comPerfis.Moldura = ConsultasPessoa::MolduraComPerfis();
+    DefineCamposFiltro({{{QStringLiteral("NOME"), TTipoCampoFiltro::TextoMaiusculas, TOperadorFiltro::Contem},
+                         [this]() -> QVariant {
+                             const QString nome = edtNomeFiltro->text();
+                             return nome.trimmed().isEmpty() ? QVariant() : QVariant(ConverteMaiuscula(nome));
+                         }},
+                        {comPerfis, [this] {
+                             QList<qint64> codigos;
+                             for (const auto& [check, codigo] :
+                                  QList<QPair<QCheckBox*, int>>{{checkImplanteFiltro, PerfilImplante},
+                                                                {checkInseminadorFiltro, PerfilInseminador},
+                                                                {checkProprietarioFiltro, PerfilProprietario},
+                                                                {checkRetiradaFiltro, PerfilRetirada},
+                                                                {checkTecnicoFiltro, PerfilTecnico}})
+                                 if (check->isChecked())
+                                     codigos.append(codigo);
+                             return QVariant::fromValue(codigos);
+                         }}});
 
     // Record.
     auto* grade = new QGridLayout;
@@ -288,12 +309,11 @@ void TfrmCadastroPessoa::CarregaPerfis()
 {
     // One read for every person's profiles (a person without any gets none).
     MapPefilPessoas.clear();
-    QSqlQuery q = ConexaoTela().Consulta(QStringLiteral("SELECT P.CDPESSOA, PP.CDPERFIL FROM PESSOA P "
-                                                        "LEFT JOIN PESSOAPERFIL PP ON PP.CDPESSOA = P.CDPESSOA"));
-    while (q.next()) {
-        TPerfilPessoa& perfil = MapPefilPessoas[q.value(0).toInt()];
-        if (!q.value(1).isNull())
-            MarcaPerfil(perfil, q.value(1).toInt());
+    const QHash<int, QList<int>> perfis = ConsultasPessoa::PerfisDeTodas(ConexaoTela());
+    for (auto it = perfis.constBegin(); it != perfis.constEnd(); ++it) {
+        TPerfilPessoa& perfil = MapPefilPessoas[it.key()];
+        for (const int codigo : it.value())
+            MarcaPerfil(perfil, codigo);
     }
 }
 
@@ -316,11 +336,11 @@ void TfrmCadastroPessoa::AbreDados()
     TQueryDataSet& cds = *cdsEntrada;
     if (ChamadaPopup()) {
         // The popup adds one person: the listing's rows are of no use there.
-        cds.DefineComandoTexto(QStringLiteral("SELECT * FROM PESSOA WHERE 1 = 0"));
+        cds.DefineConsulta(ConsultasPessoa::Nenhuma());
         return;
     }
     if (cds.ComandoTexto().isEmpty())
-        cds.DefineComandoTexto(QStringLiteral("SELECT * FROM PESSOA"));
+        cds.DefineConsulta(ConsultasPessoa::Todas());
     cds.LimpaIndices();
     cds.Abre();
     if (cds.Vazio())
@@ -378,30 +398,7 @@ void TfrmCadastroPessoa::AtualizaBotoes(ConjuntoDados& dataSet)
         btnExcluir->setEnabled(false);
 }
 
-void TfrmCadastroPessoa::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString sql = QStringLiteral("SELECT * FROM PESSOA WHERE 1 = 1 ");
-    dataSet.LimpaParametros();
-    const QString nome = edtNomeFiltro->text().trimmed();
-    if (!nome.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(NOME) LIKE :NOME ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + ConverteMaiuscula(edtNomeFiltro->text()) + u'%');
-    }
-    QStringList codigos;
-    const QList<QPair<QCheckBox*, int>> perfis{{checkImplanteFiltro, PerfilImplante},
-                                               {checkInseminadorFiltro, PerfilInseminador},
-                                               {checkProprietarioFiltro, PerfilProprietario},
-                                               {checkRetiradaFiltro, PerfilRetirada},
-                                               {checkTecnicoFiltro, PerfilTecnico}};
-    for (const auto& [check, codigo] : perfis)
-        if (check->isChecked())
-            codigos << QString::number(codigo);
-    if (!codigos.isEmpty())
-        sql += QStringLiteral(" AND CDPESSOA IN (SELECT CDPESSOA FROM PESSOAPERFIL WHERE CDPERFIL IN (")
-               + codigos.join(u',') + QStringLiteral("))");
-    dataSet.Fecha();
-    dataSet.DefineComandoTexto(sql);
-}
+TListagem TfrmCadastroPessoa::Listagem() const { return ConsultasPessoa::Listagem(); }
 
 void TfrmCadastroPessoa::CarregaCadastro()
 {
@@ -442,12 +439,8 @@ void TfrmCadastroPessoa::CarregaDadosPessoa()
     edtCep->setText(cep.isEmpty() ? QString() : FormataCEP(cep));
     const int chave = cds.CampoPorNome(RetornaCampoChave()).ComoInteiro();
     TPerfilPessoa perfil;
-    {
-        QSqlQuery q = ConexaoTela().Consulta(QStringLiteral("SELECT CDPERFIL FROM PESSOAPERFIL WHERE CDPESSOA = :CDPESSOA"),
-                                             {{QStringLiteral("CDPESSOA"), chave}});
-        while (q.next())
-            MarcaPerfil(perfil, q.value(0).toInt());
-    }
+    for (const int codigo : ConsultasPessoa::Perfis(ConexaoTela(), chave))
+        MarcaPerfil(perfil, codigo);
     checkProprietario->setChecked(perfil.Proprietario);
     checkImplante->setChecked(perfil.Implante);
     checkRetirada->setChecked(perfil.Retirada);
@@ -458,14 +451,10 @@ void TfrmCadastroPessoa::CarregaDadosPessoa()
     for (QLineEdit* edit : Telefones())
         edit->clear();
     {
-        QSqlQuery q = ConexaoTela().Consulta(
-            QStringLiteral("SELECT TELEFONE FROM PESSOATELEFONE WHERE CDPESSOA = :CDPESSOA ORDER BY CDPESSOATELEFONE"),
-            {{QStringLiteral("CDPESSOA"), chave}});
-        for (QLineEdit* edit : Telefones()) {
-            if (!q.next())
-                break;
-            edit->setText(q.value(0).toString());
-        }
+        const QStringList telefones = ConsultasPessoa::Telefones(ConexaoTela(), chave);
+        const QList<QLineEdit*> edits = Telefones();
+        for (int i = 0; i < edits.size() && i < telefones.size(); ++i)
+            edits.at(i)->setText(telefones.at(i));
     }
     m_carregando = false;
 }
@@ -527,32 +516,18 @@ void TfrmCadastroPessoa::AntesDePostar(ConjuntoDados& conjunto)
 
 void TfrmCadastroPessoa::GravaComplementos(int cdPessoa, bool novo)
 {
-    Conexao& conexao = ConexaoTela();
-    const QVariantMap pessoa{{QStringLiteral("CDPESSOA"), cdPessoa}};
     // Every profile but the owner's, which belongs to the web system.
-    conexao.Executa(QStringLiteral("DELETE FROM PESSOAPERFIL WHERE CDPESSOA = :CDPESSOA AND CDPERFIL <> 1"), pessoa);
-    const QList<QPair<QCheckBox*, int>> perfis{{checkImplante, PerfilImplante},
-                                               {checkRetirada, PerfilRetirada},
-                                               {checkInseminador, PerfilInseminador},
-                                               {checkTecnico, PerfilTecnico}};
-    for (const auto& [check, codigo] : perfis)
+    QList<int> perfis;
+    for (const auto& [check, codigo] : QList<QPair<QCheckBox*, int>>{{checkImplante, PerfilImplante},
+                                                                    {checkRetirada, PerfilRetirada},
+                                                                    {checkInseminador, PerfilInseminador},
+                                                                    {checkTecnico, PerfilTecnico}})
         if (check->isChecked())
-            conexao.Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) "
-                                           "VALUES (GEN_ID(GEN_PESSOAPERFIL, 1), :CDPESSOA, :CDPERFIL)"),
-                            {{QStringLiteral("CDPESSOA"), cdPessoa}, {QStringLiteral("CDPERFIL"), codigo}});
-    conexao.Executa(QStringLiteral("DELETE FROM PESSOATELEFONE WHERE CDPESSOA = :CDPESSOA"), pessoa);
+            perfis.append(codigo);
+    QStringList telefones;
     for (QLineEdit* edit : Telefones())
-        if (!edit->text().isEmpty())
-            conexao.Executa(QStringLiteral("INSERT INTO PESSOATELEFONE (CDPESSOATELEFONE, CDPESSOA, TELEFONE) "
-                                           "VALUES (GEN_ID(GEN_PESSOATELEFONE, 1), :CDPESSOA, :TELEFONE)"),
-                            {{QStringLiteral("CDPESSOA"), cdPessoa}, {QStringLiteral("TELEFONE"), edit->text()}});
-    if (novo) {
-        Conexao& geral = m_geral ? *m_geral : ConexaoGeralAtual();
-        const QVariant fazenda = ConsultaValor(geral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL"));
-        conexao.Executa(QStringLiteral("INSERT INTO PESSOAFAZENDA (CDPESSOAFAZENDA, CDPESSOA, CDFAZENDA) "
-                                       "VALUES (GEN_ID(GEN_PESSOAFAZENDA, 1), :CDPESSOA, :CDFAZENDA)"),
-                        {{QStringLiteral("CDPESSOA"), cdPessoa}, {QStringLiteral("CDFAZENDA"), fazenda}});
-    }
+        telefones.append(edit->text());
+    ConsultasPessoa::GravaComplementos(ConexaoTela(), m_geral, cdPessoa, perfis, telefones, novo);
 }
 
 bool TfrmCadastroPessoa::ConfirmaGravacao()

@@ -21,9 +21,8 @@ public:
     // The profile codes of PESSOAPERFIL.
     enum Perfil { PerfilProprietario = 1, PerfilImplante = 2, PerfilRetirada = 3, PerfilInseminador = 4, PerfilTecnico = 5 };
 
-    // `geral`: where the current farm's code is read for the farm link (the general
-    // database's connection when none is given).
-    explicit TfrmCadastroPessoa(Conexao* conexao = nullptr, Conexao* geral = nullptr, QWidget* parent = nullptr);
+    // `geral`: the general database, where the current farm's code is read for the farm link.
+    TfrmCadastroPessoa(Conexao& conexao, Conexao& geral, QWidget* parent = nullptr);
     ~TfrmCadastroPessoa() override;
 
     // With a parameter list (its contents are not read) the new person starts as an
@@ -70,7 +69,7 @@ protected:
     void IniciaInclusao() override;
     void ExcluiRegistros(TQueryDataSet& dataSet) override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool PodeExcluir() override;
     void CarregaCadastro() override;
     bool ConfirmaGravacao() override;
@@ -90,7 +89,7 @@ private:
     void Altera();
     QList<QLineEdit*> Telefones() const;
 
-    Conexao* m_geral = nullptr;
+    Conexao& m_geral;
     std::unique_ptr<TQueryDataSet> m_tipos;
     std::unique_ptr<TQueryDataSet> m_estados;
     std::unique_ptr<TQueryDataSet> m_municipios;

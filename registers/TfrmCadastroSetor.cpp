@@ -1,5 +1,7 @@
 #include "TfrmCadastroSetor.h"
 
+#include "registers/regras/ConsultasSetor.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/Excecoes.h"
@@ -17,7 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmCadastroSetor::TfrmCadastroSetor(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroSimples(conexao, parent)
+TfrmCadastroSetor::TfrmCadastroSetor(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroSimples(conexao, parent)
 {
     setObjectName(QStringLiteral("frmCadastroSetor"));
     setWindowTitle(QStringLiteral("Cadastro de setor"));
@@ -31,6 +33,9 @@ TfrmCadastroSetor::TfrmCadastroSetor(Conexao* conexao, QWidget* parent) : TfrmPa
     linha->addWidget(rotulo);
     linha->addWidget(edtSetorPesq, 1);
     layoutFiltro()->addLayout(linha);
+    // A part of the name, blind to case and accents.
+    DefineCamposFiltro({{{QStringLiteral("NOME"), TTipoCampoFiltro::TextoSemAcento, TOperadorFiltro::Contem},
+                         [this] { return TextoDoFiltro(edtSetorPesq); }}});
 
     cdsAtivoInativo.AdicionaCampo(QStringLiteral("CDATIVO"), TipoDado::Inteiro);
     cdsAtivoInativo.AdicionaCampo(QStringLiteral("DESCRICAO"), TipoDado::Texto, 10);
@@ -83,21 +88,7 @@ void TfrmCadastroSetor::AbreDados()
     TfrmPadraoCadastroSimples::AbreDados();
 }
 
-void TfrmCadastroSetor::MontaFiltro(TQueryDataSet& dataSet)
-{
-    dataSet.Fecha();
-    dataSet.LimpaParametros();
-    const QString texto = edtSetorPesq->text().trimmed();
-    if (texto.isEmpty()) {
-        dataSet.DefineComandoTexto(QStringLiteral("SELECT * FROM SETOR  ORDER BY UPPER(NOME)"));
-        return;
-    }
-    // The collation makes the search blind to case and accents; the text is a parameter.
-    dataSet.DefineComandoTexto(QStringLiteral(
-        "SELECT * FROM SETOR WHERE CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-        "LIKE (CAST(:NOME AS VARCHAR(102) CHARACTER SET ISO8859_1))  ORDER BY UPPER(NOME)"));
-    dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + edtSetorPesq->text() + u'%');
-}
+TListagem TfrmCadastroSetor::Listagem() const { return ConsultasSetor::Listagem(); }
 
 void TfrmCadastroSetor::PreparaGrade()
 {

@@ -10,7 +10,7 @@ class QLineEdit;
 class TfrmCadastroSetor : public TfrmPadraoCadastroSimples {
     Q_OBJECT
 public:
-    explicit TfrmCadastroSetor(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmCadastroSetor(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmCadastroSetor() override;
 
     QLineEdit* edtSetorPesq = nullptr;
@@ -19,7 +19,7 @@ public:
 
 protected:
     void AbreDados() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("CDSETOR"); }
     bool ValidaGravacao() override;

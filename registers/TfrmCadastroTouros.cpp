@@ -1,15 +1,15 @@
 #include "TfrmCadastroTouros.h"
 
+#include "registers/regras/ConsultasBibliotecaTouros.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "core/inicio/EstadoPrograma.h"
-#include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -25,13 +25,6 @@ namespace {
 
 // The centre of a bull whose library centre has no mapping: "Outras".
 constexpr int CentralOutras = 13;
-
-Conexao* ConexaoBiblioteca(Conexao* touros)
-{
-    if (touros)
-        return touros;
-    return dtmPrincipal ? &dtmPrincipal->SQLConnectionTouros : nullptr;
-}
 
 QLineEdit* Edit(QWidget* pai, const char* nome, int tamanho)
 {
@@ -83,14 +76,13 @@ const QList<QPair<const char*, const char*>> ColunasGrade{
 
 } // namespace
 
-TfrmCadastroTouros::TfrmCadastroTouros(Conexao* touros, Conexao* fazenda, QWidget* parent)
-    : TfrmPadraoCadastroSimples(ConexaoBiblioteca(touros), parent),
-      m_fazenda(fazenda ? fazenda : &ConexaoFazendaAtual())
+TfrmCadastroTouros::TfrmCadastroTouros(Conexao& conexao, Conexao& touros, QWidget* parent)
+    : TfrmPadraoCadastroSimples(touros, parent), m_fazenda(&conexao)
 {
     setObjectName(QStringLiteral("frmCadastroTouros"));
     setWindowTitle(QStringLiteral("Biblioteca de reprodutores"));
     cdsCentral = CriaQueryDataSet(*m_fazenda);
-    cdsCentral->DefineComandoTexto(QStringLiteral("SELECT * FROM CENTRALCORRELACAOBASE"));
+    cdsCentral->DefineConsulta(ConsultasBibliotecaTouros::CorrelacaoCentrais());
     cdsEntrada->AdicionaCampoPesquisa(QStringLiteral("CDCENTRAL"), TipoDado::Inteiro, 0, cdsCentral.get(),
                                       QStringLiteral("CENTRAL"), QStringLiteral("DESCRICAOBASE"), QStringLiteral("CDCENTRAL"));
     MontaTela();
@@ -138,6 +130,29 @@ void TfrmCadastroTouros::MontaTela()
     grade->addWidget(new QLabel(QStringLiteral("Busca"), gb1), 4, 0);
     grade->addWidget(edtBusca, 5, 0, 1, 2);
     layoutFiltro()->addLayout(grade);
+    // A breed in any of the bull's places; a part of the name or short name, in capitals; a
+    // part of either register number; the type, country and centre chosen.
+    using T = TTipoCampoFiltro;
+    using O = TOperadorFiltro;
+    const auto texto = [](const QLineEdit* edit, bool maiusculas) {
+        return [edit, maiusculas]() -> QVariant {
+            if (edit->text().isEmpty())
+                return {};
+            return maiusculas ? ConverteMaiuscula(edit->text()) : edit->text();
+        };
+    };
+    DefineCamposFiltro({{{ConsultasBibliotecaTouros::ColunasRaca(), T::Inteiro, O::Em},
+                         [this]() -> QVariant {
+                             const QString raca = RetornaChaveCombo(*cbbRaca);
+                             return raca.isEmpty() ? QVariant() : QVariant(raca.toInt());
+                         }},
+                        {{QStringLiteral("NAME"), T::TextoMaiusculas, O::Contem}, texto(edtNome, true)},
+                        {{QStringLiteral("SHORTNAME"), T::TextoMaiusculas, O::Contem}, texto(edtNomeResumido, true)},
+                        {{QStringLiteral("INTERREGNUM"), T::Texto, O::Contem}, texto(edtRegInterno, false)},
+                        {{QStringLiteral("REGNUM"), T::Texto, O::Contem}, texto(edtRegistro, false)},
+                        {{QStringLiteral("TIPO"), T::Texto, O::Igual}, [this] { return ChaveDoFiltro(cbbTipo); }},
+                        {{QStringLiteral("COUNTRY"), T::Texto, O::Igual}, [this] { return ChaveDoFiltro(cbbPais); }},
+                        {{QStringLiteral("CENTRAL"), T::Texto, O::Igual}, [this] { return ChaveDoFiltro(cbbCentral); }}});
     // The search follows the text as it stands after each change.
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadastroTouros::Busca);
 }
@@ -157,9 +172,7 @@ bool TfrmCadastroTouros::BibliotecaDisponivel()
 {
     Conexao& touros = ConexaoTela();
     try {
-        if (!touros.Conectado())
-            touros.Abre();
-        touros.Consulta(QStringLiteral("SELECT FIRST 1 BULL_ID FROM BASETOUROS"));
+        ConsultasBibliotecaTouros::VerificaBiblioteca(touros);
         return true;
     } catch (const std::exception& falha) {
         if (!m_falhaMostrada) {
@@ -189,71 +202,35 @@ void TfrmCadastroTouros::showEvent(QShowEvent* evento)
 void TfrmCadastroTouros::PreencheFiltros()
 {
     cbbRaca->clear();
-    PreencheComboSQL(*cbbRaca, *m_fazenda, QStringLiteral("SELECT CDRACA, NOME FROM RACA ORDER BY NOME"),
-                     QStringLiteral("CDRACA"), QStringLiteral("NOME"));
+    PreencheComboSQL(*cbbRaca, *m_fazenda, ConsultasBibliotecaTouros::Racas(), QStringLiteral("CDRACA"),
+                     QStringLiteral("NOME"));
     cbbTipo->clear();
     PreencheComboLista(*cbbTipo, {QStringLiteral("C"), QStringLiteral("corte")}, true);
     PreencheComboLista(*cbbTipo, {QStringLiteral("L"), QStringLiteral("leite")}, true);
     cbbPais->clear();
     cbbCentral->clear();
     if (BibliotecaDisponivel()) {
-        PreencheComboSQL(*cbbPais, ConexaoTela(),
-                         QStringLiteral("SELECT DISTINCT(COUNTRY) AS CODIGO, COUNTRY AS DESCRICAO FROM BASETOUROS"),
-                         QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
-        PreencheComboSQL(*cbbCentral, ConexaoTela(),
-                         QStringLiteral("SELECT DISTINCT(CENTRAL) AS CODIGO, CENTRAL AS DESCRICAO FROM BASETOUROS "
-                                        "WHERE CENTRAL IS NOT NULL AND CENTRAL <> '' ORDER BY CENTRAL"),
+        PreencheComboSQL(*cbbPais, ConexaoTela(), ConsultasBibliotecaTouros::Paises(), QStringLiteral("CODIGO"),
+                         QStringLiteral("DESCRICAO"));
+        PreencheComboSQL(*cbbCentral, ConexaoTela(), ConsultasBibliotecaTouros::CentraisBiblioteca(),
                          QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
     }
     for (QComboBox* combo : {cbbRaca, cbbTipo, cbbPais, cbbCentral})
         combo->setCurrentIndex(-1);
 }
 
-void TfrmCadastroTouros::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString sql = QStringLiteral("SELECT * FROM BASETOUROS WHERE 1=1 ");
-    if (!RetornaChaveCombo(*cbbRaca).isEmpty())
-        sql += QStringLiteral(" AND (CDRACA1 = :CDRACA OR CDRACA2 = :CDRACA OR CDRACA3 = :CDRACA OR CDRACA4 = :CDRACA "
-                              "OR CDRACA5 = :CDRACA) ");
-    if (!edtNome->text().isEmpty())
-        sql += QStringLiteral(" AND UPPER(NAME) LIKE '%' || :NAME || '%' ");
-    if (!edtNomeResumido->text().isEmpty())
-        sql += QStringLiteral(" AND UPPER(SHORTNAME) LIKE '%' || :SHORTNAME || '%' ");
-    if (!edtRegInterno->text().isEmpty())
-        sql += QStringLiteral(" AND INTERREGNUM LIKE '%' || :INTERREGNUM || '%' ");
-    if (!edtRegistro->text().isEmpty())
-        sql += QStringLiteral(" AND REGNUM LIKE '%' || :REGNUM || '%' ");
-    if (!RetornaChaveCombo(*cbbTipo).isEmpty())
-        sql += QStringLiteral(" AND TIPO = :TIPO ");
-    if (!RetornaChaveCombo(*cbbPais).isEmpty())
-        sql += QStringLiteral(" AND COUNTRY = :PAIS ");
-    if (!RetornaChaveCombo(*cbbCentral).isEmpty())
-        sql += QStringLiteral(" AND CENTRAL = :CENTRAL ");
-    dataSet.Fecha();
-    dataSet.LimpaParametros();
-    dataSet.DefineComandoTexto(sql);
-}
+TListagem TfrmCadastroTouros::Listagem() const { return ConsultasBibliotecaTouros::Listagem(); }
 
 bool TfrmCadastroTouros::ValidaFiltro(TQueryDataSet& dataSet)
 {
-    const QString sql = dataSet.ComandoTexto();
-    int outros = 0;
-    auto define = [&](const char* nome, const QVariant& valor, bool conta) {
-        if (!sql.contains(u':' + QLatin1String(nome)))
-            return;
-        dataSet.DefineParametro(QLatin1String(nome), valor);
-        if (conta)
-            ++outros;
-    };
-    define("CDRACA", RetornaChaveCombo(*cbbRaca).toInt(), true);
-    define("NAME", ConverteMaiuscula(edtNome->text()), false);
-    define("SHORTNAME", ConverteMaiuscula(edtNomeResumido->text()), false);
-    define("INTERREGNUM", edtRegInterno->text(), true);
-    define("REGNUM", edtRegistro->text(), true);
-    define("TIPO", RetornaChaveCombo(*cbbTipo), true);
-    define("PAIS", RetornaChaveCombo(*cbbPais), true);
-    define("CENTRAL", RetornaChaveCombo(*cbbCentral), true);
+    Q_UNUSED(dataSet);
+    // A name, or at least two of the other criteria.
     const bool nome = !edtNome->text().isEmpty() || !edtNomeResumido->text().isEmpty();
+    int outros = 0;
+    for (const TValorFiltro& valor : ValoresFiltro())
+        if (valor.Campo.Coluna != QLatin1String("NAME") && valor.Campo.Coluna != QLatin1String("SHORTNAME")
+            && !ValorFiltroVazio(valor.Campo, valor.Valor))
+            ++outros;
     if (!nome && outros < 2) {
         ExibeMensagem(RetornaMensagem(QStringLiteral("MSG27")));
         return false;

@@ -13,9 +13,9 @@ class QLineEdit;
 class TfrmCadastroTouros : public TfrmPadraoCadastroSimples {
     Q_OBJECT
 public:
-    // `touros`: the library's connection (the data module's when none is given); the
-    // breeds and the centre mapping are read from `fazenda` (the farm connection).
-    explicit TfrmCadastroTouros(Conexao* touros = nullptr, Conexao* fazenda = nullptr, QWidget* parent = nullptr);
+    // The breeds and the centre mapping are read from `conexao` (the farm's), the bulls
+    // from `touros` (the library's).
+    TfrmCadastroTouros(Conexao& conexao, Conexao& touros, QWidget* parent = nullptr);
     ~TfrmCadastroTouros() override;
 
     // Shows the screen modally; the bull chosen with "Selecionar" (or a double click),
@@ -40,7 +40,7 @@ protected:
     void AbreDados() override;
     void GuardaRegistro() override {}
     void AtualizaBotoes(ConjuntoDados& dataSet) override { Q_UNUSED(dataSet); }
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool ValidaFiltro(TQueryDataSet& dataSet) override;
     void ConfiguraStatusBar() override;
     QString RetornaCampoChave() override { return QStringLiteral("BULL_ID"); }
@@ -54,7 +54,7 @@ private:
     // True when the library could be opened; otherwise shown (once) and false.
     bool BibliotecaDisponivel();
 
-    Conexao* m_fazenda = nullptr;
+    Conexao* m_fazenda;
     bool m_filtrosPreenchidos = false;
     bool m_falhaMostrada = false;
 };

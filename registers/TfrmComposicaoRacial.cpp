@@ -1,5 +1,7 @@
 #include "TfrmComposicaoRacial.h"
 
+#include "registers/regras/ConsultasComposicaoRacial.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -42,13 +43,13 @@ void Informa(const char* chave, const QString& argumento = {})
 
 } // namespace
 
-TfrmComposicaoRacial::TfrmComposicaoRacial(Conexao* conexao, QWidget* parent)
+TfrmComposicaoRacial::TfrmComposicaoRacial(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompletoMestreDetalhe(conexao, parent)
 {
     setObjectName(QStringLiteral("frmComposicaoRacial"));
     setWindowTitle(QStringLiteral("Composições raciais"));
     cdsRacas = CriaQueryDataSet(ConexaoTela());
-    cdsRacas->DefineComandoTexto(QStringLiteral("SELECT * FROM RACA ORDER BY NOME"));
+    cdsRacas->DefineConsulta(ConsultasComposicaoRacial::Racas());
     cdsRacas->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
         .DefineRotulo(QStringLiteral(" "));
     cdsRacas->AdicionaCampo(QStringLiteral("NOME"), TipoDado::Texto, 100).DefineRotulo(QStringLiteral("Raça"));
@@ -61,8 +62,7 @@ TfrmComposicaoRacial::TfrmComposicaoRacial(Conexao* conexao, QWidget* parent)
         const Campo* tipo = c.Conjunto().ProcuraCampo(QStringLiteral("CDTIPOCOMPOSICAORACIAL"));
         return tipo && !tipo->EhNulo() ? RetornaMensagem(MapaTipoComposicaoRacial.value(tipo->ComoInteiro())) : QString();
     };
-    cdsItem->DefineComandoTexto(QStringLiteral(
-        "SELECT * FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = :CDCOMPOSICAORACIAL"));
+    cdsItem->DefineComandoTexto(ConsultasComposicaoRacial::ComandoPercentuais());
     cdsItem->AdicionaCampoPesquisa(QStringLiteral("RACA"), TipoDado::Texto, 100, cdsRacas.get(), QStringLiteral("CDRACA"),
                                    QStringLiteral("CDRACA"), QStringLiteral("NOME"))
         .DefineRotulo(QStringLiteral("Raça"));
@@ -125,6 +125,12 @@ void TfrmComposicaoRacial::MontaTela()
     gridRaca->setModel(modeloRacas);
     filtro->addWidget(gridRaca);
     layoutFiltro()->addLayout(filtro);
+    // A part of the name (blind to case and accents), and a share of one of the breeds ticked.
+    TCampoFiltro racas{QStringLiteral("CDRACA"), TTipoCampoFiltro::Chaves, TOperadorFiltro::Em};
+    racas.Moldura = ConsultasComposicaoRacial::MolduraComRacas();
+    DefineCamposFiltro({{{QStringLiteral("NOME"), TTipoCampoFiltro::TextoSemAcento, TOperadorFiltro::Contem},
+                         [this] { return TextoDoFiltro(edtNomePesq); }},
+                        {racas, [this] { return QVariant(CheckListRaca.RetornaMarcadosSeparadosPorVirgula()); }}});
 
     auto* grbAtivo = new QGroupBox(QStringLiteral("Ativo"), gb3);
     grbAtivo->setObjectName(QStringLiteral("grbAtivo"));
@@ -190,19 +196,13 @@ void TfrmComposicaoRacial::PreparaDetalhe()
 
 void TfrmComposicaoRacial::AbreDados()
 {
-    MapaTipoComposicaoRacial.clear();
-    {
-        QSqlQuery q = ConexaoTela().Consulta(QStringLiteral("SELECT * FROM TIPOCOMPOSICAORACIAL ORDER BY NOME"));
-        while (q.next())
-            MapaTipoComposicaoRacial.insert(q.value(QStringLiteral("CDTIPOCOMPOSICAORACIAL")).toInt(),
-                                            q.value(QStringLiteral("NOME")).toString());
-    }
+    MapaTipoComposicaoRacial = ConsultasComposicaoRacial::Tipos(ConexaoTela());
     TfrmPadraoCadastroCompletoMestreDetalhe::AbreDados();
     cdsRacas->Fecha();
     cdsRacas->Abre();
     if (!m_gradeRacaPronta) {
         m_gradeRacaPronta = true;
-        ConfiguraEventosGrid(gridRaca, true, &CheckListRaca, QLatin1String(CampoMarcacao));
+        ConfiguraEventosGrid(gridRaca, true, &CheckListRaca, QLatin1String(CampoMarcacao), &ConexaoTela());
         gridRaca->setColumnWidth(0, 20);
         gridRaca->setColumnWidth(1, 230);
     }
@@ -235,29 +235,10 @@ void TfrmComposicaoRacial::IniciaInclusao()
 void TfrmComposicaoRacial::AntesExcluir()
 {
     TfrmPadraoCadastroCompletoMestreDetalhe::AntesExcluir();
-    ConexaoTela().Executa(QStringLiteral("DELETE FROM COMPOSICAORACIALPERCENTUAL WHERE CDCOMPOSICAORACIAL = :CDCOMPOSICAORACIAL"),
-                          {{QStringLiteral("CDCOMPOSICAORACIAL"), cdsEntrada->CampoPorNome(RetornaCampoChave()).Valor()}});
+    ConsultasComposicaoRacial::ExcluiPercentuais(ConexaoTela(), cdsEntrada->CampoPorNome(RetornaCampoChave()).Valor());
 }
 
-void TfrmComposicaoRacial::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString sql = QStringLiteral("SELECT * FROM COMPOSICAORACIAL WHERE 1 = 1 ");
-    dataSet.Fecha();
-    dataSet.LimpaParametros();
-    if (!edtNomePesq->text().trimmed().isEmpty()) {
-        // The collation makes the match blind to case and accents.
-        sql += QStringLiteral("AND CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR "
-                              "LIKE (CAST(:NOME AS VARCHAR(52) CHARACTER SET ISO8859_1)) ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + edtNomePesq->text() + u'%');
-    }
-    const QString racas = CheckListRaca.RetornaMarcadosSeparadosPorVirgula();
-    if (!racas.isEmpty())
-        sql += QStringLiteral("AND EXISTS (SELECT 1 FROM COMPOSICAORACIALPERCENTUAL WHERE "
-                              "COMPOSICAORACIALPERCENTUAL.CDCOMPOSICAORACIAL = COMPOSICAORACIAL.CDCOMPOSICAORACIAL "
-                              "AND CDRACA IN (")
-               + racas + QStringLiteral(")) ");
-    dataSet.DefineComandoTexto(sql);
-}
+TListagem TfrmComposicaoRacial::Listagem() const { return ConsultasComposicaoRacial::Listagem(); }
 
 void TfrmComposicaoRacial::CarregaCadastro()
 {

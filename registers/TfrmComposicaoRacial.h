@@ -16,7 +16,7 @@ class QTableView;
 class TfrmComposicaoRacial : public TfrmPadraoCadastroCompletoMestreDetalhe {
     Q_OBJECT
 public:
-    explicit TfrmComposicaoRacial(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmComposicaoRacial(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmComposicaoRacial() override;
 
     // A share as the fraction the name shows it with (75 -> 3/4); empty when no
@@ -40,7 +40,7 @@ protected:
     void AbreDados() override;
     void IniciaInclusao() override;
     void AntesExcluir() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     void ConfiguraStatusBar() override;

@@ -1,4 +1,6 @@
 #include "TfrmIAConvencional.h"
+
+#include "registers/regras/ConsultasIAConvencional.h"
 #include "ControlesBuscaAnimal.h"
 
 #include "core/dataset/AvisosConjuntoDados.h"
@@ -95,27 +97,22 @@ struct PortaFechadaDurante {
 
 } // namespace
 
-TfrmIAConvencional::TfrmIAConvencional(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmIAConvencional::TfrmIAConvencional(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmIAConvencional"));
     setWindowTitle(QStringLiteral("IA Convencional"));
     Conexao& c = ConexaoTela();
     cdsTecnico = CriaQueryDataSet(c);
-    cdsTecnico->DefineComandoTexto(QStringLiteral(
-        "SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL PP WHERE "
-        "PP.CDPESSOA = P.CDPESSOA AND PP.CDPERFIL = 5) ORDER BY P.NOME"));
+    cdsTecnico->DefineConsulta(ConsultasIAConvencional::PessoasComPerfil(5));
     cdsInseminador = CriaQueryDataSet(c);
-    cdsInseminador->DefineComandoTexto(QStringLiteral(
-        "SELECT P.CDPESSOA, P.NOME FROM PESSOA P WHERE EXISTS (SELECT 1 FROM PESSOAPERFIL PP WHERE "
-        "PP.CDPESSOA = P.CDPESSOA AND PP.CDPERFIL = 4) ORDER BY P.NOME"));
+    cdsInseminador->DefineConsulta(ConsultasIAConvencional::PessoasComPerfil(4));
     cdsReprodutor = CriaQueryDataSet(c);
-    cdsReprodutor->DefineComandoTexto(
-        QStringLiteral("SELECT CDANIMAL, NUMERO FROM ANIMAL WHERE CDTIPOANIMAL = 6 ORDER BY NUMERO"));
+    cdsReprodutor->DefineConsulta(ConsultasIAConvencional::Reprodutores());
     cdsEstacao = CriaQueryDataSet(c);
-    cdsEstacao->DefineComandoTexto(QStringLiteral("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY NOME"));
+    cdsEstacao->DefineConsulta(ConsultasIAConvencional::Estacoes());
     cdsPartida = CriaQueryDataSet(c);
     cdsPartidas = CriaQueryDataSet(c);
-    cdsPartidas->DefineComandoTexto(QStringLiteral("SELECT CDPARTIDASEMEN, NOME FROM PARTIDASEMEN"));
+    cdsPartidas->DefineConsulta(ConsultasIAConvencional::Partidas());
     CriaComponentes();
     ConfiguraCampos();
     CriaOrdemCampos();
@@ -149,6 +146,21 @@ void TfrmIAConvencional::CriaComponentes()
     filtro->addWidget(cbbEstacaoFiltro, 3, 0, 1, 3);
     filtro->setColumnStretch(4, 1);
     layoutFiltro()->addLayout(filtro);
+    // The period (without its end date it runs to the start date's day, and without its start
+    // it filters nothing), the season, and the cow's number.
+    QList<TCampoFiltroTela> campos{
+        {{QStringLiteral("IA.DTIA"), TTipoCampoFiltro::Data, TOperadorFiltro::MaiorOuIgual},
+         [this] { return DataDoFiltro(framePeriodoIA->DataInicial()); }},
+        {{QStringLiteral("IA.DTIA"), TTipoCampoFiltro::Data, TOperadorFiltro::MenorOuIgual},
+         [this]() -> QVariant {
+             const QDate inicio = framePeriodoIA->DataInicial(), fim = framePeriodoIA->DataFinal();
+             return inicio.isValid() ? QVariant(fim.isValid() ? fim : inicio) : QVariant();
+         }},
+        {{QStringLiteral("IA.CDESTACAO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+         [this] { return ChaveDoFiltro(cbbEstacaoFiltro); }}};
+    campos += CamposIgualContendo(edtNumeroFiltro, rdbContendo, QStringLiteral("A.NUMERO"),
+                                  ConsultasIAConvencional::MolduraAnimal());
+    DefineCamposFiltro(campos);
 
     // ---- Record.
     QWidget* pagina = tabCadastro;
@@ -431,7 +443,7 @@ void TfrmIAConvencional::showEvent(QShowEvent* evento)
                                                  QStringLiteral("TfrmCadastroPartidaSemen"));
     IniciaInclusao();
     AplicaEstacaoPadrao();
-    if (const auto padrao = CarregaFormDefault(this))
+    if (const auto padrao = CarregaFormDefault(ConexaoTela(), this))
         if (TFormDefaultCampos* campo = padrao->Campos().GetCampoDefault(chkIdEletronica->objectName())) {
             const QSignalBlocker bloqueio(chkIdEletronica);
             chkIdEletronica->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));
@@ -475,36 +487,7 @@ void TfrmIAConvencional::AplicaEstacaoPadrao()
         cdsEntrada->CampoPorNome(QStringLiteral("CDESTACAO")).DefineValor(padrao);
 }
 
-void TfrmIAConvencional::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString comando = QStringLiteral("SELECT IA.* FROM IACONVENCIONAL IA WHERE 1 = 1");
-    dataSet.LimpaParametros();
-    if (framePeriodoIA->DataInicial().isValid())
-        comando += QStringLiteral(" AND IA.DTIA BETWEEN :DTINI AND :DTFIM");
-    if (!RetornaChaveCombo(*cbbEstacaoFiltro).isEmpty())
-        comando += QStringLiteral(" AND IA.CDESTACAO = :CDESTACAO");
-    const QString numero =
-        CondicaoIgualContendo(dataSet, edtNumeroFiltro, rdbContendo, QStringLiteral("A.NUMERO"), QStringLiteral("NUMERO"));
-    if (!numero.isEmpty())
-        comando += QStringLiteral(" AND EXISTS (SELECT 1 FROM ANIMAL A WHERE A.CDANIMAL = IA.CDANIMAL AND ") + numero
-                   + u')';
-    comando += QStringLiteral(" ORDER BY IA.DTIA");
-    dataSet.DefineComandoTexto(comando);
-}
-
-bool TfrmIAConvencional::ValidaFiltro(TQueryDataSet& dataSet)
-{
-    if (dataSet.ComandoTexto().contains(QLatin1String(":DTINI"))) {
-        // A period without its end date runs to the start date's day.
-        const QDate inicio = framePeriodoIA->DataInicial();
-        const QDate fim = framePeriodoIA->DataFinal();
-        dataSet.DefineParametro(QStringLiteral("DTINI"), inicio);
-        dataSet.DefineParametro(QStringLiteral("DTFIM"), fim.isValid() ? fim : inicio);
-    }
-    if (dataSet.ComandoTexto().contains(QLatin1String(":CDESTACAO")))
-        dataSet.DefineParametro(QStringLiteral("CDESTACAO"), RetornaChaveCombo(*cbbEstacaoFiltro).toInt());
-    return true;
-}
+TListagem TfrmIAConvencional::Listagem() const { return ConsultasIAConvencional::Listagem(); }
 
 void TfrmIAConvencional::CarregaCadastro()
 {
@@ -580,31 +563,22 @@ void TfrmIAConvencional::MudouIdEletronica()
 {
     edtIdentEletronica->setEnabled(chkIdEletronica->isChecked());
     AjustaOrdemIdEletronica();
-    GravaFormDefault(chkIdEletronica);
+    GravaFormDefault(ConexaoTela(), chkIdEletronica);
 }
 
 void TfrmIAConvencional::MudouReprodutor()
 {
     TQueryDataSet& partidas = *cdsPartida;
     partidas.Fecha();
-    partidas.LimpaParametros();
     const int partidaAtual = cdsEntrada->Ativo() ? cdsEntrada->CampoPorNome(QStringLiteral("CDPARTIDASEMEN")).ComoInteiro() : 0;
-    // An inactive batch already on the record stays selectable.
-    if (partidaAtual < 1) {
-        partidas.DefineComandoTexto(QStringLiteral(
-            "select cdpartidasemen, nome, ativa from partidasemen where cdanimal = :cdanimal and ativa = 1"));
-    } else {
-        partidas.DefineComandoTexto(QStringLiteral("select cdpartidasemen, nome, ativa from partidasemen where cdanimal "
-                                                   "= :cdanimal and ((ativa = 1) or (cdpartidasemen = :cdpartidasemen))"));
-        partidas.DefineParametro(QStringLiteral("cdpartidasemen"), partidaAtual);
-    }
     QComboBox* combo = framePartida->ComboEditavel;
     const QSignalBlocker bloqueio(combo);
     combo->clear();
     const QString reprodutor = RetornaChaveCombo(*frameReprodutor->ComboEditavel);
     if (reprodutor.isEmpty())
         return;
-    partidas.DefineParametro(QStringLiteral("cdanimal"), reprodutor.toInt());
+    // An inactive batch already on the record stays selectable.
+    partidas.DefineConsulta(ConsultasIAConvencional::PartidasDoReprodutor(reprodutor.toInt(), partidaAtual));
     partidas.Abre();
     PreencheComboCampos(*combo, partidas, QStringLiteral("CDPARTIDASEMEN"), QStringLiteral("NOME"));
     combo->setCurrentIndex(-1);

@@ -21,7 +21,7 @@ class TframePeriodo;
 class TfrmIAConvencional : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmIAConvencional(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmIAConvencional(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmIAConvencional() override;
 
     bool BoVoltaParaListagem = false;
@@ -64,8 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void AbreDados() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     void CarregaCadastro() override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;

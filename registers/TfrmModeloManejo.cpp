@@ -1,5 +1,7 @@
 #include "TfrmModeloManejo.h"
 
+#include "registers/regras/ConsultasModeloManejo.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
@@ -28,7 +30,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 
@@ -52,14 +53,6 @@ const char* const CamposMenos[QuantidadeEtapas] = {"IMPLANTEMENOS_CALCULADO", "L
 const char* const TitulosMais[QuantidadeEtapas] = {"Im+", "Lt1+", "Lt2+", "Edf+", "Eov+", "Ret+", "IATF+"};
 const char* const TitulosMenos[QuantidadeEtapas] = {"Im-", "Lt1-", "Lt2-", "Edf-", "Eov-", "Ret-", "IATF-"};
 
-QString ListaProdutos(const char* flag)
-{
-    return QStringLiteral("select cdproduto, nome as nome, nome || (select result from "
-                          "sp_retorna_principiosativos(cdproduto)) as nomeexplicacao from produto where %1 = 1 "
-                          "order by 3")
-        .arg(QLatin1String(flag));
-}
-
 QLineEdit* Edit(QWidget* pai, const QString& nome, int largura = 48)
 {
     auto* edit = new QLineEdit(pai);
@@ -82,12 +75,12 @@ QString Rotulo(Etapa etapa, bool dmais)
 
 } // namespace
 
-TfrmModeloManejo::TfrmModeloManejo(Conexao* conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
+TfrmModeloManejo::TfrmModeloManejo(Conexao& conexao, QWidget* parent) : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     setObjectName(QStringLiteral("frmModeloManejo"));
     setWindowTitle(QStringLiteral("Cadastro de modelo de manejo"));
     m_produtos = CriaQueryDataSet(ConexaoTela());
-    m_produtos->DefineComandoTexto(QStringLiteral("SELECT CDPRODUTO, NOME FROM PRODUTO ORDER BY NOME"));
+    m_produtos->DefineConsulta(ConsultasModeloManejo::Produtos());
     CriaComponentes();
     ConfiguraListagem();
 }
@@ -113,6 +106,14 @@ void TfrmModeloManejo::CriaComponentes()
     cbbProdutoPesq->setObjectName(QStringLiteral("cbbProdutoPesq"));
     filtro->addWidget(cbbProdutoPesq, 2);
     layoutFiltro()->addLayout(filtro);
+    // A part of the name (trimmed, blind to case and accents), and a product used in any step.
+    DefineCamposFiltro({{{QStringLiteral("NOME"), TTipoCampoFiltro::TextoSemAcento, TOperadorFiltro::Contem},
+                         [this] {
+                             const QString nome = edtNomePesq->text().trimmed();
+                             return nome.isEmpty() ? QVariant() : QVariant(nome);
+                         }},
+                        {{ConsultasModeloManejo::ColunasProduto(), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Em},
+                         [this] { return ChaveDoFiltro(cbbProdutoPesq); }}});
 
     // Record: the name and the modes.
     QWidget* pagina = tabCadastro;
@@ -368,9 +369,12 @@ void TfrmModeloManejo::AbreDados()
     m_produtos->Abre();
     TfrmPadraoCadastroCompleto::AbreDados();
     Conexao& c = ConexaoTela();
-    auto enche = [&c](QComboBox* combo, const QString& comando, const char* texto) {
+    auto enche = [&c](QComboBox* combo, const TConsulta& consulta, const char* texto) {
         combo->clear();
-        PreencheComboSQL(*combo, c, comando, QStringLiteral("CDPRODUTO"), QLatin1String(texto));
+        PreencheComboSQL(*combo, c, consulta, QStringLiteral("CDPRODUTO"), QLatin1String(texto));
+    };
+    const auto ListaProdutos = [](const char* coluna) {
+        return ConsultasModeloManejo::ProdutosDoManejo(QLatin1String(coluna));
     };
     enche(cbbProdutoImplante, ListaProdutos("implante"), "NOMEEXPLICACAO");
     enche(cbbEstrogenio, ListaProdutos("estrogenio"), "NOMEEXPLICACAO");
@@ -379,7 +383,7 @@ void TfrmModeloManejo::AbreDados()
     enche(cbbProdutoLuteolise2, ListaProdutos("luteolise"), "NOMEEXPLICACAO");
     enche(cbbProdutoDesenvEstimuloFolicFinal, ListaProdutos("desenvfolicular"), "NOMEEXPLICACAO");
     enche(cbbProdutoEstimuloOvulatorio, ListaProdutos("estimuloovulatorio"), "NOMEEXPLICACAO");
-    enche(cbbProdutoPesq, QStringLiteral("SELECT CDPRODUTO, NOME FROM PRODUTO ORDER BY NOME"), "NOME");
+    enche(cbbProdutoPesq, ConsultasModeloManejo::Produtos(), "NOME");
     cbbProdutoPesq->setCurrentIndex(-1);
     HabilitaOffsetsDoModo();
 }
@@ -585,30 +589,7 @@ bool TfrmModeloManejo::eventFilter(QObject* objeto, QEvent* evento)
     return TfrmPadraoCadastroCompleto::eventFilter(objeto, evento);
 }
 
-void TfrmModeloManejo::MontaFiltro(TQueryDataSet& dataSet)
-{
-    QString comando = QStringLiteral("SELECT * FROM MODELO WHERE 1 = 1 ");
-    dataSet.LimpaParametros();
-    const QString nome = edtNomePesq->text().trimmed();
-    if (!nome.isEmpty()) {
-        comando += QStringLiteral(" AND CAST(NOME AS VARCHAR(100) CHARACTER SET ISO8859_1) COLLATE PT_BR LIKE "
-                                  "CAST(:NOME AS VARCHAR(102) CHARACTER SET ISO8859_1) ");
-        dataSet.DefineParametro(QStringLiteral("NOME"), u'%' + nome + u'%');
-    }
-    if (!RetornaChaveCombo(*cbbProdutoPesq).isEmpty())
-        comando += QStringLiteral(" AND CAST(:CDPRODUTO AS INTEGER) IN (CDPRODUTOIMPLANTE, CDPRODUTOLUTEOLISE1, "
-                                  "CDPRODUTOLUTEOLISE2, CDPRODUTOESTIMULODESENVFOLICFIN, "
-                                  "CDPRODUTOESTIMULOOVULATORIO, CDPRODUTOESTROGENIO)");
-    comando += QStringLiteral(" ORDER BY UPPER(NOME)");
-    dataSet.DefineComandoTexto(comando);
-}
-
-bool TfrmModeloManejo::ValidaFiltro(TQueryDataSet& dataSet)
-{
-    if (dataSet.ComandoTexto().contains(QLatin1String(":CDPRODUTO")))
-        dataSet.DefineParametro(QStringLiteral("CDPRODUTO"), RetornaChaveCombo(*cbbProdutoPesq).toInt());
-    return true;
-}
+TListagem TfrmModeloManejo::Listagem() const { return ConsultasModeloManejo::Listagem(); }
 
 bool TfrmModeloManejo::ConfirmaGravacao()
 {
@@ -640,13 +621,10 @@ bool TfrmModeloManejo::ValidaGravacao()
         edtDescricao->setFocus();
         return false;
     }
-    QString comando = QStringLiteral("SELECT NOME FROM MODELO WHERE UPPER(NOME) = UPPER(:NOME)");
-    QVariantMap parametros{{QStringLiteral("NOME"), nome}};
-    if (cdsEntrada->Estado() == EstadoConjunto::Edicao) {
-        comando += QStringLiteral(" AND CDMODELO <> :CDMODELO");
-        parametros.insert(QStringLiteral("CDMODELO"), cdsEntrada->CampoPorNome(QStringLiteral("CDMODELO")).ComoInteiro());
-    }
-    if (ConexaoTela().Consulta(comando, parametros).next()) {
+    const int proprio = cdsEntrada->Estado() == EstadoConjunto::Edicao
+                            ? cdsEntrada->CampoPorNome(QStringLiteral("CDMODELO")).ComoInteiro()
+                            : 0;
+    if (ConsultasModeloManejo::NomeEmUso(ConexaoTela(), nome, proprio)) {
         ExibeMensagem(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG44")), {rotuloNome}));
         edtDescricao->setFocus();
         return false;

@@ -17,7 +17,7 @@ class QRadioButton;
 class TfrmModeloManejo : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmModeloManejo(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmModeloManejo(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmModeloManejo() override;
 
     QLineEdit* edtNomePesq = nullptr;
@@ -50,8 +50,7 @@ protected:
     void AbreDados() override;
     void IniciaInclusao() override;
     void CarregaCadastro() override;
-    void MontaFiltro(TQueryDataSet& dataSet) override;
-    bool ValidaFiltro(TQueryDataSet& dataSet) override;
+    TListagem Listagem() const override;
     bool ValidaGravacao() override;
     bool ConfirmaGravacao() override;
     QStringList ListaColunasCSV() override;

@@ -1,10 +1,11 @@
 #include "TfrmResumoAnimal.h"
 
+#include "registers/regras/ConsultasResumoAnimal.h"
+
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/dataset/TQueryDataSet.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
@@ -30,57 +31,6 @@
 
 namespace {
 
-// One block of the event list: its own parameter names, so that each is bound once.
-QString Bloco(int n, const QString& colunas, const QString& origem, const QString& condicao, const char* flag)
-{
-    return QStringLiteral("SELECT A.NUMERO, A.IDENTIFICACAOELETRONICA, A.DTNASCIMENTO, A.CDCOMPOSICAORACIAL, "
-                          "A.CDTIPOANIMAL, %1 FROM %2 WHERE A.CDANIMAL = :CDANIMAL%3 AND %4 "
-                          "AND CAST(:%5 AS CHAR(1)) = 'S'")
-        .arg(colunas, origem, QString::number(n), condicao.arg(n), QLatin1String(flag) + QString::number(n));
-}
-
-QString ComandoResumo()
-{
-    const QString lote = QStringLiteral("LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                                        "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
-                                        "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE");
-    auto colunasLote = [](const char* data, const char* tipo) {
-        return QStringLiteral("L.CDESTACAO, LI.%1 AS DTMOVIMENTO, CAST(L.NOME AS VARCHAR(100)) AS LOTE, "
-                              "CAST('%2' AS VARCHAR(60)) AS TIPO, CAST('IATF' || LI.ORDEM AS VARCHAR(60)) AS LOTEFASE, "
-                              "0 AS ULTIMODIAGNOSTICO, LI.CDLOTEITEM")
-            .arg(QLatin1String(data), QLatin1String(tipo));
-    };
-    const QString estacaoLote = QStringLiteral("L.CDESTACAO = :CDESTACAO%1 AND ");
-    QStringList blocos;
-    blocos << Bloco(1, colunasLote("DTIMPLANTE", "Implante"), lote,
-                    estacaoLote + QStringLiteral("COALESCE(LA.CDPRODUTOIMPLANTE, 0) > 0"), "EXIBE_IMPLANTE")
-           << Bloco(2, colunasLote("DTRETIRADA", "Retirada"), lote,
-                    estacaoLote + QStringLiteral("COALESCE(LA.STATUSIMPLANTERETIRADA, '') <> ''"), "EXIBE_RETIRADA")
-           << Bloco(3, colunasLote("DTIATF", "IATF"), lote,
-                    estacaoLote + QStringLiteral("COALESCE(LA.CDREPRODUTORIATF, 0) > 0"), "EXIBE_IATF")
-           << Bloco(4,
-                    QStringLiteral("IAC.CDESTACAO, IAC.DTIA AS DTMOVIMENTO, CAST('' AS VARCHAR(100)) AS LOTE, "
-                                   "CAST('IAC' AS VARCHAR(60)) AS TIPO, CAST('' AS VARCHAR(60)) AS LOTEFASE, "
-                                   "0 AS ULTIMODIAGNOSTICO, 0 AS CDLOTEITEM"),
-                    QStringLiteral("IACONVENCIONAL IAC JOIN ANIMAL A ON A.CDANIMAL = IAC.CDANIMAL"),
-                    QStringLiteral("IAC.CDESTACAO = :CDESTACAO%1"), "EXIBE_IAC")
-           << Bloco(5,
-                    QStringLiteral("L.CDESTACAO, DA.DTDIAGNOSTICO AS DTMOVIMENTO, CAST(L.NOME AS VARCHAR(100)) AS LOTE, "
-                                   "CAST('DG - ' || SUBSTRING(D.NOME FROM 5) AS VARCHAR(60)) AS TIPO, "
-                                   "CAST('DG' || COALESCE(DA.NUMERODG, '') || ' IATF' || LI.ORDEM AS VARCHAR(60)) "
-                                   "AS LOTEFASE, DA.CDDIAGNOSTICO AS ULTIMODIAGNOSTICO, LI.CDLOTEITEM"),
-                    QStringLiteral("DIAGNOSTICOANIMAL DA "
-                                   "JOIN LOTEITEMDIAGNOSTICOANIMAL LIDA ON LIDA.CDLOTEITEMDIAGNOSTICOANIMAL = "
-                                   "DA.CDLOTEITEMDIAGNOSTICOANIMAL "
-                                   "JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = LIDA.CDLOTEANIMAL "
-                                   "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
-                                   "JOIN LOTEITEM LI ON LI.CDLOTEITEM = LA.CDLOTEITEM "
-                                   "JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
-                                   "JOIN DIAGNOSTICO D ON D.CDDIAGNOSTICO = DA.CDDIAGNOSTICO"),
-                    estacaoLote + QStringLiteral("DA.DTDIAGNOSTICO IS NOT NULL"), "EXIBE_DG");
-    return blocos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 7");
-}
-
 QLineEdit* Somente(QWidget* pai, const char* nome)
 {
     auto* edit = new QLineEdit(pai);
@@ -100,8 +50,8 @@ QComboBox* Combo(QWidget* pai, const char* nome, bool habilitado = false)
 
 } // namespace
 
-TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+TfrmResumoAnimal::TfrmResumoAnimal(Conexao& conexao, QWidget* parent)
+    : TfrmPopup(parent), m_conexao(&conexao)
 {
     setObjectName(QStringLiteral("frmResumoAnimal"));
     setWindowTitle(QStringLiteral("Resumo do animal"));
@@ -155,7 +105,7 @@ TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
     principal->addWidget(exibicao);
 
     cdsResumoAnimal = CriaQueryDataSet(*m_conexao);
-    cdsResumoAnimal->DefineComandoTexto(ComandoResumo());
+    cdsResumoAnimal->DefineComandoTexto(ConsultasResumoAnimal::ComandoEventos());
     TQueryDataSet& cds = *cdsResumoAnimal;
     cds.AdicionaCampo(QStringLiteral("NUMERO"), TipoDado::Texto, 40).DefineRotulo(QStringLiteral("Número"));
     cds.AdicionaCampo(QStringLiteral("DTMOVIMENTO"), TipoDado::Data).DefineRotulo(QStringLiteral("Data"));
@@ -217,8 +167,8 @@ TfrmResumoAnimal::TfrmResumoAnimal(Conexao* conexao, QWidget* parent)
     linhaBarra->addWidget(btnCsv);
     principal->addWidget(barra);
 
-    connect(btnVoltar, &QToolButton::clicked, this, &QDialog::reject);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    connect(btnVoltar, &QToolButton::clicked, this, &TfrmPopup::reject);
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmPopup::reject);
     connect(btnCsv, &QToolButton::clicked, this, &TfrmResumoAnimal::btnCsvClick);
     connect(cbbEstacao, &QComboBox::activated, this, [this] {
         if (m_carregando || cbbEstacao->currentIndex() < 0)
@@ -239,16 +189,14 @@ void TfrmResumoAnimal::AbreLookups()
 {
     Conexao& c = *m_conexao;
     cbbEstacao->clear();
-    PreencheComboSQL(*cbbEstacao, c, QStringLiteral("select cdestacao, nome from estacao order by 2"),
-                     QStringLiteral("CDESTACAO"), QStringLiteral("NOME"));
+    PreencheComboSQL(*cbbEstacao, c, ConsultasResumoAnimal::Estacoes(), QStringLiteral("CDESTACAO"),
+                     QStringLiteral("NOME"));
     cbbTipo->clear();
-    PreencheComboSQL(*cbbTipo, c,
-                     QStringLiteral("select cdtipoanimal, nome, nomeexplicacao from tipoanimal where cdtipoanimal <> 6 "
-                                    "order by 3"),
-                     QStringLiteral("CDTIPOANIMAL"), QStringLiteral("NOMEEXPLICACAO"));
+    PreencheComboSQL(*cbbTipo, c, ConsultasResumoAnimal::Categorias(), QStringLiteral("CDTIPOANIMAL"),
+                     QStringLiteral("NOMEEXPLICACAO"));
     cbbDiagnosticoFinal->clear();
-    PreencheComboSQL(*cbbDiagnosticoFinal, c, QStringLiteral("SELECT CDDIAGNOSTICO, NOME FROM DIAGNOSTICO"),
-                     QStringLiteral("CDDIAGNOSTICO"), QStringLiteral("NOME"));
+    PreencheComboSQL(*cbbDiagnosticoFinal, c, ConsultasResumoAnimal::Diagnosticos(), QStringLiteral("CDDIAGNOSTICO"),
+                     QStringLiteral("NOME"));
     for (QComboBox* combo : {cbbEstacao, cbbTipo, cbbDiagnosticoFinal})
         combo->setCurrentIndex(-1);
 }
@@ -265,16 +213,13 @@ void TfrmResumoAnimal::CarregaResumoAnimal()
 
     TQueryDataSet& cds = *cdsResumoAnimal;
     cds.Fecha();
-    cds.LimpaParametros();
-    const QList<QPair<const char*, QCheckBox*>> flags{{"EXIBE_IMPLANTE", chkImplante}, {"EXIBE_RETIRADA", chkRetirada},
-                                                       {"EXIBE_IATF", chkIATF},         {"EXIBE_IAC", chkIAc},
-                                                       {"EXIBE_DG", chkDiagnostico}};
-    for (int n = 1; n <= 5; ++n) {
-        cds.DefineParametro(QStringLiteral("CDANIMAL%1").arg(n), CdAnimal);
-        cds.DefineParametro(QStringLiteral("CDESTACAO%1").arg(n), CdEstacao);
-        cds.DefineParametro(QLatin1String(flags[n - 1].first) + QString::number(n),
-                            flags[n - 1].second->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    }
+    ConsultasResumoAnimal::TEventosResumo exibe;
+    exibe.Implante = chkImplante->isChecked();
+    exibe.Retirada = chkRetirada->isChecked();
+    exibe.Iatf = chkIATF->isChecked();
+    exibe.IaConvencional = chkIAc->isChecked();
+    exibe.Diagnostico = chkDiagnostico->isChecked();
+    cds.DefineConsulta(ConsultasResumoAnimal::Eventos(CdAnimal, CdEstacao, exibe));
     cds.Abre();
 
     // The final diagnosis is the last one in date order.
@@ -300,11 +245,7 @@ void TfrmResumoAnimal::CarregaResumoAnimal()
         // An inactive composition of the cow is still listed.
         cbbComposicaoRacial->clear();
         const auto composicoes = CriaQueryDataSet(*m_conexao);
-        composicoes->DefineComandoTexto(
-            QStringLiteral("select cdcomposicaoracial, nome from composicaoracial where ativo=1 union "
-                           "select cdcomposicaoracial, nome from composicaoracial where "
-                           "cdcomposicaoracial=:CDCOMPOSICAORACIAL order by 2"));
-        composicoes->DefineParametro(QStringLiteral("CDCOMPOSICAORACIAL"), animal->CdComposicaoRacial);
+        composicoes->DefineConsulta(ConsultasResumoAnimal::ComposicoesAtivasE(animal->CdComposicaoRacial));
         PreencheComboDataSet(*cbbComposicaoRacial, *composicoes, QStringLiteral("CDCOMPOSICAORACIAL"),
                              QStringLiteral("NOME"));
         cbbComposicaoRacial->setCurrentIndex(-1);
@@ -319,8 +260,7 @@ void TfrmResumoAnimal::CarregaResumoAnimal()
 
 void TfrmResumoAnimal::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     DefineTag(StatusBar1->lblNomeTela, -1);
     DefineTag(StatusBar1->lblNomeFazenda, -1);
     FormataComponentes(this);
@@ -336,14 +276,14 @@ void TfrmResumoAnimal::showEvent(QShowEvent* evento)
 
 void TfrmResumoAnimal::btnCsvClick()
 {
-    TfrmVisualizadorRelatorio visualizador;
+    TfrmVisualizadorRelatorio visualizador(*m_conexao);
     visualizador.DefineDBDataSet(cdsResumoAnimal.get());
     visualizador.GerarCsv(windowTitle(), windowTitle());
 }
 
-void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdEstacao, int cdAnimal)
+void TfrmResumoAnimal::AbrePopupResumoAnimal(Conexao& conexao, int cdEstacao, int cdAnimal)
 {
-    TfrmResumoAnimal tela;
+    TfrmResumoAnimal tela(conexao);
     tela.AbreLookups();
     tela.CdAnimal = cdAnimal;
     tela.CdEstacao = cdEstacao;
@@ -360,7 +300,7 @@ void TfrmResumoAnimal::MostraResumo(int cdEstacao, int cdAnimal)
     exec();
 }
 
-void TfrmResumoAnimal::AbrePopupResumoAnimal(int cdAnimal)
+void TfrmResumoAnimal::AbrePopupResumoAnimal(Conexao& conexao, int cdAnimal)
 {
-    AbrePopupResumoAnimal(RetornaEstacaoPadrao(ConexaoFazendaAtual()), cdAnimal);
+    AbrePopupResumoAnimal(conexao, RetornaEstacaoPadrao(conexao), cdAnimal);
 }

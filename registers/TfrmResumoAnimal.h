@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 #include <memory>
 
 class ModeloConjuntoDados;
@@ -18,16 +18,16 @@ class Conexao;
 // season in date order, with the batch and phase of each. The season can be changed and
 // each kind of event hidden; the list goes to CSV. Opened only through
 // AbrePopupResumoAnimal.
-class TfrmResumoAnimal : public QDialog {
+class TfrmResumoAnimal : public TfrmPopup {
     Q_OBJECT
 public:
-    explicit TfrmResumoAnimal(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmResumoAnimal(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmResumoAnimal() override;
 
-    // Shows the summary modally and releases the screen before returning.
-    static void AbrePopupResumoAnimal(int cdEstacao, int cdAnimal);
+    // Shows the summary on `conexao` modally and releases the screen before returning.
+    static void AbrePopupResumoAnimal(Conexao& conexao, int cdEstacao, int cdAnimal);
     // The same for the farm's default season (0 when none is set).
-    static void AbrePopupResumoAnimal(int cdAnimal);
+    static void AbrePopupResumoAnimal(Conexao& conexao, int cdAnimal);
     // The same on a screen created by class name (the screen registry): a season of 0 or
     // less takes the farm's default one. The caller frees the screen.
     Q_INVOKABLE void MostraResumo(int cdEstacao, int cdAnimal);

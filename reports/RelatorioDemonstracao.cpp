@@ -2,14 +2,12 @@
 
 #include "ModeloBaseRelatorio.h"
 #include "core/dataset/TQueryDataSet.h"
+#include "core/dominio/ConsultasRelatorios.h"
 
 std::unique_ptr<TQueryDataSet> AbreAnimaisDemonstracao(Conexao& conexao)
 {
-    auto animais = std::make_unique<TQueryDataSet>(
-        &conexao, QStringLiteral("SELECT A.CDANIMAL, A.NUMERO, T.NOME AS CATEGORIA, A.DTNASCIMENTO, "
-                                 "A.IDENTIFICACAOELETRONICA FROM ANIMAL A "
-                                 "LEFT JOIN TIPOANIMAL T ON T.CDTIPOANIMAL = A.CDTIPOANIMAL "
-                                 "ORDER BY T.NOME, A.NUMEROORDENADO, A.NUMERO"));
+    auto animais = std::make_unique<TQueryDataSet>(&conexao);
+    animais->DefineConsulta(ConsultasRelatorios::AnimaisPorCategoria());
     animais->Abre();
     return animais;
 }

@@ -7,11 +7,10 @@
 #include <QGuiApplication>
 
 TfrmRelatorioAnimaisSemOrigem::TfrmRelatorioAnimaisSemOrigem(Conexao& conexao, QWidget* parent)
-    : TfrmVisualizadorRelatorio(parent), m_dados(conexao)
+    : TfrmVisualizadorRelatorio(conexao, parent), m_dados(conexao)
 {
     setObjectName(QStringLiteral("frmRelatorioAnimaisSemOrigem"));
     BoDestruirFormAoFechar = false;
-    DefineConexao(&conexao);
 }
 
 TfrmRelatorioAnimaisSemOrigem::~TfrmRelatorioAnimaisSemOrigem() = default;

@@ -6,12 +6,11 @@
 #include <QGuiApplication>
 
 TfrmRelatorioColetaDadosIATF::TfrmRelatorioColetaDadosIATF(Conexao& conexao, QWidget* parent)
-    : TfrmVisualizadorRelatorio(parent), m_conexao(conexao)
+    : TfrmVisualizadorRelatorio(conexao, parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmRelatorioColetaDadosIATF"));
     setWindowTitle(QStringLiteral("Coleta de dados"));
     BoDestruirFormAoFechar = false;
-    DefineConexao(&conexao);
 }
 
 TfrmRelatorioColetaDadosIATF::~TfrmRelatorioColetaDadosIATF() = default;

@@ -2,7 +2,8 @@
 
 #include "ModeloColetaDadosImplante.h"
 
-TfrmRelatorioColetaDadosImplante::TfrmRelatorioColetaDadosImplante(QWidget* parent) : TfrmVisualizadorRelatorio(parent)
+TfrmRelatorioColetaDadosImplante::TfrmRelatorioColetaDadosImplante(Conexao& conexao, QWidget* parent)
+    : TfrmVisualizadorRelatorio(conexao, parent)
 {
     setObjectName(QStringLiteral("frmRelatorioColetaDadosImplante"));
     setWindowTitle(QStringLiteral("Coleta de dados - IMPLANTE"));

@@ -2,7 +2,7 @@
 
 #include "core/dataset/ConjuntoDados.h"
 
-TfrmRelatorioDGs::TfrmRelatorioDGs(QWidget* parent) : TfrmVisualizadorRelatorio(parent)
+TfrmRelatorioDGs::TfrmRelatorioDGs(Conexao& conexao, QWidget* parent) : TfrmVisualizadorRelatorio(conexao, parent)
 {
     setObjectName(QStringLiteral("frmRelatorioDGs"));
     BoDestruirFormAoFechar = false;

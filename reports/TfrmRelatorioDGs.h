@@ -2,6 +2,8 @@
 
 #include "TfrmVisualizadorRelatorio.h"
 
+class Conexao;
+
 // The CSV export of the diagnosis screen's grid. The screen binds its grid's data set
 // (DefineDBDataSet) and calls GerarCsv("Relatórios de DGs", "RelatorioDGs"). The one column
 // written otherwise than the viewer writes it: DIAGNOSTICOSEMCONFIRMACAO, "X" for 1 and
@@ -9,7 +11,8 @@
 class TfrmRelatorioDGs : public TfrmVisualizadorRelatorio {
     Q_OBJECT
 public:
-    explicit TfrmRelatorioDGs(QWidget* parent = nullptr);
+    // The farm's row of a report's heading is read from `conexao`.
+    explicit TfrmRelatorioDGs(Conexao& conexao, QWidget* parent = nullptr);
 
 protected:
     QString TextoEscreverNaCelula(const QString& nomeCampo, ConjuntoDados& dataSet) override;

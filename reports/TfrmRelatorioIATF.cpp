@@ -5,11 +5,10 @@
 #include <QGuiApplication>
 
 TfrmRelatorioIATF::TfrmRelatorioIATF(Conexao& conexao, QWidget* parent)
-    : TfrmVisualizadorRelatorio(parent), m_conexao(conexao)
+    : TfrmVisualizadorRelatorio(conexao, parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmRelatorioIATF"));
     BoDestruirFormAoFechar = false;
-    DefineConexao(&conexao);
 }
 
 TfrmRelatorioIATF::~TfrmRelatorioIATF() = default;

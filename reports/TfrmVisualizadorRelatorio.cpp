@@ -3,13 +3,13 @@
 #include "AmbienteVisualizador.h"
 #include "ModeloBaseRelatorio.h"
 #include "core/inicio/Diretorios.h"
-#include "core/inicio/EstadoPrograma.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/db/Conexao.h"
+#include "core/dominio/ConsultasRelatorios.h"
 #include "reports/banda/ArquivoCsv.h"
 #include "reports/banda/MontadorRelatorio.h"
 #include "reports/banda/PintorRelatorio.h"
@@ -25,8 +25,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,8 +54,9 @@ void AvisaFalhaGravacao(const QString& caminho, const QString& erro)
 
 } // namespace
 
-TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio(QWidget* parent)
+TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio(Conexao& conexao, QWidget* parent)
     : QDialog(parent)
+    , m_conexao(conexao)
     , m_report(ModeloBaseRelatorio())
 {
     setObjectName(QStringLiteral("frmVisualizadorRelatorio"));
@@ -203,19 +202,11 @@ void TfrmVisualizadorRelatorio::PreparaRelatorio(const QString& nomeRelSalvar, c
 void TfrmVisualizadorRelatorio::CarregaFazenda()
 {
     QHash<QString, QString> valores;
-    Conexao* conexao = m_conexao ? m_conexao : ConexaoFazenda;
+    Conexao* conexao = &m_conexao;
     const int fazenda = CodigoFazendaAtiva();
-    if (conexao && conexao->Conectado()) {
+    if (conexao->Conectado()) {
         try {
-            QSqlQuery q = conexao->Consulta(
-                QStringLiteral("SELECT F.*, P.NOME AS NOME_PROPRIETARIO FROM FAZENDA F "
-                               "LEFT JOIN PESSOA P ON P.CDPESSOA = F.CDPROPRIETARIO WHERE F.CDFAZENDA = :cdfazenda"),
-                {{QStringLiteral("cdfazenda"), fazenda}});
-            if (q.next()) {
-                const QSqlRecord registro = q.record();
-                for (int i = 0; i < registro.count(); ++i)
-                    valores.insert(registro.fieldName(i), q.value(i).toString());
-            }
+            valores = ConsultasRelatorios::DadosFazenda(*conexao, fazenda);
         } catch (const std::exception& falha) {
             // The report goes on without the farm's line.
             qWarning().noquote() << "farm row not read for the report:" << falha.what();

@@ -27,7 +27,8 @@ class QToolButton;
 class TfrmVisualizadorRelatorio : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmVisualizadorRelatorio(QWidget* parent = nullptr);
+    // The farm's row of the report's header is read from `conexao` (when it is connected).
+    explicit TfrmVisualizadorRelatorio(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmVisualizadorRelatorio() override;
 
     bool BoDestruirFormAoFechar = true;
@@ -42,8 +43,6 @@ public:
     // The data set exported as CSV: the data band's one unless another is set.
     ConjuntoDados* DBDataSet() const;
     void DefineDBDataSet(ConjuntoDados* conjunto) { m_dbDataSet = conjunto; }
-    // The connection the farm's row is read from; the farm connection unless set.
-    void DefineConexao(Conexao* conexao) { m_conexao = conexao; }
 
     // Prepares the report and shows it modally; the dialog's result.
     int MostraRelatorio(const QString& nomeRelSalvar, const QString& tituloRel);
@@ -104,7 +103,7 @@ private:
     Relatorio m_report;
     RelatorioPreparado m_preparado;
     ConjuntoDados* m_dbDataSet = nullptr;
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
 
     VisaoPaginas* Preview = nullptr;
     QWidget* Panel1 = nullptr;

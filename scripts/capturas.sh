@@ -17,6 +17,7 @@ done
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches_editor/batches_editor_tst_TfrmCadastroLoteComSemIATF" modeloMoveDatas
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmCadastroDGs" retrato
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_EntradaDG" retratos
 # Screens whose tests save their pictures while they run.
 for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_TfrmResumoAnimal \
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
@@ -24,7 +25,8 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              batches_editor/batches_editor_tst_TfraInclusaoMatriz batches_editor/batches_editor_tst_InclusaoNoCadastroLote \
              batches_editor/batches_editor_tst_LinhaInclusaoPeloCabecalho \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
-             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases; do
+             websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
+             gui_screens/gui_screens_tst_TelasBackup; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"

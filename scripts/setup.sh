@@ -7,6 +7,7 @@ pacotes=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase qt6-serialport-dev qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  firebird3.0-server  # the server program: the tests of a server site start one of their own
   libzip-dev zlib1g-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation
   socat xvfb xauth

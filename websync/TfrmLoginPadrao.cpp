@@ -75,7 +75,7 @@ TfrmLoginPadrao::TfrmLoginPadrao(QWidget* parent) : QDialog(parent, Qt::Frameles
 
 void TfrmLoginPadrao::CarregaImagens()
 {
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->imgVoltar->SetBitmap(imagens.Bitmap(5, 16, 16));
     StatusBar1->imgTela->setPixmap(imagens.Bitmap(67, 16, 16));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));

@@ -145,6 +145,12 @@ void TfrmSincronizarDadosWeb::DefineCliente(TClienteWeb* cliente)
     connect(m_sincronizacao, &TSincronizacaoWeb::sincronizandoMudou, this, &TfrmSincronizarDadosWeb::MostraExecucao);
     connect(m_sincronizacao, &TSincronizacaoWeb::reiniciada, this, &TfrmSincronizarDadosWeb::ReiniciaTela);
     connect(m_sincronizacao, &TSincronizacaoWeb::conflitosRecebidos, this, &TfrmSincronizarDadosWeb::MostraConflitos);
+    connect(m_sincronizacao, &TSincronizacaoWeb::progressoMudou, this, &TfrmSincronizarDadosWeb::MostraProgresso);
+    connect(m_sincronizacao, &TSincronizacaoWeb::animacaoPausada, fraAguarde, &TfraAguarde::PausaAnimacao);
+    connect(m_sincronizacao, &TSincronizacaoWeb::cancelamentoPermitido, this, [this](bool permitido) {
+        btnVoltar->setEnabled(permitido);
+        StatusBar1->imgVoltar->setEnabled(permitido);
+    });
 }
 
 void TfrmSincronizarDadosWeb::AbreForm(TClienteWeb* FIdHTTP)
@@ -162,7 +168,7 @@ void TfrmSincronizarDadosWeb::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 69);
     StatusBar1->imgVoltar->SetBitmap(imagens.Bitmap(5, 16, 16));
     btnSincronizar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
@@ -205,6 +211,16 @@ void TfrmSincronizarDadosWeb::MostraExecucao(bool sincronizando)
     } else {
         fraAguarde->PausaAnimacao();
     }
+}
+
+void TfrmSincronizarDadosWeb::MostraProgresso(int valor)
+{
+    barraProgresso->setVisible(valor >= 0);
+    if (valor < 0)
+        return;
+    barraProgresso->setValue(valor);
+    // Above the wait frame, which covers the working area.
+    barraProgresso->raise();
 }
 
 void TfrmSincronizarDadosWeb::MostraConflitos(const QList<QStringList>& conflitos)

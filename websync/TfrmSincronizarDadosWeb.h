@@ -69,6 +69,7 @@ private:
     void ReiniciaTela();
     void MostraExecucao(bool sincronizando);
     void MostraConflitos(const QList<QStringList>& conflitos);
+    void MostraProgresso(int valor);
     void Fecha();
 
     TClienteWeb* m_cliente = nullptr;

@@ -24,7 +24,7 @@ QString S(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 TfrmDetalheAnimaisOutrosLotes::TfrmDetalheAnimaisOutrosLotes(Conexao& conexao, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao)
+    : TfrmPopup(parent), m_conexao(conexao)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, S("frmDetalheAnimaisOutrosLotes"),
                                        S("Dados do lote original X Dados do lote do diagnóstico"));
@@ -115,7 +115,7 @@ bool TfrmDetalheAnimaisOutrosLotes::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == faixaGrupos && evento->type() == QEvent::Resize)
         PosicionaGrupos();
-    return QDialog::eventFilter(objeto, evento);
+    return TfrmPopup::eventFilter(objeto, evento);
 }
 
 void TfrmDetalheAnimaisOutrosLotes::CarregaLista(int ACdAnimal, int ACdLoteItemOrigemDG,
@@ -142,11 +142,10 @@ void TfrmDetalheAnimaisOutrosLotes::AbrePopupDetalhamento(int ACdAnimal, int ACd
 
 void TfrmDetalheAnimaisOutrosLotes::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle());
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     grdDados->setFocus();
     PosicionaGrupos();

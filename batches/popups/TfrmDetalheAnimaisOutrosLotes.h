@@ -2,7 +2,7 @@
 
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 
 class Conexao;
 class QLabel;
@@ -14,7 +14,7 @@ class TCabecalhoPadrao;
 // "Dados do lote original X Dados do lote do diagnóstico": for one cow, the batch and phase
 // a diagnosis belongs to by origin beside the batch and phase where it was made, with the
 // diagnosis round.
-class TfrmDetalheAnimaisOutrosLotes : public QDialog {
+class TfrmDetalheAnimaisOutrosLotes : public TfrmPopup {
     Q_OBJECT
 public:
     // `conexao` null: the program's farm connection.

@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,8 +32,9 @@
 using M = TEnumTipoManejo;
 
 TfrmIATFIndividual::TfrmIATFIndividual(Conexao& conexao, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao)
+    : TfrmPopup(parent), m_conexao(conexao)
 {
+    DefineAvancaComEnter(true);
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmIATFIndividual"), QStringLiteral("Manejos por matriz"));
     QVBoxLayout* coluna = ColunaDaTela(*this);
     auto* corpo = new QVBoxLayout;
@@ -133,7 +133,7 @@ TfrmIATFIndividual::TfrmIATFIndividual(Conexao& conexao, QWidget* parent)
     connect(edtNumeroInclusao, &QLineEdit::editingFinished, this, &TfrmIATFIndividual::SaiNumero);
     connect(edtIdEletronicoInclusao, &QLineEdit::editingFinished, this, &TfrmIATFIndividual::SaiIdEletronica);
     connect(btnProxima, &QPushButton::clicked, this, &TfrmIATFIndividual::btnProximaClick);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopup::reject);
     m_exibePopup = [](TfrmPopupExecutaManejos& popup) { return popup.AbrePopup(); };
 }
 
@@ -290,27 +290,13 @@ void TfrmIATFIndividual::btnProximaClick()
     }
 }
 
-void TfrmIATFIndividual::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}
-
 void TfrmIATFIndividual::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnProxima->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     cbbManejoSelecionado->setFocus();

@@ -2,7 +2,8 @@
 
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
+
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
@@ -23,7 +24,7 @@ class TframeData;
 // finds the cow's latest IATF phase, checks that the step can be done there, and hands over
 // to the step popup for that one cow, which writes it. After a completed write the screen
 // clears itself for the next cow.
-class TfrmIATFIndividual : public QDialog {
+class TfrmIATFIndividual : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmIATFIndividual(Conexao& conexao, QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ public:
     QPushButton* btnVoltar = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:

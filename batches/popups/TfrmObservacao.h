@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 
 class QPlainTextEdit;
 class QPushButton;
 class TCabecalhoPadrao;
 
 // "Observação": edits a long observation text.
-class TfrmObservacao : public QDialog {
+class TfrmObservacao : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmObservacao(QWidget* parent = nullptr);

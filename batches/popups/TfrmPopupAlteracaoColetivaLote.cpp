@@ -20,10 +20,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +60,7 @@ TfrmPopupAlteracaoColetivaLote::TfrmPopupAlteracaoColetivaLote(Conexao& conexao,
                                                                const TListaChaves& cdLoteAnimais,
                                                                const TMapaCamposObrigatoriosPorFase& camposPorFase,
                                                                const TMetodoValidaProd& validaProduto, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
+    : TfrmPopup(parent), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
       m_chaves(cdLoteAnimais), m_camposPorFase(camposPorFase), m_validaProduto(validaProduto)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmPopupAlteracaoColetivaLote"),
@@ -126,17 +124,15 @@ TfrmPopupAlteracaoColetivaLote::TfrmPopupAlteracaoColetivaLote(Conexao& conexao,
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
     // From the check to the write's end: the wait frame over the screen, which refuses to close.
-    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    CriaTrabalhos(fraAguarde);
+    DefineAvancaComEnter(true);
     tmrDisparaThreadGravacao = new QTimer(this);
     tmrDisparaThreadGravacao->setObjectName(QStringLiteral("tmrDisparaThreadGravacao"));
     tmrDisparaThreadGravacao->setSingleShot(true);
     tmrDisparaThreadGravacao->setInterval(1000);
     m_gravacao = new TGravacaoSegundoPlano(this);
 
-    connect(btnVoltar, &QPushButton::clicked, this, [this] {
-        if (!RecusaSaida())
-            QDialog::reject();
-    });
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::SaiSemPerguntar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::reject);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::btnGravarClick);
     connect(tmrDisparaThreadGravacao, &QTimer::timeout, this, &TfrmPopupAlteracaoColetivaLote::Grava);
@@ -450,7 +446,7 @@ void TfrmPopupAlteracaoColetivaLote::btnGravarClick()
                     TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
         return;
     m_alteracoes = alteracoes;
-    Trabalhos->Inicia();
+    Trabalhos()->Inicia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tmrDisparaThreadGravacao->start();
 }
@@ -466,7 +462,7 @@ void TfrmPopupAlteracaoColetivaLote::Grava()
 
 void TfrmPopupAlteracaoColetivaLote::FinalizaGravacao(bool sucesso, const QString& erro)
 {
-    Trabalhos->Termina();
+    Trabalhos()->Termina();
     QApplication::restoreOverrideCursor();
     if (!sucesso) {
         // Nothing was written; the choices stay for another try.
@@ -478,7 +474,7 @@ void TfrmPopupAlteracaoColetivaLote::FinalizaGravacao(bool sucesso, const QStrin
 
 bool TfrmPopupAlteracaoColetivaLote::Gravando() const
 {
-    return Trabalhos->Ocupado();
+    return Ocupado();
 }
 
 void TfrmPopupAlteracaoColetivaLote::DefineIntervaloDisparo(int ms)
@@ -488,62 +484,30 @@ void TfrmPopupAlteracaoColetivaLote::DefineIntervaloDisparo(int ms)
 
 bool TfrmPopupAlteracaoColetivaLote::RecusaSaida()
 {
-    if (!Trabalhos->Ocupado())
+    if (!Ocupado())
         return false;
     // Like every box of this screen, the refusal stops the typing timers while it is open.
     const QList<QTimer*> parados = PausaTemporizadores();
-    Trabalhos->RecusaFechamento();
+    TfrmPopup::RecusaSaida();
     Retoma(parados);
     return true;
 }
 
-bool TfrmPopupAlteracaoColetivaLote::ConfirmaCancelamento()
+bool TfrmPopupAlteracaoColetivaLote::ConfirmaSaida()
 {
     return Mensagem(RetornaMensagem(QStringLiteral("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
                     TBotaoMensagem::Nao) == TBotaoMensagem::Sim;
 }
 
-void TfrmPopupAlteracaoColetivaLote::reject()
-{
-    if (RecusaSaida() || !ConfirmaCancelamento())
-        return;
-    QDialog::reject();
-}
-
-void TfrmPopupAlteracaoColetivaLote::closeEvent(QCloseEvent* evento)
-{
-    if (RecusaSaida()) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void TfrmPopupAlteracaoColetivaLote::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (Gravando())
-        return;
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}
-
 void TfrmPopupAlteracaoColetivaLote::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
     FormataComponentes(this);
     PadronizaFontes(this);
     lblInf->setText(TextoParaExibicao(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG177")),
                                                          {QString::number(QuantidadeItens)})));
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));

@@ -2,8 +2,8 @@
 
 #include "batches/regras/AlteracaoColetiva.h"
 #include "core/mensagens/IServicoMensagens.h"
+#include "gui/screens/TfrmPopup.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 
@@ -15,7 +15,6 @@ class QPushButton;
 class QTimer;
 class TCabecalhoPadrao;
 class TComboBoxDigitavel;
-class TContadorTrabalhos;
 class TGravacaoSegundoPlano;
 class TfraAguarde;
 
@@ -25,7 +24,7 @@ class TfraAguarde;
 // own. The screen closes with OK only after that transaction committed; a refused write is
 // shown and the screen stays open with the user's choices. Values are written as their
 // codes, never as the texts the editors show.
-class TfrmPopupAlteracaoColetivaLote : public QDialog {
+class TfrmPopupAlteracaoColetivaLote : public TfrmPopup {
     Q_OBJECT
 public:
     static constexpr int QuantidadeItens = 10;
@@ -59,13 +58,11 @@ public:
     QPushButton* btnCancelar = nullptr;
     TfraAguarde* fraAguarde = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // "MSG1": the choices would be lost.
+    bool ConfirmaSaida() override;
+    bool RecusaSaida() override;
 
 private:
     QString ColunaDoCombo(const QComboBox* chooser) const;
@@ -85,8 +82,6 @@ private:
     void btnGravarClick();
     void Grava();
     void FinalizaGravacao(bool sucesso, const QString& erro);
-    bool ConfirmaCancelamento();
-    bool RecusaSaida();
 
     Conexao& m_conexao;
     int m_cdLoteItem;
@@ -98,5 +93,4 @@ private:
     TListaAlteracoes m_alteracoes;   // what the worker writes, read on this thread
     QTimer* tmrDisparaThreadGravacao = nullptr;
     TGravacaoSegundoPlano* m_gravacao = nullptr;
-    TContadorTrabalhos* Trabalhos = nullptr;
 };

@@ -24,10 +24,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,7 +107,7 @@ QString CodigoSelecionado(const QButtonGroup* grupo, const QStringList& codigos)
 
 TfrmPopupExecutaManejos::TfrmPopupExecutaManejos(Conexao& conexao, const QVariantMap& dadosFase,
                                                  const TListaChaves& cdLoteAnimais, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_fase(dadosFase),
+    : TfrmPopup(parent), m_conexao(conexao), m_fase(dadosFase),
       m_chaves(cdLoteAnimais)
 {
     MontaTela();
@@ -212,7 +210,7 @@ void TfrmPopupExecutaManejos::MontaTela()
     fraAguarde = new TfraAguarde(this);
     fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
     // From the check to the write's end: the wait frame over the screen, which refuses to close.
-    Trabalhos = new TContadorTrabalhos(this, fraAguarde);
+    CriaTrabalhos(fraAguarde);
 
     tmrDisparaThreadGravacao = new QTimer(this);
     tmrDisparaThreadGravacao->setObjectName(QStringLiteral("tmrDisparaThreadGravacao"));
@@ -697,7 +695,7 @@ void TfrmPopupExecutaManejos::btnExecutaManejoClick()
         ExibeAviso(falha.Mensagem());
         return;
     }
-    Trabalhos->Inicia();
+    Trabalhos()->Inicia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tmrDisparaThreadGravacao->start();
 }
@@ -711,7 +709,7 @@ void TfrmPopupExecutaManejos::Grava()
 
 void TfrmPopupExecutaManejos::FinalizaGravacao(bool sucesso, const QString& erro)
 {
-    Trabalhos->Termina();
+    Trabalhos()->Termina();
     QApplication::restoreOverrideCursor();
     if (!sucesso) {
         ExibeAviso(erro);
@@ -728,7 +726,7 @@ void TfrmPopupExecutaManejos::LimpaManejos(TTipoManejoSet manejos)
 
 bool TfrmPopupExecutaManejos::Gravando() const
 {
-    return Trabalhos->Ocupado();
+    return Ocupado();
 }
 
 void TfrmPopupExecutaManejos::DefineIntervaloDisparo(int ms)
@@ -736,41 +734,13 @@ void TfrmPopupExecutaManejos::DefineIntervaloDisparo(int ms)
     tmrDisparaThreadGravacao->setInterval(ms);
 }
 
-void TfrmPopupExecutaManejos::reject()
-{
-    if (Trabalhos->RecusaFechamento())
-        return;
-    QDialog::reject();
-}
-
-void TfrmPopupExecutaManejos::closeEvent(QCloseEvent* evento)
-{
-    if (Trabalhos->RecusaFechamento()) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
-}
-
-void TfrmPopupExecutaManejos::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (Gravando())
-        return;
-    QDialog::keyPressEvent(evento);
-}
-
 void TfrmPopupExecutaManejos::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnExecutaManejo->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
     if (cbbManejoSelecionado->isEnabled())

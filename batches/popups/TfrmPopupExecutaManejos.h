@@ -4,7 +4,8 @@
 #include "core/db/ListaChaves.h"
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
+
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
@@ -21,7 +22,6 @@ class QTimer;
 class TCabecalhoPadrao;
 class TComboBoxDigitavel;
 class TFrameComboboxPopup;
-class TContadorTrabalhos;
 class TGravacaoSegundoPlano;
 class TValidaCampoObrigatorio;
 class TfraAguarde;
@@ -37,7 +37,7 @@ class TframeData;
 //
 // The step controls bear the batch editor's control names, so that the editor's
 // mandatory-field settings (screen "frmCadastroLoteComSemIATF", groups 10 + step) apply.
-class TfrmPopupExecutaManejos : public QDialog {
+class TfrmPopupExecutaManejos : public TfrmPopup {
     Q_OBJECT
 public:
     // `dadosFase`: the phase row (every LOTEITEM column, CarregaDadosFase); `cdLoteAnimais`:
@@ -124,12 +124,7 @@ public:
     QList<QComboBox*> cbbCiclicidade;
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-
-public slots:
-    void reject() override;
 
 private:
     void MontaTela();
@@ -154,6 +149,5 @@ private:
     QVariantMap m_valores;   // what the worker writes, read on this thread
     QTimer* tmrDisparaThreadGravacao = nullptr;
     TGravacaoSegundoPlano* m_gravacao = nullptr;
-    TContadorTrabalhos* Trabalhos = nullptr;
     TValidaCampoObrigatorio* m_validaCampoObrigatorio = nullptr;
 };

@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,10 +66,11 @@ void AdicionaCodigos(QComboBox* combo, const QStringList& codigos, const QString
 
 TfrmPopupLoteAnimal::TfrmPopupLoteAnimal(Conexao& conexao, int cdLoteItem, const QVariantMap& linha,
                                          const QDate& dataIatf, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
+    : TfrmPopup(parent), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
       m_dataIatf(dataIatf), m_inicial(linha), m_linha(linha)
 {
     m_animalInicialmenteInseminado = linha.value(QStringLiteral("CDREPRODUTORIATF")).toLongLong() > 0;
+    DefineAvancaComEnter(true);
     MontaTela();
     MostraLinha();
 }
@@ -366,7 +366,7 @@ void TfrmPopupLoteAnimal::MontaTela()
     PreencheComboConsulta(*cbCategoriaInclusao, m_conexao, Categorias(TOrdemDescricoes::odExplicacao));
 
     connect(btnGravar, &QPushButton::clicked, this, &TfrmPopupLoteAnimal::btnGravarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmPopup::reject);
 }
 
 void TfrmPopupLoteAnimal::MostraLinha()
@@ -526,27 +526,13 @@ void TfrmPopupLoteAnimal::btnGravarClick()
     accept();
 }
 
-void TfrmPopupLoteAnimal::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}
-
 void TfrmPopupLoteAnimal::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(QStringLiteral("Detalhe individual"), 57);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
+
 #include <QHash>
 #include <QVariantMap>
 
@@ -23,7 +24,7 @@ class TframeData;
 // (when no live animal has the new number) together with the row, through the cow-row
 // writer; a row never saved is inserted under a new key. The caller gets the saved row
 // back (Linha) and refreshes its grid from it.
-class TfrmPopupLoteAnimal : public QDialog {
+class TfrmPopupLoteAnimal : public TfrmPopup {
     Q_OBJECT
 public:
     // `linha`: the row's columns (NUMEROMATRIZ, CDLOTEANIMAL, CDANIMAL and the LOTEANIMAL
@@ -63,7 +64,6 @@ public:
     QHash<QString, QWidget*> Controles;
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:

@@ -24,7 +24,7 @@
 using M = TEnumTipoManejo;
 
 TfrmPopupSelecaoLoteItem::TfrmPopupSelecaoLoteItem(Conexao& conexao, TTipoManejoSet manejosExigidos, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao), m_manejosExigidos(manejosExigidos)
+    : TfrmPopup(parent), m_conexao(conexao), m_manejosExigidos(manejosExigidos)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmPopupSelecaoLoteItem"), QStringLiteral("Seleção de fases"));
     QVBoxLayout* coluna = ColunaDaTela(*this);
@@ -88,7 +88,7 @@ TfrmPopupSelecaoLoteItem::TfrmPopupSelecaoLoteItem(Conexao& conexao, TTipoManejo
     });
     connect(CornerButton1, &QPushButton::clicked, this, &TfrmPopupSelecaoLoteItem::Escolhe);
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, &TfrmPopupSelecaoLoteItem::Escolhe);
-    connect(CornerButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CornerButton2, &QPushButton::clicked, this, &TfrmPopup::reject);
 
     {
         const QSignalBlocker bloqueio(cbbEstacao);
@@ -146,22 +146,12 @@ bool TfrmPopupSelecaoLoteItem::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TfrmPopupSelecaoLoteItem::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    return TfrmPopup::eventFilter(objeto, evento);
 }
 
 void TfrmPopupSelecaoLoteItem::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
     FormataComponentes(this);
     PadronizaFontes(this);

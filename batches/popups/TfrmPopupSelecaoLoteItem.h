@@ -2,7 +2,7 @@
 
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 
 class Conexao;
 class QComboBox;
@@ -16,7 +16,7 @@ class TCabecalhoPadrao;
 // phase), filtered by season and by the batch's name or acronym. An action that needs
 // steps lists only the phases that have each of them (date and product set). AbrePopup
 // answers the phase's key, or -1 when none was taken.
-class TfrmPopupSelecaoLoteItem : public QDialog {
+class TfrmPopupSelecaoLoteItem : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmPopupSelecaoLoteItem(Conexao& conexao, TTipoManejoSet manejosExigidos = {},
@@ -37,7 +37,6 @@ public:
     QPushButton* CornerButton2 = nullptr;   // "Cancelar"
 
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 

@@ -26,7 +26,7 @@ QString S(const char* t) { return QString::fromUtf8(t); }
 } // namespace
 
 TfrmPopupSelecaoLotes::TfrmPopupSelecaoLotes(Conexao& conexao, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_conexao(conexao)
+    : TfrmPopup(parent), m_conexao(conexao)
 {
     StatusBar1 = MontaTelaComCabecalho(*this, S("frmPopupSelecaoLotes"), S("Filtragem de lotes"));
     QVBoxLayout* coluna = ColunaDaTela(*this);
@@ -86,7 +86,7 @@ TfrmPopupSelecaoLotes::TfrmPopupSelecaoLotes(Conexao& conexao, QWidget* parent)
     coluna->addLayout(corpo, 1);
 
     connect(btnFiltrar, &QPushButton::clicked, this, &TfrmPopupSelecaoLotes::Filtra);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopup::reject);
     connect(Grid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { EscolheLote(i.row()); });
 }
 
@@ -166,11 +166,10 @@ void TfrmPopupSelecaoLotes::EscolheLote(int linha)
 
 void TfrmPopupSelecaoLotes::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), 48);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnFiltrar->setIcon(QIcon(imagens.Bitmap(4, 32, 32)));
     AjustaLarguraCombos(this);

@@ -3,7 +3,7 @@
 #include "batches/regras/SelecaoLotes.h"
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
 #include <QList>
 
 class Conexao;
@@ -19,7 +19,7 @@ class TCabecalhoPadrao;
 // and picks it with a double click; its last phase must have the steps the action needs.
 // The chosen batch's name is remembered, when the user wants, as the suggestion that the
 // origin phase offers next time.
-class TfrmPopupSelecaoLotes : public QDialog {
+class TfrmPopupSelecaoLotes : public TfrmPopup {
     Q_OBJECT
 public:
     // `conexao` null: the program's farm connection.

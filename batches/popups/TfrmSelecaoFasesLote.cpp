@@ -35,14 +35,14 @@ const TEtapaTela Etapas[8] = {
 TfrmSelecaoFasesLote::TfrmSelecaoFasesLote(QWidget* AOwner, bool AHabImplante, bool AHabLuteolise1,
                                            bool AHabLuteolise2, bool AHabEDFF, bool AHabEstOvulatorio,
                                            bool AHabRetirada, bool AHabIatf, bool AHabImplantePrecoce)
-    : QDialog(AOwner, Qt::FramelessWindowHint | Qt::Dialog)
+    : TfrmPopup(AOwner, TPosicaoPopup::Livre)
 {
     setObjectName(QStringLiteral("frmSelecaoFasesLote"));
     setWindowTitle(QStringLiteral("Seleção de fases do lote"));
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 8);
     StatusBar1 = new TCabecalhoPadrao(this);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &QDialog::reject);
+    connect(StatusBar1, &TCabecalhoPadrao::voltar, this, &TfrmPopup::reject);
     coluna->addWidget(StatusBar1);
 
     const bool habilitados[8] = {AHabImplante, AHabLuteolise1, AHabLuteolise2, AHabEDFF,
@@ -63,20 +63,7 @@ TfrmSelecaoFasesLote::TfrmSelecaoFasesLote(QWidget* AOwner, bool AHabImplante, b
     }
     coluna->addLayout(linha);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnOK->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btnCancelar);
-    botoes->setContentsMargins(8, 0, 8, 0);
-    coluna->addLayout(botoes);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    coluna->addLayout(CriaBarraOkCancelar(btnOK, btnCancelar));
     resize(805, 60 + StatusBar1->sizeHint().height() + 40);
 }
 
@@ -112,7 +99,7 @@ std::optional<TTipoManejoSet> TfrmSelecaoFasesLote::EscolheFases(QWidget* AOwner
 
 void TfrmSelecaoFasesLote::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TfrmPopup::showEvent(evento);
     StatusBar1->ConfiguraStatusBar(windowTitle(), 48);
     PadronizaFontes(this);
 }

@@ -2,7 +2,8 @@
 
 #include "core/dominio/TiposDominio.h"
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
+
 #include <array>
 #include <optional>
 
@@ -13,7 +14,7 @@ class TCabecalhoPadrao;
 
 // "Seleção de fases do lote": the user ticks which protocol steps an action concerns,
 // among those the caller allows.
-class TfrmSelecaoFasesLote : public QDialog {
+class TfrmSelecaoFasesLote : public TfrmPopup {
     Q_OBJECT
 public:
     TfrmSelecaoFasesLote(QWidget* AOwner, bool AHabImplante, bool AHabLuteolise1, bool AHabLuteolise2, bool AHabEDFF,

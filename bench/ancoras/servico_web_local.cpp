@@ -1,9 +1,11 @@
 // A web service on this computer for running a whole synchronisation by hand:
-//   servico_web_local --porta N --pasta DIR
+//   servico_web_local --porta N --pasta DIR [--devolve]
 // It listens on 127.0.0.1:N (base address http://127.0.0.1:N/bovitrak), lets every login
 // through, lists the farms of DIR (its BOVITRAK_<code>.FDB files), keeps what the program
-// uploads in DIR/recebidos and answers the script of a farm from DIR/sqls_<code>.sql. Each
-// request is printed as it comes (address without its query). Ends with Ctrl+C.
+// uploads in DIR/recebidos and answers the script of a farm from DIR/sqls_<code>.sql; with
+// --devolve, the script of an exchange that uploaded its farm is built from that database
+// (the farm comes back as it went). Each request is printed as it comes (address without
+// its query). Ends with Ctrl+C.
 
 #include "support/ServicoWebSimulado.h"
 
@@ -18,18 +20,22 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     quint16 porta = 8080;
     QString pasta;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--porta"))
-            porta = quint16(args.at(i + 1).toUInt());
-        else if (args.at(i) == QLatin1String("--pasta"))
-            pasta = args.at(i + 1);
+    bool devolve = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--devolve"))
+            devolve = true;
+        else if (args.at(i) == QLatin1String("--porta") && i + 1 < args.size())
+            porta = quint16(args.at(++i).toUInt());
+        else if (args.at(i) == QLatin1String("--pasta") && i + 1 < args.size())
+            pasta = args.at(++i);
     }
     if (pasta.isEmpty() || porta == 0 || !QDir(pasta).exists()) {
-        std::fprintf(stderr, "usage: servico_web_local --porta N --pasta DIR (an existing folder)\n");
+        std::fprintf(stderr, "usage: servico_web_local --porta N --pasta DIR [--devolve] (an existing folder)\n");
         return 2;
     }
     TServicoWebSimulado servico;
     servico.ServePasta(QDir(pasta).absolutePath());
+    servico.devolveBancoRecebido = devolve;
     if (!servico.Inicia(porta)) {
         std::fprintf(stderr, "servico_web_local: port %u cannot be used\n", unsigned(porta));
         return 1;

@@ -146,6 +146,14 @@ void TQueryDataSet::DefineParametro(const QString& nome, const QVariant& valor)
     m_parametros.append({nome.toUpper(), valor});
 }
 
+void TQueryDataSet::DefineConsulta(const TConsulta& consulta)
+{
+    LimpaParametros();
+    DefineComandoTexto(consulta.Comando);
+    for (auto it = consulta.Parametros.constBegin(); it != consulta.Parametros.constEnd(); ++it)
+        DefineParametro(it.key(), it.value());
+}
+
 QVariant TQueryDataSet::Parametro(const QString& nome) const
 {
     for (const auto& p : m_parametros)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConjuntoDados.h"
+#include "core/db/TConsulta.h"
 
 #include <QList>
 #include <QPair>
@@ -38,6 +39,8 @@ public:
     bool PossuiParametro(const QString& nome) const;
     QStringList NomesParametros() const;
     void LimpaParametros() { m_parametros.clear(); }
+    // The command text and the parameters of a query module's statement (those set before go).
+    void DefineConsulta(const TConsulta& consulta);
 
     // The table the changes are written to; the table after the first "FROM " of the
     // command text until one is given.

@@ -3,8 +3,57 @@
 #include "Conexao.h"
 #include "Excecoes.h"
 #include "FuncoesBanco.h"
+#include "TransacaoGuard.h"
+#include "VerificacoesBanco.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+// The table that takes, and gives back at once, a table number left half-made.
+const QString TabelaReparo = QStringLiteral("BOVITRAK_REPARO_VERSAO");
+
+// The table numbers at or past the next one the engine gives out that already own pages,
+// though no table holds them: what the commit of a version killed half-way left.
+QList<int> NumerosDeTabelaDeixados(Conexao& conexao)
+{
+    TransacaoGuard leitura(conexao);
+    QSqlQuery q = conexao.Consulta(QStringLiteral(
+        "SELECT DISTINCT P.RDB$RELATION_ID FROM RDB$PAGES P "
+        "WHERE P.RDB$RELATION_ID >= (SELECT RDB$RELATION_ID FROM RDB$DATABASE) "
+        "AND NOT EXISTS (SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_ID = P.RDB$RELATION_ID)"));
+    QList<int> numeros;
+    while (q.next())
+        numeros << q.value(0).toInt();
+    q = QSqlQuery();
+    leitura.Confirma();
+    return numeros;
+}
+
+void ExecutaDDL(Conexao& conexao, const QString& comando)
+{
+    TransacaoGuard transacao(conexao);
+    conexao.ExecutaDireto(comando);
+    transacao.Confirma();
+}
+
+} // namespace
+
+void LimpaRestosDeVersaoInterrompida(Conexao& conexao)
+{
+    // The engine writes the pages of a new table (and of its keys) during the commit, and
+    // records them outside the transaction: killed then, the table is rolled back but its
+    // pages stay recorded under its number, and the next table to get that number finds
+    // them, with the half-made keys, and cannot be created. A plain table made and dropped
+    // takes each such number in turn and frees what was left under it.
+    if (ExisteTabela(conexao, TabelaReparo))
+        ExecutaDDL(conexao, QStringLiteral("DROP TABLE ") + TabelaReparo);
+    for (int volta = 0; volta < 1000 && !NumerosDeTabelaDeixados(conexao).isEmpty(); ++volta) {
+        ExecutaDDL(conexao, QStringLiteral("CREATE TABLE %1 (X INTEGER)").arg(TabelaReparo));
+        ExecutaDDL(conexao, QStringLiteral("DROP TABLE ") + TabelaReparo);
+    }
+}
 
 int LeVersaoBanco(Conexao& conexao)
 {
@@ -44,6 +93,9 @@ bool ExecutaMetodoVersao(int versao, TVersao& instancia, const QList<TConstrutor
 void ExecutaAtualizacoes(int versaoAtual, Conexao& conexao, TEnumIdentificadorBanco tipo,
                          const QList<TConstrutorVersao>& versoes)
 {
+    if (versaoAtual >= VersaoAtualBanco || versaoAtual >= versoes.size())
+        return;
+    LimpaRestosDeVersaoInterrompida(conexao);
     TVersao instancia(conexao, tipo);
     for (int v = versaoAtual + 1; v <= VersaoAtualBanco; ++v) {
         instancia.ValidaIntegridade = true;

@@ -25,9 +25,19 @@ void RecusaVersaoMaisNova(const Conexao& conexao, int versao);
 int LeVersaoBanco(Conexao& conexao);
 
 // Applies the versions after `versaoAtual` found in `versoes` (entry i is version i + 1),
-// stopping at the first version without a builder.
+// stopping at the first version without a builder. What an earlier run killed inside a
+// version's commit left is cleared first (LimpaRestosDeVersaoInterrompida), so that the
+// version is applied again from the start.
 void ExecutaAtualizacoes(int versaoAtual, Conexao& conexao, TEnumIdentificadorBanco tipo,
                          const QList<TConstrutorVersao>& versoes = TabelaVersoes());
+
+// A version's transaction is all or nothing, but the engine writes the pages of the tables
+// (and keys) that a version creates during its commit and records them apart: a process
+// killed inside that commit leaves them recorded under table numbers that no table holds,
+// and the next attempt to create a table under such a number fails ("cannot create index").
+// This frees every such number (a plain table created and dropped under it, a commit each);
+// nothing is done when there is none. The connection is open, outside a transaction.
+void LimpaRestosDeVersaoInterrompida(Conexao& conexao);
 
 // Calls the builder of `versao` on `instancia`; false when there is none.
 bool ExecutaMetodoVersao(int versao, TVersao& instancia, const QList<TConstrutorVersao>& versoes);

@@ -171,8 +171,19 @@ void Conexao::VerificaServidorResponde() const
     isc_detach_database(status, &banco);
 }
 
+void RecusaUsuarioBancoLongo(const QString& usuario)
+{
+    if (const qsizetype bytes = usuario.toUtf8().size(); bytes > TamanhoMaximoUsuarioBanco)
+        throw ErroParaUsuario(QStringLiteral("O nome de usuário do banco de dados tem %1 bytes em UTF-8 (cada letra "
+                                             "acentuada conta 2), e o máximo é %2: a conexão não foi tentada. Use "
+                                             "um nome mais curto.")
+                                  .arg(bytes)
+                                  .arg(TamanhoMaximoUsuarioBanco));
+}
+
 void Conexao::AbreSemManipulador()
 {
+    RecusaUsuarioBancoLongo(m_usuario);
     VerificaServidorResponde();
     ++m_aberturas;
     QSqlDatabase db = QSqlDatabase::contains(m_nome) ? Database()

@@ -10,6 +10,12 @@
 #include <memory>
 #include <unordered_map>
 
+// The longest database user name the engine accepts, counted as the engine counts it: in
+// bytes of UTF-8 (an accented letter is two).
+constexpr int TamanhoMaximoUsuarioBanco = 31;
+// Throws ErroParaUsuario for a user name longer than that; called before every attachment.
+void RecusaUsuarioBancoLongo(const QString& usuario);
+
 class QSqlError;
 class QThread;
 class ErroBanco;
@@ -49,6 +55,8 @@ public:
     // again and the failure passes on to the caller of Abre().
     void DefineAposConectar(std::function<void(Conexao&)> manipulador);
 
+    // A user name longer than TamanhoMaximoUsuarioBanco is refused before anything is sent
+    // (ErroParaUsuario): the engine refuses it, and a server may even fail on it.
     void Abre();
     void Fecha();
     bool Conectado() const;

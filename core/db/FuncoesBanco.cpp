@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "Excecoes.h"
+#include "TransacaoGuard.h"
 
 #include <QMetaType>
 #include <QRegularExpression>
@@ -47,6 +48,38 @@ bool IdentificadorValido(const QString& nome)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     return re.match(nome).hasMatch();
+}
+
+namespace {
+
+// Table and column names reach the statements as identifiers: only plain ones.
+void ChecaIdentificadores(std::initializer_list<QString> nomes)
+{
+    for (const QString& nome : nomes)
+        if (!IdentificadorValido(nome))
+            throw ExcecaoSistema(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(nome));
+}
+
+} // namespace
+
+void IncluiRegistroCodigoTexto(Conexao& conexao, const QString& tabela, const QString& campoCodigo,
+                               const QString& campoTexto, const QVariant& codigo, const QString& texto)
+{
+    ChecaIdentificadores({tabela, campoCodigo, campoTexto});
+    TransacaoGuard transacao(conexao);
+    conexao.Executa(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:CODIGO, :TEXTO)").arg(tabela, campoCodigo, campoTexto),
+                    {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("TEXTO"), texto}});
+    transacao.Confirma();
+}
+
+void AlteraTextoRegistro(Conexao& conexao, const QString& tabela, const QString& campoCodigo,
+                         const QString& campoTexto, const QVariant& codigo, const QString& texto)
+{
+    ChecaIdentificadores({tabela, campoCodigo, campoTexto});
+    TransacaoGuard transacao(conexao);
+    conexao.Executa(QStringLiteral("UPDATE %1 SET %2 = :TEXTO WHERE %3 = :CODIGO").arg(tabela, campoTexto, campoCodigo),
+                    {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("TEXTO"), texto}});
+    transacao.Confirma();
 }
 
 QVariant ConsultaValor(Conexao& conexao, const QString& tabela, const QString& campo,
@@ -128,3 +161,14 @@ void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& val
                     {{QStringLiteral("VALOR"), valor}});
 }
 
+QString PadraoLikeContendo(const QString& texto)
+{
+    QString escapado;
+    escapado.reserve(texto.size() + 4);
+    for (const QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escapado += u'\\';
+        escapado += c;
+    }
+    return u'%' + escapado + u'%';
+}

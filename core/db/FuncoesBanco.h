@@ -38,3 +38,18 @@ void GravaParametro(Conexao& conexao, const QString& coluna, const QVariant& val
 
 // True for a plain SQL identifier (letters, digits, '_' and '$', starting with a letter).
 bool IdentificadorValido(const QString& nome);
+
+// A row of a code-and-text list that the user extends in place (a combo box with "+"):
+// inserted with `codigo` and `texto`, or its text changed for the row of `codigo`, each in
+// a transaction it begins when none is open. The table and its two columns are identifiers
+// of the caller's own settings and must be plain ones (ExcecaoSistema otherwise); the
+// values are bound.
+void IncluiRegistroCodigoTexto(Conexao& conexao, const QString& tabela, const QString& campoCodigo,
+                               const QString& campoTexto, const QVariant& codigo, const QString& texto);
+void AlteraTextoRegistro(Conexao& conexao, const QString& tabela, const QString& campoCodigo,
+                         const QString& campoTexto, const QVariant& codigo, const QString& texto);
+
+// The pattern of a LIKE that finds `texto` anywhere: "%" + the text + "%", the text's own
+// "%", "_" and "\\" escaped with "\\", so that they are only characters. The statement
+// writes the LIKE with ESCAPE '\\'; the pattern can be twice the text plus two long.
+QString PadraoLikeContendo(const QString& texto);

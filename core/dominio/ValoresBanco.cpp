@@ -39,6 +39,16 @@ int RetornaEstacaoPadrao(Conexao& conexao)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+QString RetornaTipoOrdenacaoAnimal(Conexao& conexao)
+{
+    return ConsultaValor(conexao, QStringLiteral("PARAMETRO"), QStringLiteral("TIPOORDENACAOANIMAL")).toString();
+}
+
+QVariant RetornaContratanteFazenda(Conexao& conexao)
+{
+    return ConsultaValor(conexao, QStringLiteral("FAZENDA"), QStringLiteral("CDCONTRATANTE"));
+}
+
 QVariant RetornaValorParametro(Conexao& conexao, const QString& coluna)
 {
     const QString nome = coluna.trimmed().toUpper();

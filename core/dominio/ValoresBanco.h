@@ -17,5 +17,10 @@ int RetornaEstacaoPadrao(Conexao& conexao);
 // The value of a column of the first PARAMETRO row; NULL when the table has no such
 // column; the empty value of the column's type with no row or a NULL value.
 QVariant RetornaValorParametro(Conexao& conexao, const QString& coluna);
+// How the farm orders animal numbers: PARAMETRO.TIPOORDENACAOANIMAL ("N" as numbers,
+// otherwise as text), as stored.
+QString RetornaTipoOrdenacaoAnimal(Conexao& conexao);
+// The farm's contracting party (FAZENDA.CDCONTRATANTE), which every new person takes.
+QVariant RetornaContratanteFazenda(Conexao& conexao);
 // True when a phase, a cow row or a conventional insemination refers to the semen batch.
 bool PartidaSemenEmUso(Conexao& conexao, int cdPartidaSemen);

@@ -33,13 +33,18 @@ QStringList ArquivosDasFazendas(const QString& pasta)
     return arquivos;
 }
 
-// The file of the farm with that code in the folder; empty when there is none.
+// The file of the farm with that code in the folder; empty when there is none, or more
+// than one (names that differ only in case: the loading sequence opens neither).
 QString ArquivoDaFazenda(const QStringList& arquivos, int codigo)
 {
+    QString achado;
     for (const QString& arquivo : arquivos)
-        if (CodigoArquivoFazenda(QFileInfo(arquivo).fileName()) == codigo)
-            return arquivo;
-    return {};
+        if (CodigoArquivoFazenda(QFileInfo(arquivo).fileName()) == codigo) {
+            if (!achado.isEmpty())
+                return {};
+            achado = arquivo;
+        }
+    return achado;
 }
 
 } // namespace

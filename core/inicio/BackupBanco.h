@@ -1,16 +1,26 @@
 #pragma once
 
+#include "core/db/Excecoes.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class Conexao;
 
 // Backup and restore of a farm database through the database server's services manager
 // (service_mgr of the embedded engine, or of the server of the installation), and the zip
 // archives that carry the backups. Nothing here touches a widget: a screen follows the run
-// through the progress object it hands in.
+// through the progress object it hands in, on the thread that runs the service.
+//
+// With a server the backup is streamed to this computer through the services manager
+// ("stdout"), and a restore streamed from it ("stdin"): the server's disk is never where
+// the backup is read or written. The embedded engine writes its backup file itself (it
+// runs in this process) and reads the restore from the stream as well. A server that stays
+// silent longer than the run's time-out, and a run that is cancelled, end the run at once.
 
 // A progress bar as the service runs see it: a value within 0..maximo, shown by `mostra`
 // (set by the screen; it also lets pending window events run).
@@ -19,6 +29,22 @@ struct ProgressoServico {
     int maximo = 0;
     std::function<void(int valor, int maximo)> mostra;
     void Define(int novoValor, int novoMaximo);
+};
+
+// Stops a service run from any thread: the screen's "Cancelar", a signal.
+class TCancelamentoServico {
+public:
+    void Pede() noexcept { m_pedido = true; }
+    bool Pedido() const noexcept { return m_pedido; }
+
+private:
+    std::atomic<bool> m_pedido{false};
+};
+
+// A service run stopped by its cancellation: nothing is shown for it.
+class ServicoCancelado : public AbortoSilencioso {
+public:
+    ServicoCancelado() = default;
 };
 
 // The settings of one service run.
@@ -31,6 +57,10 @@ public:
     QString password;                                // never logged nor shown
     QStringList backupFile;
     ProgressoServico* barraProgresso = nullptr;      // not owned; may be null
+    // Seconds a server may stay silent before the run gives up (0: as long as it takes).
+    int tempoLimite = 0;
+    // Asked from another thread, ends the run (ServicoCancelado); may be null.
+    std::shared_ptr<TCancelamentoServico> cancelamento;
     // The last lines of the service's output (for the message of a failure).
     mutable QStringList ultimasLinhas;
 };
@@ -44,13 +74,23 @@ class TParametroRestore : public TParametrosBackupRestore {
 public:
     QStringList dataBaseName;
     bool substitui = true; // replace an existing file; always creates a new database
+    // The bytes of the backup, streamed to the service as it asks for them: fills `destino`
+    // with at most `maximo` bytes and answers how many (0 at the end); may throw, which ends
+    // the run. Without it the service reads `backupFile` itself (embedded engine only).
+    std::function<qint64(char* destino, qint64 maximo)> origem;
 };
 
-// Runs the backup service (verbose, limbo transactions ignored, non-transportable
-// format). Throws ErroBanco when the service reports a failure in its status vector or
-// its output, and when the backup file is missing or empty afterwards. Returns true.
+// Runs the backup service (limbo transactions ignored, non-transportable format) into
+// the one local file `backupFile`: written by the embedded engine itself (verbose, the
+// bar following its stages), or streamed from the server (the bar following the bytes
+// against the database file's size). Throws ErroBanco when the service reports a
+// failure, ErroParaUsuario when the file cannot be written (a full disk named so) or the
+// server stays silent past the time-out, ServicoCancelado when cancelled, and ErroBanco
+// when the file is missing or empty afterwards. A failed run leaves no backup file.
+// Returns true.
 bool ExecutaBackupBanco(const TParametroBackup& parametros);
-// Runs the restore service (verbose, replace and create). Throws ErroBanco on failure.
+// Runs the restore service (verbose, replace and create) from `origem` (or from
+// `backupFile`). Throws as the backup does.
 bool ExecutaRestoreBanco(const TParametroRestore& parametros);
 
 // Advances the bar by the stages that one output line of a backup or restore reveals;
@@ -61,8 +101,12 @@ void AtualizaProgressoServico(const QString& linha, QStringList& etapas, Progres
 QDateTime RetornaDataHoraBanco(Conexao& conexao);
 
 // Copies the bytes of `origem` into `destino`, created anew or overwritten (through a
-// temporary file, so that a failed copy leaves no half file). Throws ErroParaUsuario.
-void CopiaArquivo(const QString& origem, const QString& destino);
+// temporary file, so that a failed copy leaves no half file), made durable before it takes
+// the name unless `duravel` is false (a copy that only this run may need). Throws
+// ErroParaUsuario (a full disk named so); with `cancelamento` asked for, stops between
+// blocks (ServicoCancelado), nothing left.
+void CopiaArquivo(const QString& origem, const QString& destino, const TCancelamentoServico* cancelamento = nullptr,
+                  bool duravel = true);
 
 // "BOVITRAK_<n>_<mmddyyhhnn>", with "_2", "_3", ... after it when `pasta` already holds
 // the archive of that name: two backups within one minute never share a name.
@@ -80,10 +124,41 @@ bool LeNomeArquivoBackup(const QString& nomeArquivo, int& codigoFazenda, QDateTi
 QList<TBackup> ListaArquivosBackup(const QString& pasta, bool soAtual);
 
 // Writes `arquivoZip` holding the one entry `nomeEntrada` (Deflate) with the bytes of
-// `arquivoFbk`. On failure nothing is left at `arquivoZip`; throws ErroParaUsuario.
-void CompactaBackup(const QString& arquivoFbk, const QString& nomeEntrada, const QString& arquivoZip);
-// Extracts the entry named `nomeEntrada` of `arquivoZip` to `destino` (a fixed path). The
-// archive must hold that one entry and nothing else: any other entry (another name, a
-// path, "../"), no entry, or an archive that cannot be read is refused (ErroParaUsuario)
-// and nothing is written.
+// `arquivoFbk`. On failure nothing is left at `arquivoZip`; throws ErroParaUsuario (a full
+// disk named so); with `cancelamento` asked for, stops (ServicoCancelado).
+void CompactaBackup(const QString& arquivoFbk, const QString& nomeEntrada, const QString& arquivoZip,
+                    const TCancelamentoServico* cancelamento = nullptr);
+
+// The one entry of a backup archive, read as a stream. The archive must hold the entry
+// `nomeEntrada` and nothing else: any other entry (another name, a path, "../"), no entry,
+// or an archive that cannot be read is refused (ErroParaUsuario). What the entry expands
+// to is capped at the size the archive claims for it, with a margin: an entry that
+// inflates past it (a zip bomb) is refused at the cap, nothing more read.
+class TEntradaBackup {
+public:
+    TEntradaBackup(const QString& arquivoZip, const QString& nomeEntrada);
+    ~TEntradaBackup();
+    TEntradaBackup(const TEntradaBackup&) = delete;
+    TEntradaBackup& operator=(const TEntradaBackup&) = delete;
+
+    // The uncompressed size the archive claims.
+    qint64 TamanhoDeclarado() const { return m_declarado; }
+    // The most it may expand to.
+    qint64 Limite() const { return m_limite; }
+    // Reads the next bytes (0 at the end); throws ErroParaUsuario on a damaged entry or
+    // past the limit.
+    qint64 Le(char* destino, qint64 maximo);
+
+private:
+    [[noreturn]] void Recusa(const QString& motivo) const;
+    QString m_nomeZip;
+    struct zip* m_zip = nullptr;
+    struct zip_file* m_entrada = nullptr;
+    qint64 m_declarado = 0;
+    qint64 m_limite = 0;
+    qint64 m_lidos = 0;
+};
+
+// Extracts the entry named `nomeEntrada` of `arquivoZip` to `destino` (a fixed path), as
+// TEntradaBackup reads it; on any refusal nothing is written.
 void ExtraiBackup(const QString& arquivoZip, const QString& nomeEntrada, const QString& destino);

@@ -3,6 +3,4 @@
 TdtmPrincipal* dtmPrincipal = nullptr;
 QWidget* frmPrincipal = nullptr;
 QString EstiloTelas;
-int PosicaoTelaX = 0;
-int PosicaoTelaY = 0;
 int TipoCadastroAnimal = -1;

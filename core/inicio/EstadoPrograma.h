@@ -11,6 +11,4 @@ class TdtmPrincipal;
 extern TdtmPrincipal* dtmPrincipal;   // the data module
 extern QWidget* frmPrincipal;         // the main window
 extern QString EstiloTelas;           // the style sheet every screen takes
-extern int PosicaoTelaX;              // where screens open, from the main window's panel
-extern int PosicaoTelaY;
 extern int TipoCadastroAnimal;        // 1 cows, 2 bulls, -1 none

@@ -18,6 +18,8 @@
 #include "core/db/FuncoesBanco.h"
 
 #include <QCollator>
+#include <QHash>
+#include <QSet>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -122,13 +124,47 @@ bool EhArquivoGeral(const QString& nomeArquivo)
     return nomeArquivo.compare(QLatin1String("BOVITRAK_GERAL.FDB"), Qt::CaseInsensitive) == 0;
 }
 
+QStringList ArquivosDaFazenda(const QString& pasta, int codigo)
+{
+    QStringList nomes;
+    for (const QString& nome : ListaArquivos(pasta, QStringLiteral("*.fdb*")))
+        if (CodigoArquivoFazenda(nome) == codigo)
+            nomes << nome;
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+QString TextoFazendaComVariosArquivos(int codigo, const QStringList& nomes)
+{
+    return QStringLiteral("A fazenda %1 tem %2 arquivos na pasta de dados (%3), cujos nomes diferem só nas letras "
+                          "maiúsculas e minúsculas, e não se sabe qual deles é o certo. Nenhum deles foi aberto: "
+                          "guarde em outra pasta (ou renomeie) o que não deve ser usado e abra o programa de novo.")
+        .arg(codigo)
+        .arg(nomes.size())
+        .arg(nomes.join(QStringLiteral(", ")));
+}
+
 QString LocalizaArquivoFazenda(int codigo)
 {
     const QString pasta = QDir::fromNativeSeparators(PastaDados());
-    for (const QString& nome : ListaBancosFazenda())
-        if (CodigoArquivoFazenda(nome) == codigo)
-            return QDir(pasta).filePath(nome);
+    const QStringList nomes = ArquivosDaFazenda(pasta, codigo);
+    if (nomes.size() > 1)
+        throw ErroParaUsuario(TextoFazendaComVariosArquivos(codigo, nomes));
+    if (!nomes.isEmpty())
+        return QDir(pasta).filePath(nomes.constFirst());
     return QDir(pasta).filePath(QStringLiteral("BOVITRAK_%1.FDB").arg(codigo));
+}
+
+void EsqueceConexaoFazendaFechada()
+{
+    if (!ConexaoFazenda || !ConexaoFazenda->Conectado())
+        ConexaoFazenda = nullptr;
+}
+
+QVariant CodigoFazendaGravado(Conexao& conexao)
+{
+    QSqlQuery consulta = conexao.Consulta(QStringLiteral("SELECT FIRST 1 CDFAZENDA FROM FAZENDA"));
+    return consulta.next() ? consulta.value(0) : QVariant();
 }
 
 void AbreConexaoFazenda(Conexao& conexao, const QString& caminho)
@@ -157,6 +193,13 @@ void CarregaFazendas(bool verificaTemplate)
         ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt();
     const QDir pasta(QDir::fromNativeSeparators(PastaDados()));
 
+    // A farm with more than one file is told once, and none of its files is opened.
+    QHash<int, QStringList> arquivosPorCodigo;
+    for (const QString& nome : nomes)
+        if (const int codigo = CodigoArquivoFazenda(nome); codigo >= 0)
+            arquivosPorCodigo[codigo] << nome;
+    QSet<int> avisadas;
+
     Conexao& conexaoFazenda = dtmPrincipal->SQLConnection;
     for (const QString& nome : nomes) {
         const QString caminho = pasta.filePath(nome);
@@ -165,8 +208,16 @@ void CarregaFazendas(bool verificaTemplate)
                 VerificaTemplate(caminho);
             continue;
         }
-        if (CodigoArquivoFazenda(nome) < 0)
+        const int codigoArquivo = CodigoArquivoFazenda(nome);
+        if (codigoArquivo < 0)
             continue;
+        if (arquivosPorCodigo.value(codigoArquivo).size() > 1) {
+            if (!avisadas.contains(codigoArquivo)) {
+                avisadas.insert(codigoArquivo);
+                ExibeAviso(TextoFazendaComVariosArquivos(codigoArquivo, arquivosPorCodigo.value(codigoArquivo)));
+            }
+            continue;
+        }
         std::exception_ptr falhaAbertura;
         try {
             std::unique_ptr<TFazenda> fazenda;

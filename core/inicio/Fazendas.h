@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -20,8 +21,17 @@ int CodigoArquivoFazenda(const QString& nomeArquivo);
 bool EhArquivoTemplate(const QString& nomeArquivo);
 bool EhArquivoGeral(const QString& nomeArquivo);
 
+// The names of the farm's database files in `pasta`: more than one when their names differ
+// only in case (BOVITRAK_1.FDB and bovitrak_1.fdb), which no one can tell apart safely.
+QStringList ArquivosDaFazenda(const QString& pasta, int codigo);
+// What the user is told of a farm with more than one file: which files, that neither is
+// opened, and what to do.
+QString TextoFazendaComVariosArquivos(int codigo, const QStringList& nomes);
+
 // The path of the farm's database file in the data folder, whatever the case of its
-// name; "<data folder>/BOVITRAK_<code>.FDB" when there is none.
+// name; "<data folder>/BOVITRAK_<code>.FDB" when there is none. A farm with more than one
+// file (ArquivosDaFazenda) is refused with ErroParaUsuario: none of them is backed up,
+// restored over or opened.
 QString LocalizaArquivoFazenda(int codigo);
 
 // The farm row of an open database (with its owner's name), its file `caminho`; null
@@ -30,11 +40,18 @@ std::unique_ptr<TFazenda> LeFazendaDe(Conexao& conexao, const QString& caminho);
 
 // Builds ListaFazendas from the farm files of the data folder (nothing when it exists):
 // upgrades the template (unless the caller checks it apart), reads each farm file's
-// FAZENDA row (a file that cannot be read shows MSG57 and is left out) and opens the
+// FAZENDA row (a file that cannot be read shows MSG57 and is left out; a farm with more
+// than one file is told once and left out, none of its files opened) and opens the
 // current farm of the general database on the farm connection, which becomes
 // ConexaoFazenda and the list's active farm. A current farm that cannot be opened (its
 // upgrade refused, a newer program's) is listed, not active, and the reason shown.
 void CarregaFazendas(bool verificaTemplate = true);
+
+// Forgets the farm connection when it is not open (a loading sequence that failed half-way),
+// so that nothing goes on as if a farm were open.
+void EsqueceConexaoFazendaFechada();
+// CDFAZENDA of the first FAZENDA row of a farm database; invalid when the table is empty.
+QVariant CodigoFazendaGravado(Conexao& conexao);
 
 // Closes the farm connection, points it at `caminho` with the installation's user and
 // password and opens it (its after-connect handler upgrades the database).

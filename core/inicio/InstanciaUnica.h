@@ -8,12 +8,16 @@
 class TInstanciaUnica {
 public:
     explicit TInstanciaUnica(const QString& pastaDados);
-    // False when another running program holds the folder.
+    // False when another running program holds the folder, or the lock cannot be written
+    // in it (TextoRecusa tells which).
     bool Adquire();
+    // What the user is told after Adquire answered false.
+    QString TextoRecusa() const;
 
     static QString NomeArquivo() { return QStringLiteral("bovitrak.lock"); }
 
 private:
+    QString m_pasta;
     QLockFile m_trava;
 };
 

@@ -1,6 +1,7 @@
 #include "PreparacaoPastaDados.h"
 
 #include "AquecimentoMotor.h"
+#include "BackupFazenda.h"
 #include "ConfiguracaoInstalacao.h"
 #include "EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -16,6 +17,7 @@
 #include "core/db/TextosPrograma.h"
 #include "core/db/VerificacoesBanco.h"
 #include "ManutencaoBanco.h"
+#include "ArquivosTrabalho.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,33 +29,17 @@
 #include <optional>
 #include <vector>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// Writes what the system still holds of a file (or folder) to the disk.
-void Sincroniza(const QString& caminho, bool pasta = false)
-{
-    const int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        throw ErroArquivo(QStringLiteral("Não foi possível abrir %1").arg(caminho));
-    const int resultado = ::fsync(fd);
-    ::close(fd);
-    if (resultado != 0 && !pasta)
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1 no disco").arg(caminho));
-}
 
 QString NomeDoTipo(TEnumIdentificadorBanco tipo)
 {
     switch (tipo) {
     case eibBancoGeral:
-        return QStringLiteral("O banco geral (configurações e textos do programa)");
+        return QStringLiteral("o banco geral, com as configurações e os textos do programa");
     case eibBancoVazio:
-        return QStringLiteral("O modelo das fazendas novas");
+        return QStringLiteral("o modelo das fazendas novas");
     default:
-        return QStringLiteral("O banco");
+        return QStringLiteral("o banco");
     }
 }
 
@@ -74,6 +60,13 @@ TEstadoBanco LeEstado(Conexao& conexao)
     return {true, q.value(0).toInt()};
 }
 
+QString Maiuscula(QString texto)
+{
+    if (!texto.isEmpty())
+        texto[0] = texto.at(0).toUpper();
+    return texto;
+}
+
 // Renames a damaged database aside and makes it again; the text tells the user so.
 QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                              const QString& senha)
@@ -83,43 +76,39 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
     if (!QFile::rename(caminho, destino))
         throw ErroParaUsuario(QStringLiteral("%1 (%2) está danificado e não pôde ser guardado à parte para ser "
                                              "criado de novo. Verifique as permissões da pasta %3.")
-                                  .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(),
+                                  .arg(Maiuscula(NomeDoTipo(tipo)), QFileInfo(caminho).fileName(),
                                        QFileInfo(caminho).absolutePath()));
     CriaBancoAtomico(caminho, tipo, usuario, senha);
     return QStringLiteral("%1 (%2) estava danificado e foi criado de novo; o arquivo danificado foi "
                           "guardado como %3. Os bancos das fazendas não foram afetados.")
-        .arg(NomeDoTipo(tipo), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName());
+        .arg(Maiuscula(NomeDoTipo(tipo)), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName());
 }
 
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
-// one (local files only) is made again, and `aviso` says so. Returns the version found,
-// the connection open and the transaction of the check still open in `leitura`, for the
+// one (local files only: unreadable as a database, cut short, empty, without its VERSAO
+// table or row) is made again, and `aviso` says so. Returns the version found, the
+// connection open and the transaction of the check still open in `leitura`, for the
 // caller's next reads.
 int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
                     std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
-    try {
-        conexao.Abre();
-    } catch (const ErroBanco& falha) {
-        if (!local || !FalhaDeBancoDanificado(falha.TextoBanco()))
-            throw;
-        conexao.Fecha();
-        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
-        conexao.Abre();
-    }
-    leitura.emplace(conexao);
-    TEstadoBanco estado = LeEstado(conexao);
-    if (!estado.valido && local) {
-        leitura->Confirma();
+    for (bool refeito = false;; refeito = true) {
+        try {
+            conexao.Abre();
+            leitura.emplace(conexao);
+            const TEstadoBanco estado = LeEstado(conexao);
+            if (estado.valido || !local || refeito)
+                return estado.versao;
+        } catch (const ErroBanco& falha) {
+            // A file cut short may open, and fail only at the first page it lacks.
+            if (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+                throw;
+        }
         leitura.reset();
         conexao.Fecha();
         aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
-        conexao.Abre();
-        leitura.emplace(conexao);
-        estado = LeEstado(conexao);
     }
-    return estado.versao;
 }
 
 // The template brought to the current version; the text of what the user should know
@@ -199,12 +188,67 @@ QString LocalizaArquivoDados(const QString& pasta, const QString& nome)
 
 QString SufixoBancoEmCriacao() { return QStringLiteral(".criando"); }
 
+QString ExplicaFalhaAbertura(const Conexao& conexao, const QString& textoBanco, const QString& nomeBanco)
+{
+    const QString arquivo = QDir::toNativeSeparators(conexao.Banco());
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(conexao.Banco()).absolutePath());
+    const QString servidor = conexao.Servidor();
+    const QString configuracao = QDir::toNativeSeparators(ConfiguracaoInstalacao::CaminhoArquivo());
+    const QString texto = textoBanco.trimmed();
+    const auto tem = [&texto](const char* trecho) { return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive); };
+    QString explicacao;
+    if (!servidor.isEmpty() && tem("connection rejected by remote interface")) {
+        explicacao = QStringLiteral("O servidor de banco de dados %1 recusou a conexão ao abrir %2 (%3). Confira se o "
+                                    "servidor é um Firebird 3 que aceita a autenticação e a criptografia deste computador, e "
+                                    "o endereço do servidor (banco/servidor) em %4.")
+                         .arg(servidor, arquivo, nomeBanco, configuracao);
+    } else if (!servidor.isEmpty()
+               && (tem("Unable to complete network request") || tem("Failed to establish a connection")
+                   || tem("Connection refused") || tem("timed out") || tem("timeout") || tem("Error reading data")
+                   || tem("Error writing data") || tem("network"))) {
+        explicacao = QStringLiteral("O servidor de banco de dados %1 não respondeu ao abrir %2 (%3). Confira se ele está "
+                                    "ligado e se este computador o alcança pela rede, e o endereço do servidor "
+                                    "(banco/servidor) em %4.")
+                         .arg(servidor, arquivo, nomeBanco, configuracao);
+    } else if (tem("user name and password are not defined") || tem("Your user name and password")) {
+        explicacao = QStringLiteral("O servidor de banco de dados %1 recusou o usuário \"%2\" ao abrir %3. Confira o "
+                                    "usuário e a senha (banco/usuario, banco/senha) em %4.")
+                         .arg(servidor.isEmpty() ? QStringLiteral("local") : servidor, conexao.Usuario(), arquivo,
+                              configuracao);
+    } else if (tem("no permission") || tem("Permission denied") || tem("read-only") || tem("Read-only")) {
+        explicacao = QStringLiteral("Não há permissão para ler e gravar o arquivo %1 (%2). Dê ao usuário que abre o "
+                                    "programa%3 permissão de leitura e gravação nesse arquivo e na pasta %4.")
+                         .arg(arquivo, nomeBanco,
+                              servidor.isEmpty() ? QString() : QStringLiteral(" e ao servidor de banco de dados %1").arg(servidor),
+                              pasta);
+    } else if (tem("No such file") || tem("not found") || tem("Is a directory")) {
+        explicacao = servidor.isEmpty()
+                         ? QStringLiteral("O arquivo %1 (%2) não pôde ser aberto: ele não existe ou não é um arquivo. "
+                                          "Verifique a pasta %3.")
+                               .arg(arquivo, nomeBanco, pasta)
+                         : QStringLiteral("O arquivo %1 (%2) não foi encontrado no servidor de banco de dados %3. Confira "
+                                          "se ele existe no servidor com esse mesmo caminho.")
+                               .arg(arquivo, nomeBanco, servidor);
+    } else if (tem("lock time-out") || tem("in use") || tem("is in use")) {
+        explicacao = QStringLiteral("O arquivo %1 (%2) está em uso por outro programa. Feche-o e abra o programa de novo.")
+                         .arg(arquivo, nomeBanco);
+    } else {
+        explicacao = QStringLiteral("Não foi possível abrir o arquivo %1 (%2)%3. Verifique se ele existe, se não está "
+                                    "danificado e se o programa pode lê-lo e gravá-lo.")
+                         .arg(arquivo, nomeBanco,
+                              servidor.isEmpty() ? QString() : QStringLiteral(" no servidor de banco de dados %1").arg(servidor));
+    }
+    return texto.isEmpty() ? explicacao : explicacao + QStringLiteral("\nMensagem do banco de dados: ") + texto;
+}
+
 bool FalhaDeBancoDanificado(const QString& textoBanco)
 {
     return textoBanco.contains(QLatin1String("is not a valid database"), Qt::CaseInsensitive)
            || textoBanco.contains(QLatin1String("appears corrupt"), Qt::CaseInsensitive)
            || textoBanco.contains(QLatin1String("wrong page type"), Qt::CaseInsensitive)
-           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive);
+           || textoBanco.contains(QLatin1String("database corrupted"), Qt::CaseInsensitive)
+           // A file cut short, or empty.
+           || textoBanco.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive);
 }
 
 void ConstroiBancoNovo(Conexao& conexao, TEnumIdentificadorBanco tipo)
@@ -273,7 +317,7 @@ bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, cons
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
-    const QString temporario = caminho + SufixoBancoEmCriacao();
+    const QString temporario = ArquivoSubstituto(caminho);
     QFile::remove(temporario);
     try {
         // The bundled databases were built by the same scripts under the default user.
@@ -290,10 +334,7 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
             conexao.Fecha();
         }
         DefineEscritaForcada(temporario, true, usuario, senha);
-        Sincroniza(temporario);
-        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0)
-            throw ErroArquivo(QStringLiteral("Não foi possível criar %1").arg(caminho));
-        Sincroniza(QFileInfo(caminho).absolutePath(), true);
+        SubstituiArquivoAtomico(temporario, caminho);
     } catch (...) {
         QFile::remove(temporario);
         throw;
@@ -305,14 +346,14 @@ void PreparaPastaDados()
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
         throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
+    // What interrupted backups and restores left (the folder is this program's alone).
+    LimpaRestosBackupRestore(pasta);
     // A server installation keeps its databases on the server.
     if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
         return;
 
     // Only one program runs on the folder: what is being built here is left from a crash.
-    const QDir dir(pasta);
-    for (const QString& nome : dir.entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(nome));
+    RemoveSobrasTrabalho(pasta);
 
     const struct {
         Conexao& conexao;
@@ -374,7 +415,13 @@ void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras, std::
     // The start's own thread may have it open already; the checks below run all the same.
     AssumeBancoGeralDoAquecimento(geral);
     QString aviso;
-    const int versao = AbreVerificando(geral, eibBancoGeral, aviso, transacao);
+    int versao = 0;
+    try {
+        versao = AbreVerificando(geral, eibBancoGeral, aviso, transacao);
+    } catch (const ErroBanco& falha) {
+        // Said in Portuguese, naming the file or the server, with what to do.
+        throw ErroParaUsuario(ExplicaFalhaAbertura(geral, falha.Mensagem(), NomeDoTipo(eibBancoGeral)));
+    }
     RecusaVersaoMaisNova(geral, versao);
     if (versao < VersaoAtualBanco) {
         transacao->Confirma();

@@ -41,12 +41,18 @@ QString BancoPronto(TEnumIdentificadorBanco tipo);
 // The suffix of a database being built; such files are removed at the next start.
 QString SufixoBancoEmCriacao();
 
+// What the user is told when the database `nomeBanco` ("o banco geral, ...") of the connection
+// could not be opened, the engine's text `textoBanco` given: in Portuguese, naming the file
+// (and the server), what happened and what to do; the engine's text follows on a line of
+// its own.
+QString ExplicaFalhaAbertura(const Conexao& conexao, const QString& textoBanco, const QString& nomeBanco);
+
 // True for an engine failure that says the file is not a usable database (damaged,
 // truncated, empty): not for a file that is locked, unreadable or of a newer engine.
 bool FalhaDeBancoDanificado(const QString& textoBanco);
 
 // Opens the general database on its connection. A general database that cannot be opened
-// because it is damaged, or has no VERSAO table or row, is renamed aside
+// or read because it is damaged (cut short or empty included), or has no VERSAO table or row, is renamed aside
 // ("<name>.danificado-<date>") and made again, and the user is told; it holds no farm
 // data. A database of a newer program is refused (nothing written). Then it is upgraded
 // and a missing PARAMETRO row is added. `leituras` (when given) runs last, in the same

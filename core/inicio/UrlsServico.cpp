@@ -2,6 +2,7 @@
 
 #include "core/mensagens/Mensagens.h"
 #include "ConfiguracaoInstalacao.h"
+#include "core/db/FuncoesBanco.h"
 
 #include <QUrl>
 
@@ -76,4 +77,14 @@ QString TextoUrlParaRegistro(const QString& url)
     if (!endereco.isValid())
         return QStringLiteral("<endereço inválido>");
     return endereco.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+QString LeHostServicoGravado(Conexao& geral)
+{
+    return ConsultaValor(geral, QStringLiteral("PARAMETRO"), QStringLiteral("HOST")).toString();
+}
+
+void GravaHostServico(Conexao& geral, const QString& host)
+{
+    ExecutaSQL(geral, QStringLiteral("UPDATE PARAMETRO SET HOST = :HOST"), {{QStringLiteral("HOST"), host}});
 }

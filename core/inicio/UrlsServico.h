@@ -41,6 +41,12 @@ const TUrlsServico& UrlsServico();
 // "servicoweb/endereco" (http or https), or "http://127.0.0.1:8080/bovitrak" without one.
 QString HostServicoPadrao();
 
+// The base address recorded in the general database (PARAMETRO.HOST), as it is there.
+class Conexao;
+QString LeHostServicoGravado(Conexao& geral);
+// Records the base address (as typed: an empty one means the default) in the general database.
+void GravaHostServico(Conexao& geral, const QString& host);
+
 // The login address with the user name and the password percent-encoded. It carries
 // credentials: never log it.
 QString MontaUrlLogin(const QString& usuario, const QString& senha);

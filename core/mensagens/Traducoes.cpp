@@ -1,6 +1,7 @@
 #include "Traducoes.h"
 
 #include "core/db/ConexoesAtuais.h"
+#include "core/db/DadosEsquema.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
@@ -61,6 +62,44 @@ bool NaThreadDaInterface()
 QString ChaveDoMapa(const QString& chave)
 {
     return NormalizaIdentificador(chave).toUpper();
+}
+
+std::atomic<bool> g_textosEmbutidos{false};
+
+// The Portuguese texts the program carries, by map key, as a general database made by
+// this program holds them: the texts the versions store (a later version's text wins),
+// then the program's own texts for the keys still without one.
+const QHash<QString, QString>& TextosEmbutidos()
+{
+    static const QHash<QString, QString> textos = [] {
+        QHash<QString, QString> mapa;
+        for (const TMensagemEmbutida& mensagem : MensagensEmbutidasCompletas())
+            mapa.insert(ChaveDoMapa(QString::fromLatin1(mensagem.chave)), QString::fromUtf8(mensagem.texto));
+        for (const TTextoPrograma& texto : TextosProgramaCompletos()) {
+            const QString chave = ChaveDoMapa(texto.chave);
+            if (mapa.value(chave).trimmed().isEmpty())
+                mapa.insert(chave, texto.texto);
+        }
+        return mapa;
+    }();
+    return textos;
+}
+
+// The built-in text of a key (map key), when they are in use and there is one.
+std::optional<QString> TextoEmbutido(const QString& busca)
+{
+    if (!g_textosEmbutidos.load())
+        return std::nullopt;
+    const auto it = TextosEmbutidos().constFind(busca);
+    if (it == TextosEmbutidos().cend() || it->trimmed().isEmpty())
+        return std::nullopt;
+    return *it;
+}
+
+QString ParaExibicao(QString texto)
+{
+    texto.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
+    return texto;
 }
 
 void AgendaRegistro(const QString& chave)
@@ -261,8 +300,11 @@ QString RetornaMensagem(const QString& chave)
     bool conhecida = false;
     {
         QReadLocker trava(&g_travaMapa);
-        if (!g_mapa)
-            return resultado;
+        if (!g_mapa) {
+            // No database read yet (or none could be): the program's own texts.
+            const std::optional<QString> embutido = TextoEmbutido(busca);
+            return embutido ? ParaExibicao(*embutido) : resultado;
+        }
         const auto texto = g_mapa->Texto(idioma, busca);
         conhecida = texto.has_value();
         // Where the current language has no text, the Portuguese one is shown.
@@ -273,10 +315,8 @@ QString RetornaMensagem(const QString& chave)
             if (const auto portugues = g_mapa->Texto(TEnumLinguagem::Portugues, busca);
                 portugues && !portugues->trimmed().isEmpty())
                 mostrado = portugues;
-        if (mostrado) {
-            resultado = *mostrado;
-            resultado.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
-        }
+        if (mostrado)
+            resultado = ParaExibicao(*mostrado);
     }
     if (conhecida)
         return resultado;
@@ -285,6 +325,11 @@ QString RetornaMensagem(const QString& chave)
     else
         AgendaRegistro(chave);
     return resultado;
+}
+
+void HabilitaTextosEmbutidos(bool habilita)
+{
+    g_textosEmbutidos = habilita;
 }
 
 QStringList TextosEmTodosIdiomas(const QString& chave)

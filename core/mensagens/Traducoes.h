@@ -65,8 +65,18 @@ QString NormalizaIdentificador(const QString& chave);
 // does not know is recorded in the general database with an empty text per language
 // (RegistraIdentificador); from a background thread that is queued to the user-interface
 // thread and the key is returned at once. Safe to call from any thread. Before the map
-// is loaded every key comes back unchanged.
+// is loaded every key comes back unchanged, unless the built-in texts are in use
+// (HabilitaTextosEmbutidos): then, with no map yet (or none that could be read), a key
+// shows the Portuguese text the program carries for it. A loaded map holds those texts
+// already (the general database is given them when it opens).
 QString RetornaMensagem(const QString& chave);
+
+// Uses (or not) the Portuguese texts the program carries (those the schema versions and
+// the program store in the general database) while there is no map: every text the
+// program can show is there before any database opens, and when the general database
+// cannot be read. The program turns it on at its start; tests that record the keys shown
+// leave it off.
+void HabilitaTextosEmbutidos(bool habilita);
 
 // The texts of a key in every language that has one (blank texts left out), "#13" turned
 // into a carriage return, each once; empty before the map is loaded. Nothing is recorded.

@@ -132,4 +132,30 @@ void ExcluiLotes(Conexao& conexao, const QList<qint64>& lotes)
     transacao.Confirma();
 }
 
+TConsulta Estacoes() { return {S("SELECT CDESTACAO, NOME FROM ESTACAO ORDER BY UPPER(NOME)"), {}}; }
+
+TConsulta SetoresAtivos()
+{
+    return {S("SELECT CDSETOR, NOME FROM SETOR WHERE COALESCE(ATIVO, 1) = 1 ORDER BY UPPER(NOME)"), {}};
+}
+
+TConsulta LotesDaEstacao(int cdEstacao)
+{
+    return {S("SELECT CDLOTE, NOME FROM LOTE WHERE CDESTACAO = :CDESTACAO ORDER BY UPPER(NOME)"),
+            {{S("CDESTACAO"), cdEstacao}}};
+}
+
+int EstacaoPadrao(Conexao& conexao)
+{
+    QSqlQuery q = conexao.Consulta(S("SELECT FIRST 1 CDESTACAOPADRAO FROM PARAMETRO ORDER BY CDPARAMETRO"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int MaximoFasesPorLote(Conexao& conexao)
+{
+    QSqlQuery q =
+        conexao.Consulta(S("SELECT FIRST 1 COALESCE(MAXIMOIATFSPORLOTE, 0) FROM PARAMETRO ORDER BY CDPARAMETRO"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 } // namespace ListagemLotes

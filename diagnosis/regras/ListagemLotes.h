@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/TConsulta.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -31,5 +33,15 @@ QString ImpedimentoExclusao(Conexao& conexao, const QList<qint64>& lotes);
 // Deletes the batches with their phases and cow rows in one transaction; a failure is
 // rolled back and raised.
 void ExcluiLotes(Conexao& conexao, const QList<qint64>& lotes);
+
+// The lists of the filter (key and NOME): the seasons and the active sectors, by their
+// upper-cased names; the batches of a season, likewise.
+TConsulta Estacoes();
+TConsulta SetoresAtivos();
+TConsulta LotesDaEstacao(int cdEstacao);
+// The farm's default season (CDESTACAOPADRAO of its first PARAMETRO row), 0 when none.
+int EstacaoPadrao(Conexao& conexao);
+// How many phases a batch may have (MAXIMOIATFSPORLOTE of the first PARAMETRO row), 0 when unset.
+int MaximoFasesPorLote(Conexao& conexao);
 
 } // namespace ListagemLotes

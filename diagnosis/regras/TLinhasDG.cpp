@@ -35,3 +35,11 @@ void TLinhasDG::OrdenaPelaInclusao()
     m_colunaOrdenada.reset();
     m_decrescente = false;
 }
+
+int TLinhasDG::Acrescenta(TLinhaDG linha)
+{
+    m_linhas.append(std::move(linha));
+    const int indice = int(m_linhas.size()) - 1;
+    m_ordem.append(indice);
+    return indice;
+}

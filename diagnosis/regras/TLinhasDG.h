@@ -18,6 +18,8 @@ public:
     void Carrega(QList<TLinhaDG> linhas);
 
     int Quantidade() const { return int(m_linhas.size()); }
+    // A row added at the end of the store and of the display order; its index.
+    int Acrescenta(TLinhaDG linha);
     const TLinhaDG& Linha(int indice) const { return m_linhas[indice]; }
     TLinhaDG& Linha(int indice) { return m_linhas[indice]; }
     const QList<TLinhaDG>& Linhas() const { return m_linhas; }

@@ -4,21 +4,24 @@
 #include "core/dataset/DescricaoTabela.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "core/db/ConexoesAtuais.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"
+#include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 
-TfrmPadraoCadastro::TfrmPadraoCadastro(Conexao* conexao, QWidget* parent)
-    : QDialog(parent), m_conexao(conexao ? conexao : &ConexaoFazendaAtual())
+TfrmPadraoCadastro::TfrmPadraoCadastro(Conexao& conexao, QWidget* parent)
+    : QDialog(parent), m_conexao(&conexao)
 {
     cdsEntrada = CriaQueryDataSet(*m_conexao);
     cdsEntrada->AdicionaCampo(QLatin1String(CampoMarcacao), TipoDado::Booleano, 0, NaturezaCampo::Calculado)
@@ -44,6 +47,36 @@ bool TfrmPadraoCadastro::Pergunta(const char* chave)
     return ExibeMensagem(RetornaMensagem(QLatin1String(chave)), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
                          TBotaoMensagem::Nao)
            == TBotaoMensagem::Sim;
+}
+
+QVariant TfrmPadraoCadastro::TextoDoFiltro(const QLineEdit* edit)
+{
+    const QString texto = edit->text();
+    return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto);
+}
+
+QVariant TfrmPadraoCadastro::ChaveDoFiltro(const QComboBox* combo)
+{
+    const QString chave = RetornaChaveCombo(*combo);
+    return chave.isEmpty() ? QVariant() : QVariant(chave);
+}
+
+QVariant TfrmPadraoCadastro::DataDoFiltro(const QDate& data) { return data.isValid() ? QVariant(data) : QVariant(); }
+
+QList<TValorFiltro> TfrmPadraoCadastro::ValoresFiltro() const
+{
+    QList<TValorFiltro> valores;
+    for (const TCampoFiltroTela& campo : m_camposFiltro)
+        valores.append({campo.Campo, campo.Valor ? campo.Valor() : QVariant()});
+    return valores;
+}
+
+void TfrmPadraoCadastro::MontaFiltro(TQueryDataSet& dataSet)
+{
+    const TListagem listagem = Listagem();
+    if (listagem.Selecao.isEmpty())
+        return;
+    dataSet.DefineConsulta(MontaConsultaFiltrada(listagem, ValoresFiltro()));
 }
 
 QVariant TfrmPadraoCadastro::ValorChave(const QString& texto)

@@ -1,26 +1,51 @@
 #pragma once
 
 #include "core/dataset/TQueryDataSet.h"
+#include "core/db/FiltroConsulta.h"
 #include "gui/frames/IInterfacePopupCadastro.h"
 #include "core/dataset/TCheckList.h"
 #include "gui/services/TValidaCampoObrigatorio.h"
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 #include <memory>
 
 class Conexao;
 class ConjuntoDados;
+class QComboBox;
+class QDate;
 class QGroupBox;
+class QLineEdit;
 class QLabel;
 class QTableView;
 class QToolButton;
 class TCabecalhoPadrao;
+
+// A filter field of a register's gb1 and the value its control holds now (ValorFiltroVazio:
+// none this time, and the field filters nothing).
+struct TCampoFiltroTela {
+    TCampoFiltro Campo;
+    std::function<QVariant()> Valor;
+};
 
 // What the complete and the simple register base forms share: the register's data set
 // cdsEntrada (with the check column), its check list, the call mode and the popup
 // contract, and the steps both do alike (opening the data, the changed-listing mark on
 // gb1, the total label, the status bar). Each form builds and lays out its own
 // components; the pointers that both have live here.
+//
+// The listing and its filter are declared, not written: the register gives its listing
+// statement (Listagem(), from its query module) and, once, the filter fields of gb1 with
+// the control each reads (DefineCamposFiltro); MontaFiltro builds the statement with a
+// condition for every field that has a value, each value bound (core/db/FiltroConsulta.h).
+//
+//   DefineCamposFiltro({
+//       {{QStringLiteral("NOME"), TTipoCampoFiltro::TextoSemAcento, TOperadorFiltro::Contem},
+//        [this] { return TextoDoFiltro(edtNomePesq); }},
+//       {{QStringLiteral("CDPRODUTO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
+//        [this] { return ChaveDoFiltro(cbbProdutoPesq); }},
+//   });
 class TfrmPadraoCadastro : public QDialog, public IInterfacePopupCadastro {
     Q_OBJECT
 public:
@@ -56,8 +81,9 @@ public:
     std::unique_ptr<TValidaCampoObrigatorio> ValidaCampoObrigatorio;
 
 protected:
-    // The farm connection when none is given.
-    explicit TfrmPadraoCadastro(Conexao* conexao, QWidget* parent);
+    // Every data set of the register is on `conexao` (ContextoPrograma.h: a screen works on
+    // the connection it is given).
+    explicit TfrmPadraoCadastro(Conexao& conexao, QWidget* parent);
 
     Conexao& ConexaoTela() const { return *m_conexao; }
 
@@ -68,7 +94,15 @@ protected:
     virtual void GuardaRegistro();
     // Unticks every row; opens a closed data set, else posts a pending change; appends.
     virtual void AdicionaRegistro(ConjuntoDados& dataSet);
-    virtual void MontaFiltro(TQueryDataSet& dataSet) { Q_UNUSED(dataSet); }
+    // The register's listing statement; MontaFiltro asks for it every time. None here.
+    virtual TListagem Listagem() const { return {}; }
+    // The filter fields, in the order of their conditions.
+    void DefineCamposFiltro(QList<TCampoFiltroTela> campos) { m_camposFiltro = std::move(campos); }
+    // The fields with the values their controls hold now.
+    QList<TValorFiltro> ValoresFiltro() const;
+    // The command text of the listing (Listagem()) filtered by the fields that have a value,
+    // with the values bound; the parameters set before go.
+    virtual void MontaFiltro(TQueryDataSet& dataSet);
     virtual bool ValidaFiltro(TQueryDataSet& dataSet) { Q_UNUSED(dataSet); return true; }
     virtual void ConfiguraStatusBar();
     virtual QString RetornaCampoChave() = 0;
@@ -100,6 +134,11 @@ protected:
 
     // A button of the forms' bars, its caption under its picture.
     static QToolButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto);
+    // The value of a filter control: the text as typed (null when blank), the selected
+    // item's key (null when none), the date (null when not valid).
+    static QVariant TextoDoFiltro(const QLineEdit* edit);
+    static QVariant ChaveDoFiltro(const QComboBox* combo);
+    static QVariant DataDoFiltro(const QDate& data);
     // A Yes/No question by message key; true for Yes.
     static bool Pergunta(const char* chave);
     // A check list's key as the key field's value (an integer when it reads as one).
@@ -110,4 +149,5 @@ protected:
 
 private:
     Conexao* m_conexao;
+    QList<TCampoFiltroTela> m_camposFiltro;
 };

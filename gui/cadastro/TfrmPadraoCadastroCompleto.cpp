@@ -31,7 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao* conexao, QWidget* parent)
+TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastro(conexao, parent)
 {
 
@@ -215,7 +215,7 @@ void TfrmPadraoCadastroCompleto::Inicializa()
 {
     m_inicializado = true;
     CheckList.SetCampoChave(RetornaCampoChave());
-    ConfiguraEventosGrid(gridListagem, true, &CheckList, QLatin1String(CampoMarcacao));
+    ConfiguraEventosGrid(gridListagem, true, &CheckList, QLatin1String(CampoMarcacao), &ConexaoTela());
 }
 
 void TfrmPadraoCadastroCompleto::showEvent(QShowEvent* evento)
@@ -476,7 +476,7 @@ void TfrmPadraoCadastroCompleto::GerarCSV()
         return;
     }
     const QStringList colunas = ListaColunasCSV();
-    TVisualizadorRelatorioPadraoCompleto visualizador;
+    TVisualizadorRelatorioPadraoCompleto visualizador(ConexaoTela());
     visualizador.BoDestruirFormAoFechar = false;
     visualizador.DefineDBDataSet(cdsEntrada.get());
     visualizador.GerarCsv(windowTitle(), windowTitle(), colunas.isEmpty() ? nullptr : &colunas);

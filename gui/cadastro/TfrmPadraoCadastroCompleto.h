@@ -29,8 +29,7 @@ class TCabecalhoPadrao;
 class TfrmPadraoCadastroCompleto : public TfrmPadraoCadastro {
     Q_OBJECT
 public:
-    // The farm connection when none is given.
-    explicit TfrmPadraoCadastroCompleto(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmPadraoCadastroCompleto(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmPadraoCadastroCompleto() override;
 
     void Acessar(bool abaCadastro);

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe(Conexao* conexao, QWidget* parent)
+TfrmPadraoCadastroCompletoMestreDetalhe::TfrmPadraoCadastroCompletoMestreDetalhe(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastroCompleto(conexao, parent)
 {
     cdsItem = CriaQueryDataSet(ConexaoTela());
@@ -113,7 +113,7 @@ void TfrmPadraoCadastroCompletoMestreDetalhe::showEvent(QShowEvent* evento)
     if (!m_inicializadoDetalhe) {
         m_inicializadoDetalhe = true;
         CheckListItem.SetCampoChave(RetornaCampoChaveDetalhe());
-        ConfiguraEventosGrid(gridDetalhe, true, &CheckListItem, QLatin1String(CampoMarcacao));
+        ConfiguraEventosGrid(gridDetalhe, true, &CheckListItem, QLatin1String(CampoMarcacao), &ConexaoTela());
     }
     TfrmPadraoCadastroCompleto::showEvent(evento);
     AtualizaBotoes(*cdsEntrada);

@@ -14,7 +14,7 @@ class QTableView;
 class TfrmPadraoCadastroCompletoMestreDetalhe : public TfrmPadraoCadastroCompleto {
     Q_OBJECT
 public:
-    explicit TfrmPadraoCadastroCompletoMestreDetalhe(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmPadraoCadastroCompletoMestreDetalhe(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmPadraoCadastroCompletoMestreDetalhe() override;
 
     QGroupBox* gb3 = nullptr;

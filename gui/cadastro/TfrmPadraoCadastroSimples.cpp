@@ -26,7 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao* conexao, QWidget* parent)
+TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao& conexao, QWidget* parent)
     : TfrmPadraoCadastro(conexao, parent)
 {
     // Rows edited in the grid are found by every column they had, not by the key only.
@@ -126,7 +126,7 @@ void TfrmPadraoCadastroSimples::LigaEventos()
             ExibeMensagem(RetornaMensagem(QStringLiteral("MSG170")));
             return;
         }
-        TfrmVisualizadorRelatorio visualizador;
+        TfrmVisualizadorRelatorio visualizador(ConexaoTela());
         visualizador.BoDestruirFormAoFechar = false;
         visualizador.DefineDBDataSet(cdsEntrada.get());
         visualizador.GerarCsv(windowTitle(), windowTitle(), nullptr);
@@ -170,7 +170,7 @@ void TfrmPadraoCadastroSimples::Inicializa()
 {
     m_inicializado = true;
     CheckList.SetCampoChave(RetornaCampoChave());
-    ConfiguraEventosGrid(gridEntrada, true, &CheckList, QLatin1String(CampoMarcacao));
+    ConfiguraEventosGrid(gridEntrada, true, &CheckList, QLatin1String(CampoMarcacao), &ConexaoTela());
 }
 
 void TfrmPadraoCadastroSimples::showEvent(QShowEvent* evento)

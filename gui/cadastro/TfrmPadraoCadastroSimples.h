@@ -25,7 +25,7 @@ class TfrmPadraoCadastroSimples : public TfrmPadraoCadastro {
     Q_OBJECT
 public:
     // The farm connection when none is given.
-    explicit TfrmPadraoCadastroSimples(Conexao* conexao = nullptr, QWidget* parent = nullptr);
+    explicit TfrmPadraoCadastroSimples(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmPadraoCadastroSimples() override;
 
     QTableView* gridEntrada = nullptr;

@@ -50,6 +50,16 @@ void PreencheComboSQL(QComboBox& combo, Conexao& conexao, const QString& comando
     consulta.Fecha();
 }
 
+void PreencheComboSQL(QComboBox& combo, Conexao& conexao, const TConsulta& consulta, const QString& campoChave,
+                      const QString& campoTexto, bool traduz)
+{
+    TQueryDataSet linhas(&conexao);
+    linhas.DefineConsulta(consulta);
+    linhas.Abre();
+    PreencheComboCampos(combo, linhas, campoChave, campoTexto, traduz);
+    linhas.Fecha();
+}
+
 QString RetornaChaveCombo(const QComboBox& combo)
 {
     const int indice = combo.currentIndex();

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Conexao;
+struct TConsulta;
 class ConjuntoDados;
 class QComboBox;
 
@@ -25,6 +26,9 @@ void PreencheComboDataSet(QComboBox& combo, ConjuntoDados& conjunto, const QStri
 // The same from a statement of the program's own (no user text in it) run on the
 // connection for this call.
 void PreencheComboSQL(QComboBox& combo, Conexao& conexao, const QString& comando, const QString& campoChave,
+                      const QString& campoTexto, bool traduz = false);
+// The same from a query module's statement with its bound values.
+void PreencheComboSQL(QComboBox& combo, Conexao& conexao, const TConsulta& consulta, const QString& campoChave,
                       const QString& campoTexto, bool traduz = false);
 
 // The key of the selected item; empty with no items, no selection or an item without key.

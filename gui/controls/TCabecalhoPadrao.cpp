@@ -47,7 +47,7 @@ TCabecalhoPadrao::TCabecalhoPadrao(QWidget* parent) : QFrame(parent)
 
 void TCabecalhoPadrao::ConfiguraStatusBar(const QString& caption, int indiceImagemTela)
 {
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     imgVoltar->SetBitmap(imagens.Bitmap(5, 32, 32));
     if (indiceImagemTela >= 0)
         imgTela->setPixmap(imagens.Bitmap(indiceImagemTela, 16, 16));

@@ -9,10 +9,8 @@
 #include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/db/Conexao.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/TransacaoGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,22 +30,15 @@ QToolButton* CriaBotao(QWidget* pai, const QString& nome, const QString& nomeIma
     imagem = new TImagemBotao(botao);
     imagem->setObjectName(nomeImagem);
     imagem->setGeometry(3, 3, 16, 16);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     imagem->SetBitmap(imagens.Bitmap(indiceImagem, 16, 16));
     imagem->setAttribute(Qt::WA_TransparentForMouseEvents);
     return botao;
 }
 
-// Table and column names reach the statements as identifiers: only plain ones.
-void ChecaIdentificador(const QString& nome)
-{
-    if (!IdentificadorValido(nome))
-        throw ExcecaoSistema(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(nome));
-}
-
 } // namespace
 
-TFrameComboboxEditavel::TFrameComboboxEditavel(QWidget* parent) : Frame(parent)
+TFrameComboboxEditavel::TFrameComboboxEditavel(Conexao& conexao, QWidget* parent) : Frame(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FrameComboboxEditavel"));
     setFixedSize(258, 44);
@@ -96,7 +87,7 @@ void TFrameComboboxEditavel::PreencheParametrosObrigatorios(const QString& campo
     Tabela = nomeTabela;
     NomeGenerator = nomeGenerator;
     const int tamanho = !Tabela.trimmed().isEmpty() && !CampoTexto.trimmed().isEmpty()
-                            ? RetornaTamanhoCampo(ConexaoUsada(), Tabela.trimmed(), CampoTexto.trimmed())
+                            ? RetornaTamanhoCampo(m_conexao, Tabela.trimmed(), CampoTexto.trimmed())
                             : 0;
     edtNovoValor->setMaxLength(tamanho > 0 ? tamanho : 32767);
 }
@@ -132,11 +123,6 @@ void TFrameComboboxEditavel::ModoEdicao(bool edicao)
 bool TFrameComboboxEditavel::EmEdicao() const
 {
     return !edtNovoValor->isHidden();
-}
-
-Conexao& TFrameComboboxEditavel::ConexaoUsada() const
-{
-    return m_conexao ? *m_conexao : ConexaoFazendaAtual();
 }
 
 void TFrameComboboxEditavel::Incluir()
@@ -198,13 +184,10 @@ void TFrameComboboxEditavel::SalvaInclusao(const QString& texto)
 {
     const QString tabela = Tabela.trimmed(), codigo = CampoCodigo.trimmed(), campoTexto = CampoTexto.trimmed();
     for (const QString& nome : {tabela, codigo, campoTexto})
-        ChecaIdentificador(nome);
-    Conexao& conexao = ConexaoUsada();
-    const int novoCodigo = RetornaProximoCodigo(conexao, NomeGenerator.trimmed());
-    TransacaoGuard transacao(conexao);
-    conexao.Executa(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:CODIGO, :TEXTO)").arg(tabela, codigo, campoTexto),
-                    {{QStringLiteral("CODIGO"), novoCodigo}, {QStringLiteral("TEXTO"), texto}});
-    transacao.Confirma();
+        if (!IdentificadorValido(nome))
+            throw ExcecaoSistema(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(nome));
+    const int novoCodigo = RetornaProximoCodigo(m_conexao, NomeGenerator.trimmed());
+    IncluiRegistroCodigoTexto(m_conexao, tabela, codigo, campoTexto, novoCodigo, texto);
     AtualizaComboRegistro(*ComboEditavel, m_conjunto, codigo, campoTexto, TChaveValor{QString::number(novoCodigo), texto},
                           true);
 }
@@ -212,16 +195,14 @@ void TFrameComboboxEditavel::SalvaInclusao(const QString& texto)
 void TFrameComboboxEditavel::SalvaAlteracao(const QString& texto)
 {
     const QString tabela = Tabela.trimmed(), codigo = CampoCodigo.trimmed(), campoTexto = CampoTexto.trimmed();
-    for (const QString& nome : {tabela, codigo, campoTexto})
-        ChecaIdentificador(nome);
     // the row is the selected item's, found by the key the item carries
     const QString chave = RetornaChaveCombo(*ComboEditavel);
-    if (chave.isEmpty())
+    if (chave.isEmpty()) {
+        for (const QString& nome : {tabela, codigo, campoTexto})
+            if (!IdentificadorValido(nome))
+                throw ExcecaoSistema(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(nome));
         throw ExcecaoSistema(QStringLiteral("O item selecionado não tem código."));
-    Conexao& conexao = ConexaoUsada();
-    TransacaoGuard transacao(conexao);
-    conexao.Executa(QStringLiteral("UPDATE %1 SET %2 = :TEXTO WHERE %3 = :CODIGO").arg(tabela, campoTexto, codigo),
-                    {{QStringLiteral("CODIGO"), chave}, {QStringLiteral("TEXTO"), texto}});
-    transacao.Confirma();
+    }
+    AlteraTextoRegistro(m_conexao, tabela, codigo, campoTexto, chave, texto);
     AtualizaComboRegistro(*ComboEditavel, m_conjunto, codigo, campoTexto, TChaveValor{chave, texto}, false);
 }

@@ -21,7 +21,8 @@ class TImagemBotao;
 class TFrameComboboxEditavel : public Frame {
     Q_OBJECT
 public:
-    explicit TFrameComboboxEditavel(QWidget* parent = nullptr);
+    // A row added or renamed is written on `conexao`.
+    explicit TFrameComboboxEditavel(Conexao& conexao, QWidget* parent = nullptr);
 
     QString NomeCampoFrame() const override;
 
@@ -30,7 +31,6 @@ public:
                                         const QString& nomeTabela, const QString& nomeGenerator);
     void DefineConjuntoCombo(ConjuntoDados* conjunto) { m_conjunto = conjunto; }
     // The connection the rows are written on (not owned); null for the farm connection.
-    void DefineConexao(Conexao* conexao) { m_conexao = conexao; }
 
     // The buttons' actions.
     void Incluir();
@@ -63,13 +63,12 @@ public:
 private:
     bool ParametrosCompletos() const;
     void ModoEdicao(bool edicao);
-    Conexao& ConexaoUsada() const;
     // True when an item other than the one at `exceto` shows the text.
     bool TextoJaListado(const QString& texto, int exceto) const;
     void SalvaInclusao(const QString& texto);
     void SalvaAlteracao(const QString& texto);
 
     ConjuntoDados* m_conjunto = nullptr;
-    Conexao* m_conexao = nullptr;
+    Conexao& m_conexao;
     TEnumTipoAcaoCrud m_acao = TEnumTipoAcaoCrud::Nenhuma;
 };

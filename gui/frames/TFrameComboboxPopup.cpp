@@ -14,7 +14,7 @@ namespace {
 
 QPixmap ImagemInclui()
 {
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     return imagens.Bitmap(55, 16, 16);
 }
 

@@ -29,7 +29,7 @@ TFrameEditPopup::TFrameEditPopup(QWidget* parent) : Frame(parent)
     ImgInclui = new TImagemBotao(btnIncluirCombo);
     ImgInclui->setObjectName(QStringLiteral("ImgInclui"));
     ImgInclui->setGeometry(3, 3, 16, 16);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     ImgInclui->SetBitmap(imagens.Bitmap(6, 16, 16));
     ImgInclui->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(btnIncluirCombo, &QToolButton::clicked, this, [this] { Incluir(); });

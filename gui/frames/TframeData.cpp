@@ -22,7 +22,7 @@ constexpr int IndiceImagemCalendario = 40;
 
 QPixmap ImagemCalendario()
 {
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     return imagens.Bitmap(IndiceImagemCalendario, 20, 20);
 }
 

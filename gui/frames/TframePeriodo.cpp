@@ -22,7 +22,7 @@ const QPoint PosicaoPainel(5, 2);
 
 QPixmap ImagemCalendario()
 {
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     return imagens.Bitmap(40, 20, 20);
 }
 

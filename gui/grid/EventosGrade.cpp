@@ -1,8 +1,9 @@
 #include "EventosGrade.h"
+
+#include "core/dominio/ValoresBanco.h"
 #include "gui/services/IFormDisableable.h"
 
 #include "gui/services/AberturaTelas.h"
-#include "core/inicio/EstadoPrograma.h"
 #include "core/dataset/TCheckList.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/dataset/Campo.h"
@@ -18,6 +19,7 @@
 namespace {
 
 const char* const PropriedadeCheckList = "bovitrakCheckList";
+const char* const PropriedadeConexao = "bovitrakConexaoGrade";
 constexpr int GrupoGradesCadastroSimples = 5;
 constexpr int LadoImagemMarcacao = 20;
 
@@ -84,9 +86,11 @@ void DefineColunaMarcacao(QTableView* grade, TCheckList* lista, const QString& c
     }
 }
 
-void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista, const QString& campoMarcacao)
+void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista, const QString& campoMarcacao,
+                          Conexao* conexao)
 {
     grade->setProperty(PropriedadeCheckList, QVariant::fromValue(static_cast<void*>(lista)));
+    grade->setProperty(PropriedadeConexao, QVariant::fromValue(static_cast<void*>(conexao)));
     DefineColunaMarcacao(grade, lista, campoMarcacao);
     grade->setItemDelegate(new DelegadoGrade(grade));
     if (comCabecalho) {
@@ -129,11 +133,8 @@ void OrdenaGrid(QTableView* grade, int coluna, Conexao* conexao)
     if (!modelo || !modelo->Conjunto())
         return;
     CursorEspera cursor;
-    if (!conexao)
-        conexao = ConexaoFazenda;
     const QString ordenacao =
-        conexao ? ConsultaValor(*conexao, QStringLiteral("PARAMETRO"), QStringLiteral("TIPOORDENACAOANIMAL")).toString()
-                : QString();
+        conexao ? RetornaTipoOrdenacaoAnimal(*conexao) : QString();
     const Campo* campo = modelo->CampoDaColuna(coluna);
     ConjuntoDados& conjunto = *modelo->Conjunto();
     if (campo && conjunto.Ativo()) {
@@ -271,7 +272,7 @@ void CabecalhoGrade::ClicaColuna(int coluna)
         m_grade->viewport()->update();
         return;
     }
-    OrdenaGrid(m_grade, coluna);
+    OrdenaGrid(m_grade, coluna, static_cast<Conexao*>(m_grade->property(PropriedadeConexao).value<void*>()));
 }
 
 void CabecalhoGrade::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

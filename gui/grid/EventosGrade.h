@@ -22,8 +22,10 @@ class TCheckList;
 // Sets the grid up. With a check list, `campoMarcacao` names the field of the check
 // column and the list's CampoChave the field whose text keys each row. The grid keeps a
 // reference to the list (not owned), which must outlive it.
+// `conexao` is the screen's, where a sort by the cow number reads how the farm orders numbers
+// (none: the number is sorted as text).
 void ConfiguraEventosGrid(QTableView* grade, bool comCabecalho, TCheckList* lista = nullptr,
-                          const QString& campoMarcacao = {});
+                          const QString& campoMarcacao = {}, Conexao* conexao = nullptr);
 // The check column alone: the field `campoMarcacao` of the grid's model shows and flips
 // the ticks of the list (keyed by its CampoChave). Nothing without a list or a field.
 void DefineColunaMarcacao(QTableView* grade, TCheckList* lista, const QString& campoMarcacao);
@@ -33,7 +35,7 @@ TCheckList* CheckListDoGrid(const QTableView* grade);
 
 // Sorts the grid's data set by the field of the column (OrdenaDataSet); the cow number
 // (NUMEROMATRIZ) by NUMEROORDENADO when the farm orders numbers as numbers (PARAMETRO
-// TIPOORDENACAOANIMAL 'N', read from `conexao`, or the farm connection when none).
+// TIPOORDENACAOANIMAL 'N', read from `conexao`; as text without one).
 void OrdenaGrid(QTableView* grade, int coluna, Conexao* conexao = nullptr);
 // Toggles the data set's order on the field: its ascending index "<field>__IdxA" unless
 // that is the current one, then the descending "<field>__IdxD" (each made on first use).

@@ -4,6 +4,7 @@
 #include "gui/services/AberturaTelas.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/BackupFazenda.h"
+#include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/controls/TCabecalhoPadrao.h"
@@ -16,6 +17,7 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/frames/FormataComponentes.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,16 +73,25 @@ TfrmBackupFazenda::TfrmBackupFazenda(QWidget* parent) : QDialog(parent, Qt::Fram
     btnBackup->setObjectName(QStringLiteral("btnBackup"));
     btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
     btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    for (QPushButton* b : {btnBackup, btnVoltar}) {
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Interrompe o backup em andamento; nada é gravado"));
+    for (QPushButton* b : {btnCancelar, btnBackup, btnVoltar}) {
         b->setMinimumSize(120, 40);
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
+    btnCancelar->hide();
     corpo->addLayout(botoes);
     layout->addLayout(corpo, 1);
 
     connect(btnBackup, &QPushButton::clicked, this, &TfrmBackupFazenda::RealizaBackup);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (m_cancelamento)
+            m_cancelamento->Pede();
+        btnCancelar->setEnabled(false);
+    });
 
     NomeDiretorioBackupTemp = PastaBackupTemp();
     cdsFazenda->DesabilitaControles();
@@ -111,18 +122,53 @@ void TfrmBackupFazenda::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 90);
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnBackup->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
-    for (QPushButton* b : {btnBackup, btnVoltar})
+    btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
+    for (QPushButton* b : {btnBackup, btnVoltar, btnCancelar})
         b->setIconSize(QSize(24, 24));
+}
+
+void TfrmBackupFazenda::DefineEmAndamento(bool emAndamento)
+{
+    m_cancelamento = emAndamento ? std::make_shared<TCancelamentoServico>() : nullptr;
+    for (QWidget* controle : {static_cast<QWidget*>(btnBackup), static_cast<QWidget*>(btnVoltar),
+                              static_cast<QWidget*>(Grid1)})
+        controle->setEnabled(!emAndamento);
+    btnCancelar->setVisible(emAndamento);
+    btnCancelar->setEnabled(emAndamento);
+    if (emAndamento)
+        btnCancelar->setFocus();
+}
+
+void TfrmBackupFazenda::reject()
+{
+    // Not while a backup runs, but when the program ends: the backup is cancelled then.
+    if (m_cancelamento) {
+        if (!EncerramentoSolicitado())
+            return;
+        m_cancelamento->Pede();
+    }
+    QDialog::reject();
+}
+
+void TfrmBackupFazenda::closeEvent(QCloseEvent* evento)
+{
+    if (m_cancelamento && !EncerramentoSolicitado()) {
+        evento->ignore();
+        return;
+    }
+    if (m_cancelamento)
+        m_cancelamento->Pede();
+    QDialog::closeEvent(evento);
 }
 
 void TfrmBackupFazenda::RealizaBackup()
 {
     const QModelIndex atual = Grid1->currentIndex();
-    if (cdsFazenda->Vazio())
+    if (cdsFazenda->Vazio() || m_cancelamento)
         return;
     cdsFazenda->DefineNumeroRegistro(atual.isValid() ? atual.row() + 1 : 1);
     const int numero = cdsFazenda->CampoPorNome(QStringLiteral("numero")).Valor().toString().toInt();
@@ -131,12 +177,15 @@ void TfrmBackupFazenda::RealizaBackup()
     try {
         const QString nome = NomeNovoBackup(numero);
         QString copia;
-        if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG35")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
-                          TBotaoMensagem::Nao)
-            == TBotaoMensagem::Sim) {
+        const TBotaoMensagem resposta = ExibeMensagem(RetornaMensagem(QStringLiteral("MSG35")),
+                                                      TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao);
+        // A question closed by the program's end is no answer: nothing is started.
+        if (EncerramentoSolicitado())
+            return;
+        if (resposta == TBotaoMensagem::Sim) {
             const QString pasta = DialogosEscolha().EscolhePasta(
                 this, QString(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-            if (pasta.isEmpty())
+            if (pasta.isEmpty() || EncerramentoSolicitado())
                 return;
             copia = pasta + u'/' + nome + QStringLiteral(".zip");
         }
@@ -145,14 +194,21 @@ void TfrmBackupFazenda::RealizaBackup()
             BarraProgresso->setRange(0, maximo);
             BarraProgresso->setValue(valor);
             emit progressoAlterado(valor, maximo);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        btnBackup->setEnabled(false);
-        RealizaBackupFazenda(numero, nome, copia, &progresso);
-        btnBackup->setEnabled(true);
+        DefineEmAndamento(true);
+        const std::shared_ptr<TCancelamentoServico> cancelamento = m_cancelamento;
+        try {
+            RealizaBackupFazenda(numero, nome, copia, &progresso, cancelamento);
+        } catch (...) {
+            DefineEmAndamento(false);
+            throw;
+        }
+        DefineEmAndamento(false);
         ExibeMensagem(RetornaMensagem(QStringLiteral("MSG36")));
+    } catch (const ServicoCancelado&) {
+        if (!EncerramentoSolicitado())
+            ExibeMensagem(QStringLiteral("O backup foi cancelado; nenhum arquivo foi gravado."));
     } catch (...) {
-        btnBackup->setEnabled(true);
         TrataExcecaoAtual();
     }
     BarraProgresso->setValue(0);

@@ -5,6 +5,7 @@
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/BackupFazenda.h"
+#include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
@@ -17,6 +18,7 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/frames/FormataComponentes.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -110,17 +112,26 @@ TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent) : QDialog(parent, Qt::
     btnRestaurar->setObjectName(QStringLiteral("btnRestaurar"));
     btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
     btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    for (QPushButton* b : {btnRestaurar, btnVoltar}) {
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Interrompe a restauração em andamento; a fazenda não é alterada"));
+    for (QPushButton* b : {btnCancelar, btnRestaurar, btnVoltar}) {
         b->setMinimumSize(120, 40);
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
+    btnCancelar->hide();
     corpo->addLayout(botoes);
     layout->addLayout(corpo, 1);
 
     connect(CornerButton1, &QPushButton::clicked, this, &TfrmRestaureFazenda::CornerButton1Click);
     connect(btnRestaurar, &QPushButton::clicked, this, &TfrmRestaureFazenda::btnRestaurarClick);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (m_cancelamento)
+            m_cancelamento->Pede();
+        btnCancelar->setEnabled(false);
+    });
     for (QRadioButton* r : {rdbSoBackupAtual, rdbTodosBackups})
         connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
             if (marcado && !edtCaminho->text().isEmpty())
@@ -140,12 +151,13 @@ void TfrmRestaureFazenda::showEvent(QShowEvent* evento)
     PosicionaTela(this);
     FormataComponentes(this);
     PadronizaFontes(this);
-    const TListaImagens& imagens = ImagensSistema ? *ImagensSistema : ListaImagensSistema();
+    const TListaImagens& imagens = ListaImagensSistema();
     StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
     btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
     btnRestaurar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
     CornerButton1->setIcon(QIcon(imagens.Bitmap(97, 32, 32)));
-    for (QPushButton* b : {btnRestaurar, btnVoltar, CornerButton1})
+    btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
+    for (QPushButton* b : {btnRestaurar, btnVoltar, CornerButton1, btnCancelar})
         b->setIconSize(QSize(24, 24));
 }
 
@@ -205,12 +217,14 @@ void TfrmRestaureFazenda::ListaBackups(const QString& pasta)
 
 bool TfrmRestaureFazenda::ConfirmaRestore()
 {
-    if (ExibeMensagem(RetornaMensagem(QStringLiteral("MSG37")), TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao)
-        != TBotaoMensagem::Sim)
+    // A question closed by the program's end is no answer.
+    const TBotaoMensagem resposta = ExibeMensagem(RetornaMensagem(QStringLiteral("MSG37")),
+                                                  TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao);
+    if (resposta != TBotaoMensagem::Sim || EncerramentoSolicitado())
         return false;
     const QString digitado = DialogosEscolha().PedeTexto(this, RetornaMensagem(QStringLiteral("MSG38")),
                                                          RetornaMensagem(QStringLiteral("MSG171")), QString());
-    if (digitado.isEmpty())
+    if (digitado.isEmpty() || EncerramentoSolicitado())
         return false;
     if (QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(digitado) == QLatin1String("SIM"))
         return true;
@@ -220,6 +234,8 @@ bool TfrmRestaureFazenda::ConfirmaRestore()
 
 void TfrmRestaureFazenda::btnRestaurarClick()
 {
+    if (m_cancelamento)
+        return;
     if (cdsArquivos->Vazio()) {
         ExibeMensagem(RetornaMensagem(
             QStringLiteral("Nenhum backup na lista para restaurar. Escolha a pasta dos backups em \"Selecionar pasta\".")));
@@ -227,6 +243,42 @@ void TfrmRestaureFazenda::btnRestaurarClick()
     }
     if (ConfirmaRestore())
         RealizaRestore();
+}
+
+void TfrmRestaureFazenda::DefineEmAndamento(bool emAndamento)
+{
+    m_cancelamento = emAndamento ? std::make_shared<TCancelamentoServico>() : nullptr;
+    for (QWidget* controle :
+         {static_cast<QWidget*>(btnRestaurar), static_cast<QWidget*>(btnVoltar), static_cast<QWidget*>(CornerButton1),
+          static_cast<QWidget*>(gridRestore), static_cast<QWidget*>(rdbSoBackupAtual),
+          static_cast<QWidget*>(rdbTodosBackups)})
+        controle->setEnabled(!emAndamento);
+    btnCancelar->setVisible(emAndamento);
+    btnCancelar->setEnabled(emAndamento);
+    if (emAndamento)
+        btnCancelar->setFocus();
+}
+
+void TfrmRestaureFazenda::reject()
+{
+    // Not while a restore runs, but when the program ends: the restore is cancelled then.
+    if (m_cancelamento) {
+        if (!EncerramentoSolicitado())
+            return;
+        m_cancelamento->Pede();
+    }
+    QDialog::reject();
+}
+
+void TfrmRestaureFazenda::closeEvent(QCloseEvent* evento)
+{
+    if (m_cancelamento && !EncerramentoSolicitado()) {
+        evento->ignore();
+        return;
+    }
+    if (m_cancelamento)
+        m_cancelamento->Pede();
+    QDialog::closeEvent(evento);
 }
 
 void TfrmRestaureFazenda::RealizaRestore()
@@ -238,20 +290,27 @@ void TfrmRestaureFazenda::RealizaRestore()
     progresso.mostra = [this](int valor, int maximo) {
         BarraProgresso->setRange(0, maximo);
         BarraProgresso->setValue(valor);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        emit progressoAlterado(valor, maximo);
     };
-    btnRestaurar->setEnabled(false);
+    DefineEmAndamento(true);
+    const std::shared_ptr<TCancelamentoServico> cancelamento = m_cancelamento;
     try {
-        RealizaRestoreFazenda(arquivo, &progresso);
-        btnRestaurar->setEnabled(true);
+        RealizaRestoreFazenda(arquivo, &progresso, cancelamento);
+        DefineEmAndamento(false);
         ExibeMensagem(RetornaMensagem(QStringLiteral("MSG40")));
+    } catch (const ServicoCancelado&) {
+        DefineEmAndamento(false);
+        if (!EncerramentoSolicitado())
+            ExibeMensagem(QStringLiteral("A restauração foi cancelada; a fazenda não foi alterada."));
     } catch (const AbortoSilencioso&) {
+        DefineEmAndamento(false);
     } catch (const ExcecaoSistema& falha) {
+        DefineEmAndamento(false);
         ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + falha.Mensagem());
     } catch (const std::exception& falha) {
+        DefineEmAndamento(false);
         ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + QString::fromUtf8(falha.what()));
     }
-    btnRestaurar->setEnabled(true);
     BarraProgresso->setValue(0);
     StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
 }

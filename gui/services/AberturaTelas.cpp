@@ -1,6 +1,7 @@
 #include "AberturaTelas.h"
 
 #include "core/inicio/EstadoPrograma.h"
+#include "ContextoPrograma.h"
 #include "RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
 #include "TraducaoTelas.h"
@@ -321,7 +322,7 @@ QWidget* RetornaFormularioDoComponente(QObject* componente)
 void PosicionaTela(QWidget* tela)
 {
     if (tela)
-        tela->move(PosicaoTelaX, PosicaoTelaY);
+        tela->move(ContextoAtual().PosicaoTelas());
 }
 
 QFont FonteVerdana(int tamanho, bool negrito)

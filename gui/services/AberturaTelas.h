@@ -28,9 +28,10 @@ void PreparaFormulario(QWidget* formulario);
 // The window state set back to normal when it is minimised.
 void RestauraFormulario(QWidget* formulario);
 
-// Creates a screen of class T into `referencia` (with the constructor's arguments given,
-// such as its connection) and prepares it; when one exists already it is brought back
-// (into `referencia` when that is empty) and no new one is made. The screen is not shown.
+// Creates a screen of class T into `referencia` and prepares it; when one exists already
+// it is brought back (into `referencia` when that is empty) and no new one is made. The
+// screen is not shown. `argumentos` go to its constructor: the farm connection first
+// (ContextoPrograma.h), then what else it takes.
 template <class T, class... Argumentos>
 T* AbreFormulario(T*& referencia, Argumentos&&... argumentos);
 // The same by class name, for the classes of the screen registry (RegistroTelas.h).
@@ -50,7 +51,7 @@ void FechaFormulario(QWidget* formulario);
 // The window that holds a component (the component itself when it is a window).
 QWidget* RetornaFormularioDoComponente(QObject* componente);
 
-// Moves a screen to the position of the main window's panel (PosicaoTelaX, PosicaoTelaY).
+// Moves a screen to the screens' position: the main window's panel (ContextoPrograma::PosicaoTelas()).
 void PosicionaTela(QWidget* tela);
 
 // The standard fonts: DejaVu Sans stands in for Verdana and Liberation Sans for Arial;

@@ -1,16 +1,12 @@
 #include "FormDefault.h"
 
+#include "ContextoPrograma.h"
+#include "core/dominio/ConsultasFormDefault.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "core/db/ConexoesAtuais.h"
-#include "core/db/Conexao.h"
-#include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/TransacaoGuard.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QWidget>
 
 namespace {
@@ -20,61 +16,26 @@ const QWidget* FormularioDo(const QWidget* controle)
 }
 } // namespace
 
-std::unique_ptr<TFormDefault> CarregaFormDefault(const QWidget* form)
+std::unique_ptr<TFormDefault> CarregaFormDefault(Conexao& conexao, const QWidget* form)
 {
     if (!form)
         return nullptr;
-    Conexao& conexao = ConexaoFazendaAtual();
-    QSqlQuery q = conexao.Consulta(
-        QStringLiteral("SELECT CDFORMDEFAULT, NOMEFORM, CDFAZENDA FROM FORMDEFAULT "
-                       "WHERE UPPER(NOMEFORM) = UPPER(:NOMEFORM) AND CDFAZENDA = :CDFAZENDA "
-                       "ORDER BY CDFORMDEFAULT"),
-        {{QStringLiteral("NOMEFORM"), form->objectName()}, {QStringLiteral("CDFAZENDA"), CodigoFazendaAtiva()}});
-    if (!q.next())
-        return nullptr;
-    auto resultado = std::make_unique<TFormDefault>();
-    resultado->CdFormDefault = q.value(0).toInt();
-    resultado->NomeForm = q.value(1).toString();
-    resultado->CdFazenda = q.value(2).toInt();
-
-    QSqlQuery campos = conexao.Consulta(
-        QStringLiteral("SELECT CDFORMDEFAULTCAMPOS, NOMECAMPO, VALORDEFAULT FROM FORMDEFAULTCAMPOS "
-                       "WHERE CDFORMDEFAULT = :CDFORMDEFAULT ORDER BY CDFORMDEFAULTCAMPOS"),
-        {{QStringLiteral("CDFORMDEFAULT"), resultado->CdFormDefault}});
-    while (campos.next()) {
-        auto campo = std::make_unique<TFormDefaultCampos>();
-        campo->CdFormDefaultCampos = campos.value(0).toInt();
-        campo->NomeCampo = campos.value(1).toString();
-        campo->ValorDefaultCampo = campos.value(2).toString();
-        resultado->Campos().Add(std::move(campo));
-    }
-    return resultado;
+    return ConsultasFormDefault::Carrega(conexao, form->objectName(), CodigoFazendaAtiva());
 }
 
-std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(int cdFormDefault, const QString& nomeCampo)
+std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(Conexao& conexao, int cdFormDefault,
+                                                            const QString& nomeCampo)
 {
-    QSqlQuery q = ConexaoFazendaAtual().Consulta(
-        QStringLiteral("SELECT CDFORMDEFAULTCAMPOS, NOMECAMPO, VALORDEFAULT FROM FORMDEFAULTCAMPOS "
-                       "WHERE CDFORMDEFAULT = :CDFORMDEFAULT AND UPPER(NOMECAMPO) = UPPER(:NOMECAMPO) "
-                       "ORDER BY CDFORMDEFAULTCAMPOS"),
-        {{QStringLiteral("CDFORMDEFAULT"), cdFormDefault}, {QStringLiteral("NOMECAMPO"), nomeCampo}});
-    if (!q.next())
-        return nullptr;
-    auto campo = std::make_unique<TFormDefaultCampos>();
-    campo->CdFormDefaultCampos = q.value(0).toInt();
-    campo->NomeCampo = q.value(1).toString();
-    campo->ValorDefaultCampo = q.value(2).toString();
-    return campo;
+    return ConsultasFormDefault::Campo(conexao, cdFormDefault, nomeCampo);
 }
 
-void GravaFormDefault(const QWidget* controle)
+void GravaFormDefault(Conexao& conexao, const QWidget* controle)
 {
     const QWidget* form = FormularioDo(controle);
     if (!form || form->objectName().isEmpty() || controle->objectName().isEmpty())
         return;
-    Conexao& conexao = ConexaoFazendaAtual();
 
-    std::unique_ptr<TFormDefault> formDefault = CarregaFormDefault(form);
+    std::unique_ptr<TFormDefault> formDefault = CarregaFormDefault(conexao, form);
     if (!formDefault) {
         formDefault = std::make_unique<TFormDefault>();
         formDefault->CdFormDefault = RetornaProximoCodigo(conexao, QStringLiteral("GEN_FORMDEFAULT"));
@@ -83,7 +44,7 @@ void GravaFormDefault(const QWidget* controle)
     }
 
     std::unique_ptr<TFormDefaultCampos> campo =
-        RetornaCampoFormDefault(formDefault->CdFormDefault, controle->objectName());
+        RetornaCampoFormDefault(conexao, formDefault->CdFormDefault, controle->objectName());
     if (!campo) {
         campo = std::make_unique<TFormDefaultCampos>();
         campo->CdFormDefaultCampos = RetornaProximoCodigo(conexao, QStringLiteral("GEN_FORMDEFAULTCAMPOS"));
@@ -98,52 +59,32 @@ void GravaFormDefault(const QWidget* controle)
         campo->ValorDefaultCampo.clear();
 
     formDefault->Campos().Add(std::move(campo));
-    GravaFormDefaultBanco(*formDefault);
+    GravaFormDefaultBanco(conexao, *formDefault);
 }
 
-void GravaFormDefaultBanco(TFormDefault& formDefault)
+void GravaFormDefaultBanco(Conexao& conexao, TFormDefault& formDefault)
 {
-    if (!formDefault.PossuiCampos())
+    ConsultasFormDefault::Grava(conexao, formDefault);
+}
+
+std::unique_ptr<TFormDefault> CarregaFormDefault(const QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    return CarregaFormDefault(ContextoAtual().Fazenda(), form);
+}
+
+void GravaFormDefault(const QWidget* controle)
+{
+    const QWidget* form = FormularioDo(controle);
+    if (!form || form->objectName().isEmpty() || controle->objectName().isEmpty())
         return;
-    Conexao& conexao = ConexaoFazendaAtual();
-    try {
-        TransacaoGuard transacao(conexao);
-        QSqlQuery existe = conexao.Consulta(
-            QStringLiteral("SELECT 1 FROM FORMDEFAULT WHERE CDFORMDEFAULT = :CD"),
-            {{QStringLiteral("CD"), formDefault.CdFormDefault}});
-        if (!existe.next()) {
-            conexao.Executa(QStringLiteral("INSERT INTO FORMDEFAULT (CDFORMDEFAULT, NOMEFORM, CDFAZENDA) "
-                                           "VALUES (:CDFORMDEFAULT, :NOMEFORM, :CDFAZENDA)"),
-                            {{QStringLiteral("CDFORMDEFAULT"), formDefault.CdFormDefault},
-                             {QStringLiteral("NOMEFORM"), formDefault.NomeForm},
-                             {QStringLiteral("CDFAZENDA"), formDefault.CdFazenda}});
-        }
-        TListaCamposDefaultForm& campos = formDefault.Campos();
-        for (int i = 0; i < campos.Count(); ++i) {
-            const TFormDefaultCampos* campo = campos.Item(i);
-            QSqlQuery existeCampo = conexao.Consulta(
-                QStringLiteral("SELECT 1 FROM FORMDEFAULTCAMPOS WHERE CDFORMDEFAULTCAMPOS = :CD"),
-                {{QStringLiteral("CD"), campo->CdFormDefaultCampos}});
-            if (existeCampo.next()) {
-                conexao.Executa(QStringLiteral("UPDATE FORMDEFAULTCAMPOS SET VALORDEFAULT = :VALORDEFAULT "
-                                               "WHERE CDFORMDEFAULTCAMPOS = :CDFORMDEFAULTCAMPOS"),
-                                {{QStringLiteral("VALORDEFAULT"), campo->ValorDefaultCampo},
-                                 {QStringLiteral("CDFORMDEFAULTCAMPOS"), campo->CdFormDefaultCampos}});
-            } else {
-                conexao.Executa(
-                    QStringLiteral("INSERT INTO FORMDEFAULTCAMPOS (CDFORMDEFAULT, CDFORMDEFAULTCAMPOS, NOMECAMPO, "
-                                   "VALORDEFAULT) VALUES (:CDFORMDEFAULT, :CDFORMDEFAULTCAMPOS, :NOMECAMPO, "
-                                   ":VALORDEFAULT)"),
-                    {{QStringLiteral("CDFORMDEFAULT"), formDefault.CdFormDefault},
-                     {QStringLiteral("CDFORMDEFAULTCAMPOS"), campo->CdFormDefaultCampos},
-                     {QStringLiteral("NOMECAMPO"), campo->NomeCampo},
-                     {QStringLiteral("VALORDEFAULT"), campo->ValorDefaultCampo}});
-            }
-        }
-        transacao.Confirma();
-    } catch (const ExcecaoSistema& erro) {
-        throw ExcecaoSistema(erro.Mensagem());
-    }
+    GravaFormDefault(ContextoAtual().Fazenda(), controle);
+}
+
+std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(int cdFormDefault, const QString& nomeCampo)
+{
+    return RetornaCampoFormDefault(ContextoAtual().Fazenda(), cdFormDefault, nomeCampo);
 }
 
 bool ValorDefaultMarcado(const QString& valor)

@@ -22,6 +22,13 @@ QHash<QString, std::function<void()>>& AcoesMenu()
     return tabela;
 }
 
+FabricaTela ComContexto(FabricaTelaSimples fabrica)
+{
+    if (!fabrica)
+        return {};
+    return [fabrica = std::move(fabrica)](ContextoPrograma&) { return fabrica(); };
+}
+
 } // namespace
 
 const QStringList& ClassesTelaPorNome()
@@ -48,10 +55,20 @@ bool RegistraClasseTela(const QString& classe, FabricaTela fabrica)
     return true;
 }
 
+bool RegistraClasseTela(const QString& classe, FabricaTelaSimples fabrica)
+{
+    return RegistraClasseTela(classe, ComContexto(std::move(fabrica)));
+}
+
 void RegistraClasseTelaTeste(const QString& classe, FabricaTela fabrica)
 {
     if (fabrica)
         Classes().insert(classe, std::move(fabrica));
+}
+
+void RegistraClasseTelaTeste(const QString& classe, FabricaTelaSimples fabrica)
+{
+    RegistraClasseTelaTeste(classe, ComContexto(std::move(fabrica)));
 }
 
 bool ClasseTelaRegistrada(const QString& classe) { return Classes().contains(classe); }
@@ -59,7 +76,7 @@ bool ClasseTelaRegistrada(const QString& classe) { return Classes().contains(cla
 QWidget* CriaTelaPorNome(const QString& classe)
 {
     const auto it = Classes().constFind(classe);
-    return it == Classes().constEnd() ? nullptr : it.value()();
+    return it == Classes().constEnd() ? nullptr : it.value()(ContextoAtual());
 }
 
 void RemoveRegistroClassesTela() { Classes().clear(); }
@@ -68,6 +85,11 @@ void RegistraTelaMenu(const QString& classe, FabricaTela fabrica)
 {
     if (fabrica)
         TelasMenu().insert(classe, std::move(fabrica));
+}
+
+void RegistraTelaMenu(const QString& classe, FabricaTelaSimples fabrica)
+{
+    RegistraTelaMenu(classe, ComContexto(std::move(fabrica)));
 }
 
 void RegistraAcaoMenu(const QString& nome, std::function<void()> acao)
@@ -84,7 +106,7 @@ QWidget* CriaTelaMenu(const QString& classe)
 {
     const auto it = TelasMenu().constFind(classe);
     if (it != TelasMenu().constEnd())
-        return it.value()();
+        return it.value()(ContextoAtual());
     return CriaTelaPorNome(classe);
 }
 

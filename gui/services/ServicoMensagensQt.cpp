@@ -105,7 +105,6 @@ TEnumOpcoesBotaoCustomizado ServicoMensagensQt::ExibeMensagemBotoes(const QStrin
                                                                     const QStringList& titulos)
 {
     TfrmMensagens formulario;
-    frmMensagens = &formulario;
     formulario.lblMensagem->setText(TextoParaExibicao(texto));
     qsizetype proximoTitulo = 0;
     for (int ordinal = 0; ordinal <= 7; ++ordinal) {
@@ -114,8 +113,5 @@ TEnumOpcoesBotaoCustomizado ServicoMensagensQt::ExibeMensagemBotoes(const QStrin
             continue;
         formulario.AddButton(opcao, titulos.value(proximoTitulo++));
     }
-    formulario.exec();
-    const TEnumOpcoesBotaoCustomizado resposta = formulario.BotaoSelecionado;
-    frmMensagens = nullptr;
-    return resposta;
+    return formulario.Exibe();
 }

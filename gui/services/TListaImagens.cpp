@@ -1,5 +1,7 @@
 #include "TListaImagens.h"
 
+#include "ContextoPrograma.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,7 +21,6 @@ void InicializaRecursosInterface()
     Q_INIT_RESOURCE(interface);
 }
 
-TListaImagens* ImagensSistema = nullptr;
 
 namespace {
 
@@ -617,11 +618,7 @@ void TListaFundo::PreparaEmSegundoPlano(int indice, const QSize& tamanho)
     m_preparo = std::async(std::launch::async, [indice, tamanho] { return CenaAnimais(indice, tamanho); });
 }
 
-TListaImagens& ListaImagensSistema()
-{
-    static TListaImagens lista;
-    return lista;
-}
+TListaImagens& ListaImagensSistema() { return ContextoAtual().Imagens(); }
 
 QString CarregaEstiloTelas()
 {

@@ -59,10 +59,9 @@ private:
     mutable std::future<QImage> m_preparo;
 };
 
-// The image list every screen reads (the main window's); created on first use.
+// The image list every screen reads: the program context's (ContextoAtual().Imagens(), the
+// main window's once its loading sequence published it).
 TListaImagens& ListaImagensSistema();
-// Null until the loading sequence publishes the main window's list.
-extern TListaImagens* ImagensSistema;
 
 // The program's style sheet, from the interface resource.
 QString CarregaEstiloTelas();

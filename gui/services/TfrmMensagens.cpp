@@ -6,7 +6,23 @@
 #include <QPushButton>
 #include <QScreen>
 
-TfrmMensagens* frmMensagens = nullptr;
+namespace {
+TfrmMensagens* g_emExibicao = nullptr;
+} // namespace
+
+TfrmMensagens* TfrmMensagens::EmExibicao() { return g_emExibicao; }
+
+TEnumOpcoesBotaoCustomizado TfrmMensagens::Exibe()
+{
+    TfrmMensagens* anterior = g_emExibicao;
+    g_emExibicao = this;
+    struct Restaura {
+        TfrmMensagens* anterior;
+        ~Restaura() { g_emExibicao = anterior; }
+    } restaura{anterior};
+    exec();
+    return BotaoSelecionado;
+}
 
 namespace {
 

@@ -23,6 +23,12 @@ public:
     QList<QPushButton*> ListBotoes;
     TEnumOpcoesBotaoCustomizado BotaoSelecionado = obcNenhum;
 
+    // Shows the box modally and answers the button chosen (obcNenhum after Escape); it is
+    // EmExibicao() meanwhile.
+    TEnumOpcoesBotaoCustomizado Exibe();
+    // The box being shown by Exibe (ExibeMensagemBotoes), null otherwise.
+    static TfrmMensagens* EmExibicao();
+
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -31,6 +37,3 @@ protected:
 private:
     void BotaoClick();
 };
-
-// The box being shown by ExibeMensagemBotoes, null otherwise.
-extern TfrmMensagens* frmMensagens;

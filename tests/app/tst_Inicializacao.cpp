@@ -11,6 +11,7 @@
 #include "core/db/VerificacoesBanco.h"
 #include "core/db/DadosEsquema.h"
 #include "core/inicio/AquecimentoMotor.h"
+#include "core/inicio/BackupFazenda.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QDialog>
@@ -20,8 +21,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -80,6 +85,22 @@ bool Estraga(const PastaDadosTemporaria& pasta, const QString& nome, char byte =
 {
     QFile arquivo(pasta.Arquivo(nome));
     return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(QByteArray(16384, byte)) == 16384;
+}
+
+// Cuts a file of the data folder short: to nothing, or to half its size.
+bool Trunca(const PastaDadosTemporaria& pasta, const QString& nome, bool vazio)
+{
+    QFile arquivo(pasta.Arquivo(nome));
+    return arquivo.resize(vazio ? 0 : arquivo.size() / 2);
+}
+
+// Damages a file of the data folder as `estrago` says: "lixo" (bytes that are no
+// database), "truncado" (half of it gone) or "vazio" (zero bytes).
+bool Danifica(const PastaDadosTemporaria& pasta, const QString& nome, const QString& estrago)
+{
+    if (estrago == QLatin1String("truncado") || estrago == QLatin1String("vazio"))
+        return Trunca(pasta, nome, estrago == QLatin1String("vazio"));
+    return Estraga(pasta, nome, '\0');
 }
 
 // The window's first showing and what it starts at once: the checks of the template and
@@ -408,15 +429,23 @@ private slots:
         QCOMPARE(TipoCadastroAnimal, -1);
     }
 
-    // A damaged template is made again and never hides the farms: the current farm is
-    // listed and opened as usual.
+    // A damaged template (bytes that are no database, cut short, empty) is made again and
+    // never hides the farms: the current farm is listed and opened as usual.
+    void templateDanificadoNaoEscondeFazendas_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::newRow("lixo") << "lixo";
+        QTest::newRow("truncado") << "truncado";
+        QTest::newRow("vazio") << "vazio";
+    }
     void templateDanificadoNaoEscondeFazendas()
     {
+        QFETCH(QString, estrago);
         InstalacaoTelasTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
         instalacao.Prepara(12);
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
-        QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK.FDB")));
+        QVERIFY(Danifica(instalacao.pasta, QStringLiteral("BOVITRAK.FDB"), estrago));
 
         TfrmPrincipal janela(0);
         QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
@@ -544,6 +573,8 @@ private slots:
             const char* sufixo = aquecido ? " (aberto antes pelo aquecimento)" : "";
             QTest::addRow("sem linha em VERSAO%s", sufixo) << "DELETE FROM VERSAO" << true << aquecido;
             QTest::addRow("arquivo estragado%s", sufixo) << "lixo" << true << aquecido;
+            QTest::addRow("arquivo truncado%s", sufixo) << "truncado" << true << aquecido;
+            QTest::addRow("arquivo vazio%s", sufixo) << "vazio" << true << aquecido;
             QTest::addRow("sem linha em PARAMETRO%s", sufixo) << "DELETE FROM PARAMETRO" << false << aquecido;
             QTest::addRow("nome em minúsculas%s", sufixo) << "minusculas" << false << aquecido;
             QTest::addRow("sem um texto do programa%s", sufixo) << "texto" << false << aquecido;
@@ -567,8 +598,8 @@ private slots:
                 faltando = texto;
                 break;
             }
-        if (estrago == QLatin1String("lixo")) {
-            QVERIFY(Estraga(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), '\0'));
+        if (estrago == QLatin1String("lixo") || estrago == QLatin1String("truncado") || estrago == QLatin1String("vazio")) {
+            QVERIFY(Danifica(instalacao.pasta, QStringLiteral("BOVITRAK_GERAL.FDB"), estrago));
         } else if (estrago == QLatin1String("minusculas")) {
             QVERIFY(QFile::rename(geral, instalacao.pasta.Arquivo(QStringLiteral("bovitrak_geral.fdb"))));
         } else if (estrago == QLatin1String("texto")) {
@@ -675,6 +706,141 @@ private slots:
                                QStringLiteral("CDCENTRALBASE"))
                      .toInt(),
                  13);
+        QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // A general database that cannot be read (a folder in its place, no permission, a server
+    // that drops the connection) ends the start with a message in Portuguese that names the
+    // file or the server and says what to do: never a bare message key, as the program shows
+    // its texts before any database opens.
+    void bancoGeralIlegivelSemChaves_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("pasta no lugar do arquivo") << "pasta";
+        QTest::newRow("sem permissão de leitura") << "permissao";
+        QTest::newRow("servidor que derruba a conexão") << "servidor";
+    }
+    void bancoGeralIlegivelSemChaves()
+    {
+        QFETCH(QString, caso);
+        if (caso == QLatin1String("permissao") && ::geteuid() == 0)
+            QSKIP("root reads a file without read permission");
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        HabilitaTextosEmbutidos(true);
+        struct Desliga {
+            ~Desliga() { HabilitaTextosEmbutidos(false); }
+        } desliga;
+        instalacao.Prepara(1);
+        instalacao.CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        QTcpServer derruba;
+        if (caso == QLatin1String("pasta")) {
+            QVERIFY(QFile::remove(geral));
+            QVERIFY(QDir().mkdir(geral));
+        } else if (caso == QLatin1String("permissao")) {
+            QVERIFY(QFile::setPermissions(geral, QFileDevice::Permissions()));
+        } else {
+            // Accepts and closes every connection at once.
+            QVERIFY(derruba.listen(QHostAddress::LocalHost));
+            connect(&derruba, &QTcpServer::newConnection, &derruba, [&derruba] {
+                while (QTcpSocket* socket = derruba.nextPendingConnection()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+            ConfiguracaoInstalacao::Grava(QStringLiteral("banco/servidor"),
+                                          QStringLiteral("127.0.0.1/%1").arg(derruba.serverPort()));
+            ConfiguracaoInstalacao::Grava(QStringLiteral("banco/tempolimiteconexao"), 3);
+            instalacao.dtm->DataModuleCreate();
+        }
+        std::optional<TfrmPrincipal> janela;
+        // The server's refusals come while the event loop takes the connections.
+        QTimer::singleShot(0, [&] { janela.emplace(0); });
+        QTRY_VERIFY_WITH_TIMEOUT(janela.has_value(), 60000);
+        QFile::setPermissions(geral, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!janela->CarregouSemFalha());
+        const QStringList textos = mensagens.Textos();
+        QVERIFY(!textos.isEmpty());
+        static const QRegularExpression chave(QStringLiteral("\\bMSG\\d+\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& texto : textos)
+            QVERIFY2(!chave.match(texto).hasMatch(), qPrintable(texto));
+        const QString aviso = mensagens.Avisos().join(u'\n');
+        const QString nome = caso == QLatin1String("servidor") ? QStringLiteral("127.0.0.1/%1").arg(derruba.serverPort())
+                                                                : QStringLiteral("BOVITRAK_GERAL.FDB");
+        QVERIFY2(aviso.contains(nome), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("Confira")) || aviso.contains(QStringLiteral("Verifique"))
+                     || aviso.contains(QStringLiteral("Dê ao usuário")),
+                 qPrintable(aviso));
+        QVERIFY2(janela->FalhaCarga().contains(QStringLiteral("BOVITRAK_GERAL.FDB")), qPrintable(janela->FalhaCarga()));
+    }
+
+    // Two files of one farm whose names differ only in case: the start says which, opens
+    // and lists neither (whichever the folder lists first), with or without the start's own
+    // thread; backup and restore of that farm are refused, both files kept. Once one of them
+    // is put away the farm opens again.
+    void fazendaComDoisArquivosNaoAbre_data()
+    {
+        QTest::addColumn<bool>("aquecido");
+        QTest::newRow("sem aquecimento") << false;
+        QTest::newRow("aberto antes pelo aquecimento") << true;
+    }
+    void fazendaComDoisArquivosNaoAbre()
+    {
+        QFETCH(bool, aquecido);
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(1);
+        instalacao.CriaFazenda(1, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        instalacao.CriaFazenda(2, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
+        const QString maiusculo = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB"));
+        const QString minusculo = instalacao.pasta.Arquivo(QStringLiteral("bovitrak_1.fdb"));
+        QVERIFY(QFile::copy(maiusculo, minusculo));
+        {
+            auto outra = instalacao.pasta.AbreBanco(QStringLiteral("bovitrak_1.fdb"));
+            ExecutaSQL(*outra, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista (outra)'"));
+        }
+        const auto conteudo = [](const QString& caminho) {
+            QFile f(caminho);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antesMaiusculo = conteudo(maiusculo), antesMinusculo = conteudo(minusculo);
+        {
+            std::optional<TAquecimentoMotor> aquecimento;
+            if (aquecido) {
+                aquecimento.emplace(instalacao.pasta.Caminho());
+                AguardaAquecimentoMotor();
+            }
+            TfrmPrincipal janela(0);
+            if (aquecimento)
+                aquecimento->Libera();
+            QCOMPARE(Nomes(*ListaFazendas), QStringList{"Santa Rita"});
+            QVERIFY(!ConexaoFazenda);
+            QVERIFY(!ListaFazendas->FazendaAtiva());
+            QCOMPARE(mensagens.Avisos().size(), 1);
+            const QString aviso = mensagens.Avisos().constFirst();
+            QVERIFY2(aviso.contains(QLatin1String("BOVITRAK_1.FDB")) && aviso.contains(QLatin1String("bovitrak_1.fdb")),
+                     qPrintable(aviso));
+            try {
+                RealizaBackupFazenda(1, QStringLiteral("BOVITRAK_1_0101240000"), {}, nullptr);
+                QFAIL("backed up a farm of two files");
+            } catch (const ErroParaUsuario& falha) {
+                QCOMPARE(falha.Mensagem(), aviso);
+            }
+            QVERIFY_THROWS_EXCEPTION(ErroParaUsuario,
+                                     RealizaRestoreFazenda(PastaBackup() + QStringLiteral("/BOVITRAK_1_0101240000.zip"), nullptr));
+            QVERIFY(QDir(PastaBackup()).entryList(QDir::Files).isEmpty());
+        }
+        DescartaListaFazendas();
+        QVERIFY(conteudo(maiusculo) == antesMaiusculo);
+        QVERIFY(conteudo(minusculo) == antesMinusculo);
+
+        QVERIFY(QFile::rename(minusculo, instalacao.pasta.Arquivo(QStringLiteral("guardado.bak"))));
+        mensagens.Limpa();
+        TfrmPrincipal janela(0);
+        QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+        QCOMPARE(Nomes(*ListaFazendas), (QStringList{"Boa Vista", "Santa Rita"}));
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 

@@ -10,9 +10,17 @@
 #include "gui/controls/TImagemBotao.h"
 #include "gui/services/AberturaTelas.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
+#include "websync/TfrmSincronizarDadosWeb.h"
+#include "websync/regras/TSincronizacaoWeb.h"
+#include "support/ScriptDoBanco.h"
+#include "core/inicio/Diretorios.h"
+#include "core/inicio/ManutencaoBanco.h"
+#include "gui/controls/TComboBoxDigitavel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -100,6 +108,82 @@ private slots:
             QVERIFY2(imagem->isEnabled(), nome);
             QVERIFY2(qFuzzyCompare(OpacidadeDe(imagem), 1.0), nome);
         }
+    }
+
+    // A new installation gets its first farm from the web: the login opens by itself, the
+    // user logs in and exchanges the farm, the farm's database is built from the web's
+    // script, and the main window, once the login closes, lists the farm, makes it current
+    // with its change-log triggers, and the report logo is in place.
+    void primeiraFazendaPelaSincronizacao()
+    {
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        TServicoWebSimulado web;
+        QVERIFY(web.Inicia());
+        TSincronizacaoWeb::DefineIntervaloConsultaTeste(20);
+        instalacao.Prepara(0);
+        {
+            auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            ExecutaSQL(*geral, QStringLiteral("UPDATE PARAMETRO SET HOST = :H"), {{QStringLiteral("H"), web.Endereco()}});
+        }
+        // The farm as the web holds it.
+        PastaDadosTemporaria naWeb;
+        {
+            auto fazenda = BancosTeste::CriaBanco(naWeb, eibBancoFazenda, VersaoAtualBanco, QStringLiteral("BOVITRAK_5.FDB"));
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO PESSOA (CDPESSOA, NOME, CDCONTRATANTE) VALUES (1, 'Ana', 1)"));
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE FAZENDA SET CDFAZENDA = 5, NOME = 'Paraíso', CDPROPRIETARIO = 1"));
+            ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARAMETRO SET CDFAZENDA = 5"));
+            web.script = TextoScript(ScriptDoBanco(*fazenda));
+        }
+        web.fazendas = {{5, QStringLiteral("Paraíso"), 1, QStringLiteral("Ana")}};
+        RegistraTelasDoPrograma();
+        TfrmPrincipal janela(0);
+
+        int sincronizacoes = 0;
+        QTimer roteiro;
+        roteiro.setInterval(20);
+        QObject::connect(&roteiro, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* tela = qobject_cast<TfrmSincronizarDadosWeb*>(w); tela && tela->isVisible() && !sincronizacoes) {
+                    ++sincronizacoes;
+                    QTRY_VERIFY(tela->XMLRetorno().has_value());
+                    tela->cbFazenda->setFocus();
+                    QTest::keyClicks(tela->cbFazenda, QStringLiteral("Para"));
+                    mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+                    QTest::mouseClick(tela->btnSincronizar, Qt::LeftButton);
+                    QTRY_VERIFY_WITH_TIMEOUT(!tela->Sincronizacao()->Sincronizando(), 60000);
+                    QTest::mouseClick(tela->btnVoltar, Qt::LeftButton);
+                    return;
+                }
+                if (auto* login = qobject_cast<TfrmLoginSincronizacaoWeb*>(w);
+                    login && login->isVisible() && !login->Entrando() && !sincronizacoes
+                    && login->findChild<QLineEdit*>("edtUsuario")->text().isEmpty()) {
+                    QTest::keyClicks(login->findChild<QLineEdit*>("edtUsuario"), QStringLiteral("ana@fazenda.com.br"));
+                    QTest::keyClicks(login->findChild<QLineEdit*>("edtSenha"), QStringLiteral("segredo"));
+                    QTest::mouseClick(login->findChild<QPushButton*>("btnEntrar"), Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        roteiro.start();
+        janela.show();
+        QTRY_COMPARE_WITH_TIMEOUT(janela.lblFazenda->text(), QStringLiteral("Paraíso (Ana)"), 90000);
+        roteiro.stop();
+        TSincronizacaoWeb::DefineIntervaloConsultaTeste(0);
+
+        QCOMPARE(sincronizacoes, 1);
+        QVERIFY(mensagens.Textos().contains(RetornaMensagem(QStringLiteral("MSG149"))));
+        QVERIFY(MenuHabilitado(janela));
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(ListaFazendas->FazendaAtiva()->cdfazenda(), 5);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(QFileInfo(ConexaoFazenda->Banco()).fileName().toUpper(), QStringLiteral("BOVITRAK_5.FDB"));
+        QVERIFY(TriggersLogAtuais(*ConexaoFazenda));
+        QCOMPARE(ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt(), 5);
+        QVERIFY(QFileInfo::exists(QDir(RetornaDiretorioImagens()).filePath(QStringLiteral("logo_relatorio_5.jpg"))));
+        QCOMPARE(web.DaAcao(QStringLiteral("alteraSituacao")).size(), 1);
+        QCOMPARE(web.DaAcao(QStringLiteral("alteraSituacao")).constFirst().Parametro(QStringLiteral("situacaoSincronizacao")),
+                 QStringLiteral("CONCLUIDA"));
     }
 
     void imagemSincronizacaoAbreOLogin()

@@ -36,6 +36,7 @@ public:
         QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
     }
     QString Bin() const { return m_dir.filePath(QStringLiteral("bin")); }
+    QString Configuracao() const { return m_dir.filePath(QStringLiteral("instalacao.ini")); }
     QString Dados() const { return m_dir.filePath(QStringLiteral("dados")); }
     QString Arquivo(const QString& nome) const { return QDir(Dados()).filePath(nome); }
 
@@ -226,6 +227,52 @@ private slots:
             const QStringList restos =
                 QDir(pasta.Dados()).entryList({u'*' + SufixoBancoEmCriacao(), QStringLiteral("*.danificado-*")});
             QVERIFY2(restos.isEmpty(), qPrintable(nome + u' ' + restos.join(u' ')));
+        }
+    }
+
+    // The boxes shown before the main window exists (a settings file that cannot be used,
+    // the program already open) close on SIGTERM and SIGINT like every other screen: the
+    // program ends at once, with status 0, instead of being killed by the signal.
+    void caixasIniciaisFechamComSinal_data()
+    {
+        QTest::addColumn<bool>("configuracao");
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("configuração inutilizável, SIGTERM") << true << int(SIGTERM);
+        QTest::newRow("configuração inutilizável, SIGINT") << true << int(SIGINT);
+        QTest::newRow("programa já aberto, SIGTERM") << false << int(SIGTERM);
+        QTest::newRow("programa já aberto, SIGINT") << false << int(SIGINT);
+    }
+    void caixasIniciaisFechamComSinal()
+    {
+        QFETCH(bool, configuracao);
+        QFETCH(int, sinal);
+        InstalacaoProcesso instalacao;
+        std::unique_ptr<QProcess> primeiro;
+        if (configuracao) {
+            QFile arquivo(instalacao.Configuracao());
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write("[bancos]\nservidor=servidor.fazenda\n");
+        } else {
+            primeiro = instalacao.Inicia();
+            QVERIFY(primeiro->waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(instalacao.Arquivo(TInstanciaUnica::NomeArquivo())), 20000);
+        }
+        auto processo = instalacao.Inicia();
+        QVERIFY(processo->waitForStarted());
+        // The box is up well within this (the refusal comes before any database opens).
+        QTest::qWait(3000);
+        QCOMPARE(processo->state(), QProcess::Running);
+        ::kill(pid_t(processo->processId()), sinal);
+        QElapsedTimer relogio;
+        relogio.start();
+        QVERIFY(Terminou(*processo, 15000));
+        QCOMPARE(processo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(processo->exitCode(), 0);
+        // Closed by the signal, not by the watcher that gives up after ten seconds.
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+        if (primeiro) {
+            primeiro->kill();
+            QVERIFY(Terminou(*primeiro, 30000));
         }
     }
 

@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, maximo);
         QFETCH(QString, mensagem);
         const int gestacaoAntes = Parametro("DURACAOGESTACAO").toInt();
-        TfrmConfiguracoes tela;
+        TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
         tela.show();
         PreencheValido(tela);
         if (campo.startsWith("par")) {
@@ -138,7 +138,7 @@ private slots:
     void gravaEReabre()
     {
         {
-            TfrmConfiguracoes tela;
+            TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
             tela.show();
             Digita(tela.limites[0].minimo, "2");
             Digita(tela.limites[0].maximo, "9");
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(Parametro("MAXIMOIATFSPORLOTE").toInt(), 4);
         QCOMPARE(Parametro("TIPOORDENACAOANIMAL").toString(), QStringLiteral("A"));
         QCOMPARE(Parametro("INDESCONSIDERAR").toInt(), 1);
-        TfrmConfiguracoes outra;
+        TfrmConfiguracoes outra(*ConexaoFazenda, ConexaoGeral);
         outra.show();
         QCOMPARE(outra.edtDuracaoGestacao->text(), QStringLiteral("290"));
         QVERIFY(outra.rdbAlfaNumerica->isChecked());
@@ -167,7 +167,7 @@ private slots:
 
     void cancelaDevolveOsValores()
     {
-        TfrmConfiguracoes tela;
+        TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
         tela.show();
         QVERIFY(!tela.btnCancelar->isEnabled());
         Digita(tela.edtDuracaoGestacao, "300");
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, controle);
         QFETCH(bool, comEscolha);
         QFETCH(bool, avanca);
-        TfrmConfiguracoes tela;
+        TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
         tela.show();
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -236,7 +236,7 @@ private slots:
     }
     void enderecoWeb()
     {
-        TfrmConfiguracoes tela;
+        TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
         tela.show();
         QVERIFY(tela.lbIdVersao->text().contains("Versão do banco: 40"));
         QTest::mouseDClick(tela.lbIdVersao, Qt::LeftButton);
@@ -252,7 +252,7 @@ private slots:
     {
         const QString anterior = PortaSerial->DeviceName();
         {
-            TfrmConfiguracoes tela;
+            TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
             tela.show();
             tela.cbbPortasCOM->setCurrentIndex(-1);
             tela.btnTesteBluetooth->click();
@@ -274,7 +274,7 @@ private slots:
         // The port's settings dialog, confirmed and then cancelled away.
         {
             const int velocidade = PortaSerial->BaudRate();
-            TfrmConfiguracoes tela;
+            TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
             tela.show();
             tela.AbreConfiguracaoPorta = [](TComunicaComPortaSerial& porta) {
                 porta.SetBaudRate(115200);
@@ -293,7 +293,7 @@ private slots:
         }
 
         m_mensagens->Limpa();
-        TfrmConfiguracoes tela;
+        TfrmConfiguracoes tela(*ConexaoFazenda, ConexaoGeral);
         tela.show();
         tela.AbreConfiguracaoPorta = [](TComunicaComPortaSerial& porta) {
             porta.SetBaudRate(115200);

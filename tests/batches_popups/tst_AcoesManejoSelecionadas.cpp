@@ -1,7 +1,7 @@
 // The batch editor's actions on ticked rows over a real farm database: erasing steps (what
 // is offered, the implant kept while other steps stand, all or nothing), the entry-order
 // reset and whose summary the search edit opens.
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/popups/AcoesManejoSelecionadas.h"
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -12,11 +12,9 @@
 
 using M = TEnumTipoManejo;
 
-class tst_AcoesManejoSelecionadas : public QObject {
+class tst_AcoesManejoSelecionadas : public QObject, public CasoFaseTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    FaseTeste::Fase m_fase;
 
     int Conta(const QString& condicao)
     {
@@ -25,15 +23,13 @@ class tst_AcoesManejoSelecionadas : public QObject {
     QVariantMap Fase() { return CarregaDadosFase(m_banco->C(), m_fase.fase); }
 
 private slots:
-    void initTestCase() { InicializaRecursosInterface(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
     void init()
     {
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        FaseTeste::PreparaCadastros(*m_banco);
-        m_fase = FaseTeste::CriaFase(*m_banco, 6);
+        IniciaFase(6);
         ExecutaSQL(m_banco->C(), "UPDATE LOTEANIMAL SET CDREPRODUTORIATF = 1, CDPARTIDASEMENIATF = 44");
     }
-    void cleanup() { m_banco.reset(); }
+    void cleanup() { Encerra(); }
 
     void semMarcadas()
     {

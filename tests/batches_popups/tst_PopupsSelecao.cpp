@@ -6,6 +6,7 @@
 #include "batches/popups/TfrmSelecaoFasesLote.h"
 #include "batches/regras/SelecaoLotes.h"
 #include "gui/services/TListaImagens.h"
+#include "support/CasoTelaTeste.h"
 #include "support/FazendaTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -48,7 +49,7 @@ class tst_PopupsSelecao : public QObject {
 private slots:
     void initTestCase()
     {
-        InicializaRecursosInterface();
+        PreparaInterfaceTeste();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         auto& b = *m_banco;
         m_estacao = b.Estacao();

@@ -5,6 +5,7 @@
 #include "batches/popups/TfrmDetalheAnimaisOutrosLotes.h"
 #include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "support/CasoTelaTeste.h"
 #include "support/FazendaTeste.h"
 
 #include <QHeaderView>
@@ -46,8 +47,7 @@ class tst_TfrmDetalheAnimaisOutrosLotes : public QObject {
 private slots:
     void initTestCase()
     {
-        InicializaRecursosInterface();
-        AplicaAparenciaPrograma();
+        PreparaInterfaceTeste();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         auto& b = *m_banco;
         const int estacao = b.Estacao();

@@ -1,8 +1,7 @@
 // Steps per cow over a real farm database: the cow's latest phase, the step popup for that
 // one cow writing the step with her score and cyclicity, and the refusals (no step chosen,
 // unknown cow, cow in no phase, already inseminated, step already done, step without date).
-#include "gui/controls/AparenciaPrograma.h"
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/popups/TfrmIATFIndividual.h"
 #include "batches/popups/TfrmPopupExecutaManejos.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -20,11 +19,9 @@
 
 using M = TEnumTipoManejo;
 
-class tst_TfrmIATFIndividual : public QObject {
+class tst_TfrmIATFIndividual : public QObject, public CasoFaseTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    FaseTeste::Fase m_fase;
     int m_faseAntiga = 0;
     int m_linhaAntiga = 0;
 
@@ -47,23 +44,17 @@ class tst_TfrmIATFIndividual : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InicializaRecursosInterface();
-        AplicaAparenciaPrograma();
-    }
+    void initTestCase() { PreparaInterfaceTeste(); }
     void init()
     {
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        FaseTeste::PreparaCadastros(*m_banco);
-        m_fase = FaseTeste::CriaFase(*m_banco, 3);
+        IniciaFase(3);
         // M1 was also in an earlier phase of another batch.
         const int lote = m_banco->Lote(m_fase.estacao, QStringLiteral("Lote Antigo"));
         m_faseAntiga = m_banco->Fase(lote, 1, QDate(2024, 9, 1), {{"DTLUTEOLISE1", QDate(2024, 8, 25)}});
         m_linhaAntiga = m_banco->Linha(m_faseAntiga, m_fase.animais.first(),
                                        {{"CDPRODUTOIMPLANTE", 1}, {"CDREPRODUTORIATF", 1}});
     }
-    void cleanup() { m_banco.reset(); }
+    void cleanup() { Encerra(); }
 
     // The latest phase's row gets the step with the score and cyclicity of the screen.
     void executaNaUltimaFase()

@@ -1,8 +1,7 @@
 // The collective change over a real farm database: fields chosen as the user chooses them,
 // the checks that refuse a cow (and change nothing), the write of codes, the all-or-nothing
 // save that keeps the screen open when the database refuses, and 2,000 ticked cows.
-#include "gui/controls/AparenciaPrograma.h"
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/regras/AlteracaoColetiva.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
 #include "batches/popups/TfrmPopupAlteracaoColetivaLote.h"
@@ -66,11 +65,9 @@ TMapaCamposObrigatoriosPorFase MapaTeste()
 
 } // namespace
 
-class tst_TfrmPopupAlteracaoColetivaLote : public QObject {
+class tst_TfrmPopupAlteracaoColetivaLote : public QObject, public CasoFaseTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    FaseTeste::Fase m_fase;
 
     std::unique_ptr<TfrmPopupAlteracaoColetivaLote> Abre(const TListaChaves& chaves, int fase = 0,
                                                          const TMapaCamposObrigatoriosPorFase& mapa = MapaTeste())
@@ -103,18 +100,9 @@ class tst_TfrmPopupAlteracaoColetivaLote : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InicializaRecursosInterface();
-        AplicaAparenciaPrograma();
-    }
-    void init()
-    {
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        FaseTeste::PreparaCadastros(*m_banco);
-        m_fase = FaseTeste::CriaFase(*m_banco, 40);
-    }
-    void cleanup() { m_banco.reset(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
+    void init() { IniciaFase(40); }
+    void cleanup() { Encerra(); }
 
     void quarentaCampos() { QCOMPARE(CamposAlteracaoColetiva().size(), 42); }
 

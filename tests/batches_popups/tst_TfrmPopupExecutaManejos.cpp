@@ -1,8 +1,7 @@
 // The step execution for many cows over a real farm database: what each step writes, the
 // all-or-nothing write (a row the database refuses changes nothing and is named), the
 // screen that cannot be left while it writes, and erasing steps.
-#include "gui/controls/AparenciaPrograma.h"
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/regras/ManejosLoteAnimal.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
 #include "batches/popups/TfrmPopupExecutaManejos.h"
@@ -57,11 +56,9 @@ void SalvaCaptura(QWidget& tela, const QString& nome)
 
 } // namespace
 
-class tst_TfrmPopupExecutaManejos : public QObject {
+class tst_TfrmPopupExecutaManejos : public QObject, public CasoFaseTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    FaseTeste::Fase m_fase;
 
     std::unique_ptr<TfrmPopupExecutaManejos> Abre(const TListaChaves& chaves)
     {
@@ -81,18 +78,9 @@ class tst_TfrmPopupExecutaManejos : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InicializaRecursosInterface();
-        AplicaAparenciaPrograma();
-    }
-    void init()
-    {
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        FaseTeste::PreparaCadastros(*m_banco);
-        m_fase = FaseTeste::CriaFase(*m_banco, 40);
-    }
-    void cleanup() { m_banco.reset(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
+    void init() { IniciaFase(40); }
+    void cleanup() { Encerra(); }
 
     // What each step writes from the phase copy.
     void valoresDoManejo_data()

@@ -1,8 +1,7 @@
 // The single cow-row editor over a real farm database: rename and step change saved together
 // and shown again, a rename undone with a refused row, a row never saved inserted under a new
 // key, the bull/semen-batch check at every save, and a number another cow of the phase has.
-#include "gui/controls/AparenciaPrograma.h"
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/regras/EdicaoLoteAnimal.h"
 #include "batches/popups/TfrmObservacao.h"
 #include "batches/popups/TfrmPopupLoteAnimal.h"
@@ -23,11 +22,9 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-class tst_TfrmPopupLoteAnimal : public QObject {
+class tst_TfrmPopupLoteAnimal : public QObject, public CasoFaseTeste {
     Q_OBJECT
 
-    std::unique_ptr<FazendaTeste::Banco> m_banco;
-    FaseTeste::Fase m_fase;
 
     // The row as the grid holds it.
     QVariantMap Linha(qint64 cdLoteAnimal)
@@ -66,21 +63,15 @@ class tst_TfrmPopupLoteAnimal : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InicializaRecursosInterface();
-        AplicaAparenciaPrograma();
-    }
+    void initTestCase() { PreparaInterfaceTeste(); }
     void init()
     {
-        m_banco = std::make_unique<FazendaTeste::Banco>();
-        FaseTeste::PreparaCadastros(*m_banco);
-        m_fase = FaseTeste::CriaFase(*m_banco, 3);
+        IniciaFase(3);
         // The fixture's rows carry keys of their own: the generators start above them.
         m_banco->C().ExecutaDireto(QStringLiteral("SET GENERATOR GEN_ANIMAL TO 10000"));
         m_banco->C().ExecutaDireto(QStringLiteral("SET GENERATOR GEN_LOTEANIMAL TO 10000"));
     }
-    void cleanup() { m_banco.reset(); }
+    void cleanup() { Encerra(); }
 
     void renomeiaMudaManejoEReabre()
     {

@@ -1,6 +1,6 @@
 // The phase picker over a real farm database: the filters, the phases an action needs, the
 // typed text as a bound value, and the answers of OK, Enter and Escape.
-#include "FaseTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "batches/popups/TfrmPopupSelecaoLoteItem.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
@@ -31,7 +31,7 @@ class tst_TfrmPopupSelecaoLoteItem : public QObject {
     }
 
 private slots:
-    void initTestCase() { InicializaRecursosInterface(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
     void init()
     {
         m_banco = std::make_unique<FazendaTeste::Banco>();

@@ -63,6 +63,57 @@ private slots:
         QVERIFY2(relogio.elapsed() < 60000, qPrintable(QString::number(relogio.elapsed())));
     }
 
+    // A user name is measured as the engine measures it, in bytes of UTF-8, and one that is
+    // too long is refused before any connection is tried: the embedded engine refuses it,
+    // and a server may even fail on it. Here a server that would be reached sees nothing.
+    void usuarioLongoEmBytesRecusadoAntesDeConectar_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("31 letras acentuadas") << QString(31, QChar(0xE3)) << false;
+        QTest::newRow("16 letras acentuadas") << QString(16, QChar(0xE9)) << false;
+        QTest::newRow("32 letras") << QString(32, u'u') << false;
+        QTest::newRow("15 acentuadas e uma letra") << (QString(15, QChar(0xE9)) + u'a') << true;
+    }
+    void usuarioLongoEmBytesRecusadoAntesDeConectar()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(bool, aceito);
+        const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(escuta >= 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+        QCOMPARE(::listen(escuta, 8), 0);
+        socklen_t tamanho = sizeof endereco;
+        ::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+
+        Conexao conexao(QStringLiteral("Usuario"));
+        conexao.DefineServidor(QStringLiteral("127.0.0.1/%1").arg(ntohs(endereco.sin_port)));
+        conexao.DefineBanco(QStringLiteral("/dados/BOVITRAK_GERAL.FDB"));
+        conexao.DefineUsuario(usuario);
+        conexao.DefineTempoLimiteConexao(1);
+        QString falha;
+        try {
+            conexao.Abre();
+        } catch (const ErroParaUsuario& erro) {
+            falha = erro.Mensagem();
+        } catch (const ErroBanco&) {
+            // the server that never answers: the name went out
+        }
+        // What reached the server: a connection waiting to be accepted.
+        const int aceita = ::accept(escuta, nullptr, nullptr);
+        const bool chegou = aceita >= 0;
+        if (chegou)
+            ::close(aceita);
+        ::close(escuta);
+        QCOMPARE(chegou, aceito);
+        QCOMPARE(falha.isEmpty(), aceito);
+        if (!aceito)
+            QVERIFY2(falha.contains(QLatin1String("bytes")) && falha.contains(QLatin1String("31")), qPrintable(falha));
+    }
+
     void initTestCase()
     {
         m_pasta = std::make_unique<PastaDadosTemporaria>();

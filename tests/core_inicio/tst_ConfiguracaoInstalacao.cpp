@@ -8,7 +8,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +81,23 @@ private slots:
                                              << QStringLiteral("espaços");
         QTest::newRow("tempo limite") << QByteArray("[banco]\ntempolimiteconexao=nunca\n")
                                       << QStringLiteral("tempolimiteconexao");
+        // Every line must be understood: a typo never turns a server site into new, empty
+        // local databases.
+        QTest::newRow("chave desconhecida") << QByteArray("[banco]\nservidro=servidor.fazenda\n")
+                                            << QStringLiteral("linha 2");
+        QTest::newRow("seção desconhecida") << QByteArray("[bancos]\nservidor=servidor.fazenda\n")
+                                            << QStringLiteral("linha 1");
+        QTest::newRow("chave fora de seção") << QByteArray("servidor=servidor.fazenda\n[banco]\nusuario=x\n")
+                                             << QStringLiteral("linha 1");
+        QTest::newRow("chave repetida") << QByteArray("[banco]\nsenha=segredo\nusuario=a\n\n[banco]\nusuario=b\n")
+                                        << QStringLiteral("linha 6");
+        QTest::newRow("aspas sem fechamento") << QByteArray("[banco]\nsenha=\"segredo\n") << QStringLiteral("linha 2");
+        QTest::newRow("aspas no meio") << QByteArray("[banco]\nsenha=\"seg\"redo\"\n") << QStringLiteral("linha 2");
+        // The engine measures a user name in UTF-8 bytes: 31 accented letters are 62.
+        QTest::newRow("usuário de 31 letras acentuadas")
+            << (QByteArray("[banco]\nusuario=") + QString(31, QChar(0xE3)).toUtf8() + '\n') << QStringLiteral("31");
+        QTest::newRow("maior que 64 KB")
+            << (QByteArray("[banco]\nusuario=x\n") + QByteArray(64 * 1024, ';') + '\n') << QStringLiteral("64 KB");
     }
     void arquivoInutilizavelRecusado()
     {
@@ -92,6 +115,48 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroConfiguracao, RetornaIdentificadorMaquina());
         QVERIFY_THROWS_EXCEPTION(ErroConfiguracao, RetornaServidorBanco());
         QCOMPARE(instalacao.Conteudo(), conteudo);
+    }
+
+    // What is not a regular file is refused before it is read: a link to an endless device
+    // (the read would never end, or run out of memory) and a named pipe (the start would
+    // wait for a writer for good). The names stay as they were.
+    void arquivoQueNaoEhComum_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("ligação para /dev/zero") << "zero";
+        QTest::newRow("pipe nomeado") << "fifo";
+    }
+    void arquivoQueNaoEhComum()
+    {
+        QFETCH(QString, tipo);
+        Instalacao instalacao;
+        const QByteArray caminho = QFile::encodeName(instalacao.Caminho());
+        if (tipo == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), instalacao.Caminho()));
+        else
+            QCOMPARE(::mkfifo(caminho.constData(), 0600), 0);
+        auto leitura = std::async(std::launch::async, [] {
+            try {
+                ConfiguracaoInstalacao::Carrega();
+                return QStringLiteral("aceito");
+            } catch (const ErroConfiguracao& falha) {
+                return falha.Mensagem();
+            }
+        });
+        const bool terminou = leitura.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!terminou) {
+            // Lets the waiting read go, so that the test ends.
+            const int escrita = ::open(caminho.constData(), O_WRONLY | O_NONBLOCK);
+            if (escrita >= 0)
+                ::close(escrita);
+        }
+        QVERIFY2(terminou, "the start waits on the settings file");
+        const QString mensagem = leitura.get();
+        QVERIFY2(mensagem.contains(instalacao.Caminho()) && mensagem.contains(QLatin1String("arquivo comum")),
+                 qPrintable(mensagem));
+        struct stat info {};
+        QCOMPARE(::lstat(caminho.constData(), &info), 0);
+        QVERIFY(tipo == QLatin1String("zero") ? S_ISLNK(info.st_mode) : S_ISFIFO(info.st_mode));
     }
 
     // A file that cannot be read at all (here: a folder in its place) is refused too.
@@ -128,6 +193,10 @@ private slots:
         QTest::newRow("acentos") << QByteArray("usuario=joão") << "banco/usuario" << QStringLiteral("joão");
         QTest::newRow("usuário de 31") << (QByteArray("usuario=") + QByteArray(31, 'u')) << "banco/usuario"
                                        << QString(31, u'u');
+        // 15 accented letters and an "a": 31 bytes, as the engine counts them.
+        QTest::newRow("usuário de 31 bytes") << ("usuario=" + (QString(15, QChar(0xE9)) + u'a').toUtf8())
+                                             << "banco/usuario" << (QString(15, QChar(0xE9)) + u'a');
+        QTest::newRow("aspas com barra") << QByteArray("senha=\"a\\\\b\"") << "banco/senha" << "a\\b";
         QTest::newRow("servidor e porta") << QByteArray("servidor=10.0.0.5/3050") << "banco/servidor"
                                           << "10.0.0.5/3050";
     }
@@ -145,20 +214,20 @@ private slots:
     // leaves the file readable by its owner alone.
     void gravaMantemORestoESomenteDono()
     {
-        const QByteArray original("# kept\n[banco]\nservidor=servidor.fazenda\n\n[outra]\nx=1\n");
+        const QByteArray original("# kept\n[banco]\nservidor=servidor.fazenda\n\n[instalacao]\nidmaquina=m1\n");
         Instalacao instalacao(original);
         QFile::setPermissions(instalacao.Caminho(), QFile::permissions(instalacao.Caminho()) | QFileDevice::ReadOther);
         ConfiguracaoInstalacao::Grava(QStringLiteral("banco/senha"), QStringLiteral("  a;b,c  "));
         ConfiguracaoInstalacao::Grava(QStringLiteral("servicoweb/tokenversao"), QStringLiteral("t"));
         const QByteArray depois = instalacao.Conteudo();
         QVERIFY(depois.startsWith("# kept\n[banco]\nservidor=servidor.fazenda\n"));
-        QVERIFY(depois.contains("[outra]\nx=1\n"));
+        QVERIFY(depois.contains("[instalacao]\nidmaquina=m1\n"));
         QCOMPARE(QFile::permissions(instalacao.Caminho()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ConfiguracaoInstalacao::Carrega();
         QCOMPARE(RetornaSenhaBanco(), QStringLiteral("  a;b,c  "));
         QCOMPARE(RetornaServidorBanco(), QStringLiteral("servidor.fazenda"));
-        QCOMPARE(ConfiguracaoInstalacao::Le(QStringLiteral("outra/x")).toString(), QStringLiteral("1"));
+        QCOMPARE(RetornaIdentificadorMaquina(), QStringLiteral("m1"));
     }
 
     // A file that holds a password is made readable by its owner alone when it is read.

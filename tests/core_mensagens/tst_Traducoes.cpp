@@ -1,4 +1,5 @@
 #include "core/db/ConexoesAtuais.h"
+#include "core/db/DadosEsquema.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -261,6 +262,34 @@ private slots:
     {
         LiberaTraducoes();
         QCOMPARE(RetornaMensagem("MSG10"), QStringLiteral("MSG10"));
+        QCOMPARE(RetornaMensagem("MSG555"), QStringLiteral("MSG555"));
+        QCOMPARE(LinhasDoIdentificador("MSG555"), 0);
+    }
+
+    // With the built-in texts in use (as the program runs), a key shows the Portuguese text
+    // the program carries before any map exists; a key the program does not know still
+    // comes back as it is, and nothing is recorded without a map.
+    void textosEmbutidosSemMapa()
+    {
+        LiberaTraducoes();
+        HabilitaTextosEmbutidos(true);
+        struct Desliga {
+            ~Desliga() { HabilitaTextosEmbutidos(false); }
+        } desliga;
+        const auto textoDoPrograma = [](const QString& chave) {
+            for (const TTextoPrograma& texto : TextosProgramaCompletos())
+                if (texto.chave.compare(chave, Qt::CaseInsensitive) == 0)
+                    return texto.texto;
+            return QString();
+        };
+        QCOMPARE(RetornaMensagem("MSG76"), textoDoPrograma("MSG76"));
+        QVERIFY(!RetornaMensagem("MSG76").startsWith(QLatin1String("MSG")));
+        QCOMPARE(RetornaMensagem("msg81"), textoDoPrograma("MSG81"));
+        // A text the versions store, with its "#13" turned into a line break.
+        const TMensagemEmbutida& versao = MensagensEmbutidasCompletas().front();
+        QString esperado = QString::fromUtf8(versao.texto);
+        esperado.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive);
+        QCOMPARE(RetornaMensagem(QString::fromLatin1(versao.chave)), esperado);
         QCOMPARE(RetornaMensagem("MSG555"), QStringLiteral("MSG555"));
         QCOMPARE(LinhasDoIdentificador("MSG555"), 0);
     }

@@ -83,7 +83,7 @@ private slots:
     {
         const int lote = m_fazenda.lotes.first();
         const int fase = m_fazenda.fases.at(1);
-        TFrameIatfs lista;
+        TFrameIatfs lista(C());
         lista.resize(1300, 300);
         lista.CriaLinhas();
         lista.CarregaDadosLotes(CarregaListagemIATF(C(), lote), S("Sintética %1").arg(m_fazenda.estacao), lote);

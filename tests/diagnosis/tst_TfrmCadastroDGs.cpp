@@ -15,7 +15,9 @@
 #include "core/inicio/ConfiguracaoPortaSerial.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "diagnosis/ModeloGradeDG.h"
+#include "batches/editor/TSecaoExpansivel.h"
 #include "diagnosis/TFrameIatfs.h"
+#include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TFrameIatfsItens.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/TfrmListagemLoteSimplificada.h"
@@ -162,7 +164,7 @@ private slots:
         const auto ordem = TEnumOrdemDiagnostico(rodada);
         const auto esperado = FaseDiagnosticosVariados::Esperado(ordem);
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, ordem));
         QVERIFY(!tela.fraAguarde->isVisible());
         QCOMPARE(tela.gridDados->model()->rowCount(), esperado.linhas);
@@ -199,7 +201,7 @@ private slots:
     void fechamentoDuranteCarga()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         tela.Prepara(m_fase.faseA1, TEnumOrdemDiagnostico::DG2);
         tela.show();
         QVERIFY(tela.fraAguarde->isVisible());
@@ -232,7 +234,7 @@ private slots:
                        "ON LA.CDLOTEANIMAL = L.CDLOTEANIMAL WHERE LA.CDANIMAL = :A AND DA.NUMERODG = 3)"),
                      {{S("A"), m_fase.Vaca(7)}});
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG3));
         mensagens.RespondeMensagem(TBotaoMensagem::Sim);
         mensagens.RespondeMensagem(TBotaoMensagem::Nao);
@@ -254,7 +256,7 @@ private slots:
     void dataDigitadaNaoGrava()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG2));
         const QString dias = Um(C_(), S("SELECT LIST(DIASGESTACAO) FROM DIAGNOSTICOANIMAL"));
         const qint64 antes = RegistrosGravados(C_());
@@ -278,7 +280,7 @@ private slots:
     void ordenacao()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         QTableView* grade = tela.gridDados;
         const auto numeros = [&] {
@@ -309,7 +311,7 @@ private slots:
     void marcacao()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         QTableView* grade = tela.gridDados;
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, Centro(grade, 2, Col(C::Check)));
@@ -329,7 +331,7 @@ private slots:
     void celulasEditaveis()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         QTableView* grade = tela.gridDados;
         const int linha = LinhaDaVaca(tela, 61);
@@ -381,7 +383,7 @@ private slots:
     void detalheDeOutroLote()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         QList<QStringList> abertos;
         tela.AbreDetalhamento = [&](int animal, int fase, TEnumOrdemDiagnostico rodada, bool original) {
@@ -405,7 +407,7 @@ private slots:
     void falhaNaCarga()
     {
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(C_());
         tela.Prepara(987654, TEnumOrdemDiagnostico::DG1);
         tela.show();
         QVERIFY(QTest::qWaitFor([&] { return !tela.isVisible(); }, 20000));
@@ -424,7 +426,7 @@ private slots:
         ConfiguraPortaSerial(&C_());
         ServicoMensagensRoteirizado mensagens;
         {
-            TfrmCadastroDGs tela;
+            TfrmCadastroDGs tela(C_());
             QVERIFY(tela.ComPortaSerial);
             QVERIFY2(tela.ComPortaSerial->Active(), qPrintable(tela.ComPortaSerial->UltimoErro()));
             QVERIFY(PortaSerial != tela.ComPortaSerial);
@@ -459,13 +461,17 @@ private slots:
         c.Executa(S("UPDATE LOTEANIMAL SET VACAREFUGO = 1 WHERE CDLOTEITEM = :F AND CDANIMAL = :A"),
                   {{S("F"), f.faseA1}, {S("A"), f.Vaca(3)}});
         ServicoMensagensRoteirizado mensagens;
-        TfrmCadastroDGs tela;
+        TfrmCadastroDGs tela(c);
         QVERIFY(Abre(tela, f.faseA1, TEnumOrdemDiagnostico::DG1));
         QCOMPARE(Icones(tela), S("66:6 71:1 72:2 73:1 74:1 75:1 76:1 77:1 78:1 79:1"));
+        // The grid's picture: the general data and the entry panel closed, as a user
+        // reviewing the round has them.
+        tela.expDadosGerais->Abre(false);
+        tela.PainelEntrada->expDiagnosticoIndividual->Abre(false);
         QCOMPARE(tela.gridDados->model()->rowCount(), 16);
         // Every picture of the legend stands in the rows the grid shows first.
-        QVERIFY(tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) >= 10
-                || tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) < 0);
+        QTRY_VERIFY(tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) >= 10
+                    || tela.gridDados->rowAt(tela.gridDados->viewport()->height() - 1) < 0);
         tela.grab().save(QDir(Capturas()).filePath(QStringLiteral("cadastro_dgs.png")));
         tela.reject();
     }
@@ -475,11 +481,11 @@ private slots:
     // it closes.
     void acoesDGDaListaDeFases()
     {
-        RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), [] { return new TfrmCadastroDGs; });
+        RegistraClasseTela(QStringLiteral("TfrmCadastroDGs"), FabricaPadrao<TfrmCadastroDGs>());
         C_().Executa(S("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E, MAXIMOIATFSPORLOTE = 2"),
                      {{S("E"), m_fase.fazenda.estacao}});
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada listagem;
+        TfrmListagemLoteSimplificada listagem(C_());
         listagem.show();
         QVERIFY(QTest::qWaitForWindowActive(&listagem));
         listagem.Grid1->setCurrentIndex(listagem.Grid1->model()->index(0, 1));

@@ -176,7 +176,7 @@ private slots:
         QFETCH(QStringList, esperado);
         Semeia();
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada tela;
+        TfrmListagemLoteSimplificada tela(m_banco->C());
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         QCOMPARE(RetornaChaveCombo(*tela.cbbEstacao).toInt(), m_estacao);
@@ -197,7 +197,7 @@ private slots:
         Semeia();
         C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = NULL"));
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada tela;
+        TfrmListagemLoteSimplificada tela(m_banco->C());
         tela.show();
         QTest::mouseClick(tela.btnFiltrar, Qt::LeftButton);
         QVERIFY(mensagens.Textos().contains(QStringLiteral("MSG12")));
@@ -210,7 +210,7 @@ private slots:
     {
         Semeia();
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada tela;
+        TfrmListagemLoteSimplificada tela(m_banco->C());
         tela.show();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
         const auto marca = [&](std::initializer_list<int> lotes) {
@@ -270,7 +270,7 @@ private slots:
     {
         Semeia();
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada tela;
+        TfrmListagemLoteSimplificada tela(m_banco->C());
         int novo = 0;
         tela.AbreEditorNovo = [&](const TPopupLoteComSemIATFParametros& p) {
             if (!p.Novo)
@@ -300,7 +300,7 @@ private slots:
         C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E, MAXIMOIATFSPORLOTE = 4"),
                     {{QStringLiteral("E"), fazenda.estacao}});
         ServicoMensagensRoteirizado mensagens;
-        TfrmListagemLoteSimplificada tela;
+        TfrmListagemLoteSimplificada tela(m_banco->C());
         QList<TPopupLoteComSemIATFParametros> abertos;
         tela.FrameIatfs1->AbreEditor = [&](const TPopupLoteComSemIATFParametros& a) { abertos.append(a); };
         tela.show();

@@ -17,6 +17,7 @@
 #include "gui/cadastro/TfrmPadraoCadastroCompleto.h"
 #include "reports/SuporteRelatorios.h"
 #include "support/CadastroTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -45,7 +46,7 @@ namespace {
 // text, its key and its rules.
 class TfrmCadastroTesteCompleto : public TfrmPadraoCadastroCompleto {
 public:
-    explicit TfrmCadastroTesteCompleto(Conexao* conexao) : TfrmPadraoCadastroCompleto(conexao)
+    explicit TfrmCadastroTesteCompleto(Conexao& conexao) : TfrmPadraoCadastroCompleto(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteCompleto"));
         setWindowTitle(QStringLiteral("Cadastro de teste"));
@@ -83,13 +84,10 @@ protected:
 
 } // namespace
 
-class tst_TfrmPadraoCadastroCompleto : public QObject {
+class tst_TfrmPadraoCadastroCompleto : public QObject, public CasoCadastroTeste<TfrmCadastroTesteCompleto> {
     Q_OBJECT
 
     AmbienteVisualizadorTeste m_ambienteRelatorios;
-    std::unique_ptr<PastaDadosTemporaria> pasta;
-    std::unique_ptr<Conexao> conexao;
-    std::unique_ptr<TfrmCadastroTesteCompleto> tela;
 
     void Filtra(const QString& nome = {})
     {
@@ -111,28 +109,11 @@ class tst_TfrmPadraoCadastroCompleto : public QObject {
 private slots:
     void initTestCase()
     {
-        ConexaoGeral = nullptr;
-        LigaAvisosConjuntoDados();
-        TMapTraducoes textos;
-        textos.Define(TEnumLinguagem::Portugues, "MSG6", "Erro ao gravar: %s");
-        textos.Define(TEnumLinguagem::Portugues, "MSG12", "O campo %s é obrigatório.");
-        DefineMapaTraducoes(textos);
+        PreparaPrograma({{"MSG6", QStringLiteral("Erro ao gravar: %s")}, {"MSG12", QStringLiteral("O campo %s é obrigatório.")}});
     }
 
-    void init()
-    {
-        pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = CriaBanco(*pasta);
-        DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteCompleto>(conexao.get());
-    }
-
-    void cleanup()
-    {
-        tela.reset();
-        conexao.reset();
-        pasta.reset();
-    }
+    void init() { Inicia(); }
+    void cleanup() { Encerra(); }
 
     void filtraAbreAlteraGravaEReabre()
     {
@@ -479,7 +460,7 @@ private slots:
         // As an inclusion frame opens it: by class name, in popup mode, released after.
         ServicoMensagensRoteirizado mensagens;
         RegistraClasseTelaTeste(QStringLiteral("TfrmCadastroTesteCompleto"),
-                                [this] { return new TfrmCadastroTesteCompleto(conexao.get()); });
+                                [this] { return new TfrmCadastroTesteCompleto(*conexao); });
         QPointer<QWidget> aberta;
         QTimer::singleShot(0, this, [&] {
             auto* popup = dynamic_cast<TfrmCadastroTesteCompleto*>(QApplication::activeModalWidget());

@@ -17,6 +17,7 @@
 #include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/CadastroTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -37,7 +38,7 @@ namespace {
 
 class TfrmCadastroTesteMestreDetalhe : public TfrmPadraoCadastroCompletoMestreDetalhe {
 public:
-    explicit TfrmCadastroTesteMestreDetalhe(Conexao* conexao) : TfrmPadraoCadastroCompletoMestreDetalhe(conexao)
+    explicit TfrmCadastroTesteMestreDetalhe(Conexao& conexao) : TfrmPadraoCadastroCompletoMestreDetalhe(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteMestreDetalhe"));
         setWindowTitle(QStringLiteral("Composições de teste"));
@@ -82,12 +83,9 @@ protected:
 
 } // namespace
 
-class tst_TfrmPadraoCadastroCompletoMestreDetalhe : public QObject {
+class tst_TfrmPadraoCadastroCompletoMestreDetalhe : public QObject, public CasoCadastroTeste<TfrmCadastroTesteMestreDetalhe> {
     Q_OBJECT
 
-    std::unique_ptr<PastaDadosTemporaria> pasta;
-    std::unique_ptr<Conexao> conexao;
-    std::unique_ptr<TfrmCadastroTesteMestreDetalhe> tela;
 
     void IncluiDetalhe(int chave, const QString& nome)
     {
@@ -115,29 +113,10 @@ class tst_TfrmPadraoCadastroCompletoMestreDetalhe : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        ConexaoGeral = nullptr;
-        LigaAvisosConjuntoDados();
-        TMapTraducoes textos;
-        textos.Define(TEnumLinguagem::Portugues, "MSG6", "Erro ao gravar: %s");
-        DefineMapaTraducoes(textos);
-    }
+    void initTestCase() { PreparaPrograma({{"MSG6", QStringLiteral("Erro ao gravar: %s")}}); }
 
-    void init()
-    {
-        pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = CriaBanco(*pasta);
-        DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteMestreDetalhe>(conexao.get());
-    }
-
-    void cleanup()
-    {
-        tela.reset();
-        conexao.reset();
-        pasta.reset();
-    }
+    void init() { Inicia(); }
+    void cleanup() { Encerra(); }
 
     void gravaDuasVezesEExcluiPelaChave()
     {

@@ -14,6 +14,7 @@
 #include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "support/CadastroTeste.h"
+#include "support/CasoTelaTeste.h"
 #include "support/GradeTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 class TfrmCadastroTesteSimples : public TfrmPadraoCadastroSimples {
 public:
-    explicit TfrmCadastroTesteSimples(Conexao* conexao) : TfrmPadraoCadastroSimples(conexao)
+    explicit TfrmCadastroTesteSimples(Conexao& conexao) : TfrmPadraoCadastroSimples(conexao)
     {
         setObjectName(QStringLiteral("frmCadastroTesteSimples"));
         setWindowTitle(QStringLiteral("Setores de teste"));
@@ -58,12 +59,9 @@ protected:
 
 } // namespace
 
-class tst_TfrmPadraoCadastroSimples : public QObject {
+class tst_TfrmPadraoCadastroSimples : public QObject, public CasoCadastroTeste<TfrmCadastroTesteSimples> {
     Q_OBJECT
 
-    std::unique_ptr<PastaDadosTemporaria> pasta;
-    std::unique_ptr<Conexao> conexao;
-    std::unique_ptr<TfrmCadastroTesteSimples> tela;
 
     void Marca(int linha) { GradeTeste::Marca(tela->gridEntrada, linha); }
 
@@ -83,29 +81,10 @@ class tst_TfrmPadraoCadastroSimples : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        ConexaoGeral = nullptr;
-        LigaAvisosConjuntoDados();
-        TMapTraducoes textos;
-        textos.Define(TEnumLinguagem::Portugues, "MSG6", "Erro ao gravar: %s");
-        DefineMapaTraducoes(textos);
-    }
+    void initTestCase() { PreparaPrograma({{"MSG6", QStringLiteral("Erro ao gravar: %s")}}); }
 
-    void init()
-    {
-        pasta = std::make_unique<PastaDadosTemporaria>();
-        conexao = CriaBanco(*pasta);
-        DefineMapaCamposObrigatorios({});
-        tela = std::make_unique<TfrmCadastroTesteSimples>(conexao.get());
-    }
-
-    void cleanup()
-    {
-        tela.reset();
-        conexao.reset();
-        pasta.reset();
-    }
+    void init() { Inicia(); }
+    void cleanup() { Encerra(); }
 
     void gravaVariasLinhasNumaTransacao_data()
     {

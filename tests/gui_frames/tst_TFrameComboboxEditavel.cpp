@@ -32,7 +32,6 @@ class tst_TFrameComboboxEditavel : public QObject {
 
     void Prepara(TFrameComboboxEditavel& frame, TQueryDataSet& racas)
     {
-        frame.DefineConexao(m_banco.get());
         frame.lblTituloCombo->setText(QStringLiteral("Raça"));
         frame.PreencheParametrosObrigatorios(QStringLiteral("CDRACA"), QStringLiteral("NOME"), QStringLiteral("RACA"),
                                              QStringLiteral("GEN_RACA"));
@@ -60,7 +59,7 @@ private slots:
     {
         ServicoMensagensRoteirizado servico;
         TQueryDataSet racas(m_banco.get(), QStringLiteral("SELECT CDRACA, NOME FROM RACA ORDER BY NOME"));
-        TFrameComboboxEditavel frame;
+        TFrameComboboxEditavel frame(*m_banco);
         Prepara(frame, racas);
         const int itens = frame.ComboEditavel->count();
 
@@ -87,7 +86,7 @@ private slots:
     void recusaTextoLongo()
     {
         TQueryDataSet racas(m_banco.get(), QStringLiteral("SELECT CDRACA, NOME FROM RACA"));
-        TFrameComboboxEditavel frame;
+        TFrameComboboxEditavel frame(*m_banco);
         Prepara(frame, racas);
         QCOMPARE(frame.edtNovoValor->maxLength(), 100);
         frame.Incluir();
@@ -103,7 +102,7 @@ private slots:
     {
         ServicoMensagensRoteirizado servico;
         TQueryDataSet racas(m_banco.get(), QStringLiteral("SELECT CDRACA, NOME FROM RACA"));
-        TFrameComboboxEditavel frame;
+        TFrameComboboxEditavel frame(*m_banco);
         Prepara(frame, racas);
         const int quantidade = ConsultaValor(*m_banco, QStringLiteral("RACA"), QStringLiteral("COUNT(*)")).toInt();
         frame.Incluir();
@@ -118,7 +117,7 @@ private slots:
     void alteraValor()
     {
         TQueryDataSet racas(m_banco.get(), QStringLiteral("SELECT CDRACA, NOME FROM RACA ORDER BY NOME"));
-        TFrameComboboxEditavel frame;
+        TFrameComboboxEditavel frame(*m_banco);
         Prepara(frame, racas);
         QVERIFY(SelecionaChaveCombo(*frame.ComboEditavel, QStringLiteral("902")));
         QVERIFY(frame.btnAlterarCombo->isEnabled());
@@ -137,8 +136,7 @@ private slots:
     void parametrosEmBranco()
     {
         ServicoMensagensRoteirizado servico;
-        TFrameComboboxEditavel frame;
-        frame.DefineConexao(m_banco.get());
+        TFrameComboboxEditavel frame(*m_banco);
         frame.Incluir();
         frame.edtNovoValor->setText(QStringLiteral("Gir"));
         QVERIFY(!frame.Confirmar());
@@ -153,7 +151,7 @@ private slots:
     // Cancel empties the edit and leaves edit mode.
     void cancela()
     {
-        TFrameComboboxEditavel frame;
+        TFrameComboboxEditavel frame(*m_banco);
         frame.Incluir();
         frame.edtNovoValor->setText(QStringLiteral("Gir"));
         QTest::mouseClick(frame.btnCancelaCombo, Qt::LeftButton);

@@ -191,6 +191,8 @@ private slots:
         Grade g;
         const int coluna = g.modelo.ColunaDoCampo(QStringLiteral("NUMEROMATRIZ"));
         ExecutaSQL(banco.C(), QStringLiteral("UPDATE PARAMETRO SET TIPOORDENACAOANIMAL = 'N'"));
+        // The header reads the setting on the connection the grid was set up with.
+        ConfiguraEventosGrid(g.grade, true, &g.lista, QStringLiteral("SELECIONADO"), &banco.C());
         qobject_cast<CabecalhoGrade*>(g.grade->horizontalHeader())->ClicaColuna(coluna);
         QCOMPARE(g.vacas.Indice(), QStringLiteral("NUMEROORDENADO__IdxA"));
         QCOMPARE(g.Numeros(), (QStringList{"2", "9", "10", "100"}));

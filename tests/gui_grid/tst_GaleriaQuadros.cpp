@@ -12,6 +12,7 @@
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/frames/TFrameComboboxEditavel.h"
+#include "core/db/Conexao.h"
 #include "gui/frames/TFrameComboboxPopup.h"
 #include "gui/frames/TFrameEditPopup.h"
 #include "gui/frames/TframeData.h"
@@ -34,6 +35,7 @@ private slots:
     {
         ServicoMensagensRoteirizado servico;
         InicializaRecursosInterface();
+        Conexao semBanco;   // the gallery only shows the frames: nothing is written
         QWidget janela;
         janela.setObjectName(QStringLiteral("frmGaleria"));
         janela.setStyleSheet(CarregaEstiloTelas() + QStringLiteral("QWidget#frmGaleria { background: white; }"));
@@ -57,13 +59,13 @@ private slots:
         partida->lblTituloCombo->setText(QStringLiteral("Partida de sêmen"));
         partida->edtCampo->setText(QStringLiteral("NEL-2024/07"));
 
-        auto* raca = new TFrameComboboxEditavel(&janela);
+        auto* raca = new TFrameComboboxEditavel(semBanco, &janela);
         raca->move(550, 70);
         raca->lblTituloCombo->setText(QStringLiteral("Raça"));
         PreencheComboLista(*raca->ComboEditavel, TChaveValor{QStringLiteral("1"), QStringLiteral("Nelore")});
         raca->ComboEditavel->setCurrentIndex(0);
 
-        auto* racaEditando = new TFrameComboboxEditavel(&janela);
+        auto* racaEditando = new TFrameComboboxEditavel(semBanco, &janela);
         racaEditando->move(550, 125);
         racaEditando->lblTituloCombo->setText(QStringLiteral("Raça (incluindo)"));
         racaEditando->Incluir();

@@ -14,6 +14,7 @@
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
 #include "support/InstalacaoTelasTeste.h"
+#include "core/inicio/Diretorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,12 @@
 #include <QQueue>
 #include <QRadioButton>
 #include <QTableView>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -234,6 +240,150 @@ private slots:
         if (mensagens == 2)
             QCOMPARE(m_mensagens->Textos().last(),
                      PreencheArgumentos(RetornaMensagem("MSG172"), {QStringLiteral("Texto digitado")}, true));
+    }
+
+    // "Cancelar", the one button enabled while a backup or a restore runs, stops it: nothing
+    // is written, the farm stays as it was and open, and the screen is ready again. Escape
+    // does not close the screen meanwhile. The screen's picture while it runs is kept.
+    void cancelarPelaTela_data()
+    {
+        QTest::addColumn<bool>("restauracao");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restauração") << true;
+    }
+    void cancelarPelaTela()
+    {
+        QFETCH(bool, restauracao);
+        // Enough rows for the run to last while the buttons are clicked.
+        ConexaoFazenda->ExecutaDireto(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; BEGIN WHILE (I <= 40000) DO BEGIN "
+            "INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, NUMEROORDENADO, IDENTIFICACAOELETRONICA, CDTIPOANIMAL) "
+            "VALUES (:I, 1, CAST(:I AS VARCHAR(40)), LPAD(:I, 40, '0'), LPAD(:I, 100, 'etiqueta '), 3); "
+            "I = I + 1; END END"));
+        const QString zip = restauracao ? RealizaBackupFazenda(1, NomeNovoBackup(1), {}, nullptr) : QString();
+        ExecutaSQL(*ConexaoFazenda, "UPDATE PESSOA SET NOME = 'Outro' WHERE CDPESSOA = 1");
+
+        std::unique_ptr<TfrmBackupFazenda> backup;
+        std::unique_ptr<TfrmRestaureFazenda> restaura;
+        QDialog* tela = nullptr;
+        if (restauracao) {
+            restaura = std::make_unique<TfrmRestaureFazenda>();
+            tela = restaura.get();
+        } else {
+            backup = std::make_unique<TfrmBackupFazenda>();
+            tela = backup.get();
+        }
+        tela->resize(1366, 768);
+        tela->show();
+        auto* cancelar = tela->findChild<QPushButton*>(QStringLiteral("btnCancelar"));
+        QVERIFY(cancelar && !cancelar->isVisible());
+        bool clicado = false, abertaDuranteEsc = false, sozinhoHabilitado = false;
+        const auto aoAvancar = [&](int valor, int) {
+            if (clicado || valor <= 0)
+                return;
+            clicado = true;
+            QTest::keyClick(tela, Qt::Key_Escape);
+            abertaDuranteEsc = tela->isVisible();
+            const QString principal = restauracao ? QStringLiteral("btnRestaurar") : QStringLiteral("btnBackup");
+            sozinhoHabilitado = cancelar->isVisible() && cancelar->isEnabled()
+                                && !tela->findChild<QPushButton*>(principal)->isEnabled()
+                                && !tela->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->isEnabled();
+            tela->grab().toImage().save(
+                QDir(PastaCapturas()).filePath(restauracao ? "restauracao_em_andamento.png" : "backup_em_andamento.png"));
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        };
+        if (restauracao) {
+            connect(restaura.get(), &TfrmRestaureFazenda::progressoAlterado, tela, aoAvancar);
+            restaura->rdbTodosBackups->setChecked(true);
+            m_dialogos->pastas.enqueue(PastaBackup());
+            restaura->CornerButton1->click();
+            m_mensagens->RespondeMensagem(TBotaoMensagem::Sim);
+            m_dialogos->textos.enqueue("SIM");
+            QTest::mouseClick(restaura->btnRestaurar, Qt::LeftButton);
+        } else {
+            connect(backup.get(), &TfrmBackupFazenda::progressoAlterado, tela, aoAvancar);
+            m_mensagens->RespondeMensagem(TBotaoMensagem::Nao);
+            QTest::mouseClick(backup->btnBackup, Qt::LeftButton);
+        }
+        QVERIFY(clicado);
+        QVERIFY(abertaDuranteEsc);
+        QVERIFY(sozinhoHabilitado);
+        QVERIFY(tela->isVisible());
+        QVERIFY(!cancelar->isVisible());
+        QVERIFY(tela->findChild<QPushButton*>(QStringLiteral("btnVoltar"))->isEnabled());
+        QCOMPARE(m_mensagens->Avisos(), QStringList());
+        QVERIFY2(m_mensagens->Textos().last().contains(QStringLiteral("cancelad")), qPrintable(m_mensagens->Textos().last()));
+        QCOMPARE(QDir(PastaBackup()).entryList({"*.zip"}).size(), restauracao ? 1 : 0);
+        QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("Outro"));
+    }
+
+    // The desktop's signal (SIGTERM) while the backup screen asks its question, while a
+    // backup runs, while a restore runs: the program ends within seconds (before its
+    // watcher's ten), with status 0. The closed question is no answer (no backup runs during
+    // the end); a run is cancelled and leaves nothing; the farm stays as it was.
+    void sinalDuranteBackupOuRestauracao_data()
+    {
+        QTest::addColumn<QString>("cenario");
+        QTest::addColumn<QByteArray>("marca");
+        QTest::newRow("pergunta do backup aberta") << "pergunta" << QByteArray("pergunta");
+        QTest::newRow("backup em andamento") << "backup" << QByteArray("andamento");
+        QTest::newRow("restauração em andamento") << "restauracao" << QByteArray("andamento");
+    }
+    void sinalDuranteBackupOuRestauracao()
+    {
+        QFETCH(QString, cenario);
+        QFETCH(QByteArray, marca);
+        ConexaoFazenda->ExecutaDireto(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; BEGIN WHILE (I <= 40000) DO BEGIN "
+            "INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, NUMEROORDENADO, IDENTIFICACAOELETRONICA, CDTIPOANIMAL) "
+            "VALUES (:I, 1, CAST(:I AS VARCHAR(40)), LPAD(:I, 40, '0'), LPAD(:I, 100, 'etiqueta '), 3); "
+            "I = I + 1; END END"));
+        const QString zip = cenario == QLatin1String("restauracao") ? RealizaBackupFazenda(1, NomeNovoBackup(1), {}, nullptr)
+                                                                    : QString();
+        ExecutaSQL(*ConexaoFazenda, "UPDATE PESSOA SET NOME = 'Outro' WHERE CDPESSOA = 1");
+        // The child has the files to itself.
+        DescartaListaFazendas();
+        ConexaoFazenda = nullptr;
+        m_inst->dtm->SQLConnection.Fecha();
+        m_inst->dtm->SQLConnectionTouros.Fecha();
+        m_inst->dtm->SQLConnectionGeral.Fecha();
+
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QStringLiteral(TELAS_BACKUP_FILHO),
+                    {RetornaDiretorioPrograma(), m_inst->pasta.Caminho(), cenario, zip});
+        QVERIFY(filho.waitForStarted());
+        QByteArray saida;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!saida.contains(marca) && filho.state() != QProcess::NotRunning && relogio.elapsed() < 120000) {
+            filho.waitForReadyRead(50);
+            saida += filho.readAllStandardOutput();
+        }
+        QVERIFY2(saida.contains(marca), saida.constData());
+        ::kill(pid_t(filho.processId()), SIGTERM);
+        QElapsedTimer desdeOSinal;
+        desdeOSinal.start();
+        QVERIFY(filho.waitForFinished(30000));
+        saida += filho.readAllStandardOutput();
+        QCOMPARE(filho.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(filho.exitCode(), 0);
+        QVERIFY2(desdeOSinal.elapsed() < 9000, qPrintable(QString::number(desdeOSinal.elapsed())));
+        QVERIFY(saida.contains("fim"));
+
+        QCOMPARE(QDir(PastaBackup()).entryList({"*.zip*"}, QDir::Files),
+                 zip.isEmpty() ? QStringList() : QStringList{QFileInfo(zip).fileName()});
+        QVERIFY(QDir(PastaBackupTemp()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(m_inst->pasta.Caminho()).entryList({"*.restaurando", "*.anterior"}), QStringList());
+        AbreBancoGeral(m_inst->dtm->SQLConnectionGeral);
+        CarregaFazendas(false);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
+        QCOMPARE(Dono(), QStringLiteral("Outro"));
     }
 
     void restauracaoPelaTela()

@@ -1,4 +1,5 @@
 #include "gui/services/AberturaTelas.h"
+#include "gui/services/ContextoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "gui/services/Frame.h"
 
@@ -52,8 +53,7 @@ class tst_AberturaTelas : public QObject {
 private slots:
     void modalDuasVezesDaTelasNovas()
     {
-        PosicaoTelaX = 37;
-        PosicaoTelaY = 21;
+        ContextoAtual().DefinePosicaoTelas(QPoint(37, 21));
         TelaTeste::criadas = TelaTeste::destruidas = 0;
         AbreFormularioModal<TelaTeste>();
         AbreFormularioModal<TelaTeste>();

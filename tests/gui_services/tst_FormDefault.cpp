@@ -68,7 +68,7 @@ void tst_FormDefault::listaDeCampos()
 
     TFormDefault vazio;
     QVERIFY(!vazio.PossuiCampos());
-    GravaFormDefaultBanco(vazio);   // nothing to write
+    GravaFormDefaultBanco(m_banco->C(), vazio);   // nothing to write
     QCOMPARE(Contagem("FORMDEFAULT"), 0);
 }
 
@@ -79,28 +79,28 @@ void tst_FormDefault::primeiraGravacaoEDepoisAtualiza()
     auto* caixa = new QCheckBox(&tela);
     caixa->setObjectName(QStringLiteral("chkLeitor"));
     caixa->setChecked(true);
-    GravaFormDefault(caixa);
+    GravaFormDefault(m_banco->C(), caixa);
     QCOMPARE(Contagem("FORMDEFAULT"), 1);
     QCOMPARE(Contagem("FORMDEFAULTCAMPOS"), 1);
 
-    auto carregado = CarregaFormDefault(&tela);
+    auto carregado = CarregaFormDefault(m_banco->C(), &tela);
     QVERIFY(carregado);
     QCOMPARE(carregado->CdFazenda, 1);
     QCOMPARE(carregado->NomeForm, QStringLiteral("frmIaConvencional"));
     QCOMPARE(carregado->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo, QStringLiteral("1"));
 
     caixa->setChecked(false);
-    GravaFormDefault(caixa);
+    GravaFormDefault(m_banco->C(), caixa);
     QCOMPARE(Contagem("FORMDEFAULT"), 1);
     QCOMPARE(Contagem("FORMDEFAULTCAMPOS"), 1);
-    carregado = CarregaFormDefault(&tela);
+    carregado = CarregaFormDefault(m_banco->C(), &tela);
     QCOMPARE(carregado->Campos().Count(), 1);
     QCOMPARE(carregado->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo, QStringLiteral("0"));
 
     // A second control of the same screen adds an entry to the same screen row.
     auto* outra = new QCheckBox(&tela);
     outra->setObjectName(QStringLiteral("chkOutro"));
-    GravaFormDefault(outra);
+    GravaFormDefault(m_banco->C(), outra);
     QCOMPARE(Contagem("FORMDEFAULT"), 1);
     QCOMPARE(Contagem("FORMDEFAULTCAMPOS"), 2);
 }
@@ -112,17 +112,17 @@ void tst_FormDefault::porFazenda()
     auto* caixa = new QCheckBox(&tela);
     caixa->setObjectName(QStringLiteral("chkLeitor"));
     caixa->setChecked(true);
-    GravaFormDefault(caixa);
+    GravaFormDefault(m_banco->C(), caixa);
 
     m_fazenda = 2;
-    QVERIFY(!CarregaFormDefault(&tela));
+    QVERIFY(!CarregaFormDefault(m_banco->C(), &tela));
     caixa->setChecked(false);
-    GravaFormDefault(caixa);
+    GravaFormDefault(m_banco->C(), caixa);
     QCOMPARE(Contagem("FORMDEFAULT"), 2);
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo,
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo,
              QStringLiteral("0"));
     m_fazenda = 1;
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo,
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(QStringLiteral("chkLeitor"))->ValorDefaultCampo,
              QStringLiteral("1"));
 }
 
@@ -133,7 +133,7 @@ void tst_FormDefault::nomeDoFormEmQualquerCaixa()
                                         "VALORDEFAULT) VALUES (3, 7, 'chkLeitor', '1')"));
     QWidget tela;
     tela.setObjectName(QStringLiteral("frmLote"));
-    const auto carregado = CarregaFormDefault(&tela);
+    const auto carregado = CarregaFormDefault(m_banco->C(), &tela);
     QVERIFY(carregado);
     QCOMPARE(carregado->CdFormDefault, 7);
     QCOMPARE(carregado->Campos().Count(), 1);
@@ -149,18 +149,18 @@ void tst_FormDefault::nomeDoCampoEmQualquerCaixa()
     auto* caixa = new QCheckBox(&tela);
     caixa->setObjectName(QStringLiteral("chkLeitor"));
     // Reading: the stored name in capitals answers the control's name.
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(caixa->objectName())->ValorDefaultCampo,
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(caixa->objectName())->ValorDefaultCampo,
              QStringLiteral("0"));
     // Saving: the stored row is updated, not doubled.
     caixa->setChecked(true);
-    GravaFormDefault(caixa);
+    GravaFormDefault(m_banco->C(), caixa);
     QCOMPARE(Contagem("FORMDEFAULTCAMPOS"), 1);
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(QStringLiteral("chkleitor"))->ValorDefaultCampo,
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(QStringLiteral("chkleitor"))->ValorDefaultCampo,
              QStringLiteral("1"));
-    const auto campo = RetornaCampoFormDefault(7, QStringLiteral("ChkLeitor"));
+    const auto campo = RetornaCampoFormDefault(m_banco->C(), 7, QStringLiteral("ChkLeitor"));
     QVERIFY(campo);
     QCOMPARE(campo->CdFormDefaultCampos, 3);
-    QVERIFY(!RetornaCampoFormDefault(8, QStringLiteral("chkLeitor")));
+    QVERIFY(!RetornaCampoFormDefault(m_banco->C(), 8, QStringLiteral("chkLeitor")));
 }
 
 void tst_FormDefault::textoDeEdit()
@@ -170,13 +170,13 @@ void tst_FormDefault::textoDeEdit()
     auto* edit = new QLineEdit(&tela);
     edit->setObjectName(QStringLiteral("edtResponsavel"));
     edit->setText(QStringLiteral("O'Brien; DROP TABLE X"));
-    GravaFormDefault(edit);
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(QStringLiteral("edtResponsavel"))->ValorDefaultCampo,
+    GravaFormDefault(m_banco->C(), edit);
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(QStringLiteral("edtResponsavel"))->ValorDefaultCampo,
              QStringLiteral("O'Brien; DROP TABLE X"));
     auto* outro = new QWidget(&tela);
     outro->setObjectName(QStringLiteral("pnlQualquer"));
-    GravaFormDefault(outro);
-    QCOMPARE(CarregaFormDefault(&tela)->Campos().GetCampoDefault(QStringLiteral("pnlQualquer"))->ValorDefaultCampo,
+    GravaFormDefault(m_banco->C(), outro);
+    QCOMPARE(CarregaFormDefault(m_banco->C(), &tela)->Campos().GetCampoDefault(QStringLiteral("pnlQualquer"))->ValorDefaultCampo,
              QString());
 }
 
@@ -185,8 +185,8 @@ void tst_FormDefault::controleForaDeTelaNomeada()
     QWidget tela;   // no name
     auto* caixa = new QCheckBox(&tela);
     caixa->setObjectName(QStringLiteral("chkLeitor"));
-    GravaFormDefault(caixa);
-    GravaFormDefault(nullptr);
+    GravaFormDefault(m_banco->C(), caixa);
+    GravaFormDefault(m_banco->C(), nullptr);
     QCOMPARE(Contagem("FORMDEFAULT"), 0);
 }
 
@@ -206,7 +206,7 @@ void tst_FormDefault::falhaDesfazTudo()
     ruim->NomeCampo = QString(300, QLatin1Char('x'));   // longer than the column
     formDefault.Campos().Add(std::move(ruim));
 
-    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, GravaFormDefaultBanco(formDefault));
+    QVERIFY_THROWS_EXCEPTION(ExcecaoSistema, GravaFormDefaultBanco(m_banco->C(), formDefault));
     QVERIFY(!m_banco->C().EmTransacao());
     QCOMPARE(Contagem("FORMDEFAULT"), 0);
     QCOMPARE(Contagem("FORMDEFAULTCAMPOS"), 0);
@@ -214,7 +214,7 @@ void tst_FormDefault::falhaDesfazTudo()
     // Inside the caller's transaction it neither commits nor rolls back.
     m_banco->C().IniciaTransacao();
     formDefault.Campos().Item(1)->NomeCampo = QStringLiteral("chkB");
-    GravaFormDefaultBanco(formDefault);
+    GravaFormDefaultBanco(m_banco->C(), formDefault);
     QVERIFY(m_banco->C().EmTransacao());
     m_banco->C().Desfaz();
     QCOMPARE(Contagem("FORMDEFAULT"), 0);

@@ -151,7 +151,7 @@ private slots:
         QuandoAbrirModal([&](QWidget* janela) {
             auto* formulario = qobject_cast<TfrmMensagens*>(janela);
             QVERIFY(formulario);
-            globalDefinido = frmMensagens == formulario;
+            globalDefinido = TfrmMensagens::EmExibicao() == formulario;
             texto = formulario->findChild<QLabel*>("lblMensagem")->text();
             for (QPushButton* botao : formulario->ListBotoes)
                 titulos << botao->text();
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(titulos, (QStringList{"A", "B"}));
         QCOMPARE(texto, QStringLiteral("Escolha#13uma"));
         QVERIFY(globalDefinido);
-        QCOMPARE(frmMensagens, nullptr);
+        QCOMPARE(TfrmMensagens::EmExibicao(), nullptr);
     }
 
     void botoesDispostosPelaLegenda()

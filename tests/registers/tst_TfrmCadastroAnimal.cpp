@@ -62,7 +62,7 @@ class tst_TfrmCadastroAnimal : public QObject {
     void Abre(int tipo)
     {
         TipoCadastroAnimal = tipo;
-        tela = std::make_unique<TfrmCadastroAnimal>(&banco->C());
+        tela = std::make_unique<TfrmCadastroAnimal>(banco->C());
         tela->show();
         QVERIFY(QTest::qWaitForWindowActive(tela.get()));
     }
@@ -548,7 +548,7 @@ private slots:
     {
         ServicoMensagensRoteirizado mensagens;
         TipoCadastroAnimal = 2;
-        TfrmCadastroAnimal popup(&banco->C());
+        TfrmCadastroAnimal popup(banco->C());
         popup.NumeroAnimalDefault = QStringLiteral("Touro X");
         TPopupInclusao pedido;
         pedido.ChaveValor.Chave = QStringLiteral("CDANIMAL");

@@ -78,7 +78,7 @@ private slots:
         C().Executa(QStringLiteral("INSERT INTO PARTIDASEMEN (CDPARTIDASEMEN, CDFAZENDA, CDANIMAL, NOME) VALUES (60, 1, 2, 'Do T2')"));
         Entrada(6, QStringLiteral("2024-09-01"), 60, QVariant(), QString(), QVariant(), 15);
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroEntradasEstoque>(&C());
+        tela = std::make_unique<TfrmCadastroEntradasEstoque>(C());
     }
     void cleanup()
     {

@@ -88,7 +88,7 @@ private slots:
                                    "NOME = '10/03/2023 - Lote X' WHERE CDPARTIDASEMEN = 44"));
         C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET COMPLEMENTO = 'D''Ávila', NOME = 'D''Ávila' WHERE CDPARTIDASEMEN = 45"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroPartidaSemen>(&C());
+        tela = std::make_unique<TfrmCadastroPartidaSemen>(C());
     }
     void cleanup()
     {
@@ -255,6 +255,7 @@ private slots:
         QTest::newRow("tudo") << true << "" << "" << QStringList{"10/03/2023 - Lote X", "D'Ávila", "P3", "P81"};
         QTest::newRow("só com data") << false << "" << "" << QStringList{"10/03/2023 - Lote X"};
         QTest::newRow("complemento com aspas") << true << "d'av" << "" << QStringList{"D'Ávila"};
+        QTest::newRow("curinga digitado") << true << "d_av" << "" << QStringList{};
         QTest::newRow("sigla") << true << "" << "zz" << QStringList{"P81"};
     }
     void filtro()

@@ -109,9 +109,10 @@ private slots:
                         {{QStringLiteral("P"), pessoa}, {QStringLiteral("F"), perfil}});
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'JOÃO DA SILVA' WHERE CDPESSOA = 4"));
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Maria Joana' WHERE CDPESSOA = 5"));
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ana_Paula' WHERE CDPESSOA = 6"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 300"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroPessoa>(&C(), geral.get());
+        tela = std::make_unique<TfrmCadastroPessoa>(C(), *geral);
     }
     void cleanup()
     {
@@ -198,6 +199,9 @@ private slots:
         QTest::newRow("dois perfis") << "" << QStringList{"checkTecnicoFiltro", "checkInseminadorFiltro"}
                                      << QStringList{"Pessoa 1", "Pessoa 2"};
         QTest::newRow("nome e perfil") << "pessoa" << QStringList{"checkProprietarioFiltro"} << QStringList{"Pessoa 3"};
+        // Typed wildcards are characters: "_" finds only a name holding it, "%" none here.
+        QTest::newRow("sublinhado digitado") << "_" << QStringList{} << QStringList{"Ana_Paula"};
+        QTest::newRow("porcento digitado") << "%" << QStringList{} << QStringList{};
     }
     void filtro()
     {

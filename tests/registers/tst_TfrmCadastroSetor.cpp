@@ -52,7 +52,7 @@ private slots:
                           {{QStringLiteral("NOME"), QString::fromUtf8(nome)}, {QStringLiteral("CDFAZENDA"), 1}});
         banco->C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_SETOR RESTART WITH 500"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroSetor>(&banco->C());
+        tela = std::make_unique<TfrmCadastroSetor>(banco->C());
     }
     void cleanup()
     {
@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("caixa e acento") << "ACUDE" << QStringList{"açude"};
         QTest::newRow("parte") << "ix" << QStringList{"Baixada"};
         QTest::newRow("aspas") << "d'a" << QStringList{};
+        // Typed wildcards are characters.
+        QTest::newRow("sublinhado digitado") << "_" << QStringList{};
+        QTest::newRow("porcento digitado") << "r%o" << QStringList{};
     }
     void filtro()
     {

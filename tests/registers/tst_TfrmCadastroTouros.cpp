@@ -80,7 +80,7 @@ private slots:
             banco->C().Executa(QStringLiteral("INSERT INTO RACA (CDRACA, SIGLA, NOME) VALUES (:C, 'X', :N)"),
                                {{QStringLiteral("C"), cd}, {QStringLiteral("N"), QString::fromUtf8(nome)}});
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmCadastroTouros>(touros.get(), &banco->C());
+        tela = std::make_unique<TfrmCadastroTouros>(banco->C(), *touros);
     }
     void cleanup()
     {
@@ -217,13 +217,13 @@ private slots:
         QFETCH(QString, registroInterno);
         QFETCH(QString, gravado);
         RegistraClasseTela(QStringLiteral("TfrmCadastroTouros"),
-                           [this] { return new TfrmCadastroTouros(touros.get(), &banco->C()); });
+                           [this] { return new TfrmCadastroTouros(banco->C(), *touros); });
         // the farm's mandatory fields ask a bull for its composition
         banco->C().Executa(QStringLiteral("UPDATE ANIMAL SET CDCOMPOSICAORACIAL = "
                                           "(SELECT MIN(CDCOMPOSICAORACIAL) FROM COMPOSICAORACIAL) WHERE CDANIMAL = 2"));
         ServicoMensagensRoteirizado mensagens;
         TipoCadastroAnimal = 2;
-        TfrmCadastroAnimal animal(&banco->C());
+        TfrmCadastroAnimal animal(banco->C());
         animal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&animal));
         animal.edtNumeroFiltro->setText(QStringLiteral("T2"));
@@ -281,7 +281,7 @@ private slots:
         std::unique_ptr<Conexao> ausente = touros->Clona();
         ausente->Fecha();
         ausente->DefineBanco(caminho);
-        tela = std::make_unique<TfrmCadastroTouros>(ausente.get(), &banco->C());
+        tela = std::make_unique<TfrmCadastroTouros>(banco->C(), *ausente);
         ServicoMensagensRoteirizado mensagens;
         const TDadosSemen dados = Seleciona([](TfrmCadastroTouros* t) {
             Digita(t->edtNome, QStringLiteral("ARGUS"));

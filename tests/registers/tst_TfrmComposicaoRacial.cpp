@@ -79,7 +79,7 @@ private slots:
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIAL RESTART WITH 100"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_COMPOSICAORACIALPERCENTUAL RESTART WITH 1000"));
         CarregaMapaCamposObrigatorios(banco->C());
-        tela = std::make_unique<TfrmComposicaoRacial>(&C());
+        tela = std::make_unique<TfrmComposicaoRacial>(C());
     }
     void cleanup()
     {
@@ -236,6 +236,12 @@ private slots:
         tela->edtNomePesq->setText(QStringLiteral("holandes"));
         Clica(tela->btnFiltrar);
         QCOMPARE(tela->modeloListagem->rowCount(), 1);
+        // Typed wildcards are characters: no name holds them.
+        for (const char* curinga : {"_", "%", "hol_ndes", "h%s"}) {
+            tela->edtNomePesq->setText(QLatin1String(curinga));
+            Clica(tela->btnFiltrar);
+            QVERIFY2(tela->modeloListagem->rowCount() == 0, curinga);
+        }
         tela->edtNomePesq->clear();
         const int gir = [&] {
             for (int i = 0; i < tela->gridRaca->model()->rowCount(); ++i)

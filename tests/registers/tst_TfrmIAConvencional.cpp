@@ -65,7 +65,7 @@ class tst_TfrmIAConvencional : public QObject {
 
     void Abre()
     {
-        tela = std::make_unique<TfrmIAConvencional>(&banco->C());
+        tela = std::make_unique<TfrmIAConvencional>(banco->C());
         tela->show();
         QVERIFY(QTest::qWaitForWindowActive(tela.get()));
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);

@@ -42,7 +42,7 @@ class tst_TfrmModeloManejo : public QObject {
     }
     void Abre()
     {
-        tela = std::make_unique<TfrmModeloManejo>(&banco->C());
+        tela = std::make_unique<TfrmModeloManejo>(banco->C());
         tela->show();
         QVERIFY(QTest::qWaitForWindowActive(tela.get()));
     }
@@ -185,6 +185,12 @@ private slots:
         QCOMPARE(mensagens.Textos(), QStringList());
         QCOMPARE(Modelo(QStringLiteral("Protocolo 2")), QStringList{"0|11|8|3|9|2|null|null|null|null|11|0|5|1|0|1"});
 
+        // Typed wildcards are characters: no model's name holds them.
+        for (const char* curinga : {"_", "%", "protocolo_1"}) {
+            tela->edtNomePesq->setText(QLatin1String(curinga));
+            QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);
+            QVERIFY2(tela->cdsEntrada->QuantidadeRegistros() == 0, curinga);
+        }
         // The existing model opened, changed and kept under its own name.
         tela->edtNomePesq->setText(QStringLiteral("protocolo 1"));
         QTest::mouseClick(tela->btnFiltrar, Qt::LeftButton);

@@ -88,7 +88,7 @@ private slots:
     {
         // Her composition is listed even though it is no longer active.
         banco->C().Executa(QStringLiteral("UPDATE COMPOSICAORACIAL SET ATIVO = 0 WHERE CDCOMPOSICAORACIAL = 1"));
-        TfrmResumoAnimal tela(&banco->C());
+        TfrmResumoAnimal tela(banco->C());
         tela.AbreLookups();
         tela.CdAnimal = vaca;
         tela.CdEstacao = estacao;
@@ -139,7 +139,7 @@ private slots:
         DialogosRoteirizados seletor;
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("resumo.csv"));
-        TfrmResumoAnimal tela(&banco->C());
+        TfrmResumoAnimal tela(banco->C());
         tela.AbreLookups();
         tela.CdAnimal = vaca;
         tela.CdEstacao = estacao;
@@ -165,7 +165,7 @@ private slots:
         AplicaAparenciaPrograma();
         ServicoMensagensRoteirizado mensagens;
         TipoCadastroAnimal = 1;
-        TfrmCadastroAnimal cadastro(&banco->C());
+        TfrmCadastroAnimal cadastro(banco->C());
         cadastro.show();
         cadastro.edtNumeroFiltro->setText(QStringLiteral("V-12"));
         QTest::mouseClick(cadastro.btnFiltrar, Qt::LeftButton);

@@ -6,6 +6,7 @@
 
 #include "core/dataset/ConjuntoDados.h"
 #include "reports/TfrmVisualizadorRelatorio.h"
+#include "core/db/Conexao.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@ void Linha(ConjuntoDados& c, int codigo, const QString& nome, const QString& obs
 
 // A viewer whose cells are upper-cased and whose file ends with a total line.
 class VisualizadorComTotal : public TfrmVisualizadorRelatorio {
+public:
+    using TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio;
+
 protected:
     QString TextoEscreverNaCelula(const QString& campo, ConjuntoDados& conjunto) override
     {
@@ -40,6 +44,7 @@ class TestGerarCsv : public QObject {
     Q_OBJECT
 
     AmbienteVisualizadorTeste m_ambienteRelatorios;
+    Conexao m_semBanco;   // no farm row in a CSV
     QTemporaryDir m_pasta;
     ConjuntoDados m_dados;
     const QStringList m_titulos{QStringLiteral("OBS=Observações gerais")};
@@ -61,7 +66,7 @@ private slots:
 
     void bytesDoArquivo()
     {
-        TfrmVisualizadorRelatorio viewer;
+        TfrmVisualizadorRelatorio viewer(m_semBanco);
         viewer.BoDestruirFormAoFechar = false;
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
@@ -90,7 +95,7 @@ private slots:
 
     void ganchosDaCelulaEDoFim()
     {
-        VisualizadorComTotal viewer;
+        VisualizadorComTotal viewer(m_semBanco);
         viewer.BoDestruirFormAoFechar = false;
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
@@ -109,7 +114,7 @@ private slots:
 
     void cancelarNaoGravaNemAvisa()
     {
-        TfrmVisualizadorRelatorio viewer;
+        TfrmVisualizadorRelatorio viewer(m_semBanco);
         viewer.BoDestruirFormAoFechar = false;
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
@@ -151,7 +156,7 @@ private slots:
         }
         const QStringList antes = QDir(QFileInfo(arquivo).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
-        TfrmVisualizadorRelatorio viewer;
+        TfrmVisualizadorRelatorio viewer(m_semBanco);
         viewer.BoDestruirFormAoFechar = false;
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;

@@ -24,9 +24,8 @@ class TestRelatorioDemonstracao : public QObject {
     QStringList ExportaPdf(QPageLayout::Orientation orientacao, int* paginasPreparadas)
     {
         auto animais = AbreAnimaisDemonstracao(*m_fazenda);
-        auto* viewer = new TfrmVisualizadorRelatorio;
+        auto* viewer = new TfrmVisualizadorRelatorio(*m_fazenda);
         QPointer<TfrmVisualizadorRelatorio> guarda(viewer);
-        viewer->DefineConexao(m_fazenda.get());
         const Relatorio relatorio = RelatorioDemonstracao(*animais, orientacao);
         viewer->PreparaRelatorio(QStringLiteral("animais"), QStringLiteral("Animais por categoria"), nullptr,
                                  &relatorio);
@@ -97,8 +96,7 @@ private slots:
                                            "A.IDENTIFICACAOELETRONICA FROM ANIMAL A LEFT JOIN TIPOANIMAL T "
                                            "ON T.CDTIPOANIMAL = A.CDTIPOANIMAL WHERE A.CDANIMAL < 0"));
         vazio.Abre();
-        auto* viewer = new TfrmVisualizadorRelatorio;
-        viewer->DefineConexao(m_fazenda.get());
+        auto* viewer = new TfrmVisualizadorRelatorio(*m_fazenda);
         const Relatorio relatorio = RelatorioDemonstracao(vazio);
         viewer->PreparaRelatorio(QStringLiteral("vazio"), QStringLiteral("Sem animais"), nullptr, &relatorio);
         QCOMPARE(viewer->Preparado().QuantidadePaginas(), 1);

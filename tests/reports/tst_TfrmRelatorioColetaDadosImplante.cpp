@@ -42,7 +42,7 @@ private slots:
 
     void umaPaginaDe24Linhas()
     {
-        TfrmRelatorioColetaDadosImplante tela;
+        TfrmRelatorioColetaDadosImplante tela(m_banco->C());
         tela.MontaRelatorio();
         QCOMPARE(tela.cdsRelatorio.QuantidadeRegistros(), 24);
         tela.PreparaRelatorio(S("Coleta de dados - IMPLANTE"), tela.windowTitle());
@@ -88,7 +88,7 @@ private slots:
 
     void csv()
     {
-        TfrmRelatorioColetaDadosImplante tela;
+        TfrmRelatorioColetaDadosImplante tela(m_banco->C());
         tela.MontaRelatorio();
         tela.PreparaRelatorio(S("Coleta de dados - IMPLANTE"), tela.windowTitle());
         DialogosRoteirizados seletor;

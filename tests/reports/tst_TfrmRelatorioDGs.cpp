@@ -5,6 +5,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include "core/dataset/ConjuntoDados.h"
+#include "core/db/Conexao.h"
 #include "reports/TfrmRelatorioDGs.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ class tst_TfrmRelatorioDGs : public QObject {
     Q_OBJECT
 
     AmbienteVisualizadorTeste m_ambienteRelatorios;
+    Conexao m_semBanco;   // no farm database: the export needs none
 
 private slots:
     void semConfirmacaoComoX()
@@ -39,7 +41,7 @@ private slots:
         grade.Ultimo();
 
         QTemporaryDir pasta;
-        TfrmRelatorioDGs tela;
+        TfrmRelatorioDGs tela(m_semBanco);
         tela.DefineDBDataSet(&grade);
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;
@@ -65,7 +67,7 @@ private slots:
         ConjuntoDados grade;
         grade.AdicionaCampo(QStringLiteral("DIAGNOSTICOSEMCONFIRMACAO"), TipoDado::InteiroCurto);
         grade.Abre();
-        TfrmRelatorioDGs tela;
+        TfrmRelatorioDGs tela(m_semBanco);
         tela.DefineDBDataSet(&grade);
         DialogosRoteirizados seletor;
         ServicoMensagensRoteirizado mensagens;

@@ -8,6 +8,7 @@
 #include "core/dataset/ConjuntoDados.h"
 #include "reports/RelatorioDemonstracao.h"
 #include "reports/TfrmVisualizadorRelatorio.h"
+#include "core/db/Conexao.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,13 +45,14 @@ class TestTfrmVisualizadorRelatorio : public QObject {
     Q_OBJECT
 
     AmbienteVisualizadorTeste m_ambienteRelatorios;
+    Conexao m_semBanco;   // no farm database: the header goes without the farm's row
     QTemporaryDir m_instalacao;
     ConjuntoDados m_animais;
     std::function<int()> m_fonteAnterior;
 
     TfrmVisualizadorRelatorio* Abre(QPageLayout::Orientation orientacao = QPageLayout::Portrait)
     {
-        auto* viewer = new TfrmVisualizadorRelatorio;
+        auto* viewer = new TfrmVisualizadorRelatorio(m_semBanco);
         const Relatorio r = RelatorioDemonstracao(m_animais, orientacao);
         viewer->PreparaRelatorio(QStringLiteral("animais"), QStringLiteral("Animais por categoria"), nullptr, &r);
         viewer->show();
@@ -206,7 +208,7 @@ private slots:
 
     void variaveisCitadas()
     {
-        auto* viewer = new TfrmVisualizadorRelatorio;
+        auto* viewer = new TfrmVisualizadorRelatorio(m_semBanco);
         Relatorio r = RelatorioDemonstracao(m_animais);
         r.DeclaraVariavel(QStringLiteral("fase"));
         r.CabecalhoPagina(6).Texto(0, 0, 100, 6, QStringLiteral("Fase: [fase]"));

@@ -1,5 +1,6 @@
 #include "ServicoWebSimulado.h"
 
+#include "ScriptDoBanco.h"
 #include "ZipTeste.h"
 #include "core/db/Conexao.h"
 
@@ -13,6 +14,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
 
@@ -287,6 +289,25 @@ void TServicoWebSimulado::GuardaRecebido(const TRequisicaoWeb& requisicao) const
         arquivo.write(requisicao.bytesArquivo);
 }
 
+QByteArray TServicoWebSimulado::ScriptDoBancoRecebido(int codigo) const
+{
+    const TEntradasZip entradas = LeZipTeste(m_bancosRecebidos.value(codigo));
+    if (entradas.size() != 1)
+        return {};
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("recebido.fdb"));
+    QFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(entradas.constFirst().second) != entradas.constFirst().second.size())
+        return {};
+    saida.close();
+    try {
+        return TextoScript(ScriptDoArquivo(arquivo));
+    } catch (const std::exception& falha) {
+        qWarning("the web service stand-in could not read the farm it received: %s", falha.what());
+        return {};
+    }
+}
+
 TRespostaSimulada TServicoWebSimulado::Atende(const TRequisicaoWeb& requisicao)
 {
     if (const auto manipulador = m_manipuladores.constFind(requisicao.acao); manipulador != m_manipuladores.cend())
@@ -322,6 +343,8 @@ TRespostaSimulada TServicoWebSimulado::Atende(const TRequisicaoWeb& requisicao)
     }
     if (acao == u"enviaBancoDados" || acao == u"adicionaFilaMerge") {
         GuardaRecebido(requisicao);
+        if (acao == u"enviaBancoDados")
+            m_bancosRecebidos.insert(codigo, requisicao.bytesArquivo);
         return TRespostaSimulada::Texto(QStringLiteral("OK"));
     }
     if (acao == u"verificaInconsistenciasUnique")
@@ -335,7 +358,9 @@ TRespostaSimulada TServicoWebSimulado::Atende(const TRequisicaoWeb& requisicao)
         return TRespostaSimulada::Bytes(logo, QByteArrayLiteral("image/jpeg"));
     if (acao == u"recebeSQLs") {
         QByteArray texto = script;
-        if (!m_pasta.isEmpty()) {
+        if (devolveBancoRecebido && m_bancosRecebidos.contains(codigo)) {
+            texto = ScriptDoBancoRecebido(codigo);
+        } else if (!m_pasta.isEmpty()) {
             QFile arquivo(QDir(m_pasta).filePath(QStringLiteral("sqls_%1.sql").arg(m_fazendaDaSincronizacao.value(codigo))));
             if (arquivo.open(QIODevice::ReadOnly))
                 texto = arquivo.readAll();

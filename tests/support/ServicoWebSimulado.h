@@ -89,6 +89,10 @@ public:
     int consultasAteResultado = 0;
     std::optional<QByteArray> conflitos;
     QByteArray script;
+    // The web of a round trip: the script of an exchange is built from the farm database
+    // the exchange uploaded (ScriptDoBanco), so that it gives back the farm as it came; an
+    // exchange that uploaded none gets `script`.
+    bool devolveBancoRecebido = false;
     QByteArray logo = QByteArrayLiteral("\xFF\xD8\xFF\xE0 logo \xFF\xD9");
     // "FALSE" answers of the error poll before a "TRUE"; -1: never.
     int consultasAteErro = -1;
@@ -115,6 +119,7 @@ protected:
 private:
     TRespostaSimulada Atende(const TRequisicaoWeb& requisicao);
     QByteArray XmlFazendas() const;
+    QByteArray ScriptDoBancoRecebido(int codigo) const;
     void GuardaRecebido(const TRequisicaoWeb& requisicao) const;
 
     quint16 m_porta = 0;
@@ -122,6 +127,7 @@ private:
     QList<TRequisicaoWeb> m_recebidas;
     QHash<QString, std::function<TRespostaSimulada(const TRequisicaoWeb&)>> m_manipuladores;
     QHash<int, int> m_fazendaDaSincronizacao;
+    QHash<int, QByteArray> m_bancosRecebidos; // the uploaded zip, per exchange
     QHash<QString, int> m_contadores; // polls answered, per action
     QString m_pasta;
 };

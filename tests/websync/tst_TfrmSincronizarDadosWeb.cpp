@@ -1,4 +1,4 @@
-#include "websync_regras/AmbienteWeb.h"
+#include "websync_regras/RecebimentoTeste.h"
 #include "TelasWeb.h"
 #include "core/dominio/TListaFazendas.h"
 #include "gui/services/AberturaTelas.h"
@@ -11,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -46,14 +47,6 @@ QList<TFazendaSimulada> DuasFazendasDeDoisDonos()
     return {{7, QStringLiteral("Boa Vista"), 2, QStringLiteral("Zé Carlos")},
             {5, QStringLiteral("Paraíso"), 1, QStringLiteral("Ana Lima")},
             {9, QStringLiteral("Serra Azul"), 2, QStringLiteral("Zé Carlos")}};
-}
-
-QStringList Situacoes(const TServicoWebSimulado& web)
-{
-    QStringList estados;
-    for (const TRequisicaoWeb& r : web.DaAcao(QStringLiteral("alteraSituacao")))
-        estados << r.Parametro(QStringLiteral("situacaoSincronizacao"));
-    return estados;
 }
 
 } // namespace
@@ -249,6 +242,52 @@ private slots:
         QVERIFY(ambiente.FazendaAberta());
         // The mark of the log handed to the web stays for the next exchange to check.
         QCOMPARE(ambiente.ValorFazenda(5, "FAZENDA", "CDULTSINCRONIZACAOSEMSUCESSO").toInt(), 501);
+    }
+
+    // The web's script applied from the screen: while it runs the progress bar follows the
+    // lines above the paused wait frame and nothing gives the exchange up; then MSG149, the
+    // screen idle, the farm file the new database.
+    void bancoSubstituidoPelaTela()
+    {
+        AmbienteWeb ambiente(5);
+        ambiente.CriaFazenda(5, QStringLiteral("Paraíso"), QStringLiteral("Ana Lima"), 2);
+        QStringList script = ScriptDoArquivo(ambiente.ArquivoFazenda(5));
+        while (script.size() < 150000)
+            script.append(QStringLiteral("UPDATE FAZENDA SET NOME = NOME WHERE CDFAZENDA = 0"));
+        script.append(QStringLiteral("UPDATE FAZENDA SET NOME = 'Paraíso do Sul'"));
+        ambiente.web.Responde(QStringLiteral("recebeSQLs"), ZipDoScript(script));
+        RecebimentoDoPrograma programa;
+        ambiente.Carrega();
+        ambiente.web.fazendas = DuasFazendasDeDoisDonos();
+        Tela t;
+        QVERIFY(t.ListaRecebida());
+        QCOMPARE(t.tela->cbFazenda->currentText(), QStringLiteral("Paraíso"));
+        ambiente.mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(t.tela->findChild<QPushButton*>("btnSincronizar"), Qt::LeftButton);
+
+        auto* barra = t.tela->findChild<QProgressBar*>("barraProgresso");
+        QTRY_VERIFY_WITH_TIMEOUT(barra->isVisible() && barra->value() >= 10, 60000);
+        QVERIFY(barra->value() < 100);
+        QCOMPARE(t.tela->lblStatus->text(), RetornaMensagem("MSG148"));
+        QVERIFY(!t.tela->fraAguarde->Animando());
+        QVERIFY(!t.tela->findChild<QPushButton*>("btnVoltar")->isEnabled());
+        QVERIFY(!t.tela->findChild<QWidget*>("Image13")->isEnabled());
+        GuardaImagem(t.tela, QStringLiteral("sincronizacao_aplicando.png"));
+        // Escape asks nothing and closes nothing while the script runs.
+        QTest::keyClick(t.tela, Qt::Key_Escape);
+        QVERIFY(t.tela->isVisible());
+        QCOMPARE(ambiente.mensagens.Textos(), QStringList{RetornaMensagem("MSG128")});
+
+        QTRY_VERIFY_WITH_TIMEOUT(!t.tela->Sincronizacao()->Sincronizando(), 120000);
+        QCOMPARE(ambiente.mensagens.Textos(), (QStringList{RetornaMensagem("MSG128"), RetornaMensagem("MSG149")}));
+        QVERIFY(!barra->isVisible());
+        QVERIFY(t.tela->btnVoltar->isEnabled());
+        QVERIFY(t.tela->gbFazenda->isEnabled());
+        QCOMPARE(Situacoes(ambiente.web), QStringList{"CONCLUIDA"});
+        QCOMPARE(ListaFazendas, nullptr);
+        QCOMPARE(ambiente.ValorFazenda(5, "FAZENDA", "NOME").toString(), QStringLiteral("Paraíso do Sul"));
+        // The two changes handed to the web come back marked sent.
+        QCOMPARE(ambiente.ValorFazenda(5, "LOGITEM", "COUNT(*)", "ENVIADOWEB = 1").toInt(), 2);
     }
 
     // "Voltar" without an exchange closes the screen at once.

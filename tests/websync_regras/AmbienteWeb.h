@@ -10,6 +10,7 @@
 #include "core/inicio/UrlsServico.h"
 #include "core/mensagens/Traducoes.h"
 #include "websync/regras/IExportadorLog.h"
+#include "websync/regras/TClienteWeb.h"
 #include "websync/regras/TSincronizacaoWeb.h"
 
 #include <QFile>
@@ -113,3 +114,50 @@ public:
     TServicoWebSimulado web;
     ExportadorLogTeste exportador;
 };
+
+// One exchange on its own client, as the screen runs it.
+struct Execucao {
+    TClienteWeb cliente;
+    TSincronizacaoWeb sincronizacao{cliente};
+    QList<QList<QStringList>> conflitos;
+    int scriptsProntos = 0;
+    QStringList status;
+
+    Execucao()
+    {
+        QObject::connect(&sincronizacao, &TSincronizacaoWeb::conflitosRecebidos,
+                         [this](const QList<QStringList>& c) { conflitos << c; });
+        QObject::connect(&sincronizacao, &TSincronizacaoWeb::scriptPronto, [this] { ++scriptsProntos; });
+        QObject::connect(&sincronizacao, &TSincronizacaoWeb::statusMudou, [this](const QString& s) { status << s; });
+        sincronizacao.Reinicia();
+    }
+    // Runs the exchange of the farm to its end.
+    bool Roda(int cdfazenda, int ms = 20000)
+    {
+        sincronizacao.Inicia(cdfazenda);
+        return QTest::qWaitFor([this] { return !sincronizacao.Sincronizando(); }, ms);
+    }
+};
+
+inline QByteArray LeArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+inline bool Mostrou(const ServicoMensagensRoteirizado& mensagens, const QString& chave)
+{
+    const QString texto = RetornaMensagem(chave);
+    for (const QString& t : mensagens.Textos())
+        if (t.startsWith(texto))
+            return true;
+    return false;
+}
+
+inline QStringList Situacoes(const TServicoWebSimulado& web)
+{
+    QStringList estados;
+    for (const TRequisicaoWeb& r : web.DaAcao(QStringLiteral("alteraSituacao")))
+        estados << r.Parametro(QStringLiteral("situacaoSincronizacao"));
+    return estados;
+}

@@ -3,6 +3,7 @@
 #include "ConflitosSincronizacao.h"
 #include "IExportadorLog.h"
 #include "IRecebimentoScript.h"
+#include "TExportadorLogXml.h"
 #include "TClienteWeb.h"
 #include "ZipWeb.h"
 #include "core/db/AtualizacaoBanco.h"
@@ -293,13 +294,57 @@ void TSincronizacaoWeb::RemoveArquivosTrabalho()
     if (m_pastaTemp.isEmpty())
         return;
     const QDir pasta(m_pastaTemp);
-    QStringList nomes{QStringLiteral("log.xml"), QStringLiteral("log.zip"), QStringLiteral("inconsistencias_unique.zip"),
-                      QStringLiteral("inconsistencias_unique.txt")};
+    QStringList nomes{QStringLiteral("log.xml"),
+                      QStringLiteral("log.zip"),
+                      QStringLiteral("inconsistencias_unique.zip"),
+                      QStringLiteral("inconsistencias_unique.txt"),
+                      QStringLiteral("sqls.zip"),
+                      QStringLiteral("sqls.sql")};
     if (m_cdfazenda > 0)
         nomes << QStringLiteral("BOVITRAK_%1_ENVIO.fdb").arg(m_cdfazenda)
               << QStringLiteral("BOVITRAK_%1_ENVIO.zip").arg(m_cdfazenda);
     for (const QString& nome : nomes)
         QFile::remove(pasta.filePath(nome));
+}
+
+// --- what the script's receipt drives ------------------------------------------------
+
+void TSincronizacaoWeb::AtualizaStatus(const QString& chaveOuTexto)
+{
+    Status(chaveOuTexto);
+}
+
+void TSincronizacaoWeb::RecebeArquivo(const QString& url, const QString& destino,
+                                      std::function<void(const TRespostaWeb&)> continua)
+{
+    Pede(url, std::move(continua), TipoPedido::Arquivo, destino);
+}
+
+void TSincronizacaoWeb::BloqueiaCancelamento()
+{
+    m_cancelamentoBloqueado = true;
+    emit cancelamentoPermitido(false);
+}
+
+void TSincronizacaoWeb::MostraProgresso(int valor)
+{
+    emit progressoMudou(valor);
+}
+
+void TSincronizacaoWeb::PausaAnimacao()
+{
+    emit animacaoPausada();
+}
+
+void TSincronizacaoWeb::VerificaErroWeb(std::function<void()> continua)
+{
+    if (!m_erroArmado || m_cdsincronizacao == 0) {
+        continua();
+        return;
+    }
+    m_timerErro.stop();
+    m_aposVerificacaoErro = std::move(continua);
+    VerificaErro();
 }
 
 // --- reset, start, cancel, ends -----------------------------------------------------
@@ -326,7 +371,9 @@ void TSincronizacaoWeb::Reinicia()
     m_cdfazenda = 0;
     m_cdsincronizacao = 0;
     m_codigosLogItens.clear();
+    m_arrayCodLogItens.clear();
     m_etapa = TEtapa::Parada;
+    m_cancelamentoBloqueado = false;
     const QString dados = dtmPrincipal ? dtmPrincipal->DiretorioDados() : RetornaDiretorioDados();
     m_pastaTemp = QDir::fromNativeSeparators(dados) + QStringLiteral("/temp");
     QDir().mkpath(m_pastaTemp);
@@ -350,7 +397,8 @@ void TSincronizacaoWeb::Inicia(int cdfazenda)
 
 bool TSincronizacaoWeb::PodeCancelar() const
 {
-    return m_sincronizando && m_etapa != TEtapa::Finalizando && m_etapa != TEtapa::Cancelando;
+    return m_sincronizando && !m_cancelamentoBloqueado && m_etapa != TEtapa::Finalizando
+           && m_etapa != TEtapa::Cancelando;
 }
 
 void TSincronizacaoWeb::Cancela(std::function<void()> aoTerminar)
@@ -616,6 +664,7 @@ void TSincronizacaoWeb::EnviaLog()
                 throw ErroParaUsuario(QStringLiteral("O registro de alterações da fazenda não pode ser exportado."));
             AbreConexaoFazenda();
             m_codigosLogItens = exportador->ExportaLog(m_conexao, xml);
+            m_arrayCodLogItens = DivideCodigosLogItens(m_codigosLogItens);
             m_conexao.Fecha();
             CompactaArquivoWeb(xml, QStringLiteral("log.xml"), zip);
             // The mark goes in before the upload: an exchange that dies now is checked
@@ -691,13 +740,13 @@ void TSincronizacaoWeb::TiqueResultado()
 void TSincronizacaoWeb::RecebeInconsistencias()
 {
     m_etapa = TEtapa::RecebendoConflitos;
-    if (!m_codigosLogItens.isEmpty()) {
+    if (!m_arrayCodLogItens.isEmpty()) {
         // The items this exchange exported count as unsent again.
         const bool marcou = ExecutaLocal([this] {
             AbreConexaoFazenda();
             {
                 TransacaoGuard transacao(m_conexao);
-                for (const TListaChaves& grupo : DivideListaChaves(m_codigosLogItens))
+                for (const TListaChaves& grupo : m_arrayCodLogItens)
                     ExecutaSQL(m_conexao, QStringLiteral("UPDATE LOGITEM SET ENVIADOWEB = 0 WHERE CDLOGITEM IN (%1)")
                                               .arg(TextoListaChaves(grupo)));
                 transacao.Confirma();

@@ -88,8 +88,10 @@ public:
     bool PossuiSincronizacaoPendente() const { return m_possuiSincronizacaoPendente; }
     // "<data folder>/temp": the work files of the exchange.
     const QString& PastaTemp() const { return m_pastaTemp; }
-    // The codes of the change-log items this exchange exported.
+    // The codes of the change-log items this exchange exported, and the same in the chunks
+    // that mark them unsent again when the web finds conflicts (DivideCodigosLogItens).
     const TListaChaves& CodigosLogItens() const { return m_codigosLogItens; }
+    const QList<TListaChaves>& ArrayCodLogItens() const { return m_arrayCodLogItens; }
     TClienteWeb& Cliente() { return m_cliente; }
 
     // The farm file of the exchange ("<data folder>/BOVITRAK_<code>.FDB", whatever the
@@ -106,6 +108,22 @@ public:
     // The address of an action with the exchange's code ("&sincronizacao.cdsincronizacao=").
     static QString ComSincronizacao(const QString& url, int cdsincronizacao);
 
+    // --- what the script's receipt (IRecebimentoScript) drives -------------------------
+    // The status line: the text of a message key, or a plain sentence.
+    void AtualizaStatus(const QString& chaveOuTexto);
+    // A request of the exchange into the file `destino` (whatever came is in it; a failed
+    // request leaves none); `continua` gets the answer, unless the exchange ended first.
+    void RecebeArquivo(const QString& url, const QString& destino, std::function<void(const TRespostaWeb&)> continua);
+    // From now until the reset the exchange can no longer be given up ("Voltar" off).
+    void BloqueiaCancelamento();
+    // The progress bar: 0 to 100, or -1 to hide it.
+    void MostraProgresso(int valor);
+    // The wait frame's animation stops (the progress bar speaks instead).
+    void PausaAnimacao();
+    // Asks the web now whether it failed the exchange, as the error poll asks: when it did,
+    // or cannot tell, the exchange ends (FinalizaComErro) and `continua` never runs.
+    void VerificaErroWeb(std::function<void()> continua);
+
 signals:
     // The text of the status line (translated).
     void statusMudou(const QString& texto);
@@ -116,6 +134,11 @@ signals:
     void conflitosRecebidos(const QList<QStringList>& conflitos);
     // The web has the script ready and no receipt is set (the screen is idle again).
     void scriptPronto();
+    // Whether "Voltar" may give the exchange up (false from BloqueiaCancelamento to the reset).
+    void cancelamentoPermitido(bool permitido);
+    // The progress bar's value, -1 hidden.
+    void progressoMudou(int valor);
+    void animacaoPausada();
 
 private:
     enum class TipoPedido { Texto, Arquivo, Envio };
@@ -160,7 +183,9 @@ private:
     int m_cdsincronizacao = 0;
     QString m_pastaTemp;
     TListaChaves m_codigosLogItens;
+    QList<TListaChaves> m_arrayCodLogItens;
     TEtapa m_etapa = TEtapa::Parada;
+    bool m_cancelamentoBloqueado = false;
 
     // Grows at every reset and end: what belongs to an older exchange is dropped.
     quint64 m_geracao = 0;

@@ -1,0 +1,7 @@
+#include "ConsultasSetor.h"
+
+namespace ConsultasSetor {
+
+TListagem Listagem() { return {QStringLiteral("SELECT * FROM SETOR"), {}, QStringLiteral("UPPER(NOME)")}; }
+
+} // namespace ConsultasSetor
