@@ -39,7 +39,6 @@ int main(int argc, char* argv[])
     AmbienteVisualizadorTelas ambienteRelatorios;
     DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
-    QApplication::setFont(FonteVerdana(13));
     AplicaAparenciaPrograma();
     if (!InstalaTraducaoQt())
         qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");

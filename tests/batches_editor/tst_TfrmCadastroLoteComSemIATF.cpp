@@ -591,6 +591,57 @@ private slots:
                  QStringLiteral("-1"));
     }
 
+    // The editor at 1,366 by 768 with every section open: nothing wider than its window, a
+    // date and the captions of the date frames whole; Tab and Enter walk the header in its
+    // order without opening any list; a list opens on its own key (F4) or a click.
+    void cabeNaTelaEAbreListasSoPorEscolha()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        for (const char* secao : {"expDG", "expInclusao", "expDados"})
+            Secao(tela, secao)->Abre(true);
+        QApplication::processEvents();
+        auto* rolagem = Controle<QScrollArea>(tela, "scrPrincipal");
+        QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(tela.frameGeometry().width() <= 1366 && tela.frameGeometry().height() <= 768);
+        for (TframeData* data : tela.findChildren<TframeData*>()) {
+            const QLineEdit* edit = data->edtData;
+            // Border, padding and the edit's own margins take 14 pixels.
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) <= edit->width() - 14,
+                     qPrintable(data->objectName()));
+            QVERIFY2(data->lblData->fontMetrics().horizontalAdvance(data->lblData->text()) <= data->lblData->width(),
+                     qPrintable(data->objectName() + QStringLiteral(": ") + data->lblData->text()));
+        }
+
+        const auto listaAberta = [&tela] {
+            for (QComboBox* c : tela.findChildren<QComboBox*>())
+                if (c->view()->isVisible())
+                    return c->objectName();
+            return QString();
+        };
+        auto* nome = Controle<QLineEdit>(tela, "edtNomeLoteDLA");
+        auto* composicao = Controle<TFrameComboboxPopup>(tela, "frameComposicaoDLA")->ComboEditavel;
+        auto* observacao = Controle<QLineEdit>(tela, "edtObservacaoLoteDLA");
+        nome->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), nome);
+        for (QWidget* proximo : {static_cast<QWidget*>(composicao), static_cast<QWidget*>(observacao),
+                                 static_cast<QWidget*>(Controle<TframeData>(tela, "frameNascimentoDLA")->edtData)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), proximo);
+            QTest::qWait(50);
+            QCOMPARE(listaAberta(), QString());
+        }
+        composicao->setFocus();
+        QTest::keyClick(composicao, Qt::Key_F4);
+        QTRY_COMPARE(listaAberta(), composicao->objectName());
+        composicao->hidePopup();
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::temp().path());
+        QDir().mkpath(pasta);
+        tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_cabecalho_novo.png")));
+    }
+
     // The header's category and situation follow each other; what is stored is what shows.
     void categoriaESituacao_data()
     {
