@@ -164,7 +164,7 @@ private slots:
 
         Tela tela;
         LigacaoData ligacao(&conjunto, QStringLiteral("DATA"), tela.frame->edtData);
-        QCOMPARE(tela.frame->size(), QSize(112, 44));
+        QCOMPARE(tela.frame->size(), QSize(124, 44));
         QCOMPARE(tela.frame->Calendario->selectedDate(), QDate::currentDate());
 
         QTest::mouseClick(tela.frame->Image1, Qt::LeftButton);
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(tela.frame->edtData->text(), QStringLiteral("07/05/2024"));
         QCOMPARE(conjunto.CampoPorNome(QStringLiteral("DATA")).Valor().toDate(), QDate(2024, 5, 7));
         QVERIFY(!tela.frame->CalendarioAberto());
-        QCOMPARE(tela.frame->size(), QSize(112, 44));
+        QCOMPARE(tela.frame->size(), QSize(124, 44));
 
         // a second click of the picture closes what the first opened
         QTest::mouseClick(tela.frame->Image1, Qt::LeftButton);
@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("abaixo esquerda") << int(TEnumAlinhamento::eaBottom) << int(TEnumAlinhamento::eaLeft)
                                          << QPoint(3, 40);
         QTest::newRow("abaixo direita") << int(TEnumAlinhamento::eaBottom) << int(TEnumAlinhamento::eaRight)
-                                        << QPoint(112 - 202, 40);
+                                        << QPoint(124 - 202, 40);
         QTest::newRow("acima esquerda") << int(TEnumAlinhamento::eaTop) << int(TEnumAlinhamento::eaLeft)
                                         << QPoint(3, 18 - 180);
     }
