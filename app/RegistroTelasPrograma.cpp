@@ -24,7 +24,8 @@
 
 namespace {
 
-// A screen class that still finds its connection itself.
+// A screen of the program's frame that can open before any farm (backup, restore, the
+// synchronisation): it takes no farm connection, and works on the data module and the farm list.
 template <class T>
 FabricaTela Fabrica()
 {
@@ -44,7 +45,10 @@ void RegistraTelasDoPrograma()
     });
     RegistraClasseTela(QStringLiteral("TfrmBackupFazenda"), Fabrica<TfrmBackupFazenda>());
     RegistraClasseTela(QStringLiteral("TfrmRestaureFazenda"), Fabrica<TfrmRestaureFazenda>());
-    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), Fabrica<TfrmLoginSincronizacaoWeb>());
+    // The web login opens with or without a farm: it takes the farm's proxy when there is one.
+    RegistraClasseTela(QStringLiteral("TfrmLoginSincronizacaoWeb"), [](ContextoPrograma& contexto) -> QWidget* {
+        return new TfrmLoginSincronizacaoWeb(contexto.FazendaAberta() ? &contexto.Fazenda() : nullptr);
+    });
     RegistraClasseTela(QStringLiteral("TfrmSincronizarDadosWeb"), Fabrica<TfrmSincronizarDadosWeb>());
     // The exchange's change-log export and the receipt of the web's script.
     RegistraSincronizacaoWeb();

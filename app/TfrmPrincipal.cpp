@@ -521,8 +521,11 @@ void TfrmPrincipal::FormShow()
 
 void TfrmPrincipal::IniciaVerificacoes()
 {
-    if (!m_verificacoesAgendadas.Alguma())
+    if (!m_verificacoesAgendadas.Alguma()) {
+        if (!m_mostraVerificacoes)
+            emit VerificacoesConcluidas();
         return;
+    }
     TerminaVerificacoes();
     m_mostraVerificacoes = IniciaVerificacoesDeFundo(std::exchange(m_verificacoesAgendadas, {}));
     // Told from the user-interface thread, as soon as the window's first events are done.
@@ -533,8 +536,10 @@ void TfrmPrincipal::TerminaVerificacoes()
 {
     const std::function<void()> mostra = std::move(m_mostraVerificacoes);
     m_mostraVerificacoes = nullptr;
-    if (mostra)
+    if (mostra) {
         mostra();
+        emit VerificacoesConcluidas();
+    }
 }
 
 QString TfrmPrincipal::LeHostServico()

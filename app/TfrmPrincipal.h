@@ -86,6 +86,10 @@ public:
 signals:
     // The first showing has finished (position, pictures, language, addresses).
     void TelaPronta();
+    // The checks that a load leaves for after the showing (template, bull library, bull
+    // centres) have finished and what they found was shown; right after TelaPronta when
+    // there were none.
+    void VerificacoesConcluidas();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -82,17 +82,27 @@ int main(int argc, char* argv[])
         DefineContextoPrograma(&contexto);
         {
             // Its creation runs the loading sequence and shows the start screen.
-            // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen, and the
-            // program prints "janela exibida" and quits once the window has first shown.
+            // BOVITRAK_SAIR_APOS_EXIBIR=1 (start-up benchmark): no start screen; the program
+            // prints "janela exibida" once the window has first shown, "verificacoes
+            // concluidas" once the checks left for after it have finished, and quits.
             const bool sairAposExibir = qEnvironmentVariableIntValue("BOVITRAK_SAIR_APOS_EXIBIR") == 1;
             TfrmPrincipal janela(sairAposExibir ? 0 : 5000);
             aquecimento.Libera();
-            if (sairAposExibir)
-                QObject::connect(&janela, &TfrmPrincipal::TelaPronta, &app, [&app] {
+            if (sairAposExibir) {
+                auto exibida = std::make_shared<bool>(false);
+                QObject::connect(&janela, &TfrmPrincipal::TelaPronta, &app, [exibida] {
+                    *exibida = true;
                     std::fputs("janela exibida\n", stdout);
+                    std::fflush(stdout);
+                });
+                QObject::connect(&janela, &TfrmPrincipal::VerificacoesConcluidas, &app, [&app, exibida] {
+                    if (!*exibida)
+                        return;
+                    std::fputs("verificacoes concluidas\n", stdout);
                     std::fflush(stdout);
                     QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
                 });
+            }
             if (!EncerramentoSolicitado()) {
                 janela.show();
                 resultado = app.exec();

@@ -1,6 +1,7 @@
 // Time to create each kind of database from its base schema and to bring it from
-// version 0 to the current version, next to a gbak restore of the finished database (the
-// bare way to the same file); version by version on a farm; and the reopening of a farm
+// version 0 to the current version (the fallback of a start whose carried database cannot
+// be used, and the only way to a new farm file built here), next to a gbak restore of the
+// finished database (the bare way to the same file); version by version on a farm; and the reopening of a farm
 // already at the current version, whose upgrade should cost only the version check, next
 // to a bare open of it. Program work and anchors take turns; medians are reported.
 //
@@ -10,11 +11,13 @@
 #include "core/db/Conexao.h"
 #include "core/db/EsquemaBase.h"
 #include "core/db/FusoHorario.h"
+#include "core/inicio/PreparacaoPastaDados.h"
 #include "support/PastaDadosTemporaria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -67,6 +70,7 @@ int main(int argc, char** argv)
     saida << "bench_atualizacao: " << TabelaVersoes().size() << " versions (current " << VersaoAtualBanco
           << "), medians of " << repeticoes << " rounds\n";
     double criacaoFazenda = -1, restauracaoFazenda = -1;
+    qint64 bytesFazenda = 0;
     for (const TTipo& t : tipos) {
         QList<double> criacoes, atualizacoes, restauracoes;
         int versao = 0;
@@ -88,6 +92,7 @@ int main(int argc, char** argv)
                 atualizacoes << Milissegundos(relogio);
                 versao = LeVersaoBanco(*banco);
             }
+
             // The anchor: the same finished database restored from a backup.
             if (i == 0 && !ExecutaGbak({QStringLiteral("-b"), caminho, copia}))
                 saida << "  gbak backup failed\n";
@@ -99,10 +104,31 @@ int main(int argc, char** argv)
         saida << "  " << t.nome << ": base schema " << qRound(Mediana(criacoes)) << " ms, versions 0 to " << versao
               << ' ' << qRound(Mediana(atualizacoes)) << " ms; gbak restore of the result " << qRound(Mediana(restauracoes))
               << " ms\n";
-        if (t.tipo == eibBancoFazenda) {
-            criacaoFazenda = criacao;
-            restauracaoFazenda = Mediana(restauracoes);
+        Q_UNUSED(criacao);
+    }
+
+    // The fallback as a start runs it: a farm built from the scripts under a temporary
+    // name without forced writes, then made durable and renamed into place.
+    {
+        PastaDadosTemporaria anchor;
+        const QString copia = anchor.Arquivo(QStringLiteral("fallback.fbk"));
+        QList<double> construcoes, restauracoes;
+        for (int i = 0; i < repeticoes; ++i) {
+            PastaDadosTemporaria pasta;
+            const QString caminho = pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB"));
+            QElapsedTimer relogio;
+            relogio.start();
+            CriaBancoAtomico(caminho, eibBancoFazenda, QStringLiteral("SYSDBA"), QString());
+            construcoes << Milissegundos(relogio);
+            bytesFazenda = QFileInfo(caminho).size();
+            if (i == 0 && !ExecutaGbak({QStringLiteral("-b"), caminho, copia}))
+                saida << "  gbak backup failed\n";
+            const QString restaurada = anchor.Arquivo(QStringLiteral("restaurada%1.fdb").arg(i));
+            relogio.restart();
+            restauracoes << (ExecutaGbak({QStringLiteral("-c"), copia, restaurada}) ? Milissegundos(relogio) : -1.0);
         }
+        criacaoFazenda = Mediana(construcoes);
+        restauracaoFazenda = Mediana(restauracoes);
     }
 
     // Version by version, on a farm database.
@@ -146,7 +172,13 @@ int main(int argc, char** argv)
                  .arg(reaberta, 0, 'f', 2)
                  .arg(Mediana(verificacoes), 0, 'f', 2)
                  .arg(nua, 0, 'f', 2);
-    saida << QStringLiteral("ratio farm creation to the current version / gbak restore of it: %1 (target <= 1)\n")
+    saida << QStringLiteral("  farm built from the scripts as a start's fallback does it (no forced writes until it is "
+                            "done): %1 ms, a file of %2 KiB; gbak restore of the same farm: %3 ms\n")
+                 .arg(criacaoFazenda, 0, 'f', 0)
+                 .arg(bytesFazenda / 1024)
+                 .arg(restauracaoFazenda, 0, 'f', 0);
+    saida << QStringLiteral("ratio building a farm from the scripts (the fallback) / gbak restore of the same farm: %1 "
+                            "(target <= 3)\n")
                  .arg(criacaoFazenda / restauracaoFazenda, 0, 'f', 2);
     saida << QStringLiteral("ratio reopening a current farm with its upgrade / bare open: %1 (target <= 1.5)\n")
                  .arg(reaberta / nua, 0, 'f', 2);

@@ -1,6 +1,7 @@
 // The collective change and the step execution on a synthetic phase of 2,000 cows: the
 // checks and the write that the screens run, each next to the bare UPDATE statements that
-// write the same values in one transaction. Interleaved rounds, medians.
+// write the same values in one transaction (for the collective change, the faster of one
+// statement by the phase and one prepared statement run row by row). Interleaved rounds, medians.
 
 #include "core/db/Conexao.h"
 #include "core/db/TransacaoGuard.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
                                                   {QStringLiteral("CDPARTIDASEMENIATF"), QStringLiteral("Partida")}};
     mapa[TEnumTipoManejo::tmIatf].Opcionais = {{QStringLiteral("CDINSEMINADORIATF"), QStringLiteral("Inseminador")}};
 
-    std::vector<double> tColetiva, tColetivaNua, tManejo, tManejoNua;
+    std::vector<double> tColetiva, tVerificacao, tColetivaFase, tColetivaLinhas, tManejo, tManejoNua;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // Alternate the values, so that every round changes every row.
         const bool par = rodada % 2 == 0;
@@ -77,9 +78,15 @@ int main(int argc, char** argv)
             std::printf("check refused: %s\n", qPrintable(r.Mensagem));
             return 1;
         }
-        GravaAlteracoesColetivas(c, chaves, alteracoes);
+        tVerificacao.push_back(relogio.nsecsElapsed() / 1e6);
+        if (GravaAlteracoesColetivas(c, chaves, alteracoes) != chaves.size()) {
+            std::printf("not every row was changed\n");
+            return 1;
+        }
         tColetiva.push_back(relogio.nsecsElapsed() / 1e6);
 
+        // Two bare forms of the same write, each in one transaction: one UPDATE by the phase
+        // and one prepared UPDATE run per row; the anchor is the faster.
         relogio.restart();
         {
             TransacaoGuard t(c);
@@ -89,7 +96,24 @@ int main(int argc, char** argv)
                        {QStringLiteral("I"), 19 - inseminador}, {QStringLiteral("F"), fase}});
             t.Confirma();
         }
-        tColetivaNua.push_back(relogio.nsecsElapsed() / 1e6);
+        tColetivaFase.push_back(relogio.nsecsElapsed() / 1e6);
+        relogio.restart();
+        {
+            TransacaoGuard t(c);
+            QSqlQuery u(c.Database());
+            u.prepare(QStringLiteral("UPDATE LOTEANIMAL SET CDREPRODUTORIATF = ?, CDPARTIDASEMENIATF = ?, "
+                                     "CDINSEMINADORIATF = ? WHERE CDLOTEANIMAL = ?"));
+            for (const qint64 chave : chaves) {
+                u.addBindValue(touro);
+                u.addBindValue(partida);
+                u.addBindValue(inseminador);
+                u.addBindValue(chave);
+                if (!u.exec())
+                    return 1;
+            }
+            t.Confirma();
+        }
+        tColetivaLinhas.push_back(relogio.nsecsElapsed() / 1e6);
 
         QVariantMap f = dadosFase;
         f.insert(QStringLiteral("CDPRODUTOLUTEOLISE1"), par ? 4 : 5);
@@ -111,14 +135,19 @@ int main(int argc, char** argv)
         }
         tManejoNua.push_back(relogio.nsecsElapsed() / 1e6);
     }
-    const double coletiva = Mediana(tColetiva), coletivaNua = Mediana(tColetivaNua);
+    const double coletiva = Mediana(tColetiva), coletivaFase = Mediana(tColetivaFase);
+    const double coletivaLinhas = Mediana(tColetivaLinhas), coletivaNua = std::min(coletivaFase, coletivaLinhas);
     const double manejo = Mediana(tManejo), manejoNua = Mediana(tManejoNua);
-    std::printf("bench_coletiva: %d cows of one phase, median of %d interleaved rounds\n", Vacas, Rodadas);
-    std::printf("collective change of three fields (checks and write): %.1f ms\n", coletiva);
-    std::printf("bare UPDATE of the same three fields in one transaction: %.1f ms\n", coletivaNua);
+    std::printf("bench_coletiva: %lld cows ticked of a phase of %d cows, a herd of %d animals, median of %d interleaved "
+                "rounds\n",
+                qint64(chaves.size()), Vacas, p.animais, Rodadas);
+    std::printf("collective change of three fields (checks and write): %.1f ms, of which the checks %.1f ms\n", coletiva,
+                Mediana(tVerificacao));
+    std::printf("bare UPDATE of the same three fields in one transaction: by the phase %.1f ms, row by row %.1f ms\n",
+                coletivaFase, coletivaLinhas);
     std::printf("step execution, luteolysis 1 (checks and write): %.1f ms\n", manejo);
     std::printf("bare UPDATE of the same step in one transaction: %.1f ms\n", manejoNua);
-    std::printf("ratio collective change / bare update: %.2f (target <= 5)\n", coletiva / coletivaNua);
+    std::printf("ratio collective change / bare update: %.2f (target <= 2.5)\n", coletiva / coletivaNua);
     std::printf("ratio step execution / bare update: %.2f (target <= 5)\n", manejo / manejoNua);
     return 0;
 }

@@ -6,8 +6,11 @@
 //       one save writes, in a transaction of their own with its commit;
 //   (c) "Próxima" on the entry panel of the second round until the panel is ready for the
 //       next cow, next to one bare GravaDiagnostico.
+//   (e) the round's date of 2,000 diagnoses moved, next to the bare UPDATEs of the same
+//       rows in one transaction (MedicaoMudancaDataDG.h).
 // Interleaved rounds in one process, medians.
 
+#include "MedicaoMudancaDataDG.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "gui/frames/TFrameEditPopup.h"
@@ -250,5 +253,16 @@ int main(int argc, char** argv)
     std::printf("ratio diagnosis saved / bare save of the same rows: %.2f (target <= 3)\n", b / bNua);
     std::printf("ratio Próxima / GravaDiagnostico: %.2f (target <= 3)\n", cc / cSalva);
     std::printf("ratio Próxima / 50 ms: %.2f (target <= 1)\n", cc / 50.0);
+
+    // (e) the round's date moved
+    const TMedicaoMudancaDataDG e = MedeMudancaDataDG(Vacas, 7);
+    if (!e.Ok) {
+        std::fprintf(stderr, "the round's date was not moved\n");
+        return 1;
+    }
+    std::printf("(e) round's date moved, every check and the write of %d diagnoses: %.1f ms (median of %d)\n",
+                e.Diagnosticos, e.Mudanca, e.Rodadas);
+    std::printf("    bare UPDATEs of the same rows and the header in one transaction: %.1f ms\n", e.Nua);
+    std::printf("ratio round's date moved / bare UPDATEs: %.2f (target <= 5)\n", e.Mudanca / e.Nua);
     return 0;
 }

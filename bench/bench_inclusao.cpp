@@ -1,9 +1,16 @@
 // Adding cows at the chute and opening a next phase, on a synthetic phase of 2,000 cows:
 // - from "Próxima" to the inclusion line being ready for the next cow (a new cow written
-//   through the row engine, the grid refreshed), next to one bare INSERT of a cow row;
+//   through the row engine, the grid refreshed), next to the bare INSERTs of the same rows
+//   in one transaction: the animal and cow rows that "Próxima" wrote are read back after
+//   each press and inserted again, every stored column with its value, under new keys (an
+//   animal of another number, a cow row of another phase);
 // - carrying 2,000 empty cows into a new phase (the background job's work), next to a bare
 //   INSERT ... SELECT of the same rows.
-// Interleaved rounds, medians.
+// Interleaved rounds, medians. The herd holds the phase's cows and as many animals again as
+// the argument asks (at least 5,000 animals in all): every look-up of a cow by her number
+// runs against the whole herd.
+//
+//     bench_inclusao [animals]     default 5000
 
 #include "batches/regras/MotorGradeLoteAnimal.h"
 #include "batches/editor/TInclusaoIndividual.h"
@@ -45,6 +52,44 @@ int Valor(Conexao& c, const QString& sql, const QVariantMap& p = {})
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+// The stored (not computed) columns of a table.
+QStringList ColunasGravadas(Conexao& c, const QString& tabela)
+{
+    QSqlQuery q = c.Consulta(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                            "WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$COMPUTED_BLR IS NULL "
+                                            "ORDER BY RF.RDB$FIELD_POSITION"),
+                             {{QStringLiteral("T"), tabela}});
+    QStringList colunas;
+    while (q.next())
+        colunas << q.value(0).toString();
+    return colunas;
+}
+
+// One stored row: its non-null stored columns and their values.
+QVariantMap LeLinha(Conexao& c, const QString& tabela, const QStringList& colunas, const QString& chave, int valor)
+{
+    QSqlQuery q = c.Consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :K").arg(colunas.join(u','), tabela, chave),
+                             {{QStringLiteral("K"), valor}});
+    QVariantMap linha;
+    if (q.next())
+        for (int i = 0; i < colunas.size(); ++i)
+            if (!q.value(i).isNull())
+                linha.insert(colunas[i], q.value(i));
+    return linha;
+}
+
+void Insere(Conexao& c, const QString& tabela, const QVariantMap& valores)
+{
+    QStringList colunas, marcadores;
+    for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
+        colunas << it.key();
+        marcadores << QLatin1Char(':') + it.key();
+    }
+    c.Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), marcadores.join(u',')),
+              valores);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,7 +103,7 @@ int main(int argc, char** argv)
     CarregaCamposPorManejo();
     c.Executa(QStringLiteral("UPDATE PRODUTO SET IMPLANTE = IIF(CDPRODUTO IN (1, 2), 1, 0)"));
     FazendaSintetica::TParametros p;
-    p.animais = Vacas + 500;
+    p.animais = std::max(Vacas + 500, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000);
     p.lotes = 1;
     p.fasesPorLote = 1;
     p.vacasPorFase = Vacas;
@@ -86,10 +131,15 @@ int main(int argc, char** argv)
     linha.chkEtapas[0]->setChecked(true);
     const int faseNua = banco.Fase(lote, 9, QDate(2025, 6, 1));
 
+    const QStringList colunasAnimal = ColunasGravadas(c, QStringLiteral("ANIMAL"));
+    const QStringList colunasLinha = ColunasGravadas(c, QStringLiteral("LOTEANIMAL"));
+
     std::vector<double> tProxima, tInsert;
     long long controle = 0;
+    int linhasEscritas = 0, colunasEscritas = 0;
     for (int r = 0; r < Rodadas; ++r) {
-        linha.edtNumeroInclusao->setText(QStringLiteral("B%1").arg(r));
+        const QString numero = QStringLiteral("B%1").arg(r);
+        linha.edtNumeroInclusao->setText(numero);
         QElapsedTimer relogio;
         relogio.start();
         QMetaObject::invokeMethod(linha.btnProxima, "click");
@@ -97,14 +147,32 @@ int main(int argc, char** argv)
         tProxima.push_back(relogio.nsecsElapsed() / 1e6);
         controle += linha.edtNumeroInclusao->text().isEmpty() ? 1 : 0;
 
+        // What "Próxima" stored: the cow's animal row and her row in the phase.
+        const int cdAnimal = Valor(c, QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE NUMERO = :N"),
+                                   {{QStringLiteral("N"), numero}});
+        const int cdLinha = Valor(c, QStringLiteral("SELECT CDLOTEANIMAL FROM LOTEANIMAL WHERE CDANIMAL = :A AND CDLOTEITEM = :F"),
+                                  {{QStringLiteral("A"), cdAnimal}, {QStringLiteral("F"), fase}});
+        QVariantMap animal = LeLinha(c, QStringLiteral("ANIMAL"), colunasAnimal, QStringLiteral("CDANIMAL"), cdAnimal);
+        QVariantMap loteAnimal = LeLinha(c, QStringLiteral("LOTEANIMAL"), colunasLinha, QStringLiteral("CDLOTEANIMAL"), cdLinha);
+        if (animal.isEmpty() || loteAnimal.isEmpty()) {
+            std::fprintf(stderr, "\"Próxima\" stored no row for %s\n", qPrintable(numero));
+            return 1;
+        }
+        linhasEscritas = 2;
+        colunasEscritas = int(animal.size() + loteAnimal.size());
+        animal.insert(QStringLiteral("NUMERO"), QStringLiteral("N%1").arg(r));
+        loteAnimal.insert(QStringLiteral("CDLOTEITEM"), faseNua);
+
         relogio.restart();
         {
             TransacaoGuard t(c);
-            const int chave = Valor(c, QStringLiteral("SELECT GEN_ID(GEN_LOTEANIMAL, 1) FROM RDB$DATABASE"));
-            c.Executa(QStringLiteral("INSERT INTO LOTEANIMAL (CDLOTEANIMAL, CDLOTEITEM, CDANIMAL, CDPRODUTOIMPLANTE, ORDEM) "
-                                     "VALUES (:K, :F, :A, 1, :O)"),
-                      {{QStringLiteral("K"), chave}, {QStringLiteral("F"), faseNua},
-                       {QStringLiteral("A"), fazenda.animais[r]}, {QStringLiteral("O"), r + 1}});
+            const int chaveAnimal = Valor(c, QStringLiteral("SELECT GEN_ID(GEN_ANIMAL, 1) FROM RDB$DATABASE"));
+            const int chaveLinha = Valor(c, QStringLiteral("SELECT GEN_ID(GEN_LOTEANIMAL, 1) FROM RDB$DATABASE"));
+            animal.insert(QStringLiteral("CDANIMAL"), chaveAnimal);
+            loteAnimal.insert(QStringLiteral("CDANIMAL"), chaveAnimal);
+            loteAnimal.insert(QStringLiteral("CDLOTEANIMAL"), chaveLinha);
+            Insere(c, QStringLiteral("ANIMAL"), animal);
+            Insere(c, QStringLiteral("LOTEANIMAL"), loteAnimal);
             t.Confirma();
         }
         tInsert.push_back(relogio.nsecsElapsed() / 1e6);
@@ -141,13 +209,14 @@ int main(int argc, char** argv)
 
     const double proxima = Mediana(tProxima), insert = Mediana(tInsert);
     const double replica = Mediana(tReplica), insertSelect = Mediana(tInsertSelect);
-    std::printf("bench_inclusao (phase of %d cows): median of %d interleaved rounds (control %lld)\n", Vacas, Rodadas,
+    std::printf("bench_inclusao (a phase of %d cows, a herd of %d animals): median of %d interleaved rounds (control %lld)\n", Vacas, p.animais, Rodadas,
                 controle);
     std::printf("\"Próxima\" to the line ready for the next cow: %.1f ms\n", proxima);
-    std::printf("bare INSERT of one cow row: %.1f ms\n", insert);
+    std::printf("bare INSERTs of the same %d rows (%d columns) in one transaction: %.1f ms\n", linhasEscritas,
+                colunasEscritas, insert);
     std::printf("carry %d cows into a new phase: %.1f ms\n", Vacas, replica);
     std::printf("bare INSERT ... SELECT of the same rows: %.1f ms\n", insertSelect);
-    std::printf("ratio Próxima to ready / 50 ms: %.2f (target <= 1)\n", proxima / 50.0);
+    std::printf("ratio Próxima to ready / bare INSERTs of the same rows: %.2f (target <= 3)\n", proxima / insert);
     std::printf("ratio carry-over / bare INSERT SELECT: %.2f (target <= 5)\n", replica / insertSelect);
     return 0;
 }

@@ -1,16 +1,20 @@
 // Start-up time of the program, the whole process: from starting build/bin/bovitrak to
-// its main window having first shown (BOVITRAK_SAIR_APOS_EXIBIR=1 makes it print a
-// marker then and quit, and skips the start screen), measured here on a millisecond
-// clock. Each figure is the median of rounds in which the program's runs and their
-// anchors take turns:
+// its markers (BOVITRAK_SAIR_APOS_EXIBIR=1 makes it print "janela exibida" when its main
+// window has first shown, "verificacoes concluidas" when the checks left for after that
+// have finished, and quit; it also skips the start screen), measured here on a millisecond
+// clock. Each figure is the median of rounds in which the program's runs and their anchors
+// take turns:
 //   - the first open of a farm of N animals (the one-time fixes run): a fresh copy of a
-//     data folder the program has never opened;
-//   - a later start on that folder, next to a bare window (bench/ancoras/janela_nua) that opens
-//     the same farm database;
-//   - the first start on an empty installation (the data folder is created), next to a
-//     gbak backup and restore of a farm of 5,000 animals.
+//     data folder the program has never opened, to the window shown;
+//   - a later start on that folder, to the window shown and to every deferred check
+//     (template, bull library, bull centres) finished, next to a bare window
+//     (bench/ancoras/janela_nua) that opens the same farm and general database and reads
+//     one row;
+//   - the first start on an empty installation (the data folder is created from the
+//     databases the program carries), to the window shown, next to a bare window that
+//     copies those same databases, makes them durable and opens the copied template.
 //
-//     bench_inicio [animals] [rounds]     defaults 5000 and 5; e.g. bench_inicio 100000
+//     bench_inicio [animals] [rounds]     defaults 5000 and 5; e.g. bench_inicio 200000
 
 #include "support/BancosTeste.h"
 #include "support/PastaDadosTemporaria.h"
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -33,8 +38,7 @@ namespace {
 
 const QString Programa = QStringLiteral(BOVITRAK_PROGRAMA);
 const QString JanelaNua = QStringLiteral(JANELA_NUA);
-const QString Gbak = QStringLiteral("/usr/bin/gbak");
-constexpr int AnimaisGbak = 5000;
+const QString BancosProntos = QStringLiteral(BANCOS_PRONTOS);
 
 // The synthetic farm: N animals, one in a hundred a bull, one female in fifty with the
 // number of the animal before it (what the one-time fix of duplicates retires).
@@ -82,8 +86,10 @@ void InstalaPrograma(const QString& pasta)
         QFile::copy(Programa, destino);
 }
 
-// Milliseconds from starting the process to its marker line; -1 when it gave none.
-double Executa(const QString& programa, const QStringList& argumentos)
+// Milliseconds from starting the process to each of its marker lines, in order; -1 for
+// a marker it did not print.
+QList<double> Executa(const QString& programa, const QStringList& argumentos,
+                      const QList<QByteArray>& marcas = {QByteArrayLiteral("janela exibida")})
 {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -91,38 +97,29 @@ double Executa(const QString& programa, const QStringList& argumentos)
     if (!ambiente.contains(QStringLiteral("QT_QPA_PLATFORM")))
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     processo.setProcessEnvironment(ambiente);
+    QList<double> tempos(marcas.size(), -1);
     QElapsedTimer relogio;
     relogio.start();
     processo.start(programa, argumentos);
-    double tempo = -1;
     QByteArray saida;
-    while (tempo < 0 && relogio.elapsed() < 120000 && processo.state() != QProcess::NotRunning) {
+    qsizetype proxima = 0;
+    while (proxima < marcas.size() && relogio.elapsed() < 120000 && processo.state() != QProcess::NotRunning) {
         processo.waitForReadyRead(100);
         saida += processo.readAllStandardOutput();
-        if (saida.contains("janela exibida"))
-            tempo = double(relogio.nsecsElapsed()) / 1e6;
+        while (proxima < marcas.size() && saida.contains(marcas.at(proxima)))
+            tempos[proxima++] = double(relogio.nsecsElapsed()) / 1e6;
     }
     if (!processo.waitForFinished(60000)) {
         processo.kill();
         processo.waitForFinished();
     }
-    if (tempo < 0)
-        QTextStream(stderr) << programa << ": no window shown\n" << saida << processo.readAllStandardError();
-    return tempo;
-}
-
-double Gbak5000(const QString& farm, const QString& pasta)
-{
-    const QString copia = pasta + QStringLiteral("/copia.fbk");
-    const QString restaurada = pasta + QStringLiteral("/restaurada.fdb");
-    QFile::remove(copia);
-    QFile::remove(restaurada);
-    QElapsedTimer relogio;
-    relogio.start();
-    const int b = QProcess::execute(Gbak, {QStringLiteral("-b"), farm, copia, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    const int r = QProcess::execute(Gbak, {QStringLiteral("-c"), copia, restaurada, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    const double tempo = double(relogio.nsecsElapsed()) / 1e6;
-    return b == 0 && r == 0 ? tempo : -1;
+    saida += processo.readAllStandardOutput();
+    for (; proxima < marcas.size(); ++proxima)
+        if (saida.contains(marcas.at(proxima)))
+            tempos[proxima] = double(relogio.nsecsElapsed()) / 1e6;
+    if (tempos.contains(-1))
+        QTextStream(stderr) << programa << ": a marker is missing\n" << saida << processo.readAllStandardError();
+    return tempos;
 }
 
 double Mediana(QList<double> valores)
@@ -158,33 +155,39 @@ int main(int argc, char* argv[])
     preparo.start();
     PastaDadosTemporaria modelo; // never opened by the program: copied for each first open
     PreparaPasta(modelo, animais);
-    PastaDadosTemporaria fazenda5000;
     const QString arquivoFazenda = QStringLiteral("BOVITRAK_1.FDB");
-    QString origemGbak = modelo.Arquivo(arquivoFazenda);
-    if (animais != AnimaisGbak) {
-        CriaFazenda(fazenda5000, AnimaisGbak);
-        origemGbak = fazenda5000.Arquivo(arquivoFazenda);
-    }
-    saida << "bench_inicio: " << animais << " animals, " << rodadas << " rounds (data prepared in "
-          << preparo.elapsed() << " ms)\n";
+    const QString arquivoGeral = QStringLiteral("BOVITRAK_GERAL.FDB");
+    const QStringList prontos{BancosProntos + QStringLiteral("/geral.fdb"), BancosProntos + QStringLiteral("/modelo.fdb"),
+                              BancosProntos + QStringLiteral("/touros.fdb")};
+    qint64 bytesProntos = 0;
+    for (const QString& pronto : prontos)
+        bytesProntos += QFileInfo(pronto).size();
+    saida << "bench_inicio: a farm of " << animais << " animals, " << rodadas << " interleaved rounds (data prepared in "
+          << preparo.elapsed() << " ms); the program carries " << prontos.size() << " databases of "
+          << bytesProntos / 1024 << " KiB in all\n";
     saida.flush();
 
+    const QList<QByteArray> marcasPrograma{QByteArrayLiteral("janela exibida"), QByteArrayLiteral("verificacoes concluidas")};
     QTemporaryDir raiz;
-    QList<double> primeiraAbertura, posterior, nua, vazia, gbak;
+    QList<double> primeiraAbertura, posteriorExibida, posterior, nua, vazia, copiaNua;
     QString ultimaPasta;
     for (int r = 0; r < rodadas; ++r) {
         const QString instalacao = raiz.filePath(QStringLiteral("r%1").arg(r));
         InstalaPrograma(instalacao);
         const QString dados = instalacao + QStringLiteral("/dados");
         CopiaPasta(modelo.Caminho(), dados);
-        primeiraAbertura << Executa(instalacao + QStringLiteral("/bin/bovitrak"), {});
-        nua << Executa(JanelaNua, {dados + u'/' + arquivoFazenda});
-        posterior << Executa(instalacao + QStringLiteral("/bin/bovitrak"), {});
+        primeiraAbertura << Executa(instalacao + QStringLiteral("/bin/bovitrak"), {}).constFirst();
+        nua << Executa(JanelaNua, {dados + u'/' + arquivoFazenda, dados + u'/' + arquivoGeral}).constFirst();
+        const QList<double> tempos = Executa(instalacao + QStringLiteral("/bin/bovitrak"), {}, marcasPrograma);
+        posteriorExibida << tempos.at(0);
+        posterior << tempos.at(1);
 
         const QString vaziaInstalacao = raiz.filePath(QStringLiteral("vazia%1").arg(r));
         InstalaPrograma(vaziaInstalacao);
-        vazia << Executa(vaziaInstalacao + QStringLiteral("/bin/bovitrak"), {});
-        gbak << Gbak5000(origemGbak, raiz.path());
+        vazia << Executa(vaziaInstalacao + QStringLiteral("/bin/bovitrak"), {}).constFirst();
+        copiaNua << Executa(JanelaNua, QStringList{QStringLiteral("--copia"), raiz.filePath(QStringLiteral("nua%1").arg(r))}
+                                           + prontos)
+                        .constFirst();
         ultimaPasta = dados;
     }
 
@@ -199,22 +202,25 @@ int main(int argc, char* argv[])
     }
 
     const double mPrimeira = Mediana(primeiraAbertura), mPosterior = Mediana(posterior), mNua = Mediana(nua);
-    const double mVazia = Mediana(vazia), mGbak = Mediana(gbak);
+    const double mPosteriorExibida = Mediana(posteriorExibida), mVazia = Mediana(vazia), mCopiaNua = Mediana(copiaNua);
     auto ms = [](double valor) { return QStringLiteral("%1 ms").arg(valor, 7, 'f', 0); };
-    saida << "Whole process to the main window shown (medians):\n";
-    saida << QStringLiteral("  first open of the farm of %1 animals:").arg(animais).leftJustified(51) << ms(mPrimeira) << '\n';
-    saida << "  later start on that farm:                        " << ms(mPosterior) << '\n';
-    saida << "  bare window opening the same farm database:      " << ms(mNua) << '\n';
-    saida << "  first start on an empty installation:            " << ms(mVazia) << '\n';
-    saida << QStringLiteral("  gbak backup + restore of a farm of %1 animals:").arg(AnimaisGbak).leftJustified(51) << ms(mGbak) << '\n';
+    saida << "Whole process, medians:\n";
+    saida << QStringLiteral("  first open of the farm of %1 animals, to the window shown:").arg(animais).leftJustified(76)
+          << ms(mPrimeira) << '\n';
+    saida << "  later start on that farm, to the window shown:                            " << ms(mPosteriorExibida) << '\n';
+    saida << "  later start on that farm, to every deferred check finished:               " << ms(mPosterior) << '\n';
+    saida << "  bare window opening the same farm and general database, one row read:     " << ms(mNua) << '\n';
+    saida << "  first start on an empty installation, to the window shown:                " << ms(mVazia) << '\n';
+    saida << "  bare window copying the carried databases, fsync, opening the template:   " << ms(mCopiaNua) << '\n';
     saida << "Maintenance steps run at every start, in this process on the farm:\n";
     saida << "  change-log and machine-stamp triggers (CriaTriggersLog): " << ms(tLog) << '\n';
     saida << "  program triggers (CriaTriggers):                         " << ms(tTriggers) << '\n';
     saida << "  diagnosis procedures (CriaProcedures):                   " << ms(tProcedures) << '\n';
-    saida << QStringLiteral("ratio later start / bare window: %1 (target <= 2)\n").arg(mPosterior / mNua, 0, 'f', 2);
+    saida << QStringLiteral("ratio later start of %1 animals, checks finished / bare window: %2 (target <= 1.5)\n")
+                 .arg(animais)
+                 .arg(mPosterior / mNua, 0, 'f', 2);
     saida << QStringLiteral("ratio first open %1 animals / 1 s: %2 (target <= 1)\n").arg(animais).arg(mPrimeira / 1000.0, 0, 'f', 2);
-    saida << QStringLiteral("ratio first start on an empty folder / gbak backup + restore of %1 animals: %2 (target <= 1)\n")
-                 .arg(AnimaisGbak)
-                 .arg(mVazia / mGbak, 0, 'f', 2);
+    saida << QStringLiteral("ratio first start on an empty folder / bare copy + fsync + template window: %1 (target <= 1.5)\n")
+                 .arg(mVazia / mCopiaNua, 0, 'f', 2);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Opening the simplified batch listing of a season with 200 batches of 3 phases on a
-// synthetic farm of 20,000 animals (filter, grid and the phase list of the first batch),
+// Opening the simplified batch listing of a season (by default 200 batches of 3 phases on
+// a synthetic farm of 20,000 animals; the sizes printed are counted in the farm) (filter, grid and the phase list of the first batch),
 // next to the bare read of the listing query (a forward-only query reading every value).
 // Interleaved rounds, medians.
 //   bench_lotes [farm file]   (without one the farm is built first)
@@ -68,6 +68,15 @@ int main(int argc, char** argv)
     c.Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E, MAXIMOIATFSPORLOTE = 6"),
               {{QStringLiteral("E"), estacao}});
     const double segundosConstrucao = construcao.elapsed() / 1000.0;
+    // What the farm holds, counted: a farm given as a file has its own sizes.
+    auto conta = [&c, estacao](const QString& sql) {
+        QSqlQuery q = c.Consulta(sql, {{QStringLiteral("E"), estacao}});
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    const int animais = conta(QStringLiteral("SELECT COUNT(*) FROM ANIMAL"));
+    const int lotes = conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CDESTACAO = :E"));
+    const int fases = conta(QStringLiteral("SELECT COUNT(*) FROM LOTEITEM LI JOIN LOTE L ON L.CDLOTE = LI.CDLOTE "
+                                           "WHERE L.CDESTACAO = :E"));
 
     TFiltroListagemLotes filtro;
     filtro.CdEstacao = estacao;
@@ -76,6 +85,7 @@ int main(int argc, char** argv)
 
     std::vector<double> tTela, tNua;
     long long controle = 0;
+    int linhasLidas = 0;
     for (int rodada = 0; rodada < 7; ++rodada) {
         QElapsedTimer relogio;
         relogio.start();
@@ -92,17 +102,18 @@ int main(int argc, char** argv)
         relogio.restart();
         QSqlQuery q = c.Consulta(comando, parametros);
         const int colunas = 6;
-        while (q.next())
+        linhasLidas = 0;
+        while (q.next() && ++linhasLidas)
             for (int i = 0; i < colunas; ++i)
                 controle += q.value(i).toString().size();
         tNua.push_back(relogio.nsecsElapsed() / 1e6);
     }
     const double telaMs = Mediana(tTela), nua = Mediana(tNua);
-    std::printf("bench_lotes: 20000 animals, 200 batches x 3 phases (farm ready in %.1f s), median of 7 interleaved "
-                "rounds (control %lld)\n",
-                segundosConstrucao, controle);
+    std::printf("bench_lotes: %d animals, %d batches with %d phases in the season (farm ready in %.1f s), median of 7 "
+                "interleaved rounds (control %lld)\n",
+                animais, lotes, fases, segundosConstrucao, controle);
     std::printf("open the batch listing (filter, grid, phase list): %.1f ms\n", telaMs);
-    std::printf("bare read of the listing query: %.1f ms\n", nua);
+    std::printf("bare read of the listing query (%d rows): %.1f ms\n", linhasLidas, nua);
     std::printf("ratio batch listing / bare read: %.2f (target <= 3)\n", telaMs / nua);
     return 0;
 }

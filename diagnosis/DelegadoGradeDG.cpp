@@ -120,6 +120,10 @@ void TDelegadoGradeDG::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const C coluna = ColunaDe(index);
     if (selecionada)
         painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    // A refused value's cell.
+    const QVariant fundo = index.data(Qt::BackgroundRole);
+    if (fundo.canConvert<QColor>() && fundo.isValid())
+        painter->fillRect(option.rect, fundo.value<QColor>());
     const QRect area = option.rect;
     const auto centrada = [&area](const QPixmap& imagem) {
         const QSize tamanho = imagem.deviceIndependentSize().toSize();

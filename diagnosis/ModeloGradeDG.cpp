@@ -2,13 +2,50 @@
 
 #include "core/dataset/TCheckList.h"
 #include "core/mensagens/Traducoes.h"
+#include "diagnosis/regras/EdicaoLinhaDG.h"
 #include "diagnosis/regras/RegrasLinhasDG.h"
 
+#include <QColor>
+
 using C = TEnumColunaDG;
+
+namespace {
+
+// The row as it would be with the refused value in its cell: what the cell shows.
+TLinhaDG ComValorRecusado(const TLinhaDG& l)
+{
+    TLinhaDG r = l;
+    const QString& v = l.ValorRecusado;
+    switch (C(l.ColunaRecusada)) {
+    case C::DescDiagAtual:
+        r.CdDiagnostico = v.toInt();
+        break;
+    case C::DescResponsavel:
+        r.CdResponsavel = v.toInt();
+        break;
+    case C::CiclicidadeGrid:
+        r.Ciclicidade = v.toInt();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+} // namespace
 
 TModeloGradeDG::TModeloGradeDG(TLinhasDG& linhas, TCheckList& checkList, QObject* parent)
     : QAbstractTableModel(parent), m_linhas(linhas), m_checkList(checkList)
 {
+}
+
+bool TModeloGradeDG::CelulaRecusada(const QModelIndex& index) const
+{
+    const int indice = index.isValid() ? IndiceLinha(index.row()) : -1;
+    if (indice < 0)
+        return false;
+    const TLinhaDG& l = m_linhas.Linha(indice);
+    return l.ColunaRecusada >= 0 && l.ColunaRecusada == index.column();
 }
 
 int TModeloGradeDG::rowCount(const QModelIndex& parent) const
@@ -28,6 +65,23 @@ QVariant TModeloGradeDG::data(const QModelIndex& index, int role) const
         return {};
     const TLinhaDG& l = m_linhas.Linha(indice);
     const C coluna = ColunaDe(index.column());
+    // A value the save refused stays in its cell, marked, with why.
+    const bool recusada = l.ColunaRecusada >= 0 && l.ColunaRecusada == int(coluna);
+    if (recusada) {
+        const bool texto = coluna != C::DescDiagAtual && coluna != C::DescResponsavel && coluna != C::CiclicidadeGrid;
+        switch (role) {
+        case Qt::DisplayRole:
+            return texto ? l.ValorRecusado : ColunasDG::Texto(ComValorRecusado(l), coluna, m_listas);
+        case Qt::EditRole:
+            return texto ? QVariant(l.ValorRecusado) : QVariant(l.ValorRecusado.toInt());
+        case Qt::BackgroundRole:
+            return QColor(0xFF, 0xAD, 0xAD);
+        case Qt::ToolTipRole:
+            return l.MotivoRecusa;
+        default:
+            break;
+        }
+    }
     switch (role) {
     case PapelRefugo:
         return l.EhRefugo;
@@ -105,7 +159,13 @@ bool TModeloGradeDG::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     if (value == data(index, Qt::EditRole))
         return true;
+    // A save under way: its boxes and questions take the focus from the cell's editor,
+    // whose commit must not start a second save of the row meanwhile.
+    if (m_gravando)
+        return false;
+    m_gravando = true;
     const bool gravado = AoEditar(indice, coluna, value);
+    m_gravando = false;
     AtualizaLinha(indice);
     return gravado;
 }
@@ -118,7 +178,8 @@ Qt::ItemFlags TModeloGradeDG::flags(const QModelIndex& index) const
     const C coluna = ColunaDe(index.column());
     if (coluna == C::Check)
         return f | Qt::ItemIsUserCheckable;
-    if (AoEditar && ColunasDG::Coluna(coluna).Editavel)
+    const int indice = IndiceLinha(index.row());
+    if (AoEditar && indice >= 0 && EdicaoLinhaDG::CelulaEditavel(m_linhas.Linha(indice), coluna))
         f |= Qt::ItemIsEditable;
     return f;
 }

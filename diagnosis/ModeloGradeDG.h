@@ -38,6 +38,9 @@ public:
     // Unset, no cell can be edited.
     std::function<bool(int indiceLinha, TEnumColunaDG coluna, const QVariant& valor)> AoEditar;
 
+    // The cell holds a value its row's save refused (shown marked, never saved).
+    bool CelulaRecusada(const QModelIndex& index) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -55,4 +58,5 @@ private:
     TCheckList& m_checkList;
     TListasDG m_listas;
     int m_cdLoteFase = 0;
+    bool m_gravando = false;
 };

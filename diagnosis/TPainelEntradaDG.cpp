@@ -300,7 +300,7 @@ void TPainelEntradaDG::CriaComponentes()
         } else {
             fraPesqAnimais1->hide();
         }
-        GravaFormDefault(chkIdEletronica);
+        GravaFormDefault(m_tela.Banco(), chkIdEletronica);
     });
     connect(cbbDiagAtual, &QComboBox::currentIndexChanged, this, [this] { DiagAtualChange(); });
     connect(edtDiasGestacao, &QLineEdit::textChanged, this, [this] { DiasGestacaoChange(); });
@@ -357,7 +357,7 @@ void TPainelEntradaDG::DefineListas(const TListasDG& listas, const TListasEntrad
 
 void TPainelEntradaDG::CarregaPadroesTela()
 {
-    if (const auto padrao = CarregaFormDefault(&m_tela))
+    if (const auto padrao = CarregaFormDefault(m_tela.Banco(), &m_tela))
         if (TFormDefaultCampos* campo = padrao->Campos().GetCampoDefault(chkIdEletronica->objectName())) {
             const QSignalBlocker bloqueio(chkIdEletronica);
             chkIdEletronica->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));

@@ -1,8 +1,10 @@
 #include "TfrmCadastroDGs.h"
 
 #include "ModeloGradeDG.h"
+#include "TBarraGradeDG.h"
 #include "TExpansoresVaziaDG.h"
 #include "TPainelEntradaDG.h"
+#include "diagnosis/regras/EdicaoLinhaDG.h"
 #include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
@@ -151,7 +153,7 @@ void TfrmCadastroDGs::CriaComponentes()
     secoes->addWidget(PainelEntrada);
     connect(frameDataDG->edtData, &QLineEdit::editingFinished, this, [this] {
         if (m_telaTotalmenteIniciada)
-            CarregaProximasFases();
+            BarraGrade->AtualizaDataDiagnostico();
     });
 
     // The cows of the round, the legend of the status pictures and the totals.
@@ -160,6 +162,8 @@ void TfrmCadastroDGs::CriaComponentes()
     {
         QWidget* area = expDados->AreaCorpo();
         m_modelo = new TModeloGradeDG(m_linhas, CheckList, this);
+        BarraGrade = new TBarraGradeDG(*this, area);
+        BarraGrade->LigaGrade();
         gridDados = new TVisaoGradeDG(area);
         gridDados->DefineModelo(m_modelo);
         gridDados->setMinimumHeight(200);
@@ -178,6 +182,8 @@ void TfrmCadastroDGs::CriaComponentes()
         });
         auto* ordem = new QHBoxLayout;
         ordem->addWidget(rbOrdenacaoInclusaoDados);
+        ordem->setSpacing(2);
+        ordem->addWidget(BarraGrade);
         ordem->addStretch();
         const auto botao = [&](const char* nome, const char* texto) {
             auto* b = new QPushButton(RetornaMensagem(S(texto)), area);
@@ -322,7 +328,21 @@ TContextoEntradaDG TfrmCadastroDGs::ContextoEntrada() const
 
 bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
 
-void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
+void TfrmCadastroDGs::AtualizaGridDG(const QList<TDiagnostico>& diagnosticos)
+{
+    EdicaoLinhaDG::AtualizaGridDG(Banco(), ContextoEntrada(), m_linhas, CheckList, diagnosticos);
+    RecarregaCabecalho();
+    m_modelo->Recarrega();
+    HabilitaDataDG();
+    AtualizaTotalizadores();
+}
+
+void TfrmCadastroDGs::RecarregaCabecalho()
+{
+    m_cabecalho = ListagemDG::CarregaCabecalho(Banco(), m_codigoLoteItem, m_enumOrdemDG);
+}
+
+void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova, bool posiciona)
 {
     // The header is read again unless it is the saved one with the round's date already.
     if (!(m_cabecalho.Existe && m_cabecalho.Gravado && m_cabecalho.DtDiagnostico.isValid()
@@ -335,7 +355,8 @@ void TfrmCadastroDGs::AposGravarLinha(int indiceLinha, bool linhaNova)
         m_modelo->AtualizaLinha(indiceLinha);
     HabilitaDataDG();
     AtualizaTotalizadores();
-    PosicionaNaLinha(indiceLinha);
+    if (posiciona)
+        PosicionaNaLinha(indiceLinha);
 }
 
 void TfrmCadastroDGs::AlteraDGSemConfirmacaoSelecionados(bool valor)

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TBarraGradeDG;
 class TCabecalhoPadrao;
 class TComunicaComPortaSerial;
 class TContadorTrabalhos;
@@ -70,10 +71,19 @@ public:
     Conexao& Banco() const { return m_conexao; }
     // A job runs (the round is being read): the keys and the reader are ignored.
     bool Ocupado() const;
-    // After the entry panel saved a cow into the row (store index; `linhaNova` when it was
-    // added): the grid, the round's header, the date and the totals brought up to date,
-    // the row made current.
-    void AposGravarLinha(int indiceLinha, bool linhaNova);
+    // After a cow was saved into the row (store index; `linhaNova` when it was added): the
+    // grid, the round's header, the date and the totals brought up to date, the row made
+    // current unless `posiciona` is false (a cell saved in place keeps the cursor).
+    void AposGravarLinha(int indiceLinha, bool linhaNova, bool posiciona = true);
+    // After a collective change was saved: each record written into its cow's row, then
+    // the header and the totals brought up to date.
+    void AtualizaGridDG(const QList<TDiagnostico>& diagnosticos);
+    // The round's header read again from the database.
+    void RecarregaCabecalho();
+    // The phases starting on the round's date, for the entry panel's next protocol.
+    void CarregaProximasFases();
+    // The row (store index) made current, on its number.
+    void PosicionaNaLinha(int indiceLinha);
 
     TLinhasDG& Linhas() { return m_linhas; }
     TModeloGradeDG& Modelo() const { return *m_modelo; }
@@ -101,6 +111,8 @@ public:
     QLineEdit* edtLiberacaoTouro = nullptr;
     QLineEdit* edtRodada = nullptr;
     TframeData* frameDataDG = nullptr;
+    // The bar above the grid and the work of its cells and of the round's date.
+    TBarraGradeDG* BarraGrade = nullptr;
     TVisaoGradeDG* gridDados = nullptr;
     QRadioButton* rbOrdenacaoInclusaoDados = nullptr;
     // The mark "DG sem confirmações futuras" set on / cleared from the ticked rows.
@@ -145,11 +157,9 @@ private:
     };
     void IniciaCarga();
     void FinalizaAberturaTela(TCargaTelaDG carga);
-    void CarregaProximasFases();
     void AlteraDGSemConfirmacaoSelecionados(bool valor);
     void FalhaAbertura(std::exception_ptr falha);
     void AbreDetalheDaLinha(const QModelIndex& indice);
-    void PosicionaNaLinha(int indiceLinha);
 
     Conexao& m_conexao;
     int m_codigoLoteItem = 0;

@@ -61,3 +61,13 @@ void TVisaoGradeDG::ClicaCabecalho(int coluna)
     for (int r = 0; r < m_modelo->rowCount(); ++r)
         m_modelo->setData(m_modelo->index(r, coluna), todas ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
+
+void TVisaoGradeDG::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)
+{
+    if ((dica == QAbstractItemDelegate::EditNextItem || dica == QAbstractItemDelegate::EditPreviousItem) && m_modelo
+        && m_modelo->CelulaRecusada(currentIndex())) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    QTableView::closeEditor(editor, dica);
+}

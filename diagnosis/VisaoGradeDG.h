@@ -18,6 +18,11 @@ public:
     void DefineModelo(TModeloGradeDG* modelo);
     TModeloGradeDG* Modelo() const { return m_modelo; }
 
+protected:
+    // A value its save refused keeps the cursor on its cell, for the user to correct it:
+    // Tab or Enter do not move on from it.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+
 signals:
     // A click on a column's header other than the tick's.
     void ClicouCabecalho(int coluna);

@@ -26,6 +26,7 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              batches_editor/batches_editor_tst_LinhaInclusaoPeloCabecalho \
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
              websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
+             diagnosis/diagnosis_tst_TBarraGradeDG \
              gui_screens/gui_screens_tst_TelasBackup; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done

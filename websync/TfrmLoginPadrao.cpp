@@ -10,14 +10,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmLoginPadrao::TfrmLoginPadrao(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TfrmLoginPadrao::TfrmLoginPadrao(QWidget* parent) : TfrmPopup(parent, TPosicaoPopup::Livre)
 {
+    DefineAvancaComEnter(true);
     setObjectName(QStringLiteral("frmLoginPadrao"));
     setWindowTitle(QStringLiteral("Autenticação Web"));
     setFixedSize(480, 270);
@@ -110,7 +110,7 @@ void TfrmLoginPadrao::btnCancelarClick()
 
 void TfrmLoginPadrao::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TfrmPopup::showEvent(evento);
     ConfiguraStatusBar();
     FormataComponentes(this);
     PadronizaFontes(this);
@@ -118,13 +118,4 @@ void TfrmLoginPadrao::showEvent(QShowEvent* evento)
     for (QLineEdit* edt : {edtUsuario, edtSenha})
         AlteraCorFundo(edt, CorFundoObrigatorio, 0);
     edtUsuario->setFocus();
-}
-
-void TfrmLoginPadrao::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

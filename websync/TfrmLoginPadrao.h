@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/screens/TfrmPopup.h"
+
 #include <functional>
 
 class QLabel;
@@ -9,9 +10,11 @@ class QPushButton;
 class TCabecalhoPadrao;
 
 // The plain login form, which knows nothing of the web: the user and the password, "Entrar"
-// and "Cancelar", a header with the screen's caption. Enter moves to the next control.
-// What a login checks and does after it is the descendants' (ValidaLogin, AposLogin).
-class TfrmLoginPadrao : public QDialog {
+// and "Cancelar", a header with the screen's caption. Enter moves to the next control;
+// Escape, the header's arrow and "Cancelar" leave (the popup base). It stays where it is
+// shown unless a descendant asks for a position. What a login checks and does after it is
+// the descendants' (ValidaLogin, AposLogin).
+class TfrmLoginPadrao : public TfrmPopup {
     Q_OBJECT
 public:
     explicit TfrmLoginPadrao(QWidget* parent = nullptr);
@@ -37,5 +40,4 @@ protected:
     virtual void AposLogin() {}
 
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
 };

@@ -1,12 +1,10 @@
 #include "TfrmLoginSincronizacaoWeb.h"
 
 #include "TfrmSincronizarDadosWeb.h"
-#include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/controls/TImagemBotao.h"
-#include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/UrlsServico.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -20,8 +18,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-TfrmLoginSincronizacaoWeb::TfrmLoginSincronizacaoWeb(QWidget* parent) : TfrmLoginPadrao(parent)
+TfrmLoginSincronizacaoWeb::TfrmLoginSincronizacaoWeb(Conexao* fazenda, QWidget* parent) : TfrmLoginPadrao(parent)
 {
+    DefinePosicao(TPosicaoPopup::CentroDoDono);
     setObjectName(QStringLiteral("frmLoginSincronizacaoWeb"));
     setWindowTitle(QStringLiteral("Sincronização"));
     lblUsuario->setText(QStringLiteral("E-mail"));
@@ -31,7 +30,7 @@ TfrmLoginSincronizacaoWeb::TfrmLoginSincronizacaoWeb(QWidget* parent) : TfrmLogi
 
     IdHTTP = new TClienteWeb(this);
     try {
-        IdHTTP->DefineProxy(RetornaProxy(ConexaoFazenda));
+        IdHTTP->DefineProxy(RetornaProxy(fazenda));
     } catch (const ExcecaoSistema&) {
         // A farm whose proxy settings cannot be read: the requests go direct.
     }
@@ -49,9 +48,6 @@ void TfrmLoginSincronizacaoWeb::ConfiguraStatusBar()
 {
     TfrmLoginPadrao::ConfiguraStatusBar();
     StatusBar1->imgVoltar->hide();
-    QWidget* principal = parentWidget() ? parentWidget()->window() : frmPrincipal;
-    if (principal)
-        move(principal->geometry().center() - rect().center());
 }
 
 void TfrmLoginSincronizacaoWeb::LiberaCliente()

@@ -2,6 +2,7 @@
 
 #include "TfrmLoginPadrao.h"
 
+class Conexao;
 class TClienteWeb;
 class TLoginWeb;
 
@@ -9,10 +10,13 @@ class TLoginWeb;
 // the HTTP client of the whole exchange (one per opening; its cookie carries the login),
 // logs in without blocking the screen, checks the web's database version and then opens
 // the synchronisation screen with that client; when that screen closes, so does this one.
+// It opens with or without a farm (an installation without farms fetches its first one):
+// the requests go through the proxy set in the farm it is given, direct without one. It
+// shows centred over its owner's window.
 class TfrmLoginSincronizacaoWeb : public TfrmLoginPadrao {
     Q_OBJECT
 public:
-    explicit TfrmLoginSincronizacaoWeb(QWidget* parent = nullptr);
+    explicit TfrmLoginSincronizacaoWeb(Conexao* fazenda, QWidget* parent = nullptr);
     ~TfrmLoginSincronizacaoWeb() override;
 
     // The client of this login; null once the screen closed.

@@ -1,7 +1,7 @@
 // Builds, at build time, the databases that a first start copies instead of building
 // them (see CriaBancoAtomico): the general database, the template and the bull library,
-// each by the very code a start would run, without forced writes (a start switches them
-// on in its copy).
+// each by the very code a start would run, without forced writes, which are switched on
+// once it is built: a start's copy then needs no opening of its own to switch them on.
 //
 //     gera_bancos <folder>      writes geral.fdb, modelo.fdb and touros.fdb there
 
@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
                 ConstroiBancoNovo(conexao, tipo);
                 conexao.Fecha();
             }
+            DefineEscritaForcada(temporario, true, QStringLiteral("sysdba"), QString());
             QFile::remove(destino);
             if (!QFile::rename(temporario, destino))
                 return 1;

@@ -44,7 +44,7 @@ TSecaoInclusaoLote::TSecaoInclusaoLote(Conexao& conexao, TSecaoLoteEtapas& cabec
                                        const TControladorCadastroLote& controlador, QWidget& tela, QWidget* parent)
     : TSecaoExpansivel(QStringLiteral("expInclusao"), RetornaMensagem(S("Inclusão individual de matrizes (F11)")),
                        parent),
-      m_cabecalho(cabecalho), m_controlador(controlador), m_tela(tela)
+      m_conexao(conexao), m_cabecalho(cabecalho), m_controlador(controlador), m_tela(tela)
 {
     fraInclusaoMatriz = new TfraInclusaoMatriz(conexao, AreaCorpo());
     Corpo()->addWidget(fraInclusaoMatriz);
@@ -87,7 +87,7 @@ void TSecaoInclusaoLote::Liga()
         });
     connect(l.chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this] {
         if (!m_tela.property("carregando").toBool())
-            GravaFormDefault(fraInclusaoMatriz->chkHabilitaIdEletronica);
+            GravaFormDefault(m_conexao, fraInclusaoMatriz->chkHabilitaIdEletronica);
     });
     l.CategoriaCabecalho = [this] { return RetornaChaveCombo(*m_cabecalho.cbCategoriaDLA); };
     // A cow already in the phase shows her own insemination and removal values.
@@ -102,7 +102,7 @@ void TSecaoInclusaoLote::Liga()
 void TSecaoInclusaoLote::CarregaPadraoIdEletronica()
 {
     QCheckBox* caixa = fraInclusaoMatriz->chkHabilitaIdEletronica;
-    if (const auto padrao = CarregaFormDefault(&m_tela))
+    if (const auto padrao = CarregaFormDefault(m_conexao, &m_tela))
         if (TFormDefaultCampos* campo = padrao->Campos().GetCampoDefault(caixa->objectName())) {
             const QSignalBlocker bloqueio(caixa);
             caixa->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));

@@ -65,6 +65,7 @@ public:
     void MarcaEtapaPelaData(TEnumTipoManejo etapa);
 
 private:
+    Conexao& m_conexao;
     TSecaoLoteEtapas& m_cabecalho;
     const TControladorCadastroLote& m_controlador;
     QWidget& m_tela;

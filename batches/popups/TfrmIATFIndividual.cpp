@@ -121,14 +121,14 @@ TfrmIATFIndividual::TfrmIATFIndividual(Conexao& conexao, QWidget* parent)
     coluna->addLayout(corpo, 1);
 
     // The state of "Id. Eletrônica" is remembered per farm.
-    if (auto padrao = CarregaFormDefault(this))
-        if (auto campo = RetornaCampoFormDefault(padrao->CdFormDefault, chkHabilitaIdEletronica->objectName()))
+    if (auto padrao = CarregaFormDefault(m_conexao, this))
+        if (auto campo = RetornaCampoFormDefault(m_conexao, padrao->CdFormDefault, chkHabilitaIdEletronica->objectName()))
             chkHabilitaIdEletronica->setChecked(ValorDefaultMarcado(campo->ValorDefaultCampo));
     edtIdEletronicoInclusao->setEnabled(chkHabilitaIdEletronica->isChecked());
 
     connect(chkHabilitaIdEletronica, &QCheckBox::toggled, this, [this](bool marcado) {
         edtIdEletronicoInclusao->setEnabled(marcado);
-        GravaFormDefault(chkHabilitaIdEletronica);
+        GravaFormDefault(m_conexao, chkHabilitaIdEletronica);
     });
     connect(edtNumeroInclusao, &QLineEdit::editingFinished, this, &TfrmIATFIndividual::SaiNumero);
     connect(edtIdEletronicoInclusao, &QLineEdit::editingFinished, this, &TfrmIATFIndividual::SaiIdEletronica);

@@ -7,6 +7,7 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -83,6 +84,9 @@ const TCampoAlteravel* CampoAlteravel(const QString& coluna)
 }
 
 namespace {
+
+// Up to this many ticked cows are read by their keys; more, with their phase.
+constexpr int MaximoChavesLidasPorLista = 50;
 
 const M ManejosVerificados[] = {M::tmImplante, M::tmLuteolise1, M::tmLuteolise2, M::tmEDFF,
                                 M::tmEOV,      M::tmRetirada,   M::tmIatf,       M::tmNenhum};
@@ -252,67 +256,79 @@ TResultadoValidacaoColetiva ValidaAlteracaoColetiva(Conexao& conexao, int cdLote
         donoPartida = q.next() ? q.value(0).toLongLong() : -1;
     }
 
-    // The ticked cows, read once per group of keys, in the database's order.
-    const QString comando = QStringLiteral(
+    // The ticked cows, in the database's order. A few are read by their keys; more are read
+    // with the whole phase through its index and picked by key here: the engine compiles a
+    // long IN list term by term and tests every row against it, which costs far more than
+    // reading the phase's other rows.
+    const QString colunas = QStringLiteral(
         "SELECT AN.NUMERO, AN.CDCOMPOSICAORACIAL, AN.DTNASCIMENTO, AN.IDENTIFICACAOELETRONICA, LA.* "
         "FROM LOTEANIMAL LA INNER JOIN ANIMAL AN ON AN.CDANIMAL = LA.CDANIMAL "
-        "WHERE LA.CDLOTEANIMAL IN (%CHAVES%) AND LA.CDLOTEITEM = :CDLOTEITEM "
-        "AND COALESCE(LA.CADASTRADOPELODG, 0) = 0");
+        "WHERE LA.CDLOTEITEM = :CDLOTEITEM AND COALESCE(LA.CADASTRADOPELODG, 0) = 0");
+    const bool pelaFase = cdLoteAnimais.size() > MaximoChavesLidasPorLista;
+    const QSet<qint64> marcadas = pelaFase ? QSet<qint64>(cdLoteAnimais.cbegin(), cdLoteAnimais.cend()) : QSet<qint64>();
     QString falha;
-    ExecutaPorGrupoDeChaves(
-        conexao, comando, cdLoteAnimais,
-        [&](QSqlQuery& q) {
-            // The record's shape is read once (the driver asks the database each time);
-            // every row then only takes its values.
-            QSqlRecord linha = q.record();
-            while (q.next()) {
-                for (int i = 0; i < linha.count(); ++i)
-                    linha.setValue(i, q.value(i));
-                EstadoVaca estado;
-                for (M manejo : ManejosVerificados)
-                    if (!ValidaCamposFase(linha, alteracoes, camposPorFase.value(manejo), manejo, estado, falha))
-                        return false;
-                existeCampoEmBranco = existeCampoEmBranco || estado.existeCampoEmBranco;
-                falha = ValidaProdutosDoses(linha, alteracoes, validaProduto);
-                if (!falha.isEmpty())
+    auto verificaVacas = [&](QSqlQuery& q) {
+        // The record's shape is read once (the driver asks the database each time);
+        // every row then only takes its values.
+        QSqlRecord linha = q.record();
+        const int colunaChave = linha.indexOf(QStringLiteral("CDLOTEANIMAL"));
+        while (q.next()) {
+            if (pelaFase && !marcadas.contains(q.value(colunaChave).toLongLong()))
+                continue;
+            for (int i = 0; i < linha.count(); ++i)
+                linha.setValue(i, q.value(i));
+            EstadoVaca estado;
+            for (M manejo : ManejosVerificados)
+                if (!ValidaCamposFase(linha, alteracoes, camposPorFase.value(manejo), manejo, estado, falha))
                     return false;
-                if (mudaReprodutor && !mudaPartida) {
-                    falha = QStringLiteral("Não é possível alterar o reprodutor sem alterar/confirmar a partida a ser "
-                                           "utilizada.");
+            existeCampoEmBranco = existeCampoEmBranco || estado.existeCampoEmBranco;
+            falha = ValidaProdutosDoses(linha, alteracoes, validaProduto);
+            if (!falha.isEmpty())
+                return false;
+            if (mudaReprodutor && !mudaPartida) {
+                falha = QStringLiteral("Não é possível alterar o reprodutor sem alterar/confirmar a partida a ser "
+                                       "utilizada.");
+                return false;
+            }
+            if (donoPartida != 0) {
+                const qint64 touro = reprodutor ? reprodutor->Valor.toLongLong()
+                                                : linha.value(QStringLiteral("CDREPRODUTORIATF")).toLongLong();
+                if (touro != donoPartida) {
+                    falha = ErroAnimal(linha, QStringLiteral("A partida informada não pertence ao reprodutor "
+                                                             "selecionado."));
                     return false;
-                }
-                if (donoPartida != 0) {
-                    const qint64 touro = reprodutor ? reprodutor->Valor.toLongLong()
-                                                    : linha.value(QStringLiteral("CDREPRODUTORIATF")).toLongLong();
-                    if (touro != donoPartida) {
-                        falha = ErroAnimal(linha, QStringLiteral("A partida informada não pertence ao reprodutor "
-                                                                 "selecionado."));
-                        return false;
-                    }
-                }
-                const QString cdCategoria = categoria ? TextoValor(*categoria) : TextoDaLinha(linha, QStringLiteral("CDTIPOANIMAL"));
-                const QString cdSituacao = situacao ? TextoValor(*situacao) : TextoDaLinha(linha, QStringLiteral("CDSITUACAOANIMAL"));
-                const QString combinacao = TValidacoesLoteAnimal::ValidaCombinacaoCategoriaSituacao(cdCategoria, cdSituacao);
-                if (!combinacao.isEmpty()) {
-                    falha = ErroAnimal(linha, combinacao);
-                    return false;
-                }
-                if (!estado.preenchidos.Vazio() && !estado.preenchidos.Contem(M::tmImplante)
-                    && !ManejoRegistrado(linha, M::tmImplante)) {
-                    falha = RetornaMensagem(QStringLiteral("MSG194"));
-                    return false;
-                }
-                if (estado.esvaziados.Contem(M::tmImplante)) {
-                    for (M manejo : ManejosVerificados)
-                        if (!estado.esvaziados.Contem(manejo) && ManejoRegistrado(linha, manejo)) {
-                            falha = RetornaMensagem(QStringLiteral("MSG195"));
-                            return false;
-                        }
                 }
             }
-            return true;
-        },
-        {{QStringLiteral("CDLOTEITEM"), cdLoteItem}});
+            const QString cdCategoria = categoria ? TextoValor(*categoria) : TextoDaLinha(linha, QStringLiteral("CDTIPOANIMAL"));
+            const QString cdSituacao = situacao ? TextoValor(*situacao) : TextoDaLinha(linha, QStringLiteral("CDSITUACAOANIMAL"));
+            const QString combinacao = TValidacoesLoteAnimal::ValidaCombinacaoCategoriaSituacao(cdCategoria, cdSituacao);
+            if (!combinacao.isEmpty()) {
+                falha = ErroAnimal(linha, combinacao);
+                return false;
+            }
+            if (!estado.preenchidos.Vazio() && !estado.preenchidos.Contem(M::tmImplante)
+                && !ManejoRegistrado(linha, M::tmImplante)) {
+                falha = RetornaMensagem(QStringLiteral("MSG194"));
+                return false;
+            }
+            if (estado.esvaziados.Contem(M::tmImplante)) {
+                for (M manejo : ManejosVerificados)
+                    if (!estado.esvaziados.Contem(manejo) && ManejoRegistrado(linha, manejo)) {
+                        falha = RetornaMensagem(QStringLiteral("MSG195"));
+                        return false;
+                    }
+            }
+        }
+        return true;
+    };
+    const QVariantMap parametros{{QStringLiteral("CDLOTEITEM"), cdLoteItem}};
+    if (pelaFase) {
+        QSqlQuery q = conexao.Consulta(colunas, parametros);
+        verificaVacas(q);
+    } else {
+        ExecutaPorGrupoDeChaves(conexao, colunas + QStringLiteral(" AND LA.CDLOTEANIMAL IN (%CHAVES%)"), cdLoteAnimais,
+                                verificaVacas, parametros);
+    }
     if (!falha.isEmpty()) {
         resultado.Mensagem = falha;
         return resultado;
@@ -336,22 +352,31 @@ int GravaAlteracoesColetivas(Conexao& conexao, const TListaChaves& cdLoteAnimais
         (animal ? colunasAnimal : colunasLinha).append(QStringLiteral("%1 = :%1").arg(a.Coluna));
         (animal ? valoresAnimal : valoresLinha).insert(a.Coluna, a.Valor);
     }
+    // One short statement per row, each shape prepared once: the engine would compile a long
+    // IN list term by term and test every row against it, and the animals' statement would
+    // look at the whole herd.
+    const QString comandoAnimal =
+        colunasAnimal.isEmpty() ? QString()
+                                : QStringLiteral("UPDATE ANIMAL SET %1 WHERE CDANIMAL = (SELECT L.CDANIMAL FROM LOTEANIMAL L "
+                                                 "WHERE L.CDLOTEANIMAL = :CDLOTEANIMAL_ALTERADA)")
+                                      .arg(colunasAnimal.join(QStringLiteral(", ")));
+    const QString comandoLinha =
+        colunasLinha.isEmpty() ? QString()
+                               : QStringLiteral("UPDATE LOTEANIMAL SET %1 WHERE CDLOTEANIMAL = :CDLOTEANIMAL_ALTERADA "
+                                                "AND CDANIMAL IS NOT NULL")
+                                     .arg(colunasLinha.join(QStringLiteral(", ")));
     int alteradas = 0;
     TransacaoGuard transacao(conexao);
-    for (const TListaChaves& grupo : DivideListaChaves(cdLoteAnimais)) {
-        const QString chaves = TextoListaChaves(grupo);
-        if (!colunasAnimal.isEmpty())
-            conexao.Executa(QStringLiteral("UPDATE ANIMAL SET %1 WHERE EXISTS (SELECT L.CDANIMAL FROM LOTEANIMAL L "
-                                           "WHERE L.CDLOTEANIMAL IN (%2) AND L.CDANIMAL = ANIMAL.CDANIMAL)")
-                                .arg(colunasAnimal.join(QStringLiteral(", ")), chaves),
-                            valoresAnimal);
-        if (!colunasLinha.isEmpty())
-            alteradas += conexao
-                             .Executa(QStringLiteral("UPDATE LOTEANIMAL SET %1 WHERE CDLOTEANIMAL IN (%2) "
-                                                     "AND CDANIMAL IS NOT NULL")
-                                          .arg(colunasLinha.join(QStringLiteral(", ")), chaves),
-                                      valoresLinha)
-                             .numRowsAffected();
+    Conexao::ComandosPreparados comandos(conexao);
+    for (const qint64 chave : cdLoteAnimais) {
+        if (!comandoAnimal.isEmpty()) {
+            valoresAnimal.insert(QStringLiteral("CDLOTEANIMAL_ALTERADA"), chave);
+            comandos.Executa(comandoAnimal, valoresAnimal);
+        }
+        if (!comandoLinha.isEmpty()) {
+            valoresLinha.insert(QStringLiteral("CDLOTEANIMAL_ALTERADA"), chave);
+            alteradas += comandos.Executa(comandoLinha, valoresLinha);
+        }
     }
     transacao.Confirma();
     return alteradas;

@@ -14,8 +14,8 @@ class Conexao;
 
 // The collective change of the ticked cow rows of a phase: up to ten of 42 fields take one
 // new value on every ticked row. The checks look at every cow with the new values and the
-// values she already has; the write is at most two UPDATE statements (ANIMAL, LOTEANIMAL)
-// per group of 1,500 keys, all in one transaction.
+// values she already has; the write is at most two UPDATE statements (ANIMAL, LOTEANIMAL),
+// each prepared once and run row by row, all in one transaction.
 
 // One changeable field: its caption, column, the table that holds it and its editor.
 struct TCampoAlteravel {

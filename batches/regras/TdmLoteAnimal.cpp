@@ -6,6 +6,7 @@
 #include "core/db/TransacaoGuard.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dominio/CamposPorManejo.h"
+#include "core/dominio/CondicaoNumeroAnimal.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
@@ -100,20 +101,27 @@ const TColuna* Procura(const QList<TColuna>& colunas, const QString& nome)
 
 QString NumeroComparavel(const QString& numero) { return numero.toUpper(); }
 
+// The live animals of the number: the condition and its values.
+QString CondicaoVivosDoNumero(const QString& numero, QVariantMap& parametros)
+{
+    return CondicaoNumeroIgual(S("NUMERO"), S("NUMERO"), NumeroComparavel(numero), parametros)
+           + S(" AND DTBAIXA IS NULL");
+}
+
 int AnimalVivoDoNumero(Conexao& c, const QString& numero)
 {
-    QSqlQuery q = c.Consulta(S("SELECT FIRST 1 CDANIMAL FROM ANIMAL WHERE UPPER(NUMERO) = :NUMERO AND DTBAIXA IS NULL "
-                               "ORDER BY CDANIMAL"),
-                             {{S("NUMERO"), NumeroComparavel(numero)}});
+    QVariantMap parametros;
+    const QString condicao = CondicaoVivosDoNumero(numero, parametros);
+    QSqlQuery q = c.Consulta(S("SELECT FIRST 1 CDANIMAL FROM ANIMAL WHERE %1 ORDER BY CDANIMAL").arg(condicao), parametros);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 // Every live animal of the number, by key.
 QList<int> AnimaisVivosDoNumero(Conexao& c, const QString& numero)
 {
-    QSqlQuery q = c.Consulta(S("SELECT CDANIMAL FROM ANIMAL WHERE UPPER(NUMERO) = :NUMERO AND DTBAIXA IS NULL "
-                               "ORDER BY CDANIMAL"),
-                             {{S("NUMERO"), NumeroComparavel(numero)}});
+    QVariantMap parametros;
+    const QString condicao = CondicaoVivosDoNumero(numero, parametros);
+    QSqlQuery q = c.Consulta(S("SELECT CDANIMAL FROM ANIMAL WHERE %1 ORDER BY CDANIMAL").arg(condicao), parametros);
     QList<int> chaves;
     while (q.next())
         chaves.append(q.value(0).toInt());
@@ -132,9 +140,11 @@ int GravaAnimal(Conexao& c, const QList<TColuna>& colunas, TEnumTipoAcaoCadastro
     numero = colunaNumero ? colunaNumero->valor.toString() : QString();
 
     if (acao == TEnumTipoAcaoCadastroAnimal::tpCadastrar || acao == TEnumTipoAcaoCadastroAnimal::tpBaixarERecadastrar) {
-        if (acao == TEnumTipoAcaoCadastroAnimal::tpBaixarERecadastrar)
-            c.Executa(S("UPDATE ANIMAL SET DTBAIXA = CURRENT_TIMESTAMP WHERE UPPER(NUMERO) = :NUMERO AND DTBAIXA IS NULL"),
-                      {{S("NUMERO"), NumeroComparavel(numero)}});
+        if (acao == TEnumTipoAcaoCadastroAnimal::tpBaixarERecadastrar) {
+            QVariantMap parametros;
+            const QString condicao = CondicaoVivosDoNumero(numero, parametros);
+            c.Executa(S("UPDATE ANIMAL SET DTBAIXA = CURRENT_TIMESTAMP WHERE %1").arg(condicao), parametros);
+        }
         const int chave = RetornaProximoCodigo(c, S("GEN_ANIMAL"));
         QStringList nomes{S("CDANIMAL"), S("CDFAZENDA")};
         QVariantMap valores{{S("CDANIMAL"), chave}, {S("CDFAZENDA"), CodigoFazendaAtiva()}};
@@ -171,9 +181,10 @@ int GravaAnimal(Conexao& c, const QList<TColuna>& colunas, TEnumTipoAcaoCadastro
     if (mudaBaixa || numero.isEmpty()) {
         // Columns that can change which animals are live: by the number, then looked up again.
         if (!atribuicoes.isEmpty()) {
-            valores.insert(S("NUMERO_ANIMAL"), NumeroComparavel(numero));
-            c.Executa(QStringLiteral("UPDATE ANIMAL SET %1 WHERE UPPER(NUMERO) = :NUMERO_ANIMAL AND DTBAIXA IS NULL")
-                          .arg(atribuicoes.join(S(", "))),
+            const QString condicao =
+                CondicaoNumeroIgual(S("NUMERO"), S("NUMERO_ANIMAL"), NumeroComparavel(numero), valores);
+            c.Executa(QStringLiteral("UPDATE ANIMAL SET %1 WHERE %2 AND DTBAIXA IS NULL")
+                          .arg(atribuicoes.join(S(", ")), condicao),
                       valores);
         }
         return numero.isEmpty() ? 0 : AnimalVivoDoNumero(c, numero);

@@ -11,3 +11,19 @@ void TCheck::SetChecked(bool valor)
     if (const TCheckList::Manipulador manipulador = m_parent->OnChange())
         manipulador(m_parent);
 }
+
+void TCheck::SetParent(TCheckList* lista)
+{
+    if (m_parent && m_parent != lista)
+        m_parent->DescartaIndice();
+    m_parent = lista;
+}
+
+void TCheck::SetChave(const QString& chave)
+{
+    if (chave == m_chave)
+        return;
+    m_chave = chave;
+    if (m_parent)
+        m_parent->DescartaIndice();
+}

@@ -19,10 +19,12 @@ public:
     void Inverte() { SetChecked(!m_checked); }
 
     TCheckList* Parent() const { return m_parent; }
-    void SetParent(TCheckList* lista) { m_parent = lista; }
+    // The list that was the parent is told, so that its look-up by key stays right.
+    void SetParent(TCheckList* lista);
 
     const QString& Chave() const { return m_chave; }
-    void SetChave(const QString& chave) { m_chave = chave; }
+    // The parent list is told, so that its look-up by key stays right.
+    void SetChave(const QString& chave);
 
 private:
     bool m_checked = false;

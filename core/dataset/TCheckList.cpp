@@ -24,6 +24,7 @@ void TCheckList::SetItens(int posicao, std::unique_ptr<TCheck> item)
     if (posicao < 1 || posicao > Count() || !item)
         return;
     m_itens[static_cast<size_t>(posicao - 1)] = std::move(item);
+    DescartaIndice();
 }
 
 TCheck* TCheckList::Add(std::unique_ptr<TCheck> item)
@@ -33,7 +34,16 @@ TCheck* TCheckList::Add(std::unique_ptr<TCheck> item)
     if (!item->Parent())
         item->SetParent(this);
     m_itens.push_back(std::move(item));
-    return m_itens.back().get();
+    TCheck* novo = m_itens.back().get();
+    if (m_indiceMontado) {
+        if (novo->Parent() == this) {
+            if (!m_indice.contains(novo->Chave()))
+                m_indice.insert(novo->Chave(), novo);
+        }
+        else
+            DescartaIndice();
+    }
+    return novo;
 }
 
 TCheck* TCheckList::InsereItem(const QString& chave)
@@ -46,26 +56,47 @@ void TCheckList::Delete(int posicao)
     if (posicao < 1 || posicao > Count())
         return;
     m_itens.erase(m_itens.begin() + (posicao - 1));
+    DescartaIndice();
 }
 
 void TCheckList::Delete(const QString& chave)
 {
     auto it = std::find_if(m_itens.begin(), m_itens.end(), [&chave](const auto& i) { return i->Chave() == chave; });
-    if (it != m_itens.end())
+    if (it != m_itens.end()) {
         m_itens.erase(it);
+        DescartaIndice();
+    }
 }
 
 TCheck* TCheckList::GetItem(const QString& chave) const
 {
-    for (const auto& item : m_itens)
-        if (item->Chave() == chave)
-            return item.get();
-    return nullptr;
+    if (!m_indiceMontado) {
+        const bool todosDaLista =
+            std::all_of(m_itens.begin(), m_itens.end(), [this](const auto& i) { return i->Parent() == this; });
+        if (!todosDaLista) {
+            for (const auto& item : m_itens)
+                if (item->Chave() == chave)
+                    return item.get();
+            return nullptr;
+        }
+        m_indice.reserve(qsizetype(m_itens.size()));
+        for (auto it = m_itens.rbegin(); it != m_itens.rend(); ++it) // the first of a key last
+            m_indice.insert((*it)->Chave(), it->get());
+        m_indiceMontado = true;
+    }
+    return m_indice.value(chave, nullptr);
+}
+
+void TCheckList::DescartaIndice()
+{
+    m_indice.clear();
+    m_indiceMontado = false;
 }
 
 void TCheckList::LimpaLista()
 {
     m_itens.clear();
+    DescartaIndice();
 }
 
 void TCheckList::LimpaSelecionados()
@@ -73,6 +104,7 @@ void TCheckList::LimpaSelecionados()
     for (int i = Count() - 1; i >= 0; --i)
         if (m_itens[static_cast<size_t>(i)]->Checked())
             m_itens.erase(m_itens.begin() + i);
+    DescartaIndice();
 }
 
 void TCheckList::LimpaCheckBox()

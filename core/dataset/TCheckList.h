@@ -3,6 +3,7 @@
 #include "core/db/ListaChaves.h"
 #include "TCheck.h"
 
+#include <QHash>
 #include <QString>
 
 class ConjuntoDados;
@@ -46,7 +47,9 @@ public:
     void Delete(int posicao);
     // Removes and releases the first item with the key; nothing when none.
     void Delete(const QString& chave);
-    // The first item whose key equals the text exactly, or null.
+    // The first item whose key equals the text exactly, or null. A grid asks it for every
+    // row it paints: it answers from an index of the keys, built at the first look-up
+    // after the list or a key of its items changed (added items join it as they come).
     TCheck* GetItem(const QString& chave) const;
 
     void LimpaLista();
@@ -70,8 +73,17 @@ public:
     void PreencheLista(ConjuntoDados& conjunto);
 
 private:
+    friend class TCheck;
+    // Forgets the index of the keys: an item's key or parent changed, or items went.
+    void DescartaIndice();
+
     QString m_campoChave;
     Manipulador m_onChange;
     bool m_disableChange = false;
     std::vector<std::unique_ptr<TCheck>> m_itens;
+    // The first item of each key, while m_indiceMontado. It is built only when every item
+    // has this list for its parent (an item tells its parent when its key changes);
+    // otherwise the look-up goes through the items.
+    mutable QHash<QString, TCheck*> m_indice;
+    mutable bool m_indiceMontado = false;
 };

@@ -3,6 +3,7 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "ConsultasHistorico.h"
+#include "CondicaoNumeroAnimal.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
@@ -57,15 +58,14 @@ std::unique_ptr<TAnimal> AnimalDoDataSet(const QSqlQuery& consulta)
 std::unique_ptr<TAnimal> RetornaAnimal(Conexao& conexao, const QString& valor, TEnumTipoBuscaAnimal tipoBusca, int cdEstacao)
 {
     QString condicao;
-    QVariant parametro;
+    QVariantMap parametros{{QStringLiteral("CDESTACAO"), cdEstacao}};
     switch (tipoBusca) {
     case TEnumTipoBuscaAnimal::tpaBuscaPeloNumero:
-        condicao = QStringLiteral("UPPER(A.NUMERO) = UPPER(CAST(:VALOR AS VARCHAR(100)))");
-        parametro = valor;
+        condicao = CondicaoNumeroIgual(QStringLiteral("A.NUMERO"), QStringLiteral("VALOR"), valor, parametros);
         break;
     case TEnumTipoBuscaAnimal::tpaBuscaPeloIdEletr:
         condicao = QStringLiteral("UPPER(A.IDENTIFICACAOELETRONICA) = UPPER(CAST(:VALOR AS VARCHAR(100)))");
-        parametro = valor;
+        parametros.insert(QStringLiteral("VALOR"), valor);
         break;
     case TEnumTipoBuscaAnimal::tpaBuscaPeloCdAnimal: {
         bool ok = false;
@@ -73,14 +73,14 @@ std::unique_ptr<TAnimal> RetornaAnimal(Conexao& conexao, const QString& valor, T
         if (!ok)
             throw ExcecaoSistema(QStringLiteral("An animal key must be a whole number."));
         condicao = QStringLiteral("A.CDANIMAL = :VALOR");
-        parametro = chave;
+        parametros.insert(QStringLiteral("VALOR"), chave);
         break;
     }
     }
     QSqlQuery q = conexao.Consulta(
         SelecaoAnimal(true) + QStringLiteral("WHERE A.DTBAIXA IS NULL AND ") + condicao
             + QStringLiteral(" ORDER BY A.CDANIMAL"),
-        {{QStringLiteral("CDESTACAO"), cdEstacao}, {QStringLiteral("VALOR"), parametro}});
+        parametros);
     if (!q.next())
         return nullptr;
     return AnimalDoDataSet(q);
@@ -98,10 +98,11 @@ std::unique_ptr<TAnimal> RetornaAnimalPorCodigo(Conexao& conexao, int cdAnimal, 
 
 int LocalizaAnimalPorNumero(Conexao& conexao, const QString& numero)
 {
+    QVariantMap parametros;
+    const QString condicao = CondicaoNumeroIgual(QStringLiteral("NUMERO"), QStringLiteral("NUMERO"), numero, parametros);
     QSqlQuery q = conexao.Consulta(
-        QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE DTBAIXA IS NULL "
-                       "AND UPPER(NUMERO) = UPPER(CAST(:NUMERO AS VARCHAR(100))) ORDER BY CDANIMAL"),
-        {{QStringLiteral("NUMERO"), numero}});
+        QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE DTBAIXA IS NULL AND %1 ORDER BY CDANIMAL").arg(condicao),
+        parametros);
     return q.next() ? q.value(0).toInt() : 0;
 }
 

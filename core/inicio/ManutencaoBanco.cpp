@@ -501,15 +501,24 @@ void MarcaAnimaisDuplicados(Conexao& conexao)
     if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
         return;
     {
-        // The inner look-up goes by the number index alone ("+ 0" keeps the key's index out
-        // of the plan): with both, the engine would build a bitmap of every key above the
-        // outer row's, half the table on average, for each animal of the herd.
+        // One pass over the number index groups the active females by number (the groups
+        // come in the index's order, with no sort); only a number held by more than one of
+        // them is then looked up again, to retire all but its greatest key. A look-up of
+        // the number for each animal of the herd cost twice as much, and the writes of the
+        // retired rows (at the commit) are the same either way.
         TransacaoGuard transacao(conexao);
         conexao.ExecutaDireto(QStringLiteral(
-            "UPDATE ANIMAL A SET A.DTBAIXA = CURRENT_DATE "
-            "WHERE COALESCE(A.CDTIPOANIMAL, 0) <> 6 AND A.DTBAIXA IS NULL "
-            "AND EXISTS (SELECT 1 FROM ANIMAL B WHERE COALESCE(B.CDTIPOANIMAL, 0) <> 6 "
-            "AND B.DTBAIXA IS NULL AND B.NUMERO = A.NUMERO AND B.CDANIMAL + 0 > A.CDANIMAL)"));
+            "EXECUTE BLOCK AS "
+            "DECLARE VARIABLE NUM TYPE OF COLUMN ANIMAL.NUMERO; "
+            "DECLARE VARIABLE MAIOR TYPE OF COLUMN ANIMAL.CDANIMAL; "
+            "BEGIN "
+            "  FOR SELECT NUMERO, MAX(CDANIMAL) FROM ANIMAL "
+            "      WHERE COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL AND NUMERO IS NOT NULL "
+            "      GROUP BY NUMERO HAVING COUNT(*) > 1 INTO :NUM, :MAIOR DO "
+            "    UPDATE ANIMAL SET DTBAIXA = CURRENT_DATE "
+            "    WHERE NUMERO = :NUM AND CDANIMAL + 0 < :MAIOR "
+            "      AND COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL; "
+            "END"));
         transacao.Confirma();
     }
     TransacaoGuard transacao(conexao);

@@ -272,11 +272,12 @@ QString BancoPronto(TEnumIdentificadorBanco tipo)
 namespace {
 
 // Writes the bundled database of the kind (when the program carries one) to `destino`,
-// and checks that the engine opens it at the current version. False, and nothing left
-// at `destino`, when there is none or it is not usable here (another engine, another
+// and checks, in its one opening, that the engine opens it at the current version and
+// whether its forced writes are on (`escritaForcada`). False, and nothing left at
+// `destino`, when there is none or it is not usable here (another engine, another
 // version): the database is then built from its scripts.
 bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, const QString& usuario,
-                      const QString& senha)
+                      const QString& senha, bool& escritaForcada)
 {
     QFile origem(BancoPronto(tipo));
     if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
@@ -303,6 +304,10 @@ bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, cons
         // The bull library has no schema versions: its table is what it must have.
         const bool atual = tipo == eibBancoTouros ? ExisteTabela(conexao, QStringLiteral("BASETOUROS"))
                                                   : LeVersaoBanco(conexao) == VersaoAtualBanco;
+        {
+            QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+            escritaForcada = q.next() && q.value(0).toInt() == 1;
+        }
         conexao.Fecha();
         if (atual)
             return true;
@@ -321,8 +326,9 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
     QFile::remove(temporario);
     try {
         // The bundled databases were built by the same scripts under the default user.
+        bool escritaForcada = false;
         const bool pronto = usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
-                            && CopiaBancoPronto(tipo, temporario, usuario, senha);
+                            && CopiaBancoPronto(tipo, temporario, usuario, senha, escritaForcada);
         if (!pronto) {
             CriaArquivoBanco(temporario, QString(), usuario, senha, false);
             Conexao conexao(QStringLiteral("Criacao"));
@@ -333,7 +339,9 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
             ConstroiBancoNovo(conexao, tipo);
             conexao.Fecha();
         }
-        DefineEscritaForcada(temporario, true, usuario, senha);
+        // The carried databases have their forced writes on already: a copy is opened once.
+        if (!escritaForcada)
+            DefineEscritaForcada(temporario, true, usuario, senha);
         SubstituiArquivoAtomico(temporario, caminho);
     } catch (...) {
         QFile::remove(temporario);

@@ -56,7 +56,7 @@ bool AlteraSelecionados(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG& li
     }
     // The ticked rows with a diagnosis, in the order of the check list.
     QList<int> alvo;
-    for (int i = 0; i < checkList.Count(); ++i) {
+    for (int i = 1; i <= checkList.Count(); ++i) {
         const TCheck* item = checkList.Itens(i);
         if (!item || !item->Checked())
             continue;

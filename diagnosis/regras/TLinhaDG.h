@@ -74,6 +74,25 @@ struct TLinhaDG {
     int CdResponsavelOld = 0;
     int CiclicidadeOld = 0;
 
+    // A value typed into a cell of the row that its check or its save refused: the cell
+    // (a TEnumColunaDG, -1 for none) shows it, marked, with why; the row's own field keeps
+    // the value last saved, so that the save of another cell never writes it.
+    int ColunaRecusada = -1;
+    QString ValorRecusado;
+    QString MotivoRecusa;
+    void Recusa(int coluna, const QString& valor, const QString& motivo)
+    {
+        ColunaRecusada = coluna;
+        ValorRecusado = valor;
+        MotivoRecusa = motivo;
+    }
+    void LimpaRecusa()
+    {
+        ColunaRecusada = -1;
+        ValorRecusado.clear();
+        MotivoRecusa.clear();
+    }
+
     // Whole days between the insemination and this diagnosis, when both are known.
     std::optional<int> DifDiasDGxIATF() const;
 };

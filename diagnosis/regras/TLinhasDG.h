@@ -24,6 +24,14 @@ public:
     TLinhaDG& Linha(int indice) { return m_linhas[indice]; }
     const QList<TLinhaDG>& Linhas() const { return m_linhas; }
 
+    // Removes the rows (store indexes, any order); the rows after each move down one index.
+    void Remove(QList<int> indices);
+
+    // Only the rows whose number contains the text (any case) are shown; an empty text
+    // shows them all. The order is kept; a row added later is shown whatever its number.
+    void Filtra(const QString& texto);
+    const QString& Filtro() const { return m_filtro; }
+
     // The index of the row shown at a display position, and back (-1 when none).
     const QList<int>& OrdemExibicao() const { return m_ordem; }
     int IndiceExibido(int posicao) const { return m_ordem.value(posicao, -1); }
@@ -44,8 +52,13 @@ public:
     bool Decrescente() const { return m_decrescente; }
 
 private:
+    void AplicaFiltro();
+
     QList<TLinhaDG> m_linhas;
+    // Every row in the order chosen, and the ones of it shown.
+    QList<int> m_ordemCompleta;
     QList<int> m_ordem;
+    QString m_filtro;
     int m_ultimaChaveTemporaria = -1;
     std::optional<TEnumColunaDG> m_colunaOrdenada;
     bool m_decrescente = false;

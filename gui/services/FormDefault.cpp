@@ -1,6 +1,5 @@
 #include "FormDefault.h"
 
-#include "ContextoPrograma.h"
 #include "core/dominio/ConsultasFormDefault.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "core/db/FuncoesBanco.h"
@@ -65,26 +64,6 @@ void GravaFormDefault(Conexao& conexao, const QWidget* controle)
 void GravaFormDefaultBanco(Conexao& conexao, TFormDefault& formDefault)
 {
     ConsultasFormDefault::Grava(conexao, formDefault);
-}
-
-std::unique_ptr<TFormDefault> CarregaFormDefault(const QWidget* form)
-{
-    if (!form)
-        return nullptr;
-    return CarregaFormDefault(ContextoAtual().Fazenda(), form);
-}
-
-void GravaFormDefault(const QWidget* controle)
-{
-    const QWidget* form = FormularioDo(controle);
-    if (!form || form->objectName().isEmpty() || controle->objectName().isEmpty())
-        return;
-    GravaFormDefault(ContextoAtual().Fazenda(), controle);
-}
-
-std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(int cdFormDefault, const QString& nomeCampo)
-{
-    return RetornaCampoFormDefault(ContextoAtual().Fazenda(), cdFormDefault, nomeCampo);
 }
 
 bool ValorDefaultMarcado(const QString& valor)

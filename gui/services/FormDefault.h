@@ -27,11 +27,5 @@ void GravaFormDefaultBanco(Conexao& conexao, TFormDefault& formDefault);
 std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(Conexao& conexao, int cdFormDefault,
                                                             const QString& nomeCampo);
 
-// The same three on the program context's farm connection, for the screens that do not pass
-// theirs yet (the batch editor and the per-cow steps screen).
-std::unique_ptr<TFormDefault> CarregaFormDefault(const QWidget* form);
-void GravaFormDefault(const QWidget* controle);
-std::unique_ptr<TFormDefaultCampos> RetornaCampoFormDefault(int cdFormDefault, const QString& nomeCampo);
-
 // The value remembered for a check box: "1" ticked; "0" or an unreadable value not.
 bool ValorDefaultMarcado(const QString& valor);

@@ -287,7 +287,7 @@ private slots:
         QVERIFY(tela->Campos.at(2)->findChild<QTimer*>()->isActive());
     }
 
-    // 2,000 ticked cows of a synthetic phase: validated and written in groups, in one go.
+    // 1,999 ticked cows of a synthetic phase of 2,000: validated and written in one go.
     void duasMilVacas()
     {
         ServicoMensagensRoteirizado mensagens;
@@ -304,6 +304,14 @@ private slots:
         while (q.next())
             chaves.append(q.value(0).toLongLong());
         QCOMPARE(chaves.size(), 2000);
+        // One cow left unticked, whose row the checks would refuse: neither looked at nor written.
+        const qint64 fora = chaves.takeAt(1000);
+        ExecutaSQL(m_banco->C(), QStringLiteral("UPDATE LOTEANIMAL SET CDPRODUTOIMPLANTE = NULL WHERE CDLOTEANIMAL = %1")
+                                     .arg(fora));
+        const TListaAlteracoes alteracoes{{"CDREPRODUTORIATF", 1, true}, {"CDPARTIDASEMENIATF", 45, true}};
+        QVERIFY(!ValidaAlteracaoColetiva(m_banco->C(), resumo.fases.first(), chaves + TListaChaves{fora}, alteracoes,
+                                         MapaTeste())
+                     .Valido);
         auto tela = Abre(chaves, resumo.fases.first());
         EscolheTresCampos(*tela);
         Grava(*tela);
@@ -311,7 +319,10 @@ private slots:
         QCOMPARE(tela->result(), int(QDialog::Accepted));
         QCOMPARE(Conta(m_banco->C(), QStringLiteral("CDLOTEITEM = %1 AND CDREPRODUTORIATF = 1 AND CDPARTIDASEMENIATF = 45 "
                                                     "AND CDINSEMINADORIATF = 10").arg(resumo.fases.first())),
-                 2000);
+                 1999);
+        QCOMPARE(Conta(m_banco->C(), QStringLiteral("CDLOTEANIMAL = %1 AND CDREPRODUTORIATF = 1 AND CDPARTIDASEMENIATF = 45 "
+                                                    "AND CDINSEMINADORIATF = 10").arg(fora)),
+                 0);
         QCOMPARE(GravaAlteracoesColetivas(m_banco->C(), {}, {{"CDINSEMINADORIATF", 9, true}}), 0);
     }
 

@@ -18,6 +18,8 @@ private slots:
     void listaVazia();
     void marcadosEMarcaTodos();
     void getItemExatoEPrimeiro();
+    void getItemSegueAsMudancas_data();
+    void getItemSegueAsMudancas();
     void posicoesComecamEmUm();
     void notificacoes();
     void notificacaoSoQuandoMuda();
@@ -79,6 +81,78 @@ void tst_TCheckList::getItemExatoEPrimeiro()
     QVERIFY(lista.GetItem(QStringLiteral("5")) != primeiro);
     lista.Delete(QStringLiteral("nada"));
     QCOMPARE(lista.Count(), 3);
+}
+
+// The look-up by key is asked once before each change, so that what it answers after
+// the change cannot come from what it found before.
+void tst_TCheckList::getItemSegueAsMudancas_data()
+{
+    QTest::addColumn<int>("mudanca");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("posicaoEsperada"); // counted from 1; 0: none
+    QTest::newRow("a key changed to one further on") << 0 << QStringLiteral("3") << 1;
+    QTest::newRow("a key changed away") << 0 << QStringLiteral("1") << 0;
+    QTest::newRow("the first of a key deleted") << 1 << QStringLiteral("2") << 2;
+    QTest::newRow("an item replaced") << 2 << QStringLiteral("x") << 1;
+    QTest::newRow("the replaced key gone") << 2 << QStringLiteral("1") << 0;
+    QTest::newRow("an item appended after a key it repeats") << 3 << QStringLiteral("2") << 2;
+    QTest::newRow("an appended key") << 3 << QStringLiteral("9") << 6;
+    QTest::newRow("ticked items cleared") << 4 << QStringLiteral("2") << 0;
+    QTest::newRow("an item of another list, its key changed") << 5 << QStringLiteral("y") << 1;
+    QTest::newRow("an item given to another list, its key changed") << 6 << QStringLiteral("z") << 1;
+    QTest::newRow("the list emptied and filled again") << 7 << QStringLiteral("3") << 1;
+}
+
+void tst_TCheckList::getItemSegueAsMudancas()
+{
+    QFETCH(int, mudanca);
+    QFETCH(QString, chave);
+    QFETCH(int, posicaoEsperada);
+    TCheckList lista;
+    TCheckList outra;
+    for (const char* c : {"1", "2", "2", "3"})
+        lista.InsereItem(QLatin1String(c));
+    QCOMPARE(lista.GetItem(QStringLiteral("2")), lista.Itens(2));
+    switch (mudanca) {
+    case 0:
+        lista.Itens(1)->SetChave(chave == QLatin1String("1") ? QStringLiteral("7") : chave);
+        break;
+    case 1:
+        lista.Delete(2);
+        break;
+    case 2:
+        lista.SetItens(1, std::make_unique<TCheck>(QStringLiteral("x")));
+        lista.Itens(1)->SetParent(&lista);
+        break;
+    case 3:
+        lista.InsereItem(QStringLiteral("2"));
+        lista.InsereItem(QStringLiteral("9"));
+        break;
+    case 4:
+        lista.Itens(2)->SetChecked(true);
+        lista.Itens(3)->SetChecked(true);
+        lista.LimpaSelecionados();
+        break;
+    case 5: {
+        // An item whose parent is another list tells that list, not this one.
+        auto alheio = std::make_unique<TCheck>(QStringLiteral("1"));
+        alheio->SetParent(&outra);
+        lista.SetItens(1, std::move(alheio));
+        QCOMPARE(lista.GetItem(QStringLiteral("1")), lista.Itens(1));
+        lista.Itens(1)->SetChave(QStringLiteral("y"));
+        break;
+    }
+    case 6:
+        lista.Itens(1)->SetParent(&outra);
+        lista.Itens(1)->SetChave(QStringLiteral("z"));
+        break;
+    case 7:
+        lista.LimpaLista();
+        QVERIFY(!lista.GetItem(QStringLiteral("2")));
+        lista.InsereItem(QStringLiteral("3"));
+        break;
+    }
+    QCOMPARE(lista.GetItem(chave), posicaoEsperada > 0 ? lista.Itens(posicaoEsperada) : nullptr);
 }
 
 void tst_TCheckList::posicoesComecamEmUm()

@@ -1,5 +1,6 @@
 #include "support/FazendaTeste.h"
 #include "core/dominio/ConsultasAnimal.h"
+#include "core/dominio/CondicaoNumeroAnimal.h"
 #include "core/db/Excecoes.h"
 
 #include <QTest>
@@ -12,6 +13,8 @@ private slots:
     void initTestCase();
     void init();
     void buscaSemDistinguirCaixa();
+    void condicaoNumeroAchaOMesmoQueUpper_data();
+    void condicaoNumeroAchaOMesmoQueUpper();
     void animalBaixadoSoPelaChave();
     void numeroRepetidoEscolheMenorChave();
     void categoriaDaEstacao();
@@ -62,6 +65,39 @@ void tst_ConsultasAnimal::buscaSemDistinguirCaixa()
     QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("A1"), TB::tpaBuscaPeloNumero, e));
     QVERIFY(!RetornaAnimal(ConexaoFazendaAtual(), QStringLiteral("A12' OR '1'='1"), TB::tpaBuscaPeloNumero, e));
     QCOMPARE(LocalizaAnimalPorNumero(ConexaoFazendaAtual(), QStringLiteral("B7")), 0);
+}
+
+// The number condition that the index can serve finds exactly the animals that the plain
+// UPPER comparison finds, whatever the letters, their case, the blanks and the accents.
+void tst_ConsultasAnimal::condicaoNumeroAchaOMesmoQueUpper_data()
+{
+    QTest::addColumn<QString>("digitado");
+    for (const char* v : {"12", "12a", "12A", "a12", "A12", "b0", "B0", "Bb0", " 12a", "12 ", "1-2/3", "x", "X",
+                          "Àb1", "àB1", "ÿ7", "7ÿ", "ß", "", " ", "%", "1_", "a%", "12a' OR '1'='1"})
+        QTest::newRow(v) << QString::fromUtf8(v);
+}
+
+void tst_ConsultasAnimal::condicaoNumeroAchaOMesmoQueUpper()
+{
+    QFETCH(QString, digitado);
+    Conexao& c = ConexaoFazendaAtual();
+    for (const char* n : {"12", "12a", "12A", "12B", "a12", "A12", "A123", "b0", "B0", "bB0", "Bb0", " 12A", " 12a",
+                          "12", "1-2/3", "x", "X", "xy", "àb1", "ÀB1", "Àb1", "ab1", "ÿ7", "7ÿ", "ß", "SS",
+                          "%", "1_", "10", "a%", "aX"})
+        m_banco->Animal(QString::fromUtf8(n));
+    const auto chaves = [&](const QString& condicao, const QVariantMap& parametros) {
+        QSqlQuery q = c.Consulta(QStringLiteral("SELECT CDANIMAL FROM ANIMAL WHERE %1 ORDER BY CDANIMAL").arg(condicao),
+                                 parametros);
+        QList<int> r;
+        while (q.next())
+            r << q.value(0).toInt();
+        return r;
+    };
+    QVariantMap parametros;
+    const QString condicao = CondicaoNumeroIgual(QStringLiteral("NUMERO"), QStringLiteral("N"), digitado, parametros);
+    const QList<int> esperado = chaves(QStringLiteral("UPPER(NUMERO) = UPPER(CAST(:N AS VARCHAR(100)))"),
+                                       {{QStringLiteral("N"), digitado}});
+    QCOMPARE(chaves(condicao, parametros), esperado);
 }
 
 void tst_ConsultasAnimal::animalBaixadoSoPelaChave()

@@ -100,6 +100,12 @@ private slots:
         // An animal without a type counts as a female.
         ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO) VALUES (50, 1, '55')"));
         ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO) VALUES (51, 1, '55')"));
+        // Numbers are the same as the database compares them: trailing spaces aside, and
+        // letters in their case.
+        InsereAnimal(*fazenda, 61, QStringLiteral("70 "), 3);
+        InsereAnimal(*fazenda, 60, QStringLiteral("70"), 3);
+        InsereAnimal(*fazenda, 62, QStringLiteral("x1"), 3);
+        InsereAnimal(*fazenda, 63, QStringLiteral("X1"), 3);
 
         MarcaAnimaisDuplicados(*fazenda);
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("15")), QList<int>{73});
@@ -108,11 +114,14 @@ private slots:
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("30")), (QList<int>{20, 21}));
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("40")), QList<int>{300});
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("55")), QList<int>{51});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("70")), QList<int>{61});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("x1")), QList<int>{62});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("X1")), QList<int>{63});
         // The retired keep their date; the newly retired get the day's.
         QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("DTBAIXA"),
                                QStringLiteral("CDANIMAL = 22")).toDate(), QDate(2020, 1, 1));
         QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("COUNT(*)"),
-                               QStringLiteral("DTBAIXA = CURRENT_DATE")).toInt(), 5);
+                               QStringLiteral("DTBAIXA = CURRENT_DATE")).toInt(), 6);
         QVERIFY(ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")));
 
         // On the next start nothing changes: a new duplicate is left alone.

@@ -385,7 +385,7 @@ private slots:
             Digita(p.edtDiasGestacao, dias);
         }
         QStringList textos = servico.Textos();
-        QCOMPARE(textos.size(), mensagens.size());
+        QVERIFY2(textos.size() == mensagens.size(), qPrintable(textos.join(S(" || "))));
         for (int i = 0; i < mensagens.size(); ++i) {
             const QString esperado = mensagens[i].contains(S("%1")) ? mensagens[i].arg(m_fase.loteA) : mensagens[i];
             QVERIFY2(textos[i].contains(esperado), qPrintable(textos[i]));

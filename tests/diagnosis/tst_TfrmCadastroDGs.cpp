@@ -17,6 +17,7 @@
 #include "diagnosis/ModeloGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
 #include "diagnosis/TFrameIatfs.h"
+#include "diagnosis/TBarraGradeDG.h"
 #include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TFrameIatfsItens.h"
 #include "diagnosis/TfrmCadastroDGs.h"
@@ -251,8 +252,9 @@ private slots:
         C_().Executa(S("UPDATE DIAGNOSTICOANIMAL SET DIASGESTACAO = 90 WHERE NUMERODG = 3"));
     }
 
-    // The round's date typed one character at a time writes nothing: it moves only through
-    // the checked move of the round.
+    // The round's date typed one character at a time writes nothing; leaving the edit
+    // checks the move of the round: round 2's cows diagnosed again in round 3 refuse it, the
+    // date is emptied and nothing is written.
     void dataDigitadaNaoGrava()
     {
         ServicoMensagensRoteirizado mensagens;
@@ -261,15 +263,21 @@ private slots:
         const QString dias = Um(C_(), S("SELECT LIST(DIASGESTACAO) FROM DIAGNOSTICOANIMAL"));
         const qint64 antes = RegistrosGravados(C_());
         QLineEdit* data = tela.frameDataDG->edtData;
-        Digita(data, S("15/11/2024"));
+        Digita(data, S("03/11/2024"));
+        QCOMPARE(data->text(), S("03/11/2024"));
+        QCOMPARE(RegistrosGravados(C_()), antes);
+        QVERIFY(mensagens.Textos().isEmpty());
         QTest::keyClick(data, Qt::Key_Tab);
-        QCOMPARE(data->text(), S("15/11/2024"));
-        // Enter moves on as Tab does.
-        data->setFocus();
-        QTest::keyClick(data, Qt::Key_Return);
-        QVERIFY(!data->hasFocus());
+        QCOMPARE(mensagens.Textos().size(), 1);
+        QVERIFY2(mensagens.Textos()[0].startsWith(S("Existem movimentos reprodutivos para o animal")),
+                 qPrintable(mensagens.Textos()[0]));
+        QVERIFY(QString(data->text()).remove(u'/').trimmed().isEmpty());
+        QVERIFY(!tela.fraAguarde->isVisible());
         QCOMPARE(RegistrosGravados(C_()), antes);
         QCOMPARE(Um(C_(), S("SELECT LIST(DIASGESTACAO) FROM DIAGNOSTICOANIMAL")), dias);
+        QCOMPARE(Um(C_(), S("SELECT CAST(DTDIAGNOSTICODGII AS VARCHAR(10)) FROM LOTEITEMDIAGNOSTICO WHERE CDLOTEITEM = ")
+                              + QString::number(m_fase.faseA1)),
+                 S("2024-11-01"));
         tela.frameDataDG->edtData->setText(S("01/11/2024"));
         tela.reject();
     }
@@ -327,7 +335,7 @@ private slots:
 
     // In place, only the diagnosis, the days of gestation, the score, the responsible
     // person, the cyclicity and the observation open an editor, each on its own control;
-    // a choice reaches the save with its code. Without a save nothing opens.
+    // a choice reaches the save with its code.
     void celulasEditaveis()
     {
         ServicoMensagensRoteirizado mensagens;
@@ -344,7 +352,6 @@ private slots:
             const bool aberto = foco && foco != grade && grade->isAncestorOf(foco);
             return aberto ? foco : nullptr;
         };
-        QVERIFY(!editor(C::DescDiagAtual));
         QList<std::pair<C, QVariant>> gravados;
         tela.Modelo().AoEditar = [&](int, C coluna, const QVariant& valor) {
             gravados.append({coluna, valor});

@@ -109,7 +109,6 @@ private slots:
                         {{QStringLiteral("P"), pessoa}, {QStringLiteral("F"), perfil}});
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'JOÃO DA SILVA' WHERE CDPESSOA = 4"));
         C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Maria Joana' WHERE CDPESSOA = 5"));
-        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ana_Paula' WHERE CDPESSOA = 6"));
         C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 300"));
         CarregaMapaCamposObrigatorios(banco->C());
         tela = std::make_unique<TfrmCadastroPessoa>(C(), *geral);
@@ -208,6 +207,8 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QStringList, perfis);
         QFETCH(QStringList, esperados);
+        // A name holding a wildcard character, for the typed wildcards.
+        C().Executa(QStringLiteral("UPDATE PESSOA SET NOME = 'Ana_Paula' WHERE CDPESSOA = 6"));
         ServicoMensagensRoteirizado mensagens;
         Mostra();
         for (const QString& perfil : perfis)

@@ -17,6 +17,7 @@
 
 #include "CadastroTeste.h"
 #include "FaseTeste.h"
+#include "InterfaceTeste.h"
 #include "PastaDadosTemporaria.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
@@ -30,14 +31,6 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
-
-// The interface resource (pictures, style sheet), and the look and combo behaviour the
-// program gives every screen.
-inline void PreparaInterfaceTeste()
-{
-    InicializaRecursosInterface();
-    AplicaAparenciaPrograma();
-}
 
 // A register screen of class T (constructed from the connection) on a test register database
 // of its own, made fresh for each case.

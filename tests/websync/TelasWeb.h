@@ -1,8 +1,6 @@
 #pragma once
 
-#include "gui/controls/AparenciaPrograma.h"
-#include "core/inicio/EstadoPrograma.h"
-#include "gui/services/TListaImagens.h"
+#include "support/InterfaceTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,13 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-
-// The program's style sheet on every screen, as the main window gives it.
-inline void UsaEstiloTelas()
-{
-    if (EstiloTelas.isEmpty())
-        AplicaAparenciaPrograma();
-}
 
 // Acts on the first visible top-level window of class T as soon as one shows (a modal
 // screen opened inside the event loop), once, from a timer of its own.

@@ -5,6 +5,7 @@
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/controls/TImagemBotao.h"
 #include <QLabel>
+#include "core/db/ConexoesAtuais.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
 #include "websync/regras/TLoginWeb.h"
@@ -20,7 +21,7 @@ Q_DECLARE_METATYPE(Fim)
 class tst_TfrmLoginSincronizacaoWeb : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UsaEstiloTelas(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
 
     // What each answer of the web leads to, as the user sees it: the message, the
     // question's answer, and whether the screen stays, closes or opens the exchange.
@@ -85,7 +86,7 @@ private slots:
             QTest::mouseClick(tela->findChild<QPushButton*>("btnVoltar"), Qt::LeftButton);
         });
 
-        auto* login = new TfrmLoginSincronizacaoWeb;
+        auto* login = new TfrmLoginSincronizacaoWeb(ConexaoFazenda);
         PreparaFormulario(login);
         QPointer<TfrmLoginSincronizacaoWeb> tela(login);
         login->show();
@@ -137,7 +138,7 @@ private slots:
             fazendas = tela->cbFazenda->count();
             QTest::mouseClick(tela->btnVoltar, Qt::LeftButton);
         });
-        TfrmLoginSincronizacaoWeb login;
+        TfrmLoginSincronizacaoWeb login(ConexaoFazenda);
         PreparaFormulario(&login);
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
@@ -166,12 +167,16 @@ private slots:
     {
         AmbienteWeb ambiente(0);
         ambiente.Carrega();
-        TfrmLoginSincronizacaoWeb login;
+        TfrmLoginSincronizacaoWeb login(ConexaoFazenda);
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
+        // The opening's logout reaches the web first (closing drops the requests still on
+        // their way).
+        QTRY_COMPARE_WITH_TIMEOUT(ambiente.web.Acoes(), QStringList{"logout"}, 15000);
         QTest::mouseClick(login.btnCancelar, Qt::LeftButton);
         QVERIFY(!login.isVisible());
-        QTRY_COMPARE(ambiente.web.Acoes(), QStringList{"logout"});
+        QTest::qWait(200);
+        QCOMPARE(ambiente.web.Acoes(), QStringList{"logout"});
     }
 };
 

@@ -54,7 +54,7 @@ QList<TFazendaSimulada> DuasFazendasDeDoisDonos()
 class tst_TfrmSincronizarDadosWeb : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UsaEstiloTelas(); }
+    void initTestCase() { PreparaInterfaceTeste(); }
 
     // The farms of two owners: owners by name, farms in the web's order, the active farm
     // chosen; choosing an owner leaves only that owner's farms.
