@@ -19,6 +19,8 @@
 #include "websync/regras/TRecebimentoScriptWeb.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosImplante.h"
+#include "reports/filtros/TfrmFiltroRelatorioDGs.h"
+#include "reports/filtros/TfrmFiltroResumoAtividades.h"
 
 #include <QWidget>
 
@@ -67,6 +69,10 @@ void RegistraTelasDoPrograma()
         porta->Open();
         return tela;
     });
+
+    // The report filters, on the farm's connection.
+    RegistraTelaMenu(QStringLiteral("TfrmFiltroRelatorioDGs"), FabricaPadrao<TfrmFiltroRelatorioDGs>());
+    RegistraTelaMenu(QStringLiteral("TfrmFiltroResumoAtividades"), FabricaPadrao<TfrmFiltroResumoAtividades>());
 
     // The main window's data-collection sheets: the blank implant sheet, and the IATF
     // sheet of the phase the user picks (nothing when none is picked).

@@ -11,6 +11,14 @@
 // Interleaved rounds in one process, medians.
 
 #include "MedicaoMudancaDataDG.h"
+//       next cow, next to one bare GravaDiagnostico;
+//   (d) the collective change of three items (code, days, responsible) on the 2,000
+//       diagnoses of a round, from "Gravar" to the rows refreshed, next to the bare UPDATEs
+//       of the same rows in one transaction (a farm of its own).
+// Interleaved rounds in one process, medians.
+
+#include "core/dataset/TCheck.h"
+#include "core/dataset/TCheckList.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "gui/frames/TFrameEditPopup.h"
@@ -18,6 +26,7 @@
 #include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/VisaoGradeDG.h"
+#include "diagnosis/regras/AlteracaoColetivaDG.h"
 #include "diagnosis/regras/GravacaoDiagnostico.h"
 #include "diagnosis/regras/ListagemDG.h"
 #include "support/FazendaSintetica.h"
@@ -36,6 +45,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -57,6 +67,104 @@ struct TVaca {
     QString Numero;
     int CdDiagnostico1 = 0;  // her first round
 };
+
+// (d) The collective change on a farm of its own: one phase of 2,000 cows whose round 1 is
+// diagnosed; every round changes the code, the days and the responsible of all 2,000
+// (alternating two sets of values, so that each writes), next to the bare UPDATEs of the same
+// rows, interleaved.
+struct TFigurasColetiva {
+    double Alteracao = 0, Selecao = 0, Nua = 0;
+    int Diagnosticos = 0;
+};
+
+TFigurasColetiva MedeAlteracaoColetiva(long long& controle)
+{
+    using namespace AlteracaoColetivaDG;
+    FazendaTeste::Banco banco;
+    FazendaSintetica::TParametros p;
+    p.animais = Vacas;
+    p.lotes = 1;
+    p.fasesPorLote = 1;
+    p.vacasPorFase = Vacas;
+    const auto resumo = FazendaSintetica::Constroi(banco.C(), p);
+    Conexao& c = banco.C();
+    const int fase = resumo.fases.first();
+    const TListagemDG listagem = ListagemDG::Carrega(c, fase, TEnumOrdemDiagnostico::DG1);
+    TContextoEntradaDG entrada;
+    entrada.CdLoteItem = fase;
+    entrada.CdLote = listagem.Lote.CdLote;
+    entrada.CdEstacao = listagem.Lote.CdEstacao;
+    entrada.Rodada = TEnumOrdemDiagnostico::DG1;
+    entrada.DataRodada = listagem.Cabecalho.DtDiagnostico;
+    entrada.PossuiCabecalho = listagem.Cabecalho.Existe;
+    entrada.CdLoteItemDiagnostico = listagem.Cabecalho.CdLoteItemDiagnostico;
+    entrada.DataCabecalho = listagem.Cabecalho.DtDiagnostico;
+    entrada.CabecalhoGravado = listagem.Cabecalho.Gravado;
+    TContextoGravacaoDG gravacao;
+    gravacao.Rodada = entrada.Rodada;
+    gravacao.CdEstacao = entrada.CdEstacao;
+    gravacao.PossuiCabecalho = entrada.PossuiCabecalho;
+    gravacao.CdLoteItemDiagnostico = entrada.CdLoteItemDiagnostico;
+    gravacao.DataCabecalho = entrada.DataCabecalho;
+    gravacao.CabecalhoGravado = entrada.CabecalhoGravado;
+    TLinhasDG linhas;
+    linhas.Carrega(listagem.Linhas);
+    TCheckList checkList;
+    for (const TLinhaDG& l : linhas.Linhas())
+        checkList.InsereItem(QString::number(l.CdLoteItemDiagnosticoAnimal))->SetChecked(true);
+    QList<int> chaves;
+    for (const TLinhaDG& l : linhas.Linhas())
+        chaves.append(l.CdDiagnosticoAnimal);
+
+    std::vector<double> tAlteracao, tSelecao, tNua;
+    TFigurasColetiva f;
+    for (int rodada = 0; rodada < 6; ++rodada) {
+        // Pregnant of the IATF (30 days) or twin (code 2), responsible 2 or 7.
+        TEscolhasDG escolhas;
+        escolhas.CdDiagnostico = rodada % 2 ? 2 : 1;
+        escolhas.DiasGestacao = 30;
+        escolhas.CdResponsavel = rodada % 2 ? 7 : 2;
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto diagnosticos = DiagnosticosSelecionados(c, entrada, linhas, checkList);
+        tSelecao.push_back(relogio.nsecsElapsed() / 1e6);
+        if (!diagnosticos) {
+            std::fprintf(stderr, "the ticked rows were refused\n");
+            std::exit(1);
+        }
+        relogio.restart();
+        const auto alterados = Aplica(escolhas, *diagnosticos);
+        if (!alterados) {
+            std::fprintf(stderr, "the collective change was refused\n");
+            std::exit(1);
+        }
+        const QList<TDiagnostico> gravados = Grava(c, gravacao, *alterados);
+        controle += AtualizaLinhas(linhas, gravados).size();
+        tAlteracao.push_back(relogio.nsecsElapsed() / 1e6);
+        f.Diagnosticos = int(gravados.size());
+
+        relogio.restart();
+        c.IniciaTransacao();
+        QSqlQuery atualizacao(c.Database());
+        atualizacao.prepare(S("UPDATE DIAGNOSTICOANIMAL SET CDDIAGNOSTICO = ?, DIASGESTACAO = ?, "
+                              "CDRESPONSAVELDIAGNOSTICO = ? WHERE CDDIAGNOSTICOANIMAL = ?"));
+        for (int i = 0; i < chaves.size(); ++i) {
+            atualizacao.bindValue(0, rodada % 2 ? 1 : 2);
+            atualizacao.bindValue(1, 30);
+            atualizacao.bindValue(2, rodada % 2 ? 2 : 7);
+            atualizacao.bindValue(3, chaves[i]);
+            if (!atualizacao.exec())
+                std::fprintf(stderr, "bare update failed: %s\n", qPrintable(atualizacao.lastError().text()));
+        }
+        atualizacao.finish();
+        c.Confirma();
+        tNua.push_back(relogio.nsecsElapsed() / 1e6);
+    }
+    f.Alteracao = Mediana(tAlteracao);
+    f.Selecao = Mediana(tSelecao);
+    f.Nua = Mediana(tNua);
+    return f;
+}
 
 } // namespace
 
@@ -232,6 +340,8 @@ int main(int argc, char** argv)
         tela.hide();
     }
 
+    const TFigurasColetiva d = MedeAlteracaoColetiva(controle);
+
     const double a = Mediana(tAbertura), aNua = Mediana(tNua);
     const double b = Mediana(tGravacao), bNua = Mediana(tInsercao);
     const double cc = Mediana(tProxima), cSalva = Mediana(tSalvamento);
@@ -248,6 +358,12 @@ int main(int argc, char** argv)
                 tProxima.size());
     std::printf("    the cow typed and identified before it (Enter): %.2f ms\n", Mediana(tIdentificacao));
     std::printf("    one bare GravaDiagnostico of a cow of the same kind: %.2f ms\n", cSalva);
+    std::printf("(d) collective change of code, days and responsible on %d diagnoses, from \"Gravar\" to the rows\n"
+                "    refreshed (checks, one transaction through the writer): %.1f ms (median of 6)\n"
+                "    the ticked rows taken before it, with their later-movement check: %.1f ms\n"
+                "    anchor, the bare UPDATE of the three columns of the same rows, prepared once, in one\n"
+                "    transaction with its commit: %.1f ms\n",
+                d.Diagnosticos, d.Alteracao, d.Selecao, d.Nua);
     std::printf("ratio round opened / bare listing: %.2f (target <= 3)\n", a / aNua);
     std::printf("ratio round opened / 1 s: %.2f (target <= 1)\n", a / 1000.0);
     std::printf("ratio diagnosis saved / bare save of the same rows: %.2f (target <= 3)\n", b / bNua);
@@ -264,5 +380,6 @@ int main(int argc, char** argv)
                 e.Diagnosticos, e.Mudanca, e.Rodadas);
     std::printf("    bare UPDATEs of the same rows and the header in one transaction: %.1f ms\n", e.Nua);
     std::printf("ratio round's date moved / bare UPDATEs: %.2f (target <= 5)\n", e.Mudanca / e.Nua);
+    std::printf("ratio collective change / bare UPDATEs: %.2f (target <= 5)\n", d.Alteracao / d.Nua);
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "core/dominio/FazendaAtiva.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/TQueryDataSet.h"
-#include "reports/DadosRelatorioIATF.h"
+#include "reports/dados/DadosRelatorioIATF.h"
 #include "reports/ModeloRelatorioIATF.h"
 #include "reports/RelatorioDemonstracao.h"
 #include "reports/banda/MontadorRelatorio.h"

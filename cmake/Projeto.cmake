@@ -39,8 +39,9 @@ endfunction()
 
 # bovitrak_verifica_camadas()
 #   Called once every library and test is known. The rule libraries (every library under
-#   core/, reports/banda and each <subsystem>/regras) must not link Qt Widgets, directly or
-#   through what they link, nor any library of the screens; and the tests of such a
+#   core/, reports/banda, the reports' row sources in reports/dados and each
+#   <subsystem>/regras) must not link Qt Widgets, directly or through what they link, nor
+#   any library of the screens; and the tests of such a
 #   library (tests/<library>) link only its layer: the library and what it stands on (the
 #   core/ libraries among themselves), the test fixtures and Qt Test. A breach stops the
 #   configuration, naming the chain of links that leads to it.
@@ -111,7 +112,7 @@ function(bovitrak_verifica_camadas)
     elseif(pasta MATCHES "^core/")
       list(APPEND regras ${biblioteca})
       list(APPEND nucleo ${biblioteca})
-    elseif(pasta STREQUAL "reports/banda" OR pasta MATCHES "(^|/)regras$")
+    elseif(pasta STREQUAL "reports/banda" OR pasta STREQUAL "reports/dados" OR pasta MATCHES "(^|/)regras$")
       list(APPEND regras ${biblioteca})
     else()
       list(APPEND telas ${biblioteca})

@@ -10,7 +10,7 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/RegistroTelas.h"
 #include "core/mensagens/Traducoes.h"
-#include "reports/DadosRelatorioIATF.h"
+#include "reports/dados/DadosRelatorioIATF.h"
 #include "reports/TfrmRelatorioIATF.h"
 
 #include <QDialog>

@@ -5,6 +5,8 @@
 #include "TExpansoresVaziaDG.h"
 #include "TPainelEntradaDG.h"
 #include "diagnosis/regras/EdicaoLinhaDG.h"
+#include "TfrmPopupAlteracaoColetivaDG.h"
+#include "diagnosis/regras/AlteracaoColetivaDG.h"
 #include "diagnosis/regras/MarcacaoSemConfirmacaoDG.h"
 #include "VisaoGradeDG.h"
 #include "batches/editor/TSecaoExpansivel.h"
@@ -185,16 +187,16 @@ void TfrmCadastroDGs::CriaComponentes()
         ordem->setSpacing(2);
         ordem->addWidget(BarraGrade);
         ordem->addStretch();
-        const auto botao = [&](const char* nome, const char* texto) {
+        const auto botao = [&](QBoxLayout* onde, const char* nome, const char* texto) {
             auto* b = new QPushButton(RetornaMensagem(S(texto)), area);
             b->setObjectName(QLatin1String(nome));
             b->setAutoDefault(false);
             b->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 10px; }"));
-            ordem->addWidget(b);
+            onde->addWidget(b);
             return b;
         };
-        btnMarcarDGSemConf = botao("btnMarcarDGSemConf", "Marcar selec.(s) c/ DG s/ conf.");
-        btnDesmarcarDGSemConf = botao("btnDesmarcarDGSemConf", "Desmarcar selec.(s) c/ DG s/ conf.");
+        btnMarcarDGSemConf = botao(ordem, "btnMarcarDGSemConf", "Marcar selec.(s) c/ DG s/ conf.");
+        btnDesmarcarDGSemConf = botao(ordem, "btnDesmarcarDGSemConf", "Desmarcar selec.(s) c/ DG s/ conf.");
         connect(btnMarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(true); });
         connect(btnDesmarcarDGSemConf, &QPushButton::clicked, this, [this] { AlteraDGSemConfirmacaoSelecionados(false); });
         expDados->Corpo()->addLayout(ordem);
@@ -260,7 +262,14 @@ void TfrmCadastroDGs::CriaComponentes()
     btnVoltar->setAutoDefault(false);
     barra->addWidget(btnVoltar);
     barra->addStretch();
+    // The collective change of the ticked rows: the grid's own row of actions is full.
+    btnAlterarLinha = new QPushButton(RetornaMensagem(S("Alterar linha(s)")), this);
+    btnAlterarLinha->setObjectName(QStringLiteral("btnAlterarLinha"));
+    btnAlterarLinha->setAutoDefault(false);
+    btnAlterarLinha->setStyleSheet(S("QPushButton { background: #005673; color: white; padding: 3px 10px; }"));
+    barra->addWidget(btnAlterarLinha);
     coluna->addLayout(barra);
+    connect(btnAlterarLinha, &QPushButton::clicked, this, &TfrmCadastroDGs::AbreAlteracaoColetiva);
     connect(btnVoltar, &QPushButton::clicked, this, &TfrmCadastroDGs::reject);
 
     // A section opened or closed changes the height of the scrolled content: it is fitted
@@ -330,9 +339,11 @@ bool TfrmCadastroDGs::Ocupado() const { return Trabalhos->Ocupado(); }
 
 void TfrmCadastroDGs::AtualizaGridDG(const QList<TDiagnostico>& diagnosticos)
 {
-    EdicaoLinhaDG::AtualizaGridDG(Banco(), ContextoEntrada(), m_linhas, CheckList, diagnosticos);
-    RecarregaCabecalho();
-    m_modelo->Recarrega();
+    for (int indice : AlteracaoColetivaDG::AtualizaLinhas(m_linhas, diagnosticos))
+        m_modelo->AtualizaLinha(indice);
+    // The header row may have been dated by the change.
+    if (!(m_cabecalho.Existe && m_cabecalho.Gravado))
+        RecarregaCabecalho();
     HabilitaDataDG();
     AtualizaTotalizadores();
 }
@@ -366,6 +377,29 @@ void TfrmCadastroDGs::AlteraDGSemConfirmacaoSelecionados(bool valor)
     try {
         if (MarcacaoSemConfirmacaoDG::AlteraSelecionados(Banco(), ContextoEntrada(), m_linhas, CheckList, valor))
             m_modelo->Recarrega();
+    } catch (...) {
+        TrataExcecaoAtual();
+    }
+}
+
+void TfrmCadastroDGs::AbreAlteracaoColetiva()
+{
+    if (Ocupado())
+        return;
+    try {
+        if (CheckList.Selecionados() == 0) {
+            ExibeMensagem(RetornaMensagem(QStringLiteral("MSG3")));
+            return;
+        }
+        if (!PainelEntrada->ValidaDataCabecalhoDG())
+            return;
+        const auto diagnosticos =
+            AlteracaoColetivaDG::DiagnosticosSelecionados(Banco(), ContextoEntrada(), m_linhas, CheckList);
+        if (!diagnosticos || diagnosticos->isEmpty())
+            return;
+        TfrmPopupAlteracaoColetivaDG popup(Banco(), ContextoGravacao(), *diagnosticos, m_modelo->Listas(), this);
+        popup.AbrePopup([this](const QList<TDiagnostico>& gravados) { AtualizaGridDG(gravados); });
+        gridDados->viewport()->update();
     } catch (...) {
         TrataExcecaoAtual();
     }

@@ -95,6 +95,8 @@ public:
     void HabilitaDataDG();
     // A click on a column's header: the grid ordered by it ("Ordenação pela inclusão" off).
     void OrdenaPeloCabecalho(int coluna);
+    // "Alterar linha(s)": the collective-change popup for the ticked rows with a diagnosis.
+    void AbreAlteracaoColetiva();
 
     // Opens the detail of a cow diagnosed in, or coming from, another batch (a test
     // replaces it): cow, this phase, the round, and whether to look for the original.
@@ -118,6 +120,8 @@ public:
     // The mark "DG sem confirmações futuras" set on / cleared from the ticked rows.
     QPushButton* btnMarcarDGSemConf = nullptr;
     QPushButton* btnDesmarcarDGSemConf = nullptr;
+    // "Alterar linha(s)": the collective change of the ticked rows' diagnoses.
+    QPushButton* btnAlterarLinha = nullptr;
     // The legend's pictures and captions, in the order of RegrasLinhasDG::Legenda().
     std::array<QLabel*, 10> imgLegenda{};
     std::array<QLabel*, 10> lblLegenda{};

@@ -178,6 +178,10 @@ void TfrmCadastroPartidaSemen::MontaTela()
     auto* grade = new QGridLayout;
     cbbAnimal = new QComboBox(tabCadastro);
     cbbAnimal->setObjectName(QStringLiteral("cbbAnimal"));
+    // The bulls are filled when the data opens, after the first showing: the combo is as
+    // wide as a bull's number (20 characters) from the start, not as its empty list.
+    cbbAnimal->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbbAnimal->setMinimumContentsLength(20);
     auto* grbPartida = new QGroupBox(QStringLiteral("Partida"), tabCadastro);
     grbPartida->setObjectName(QStringLiteral("grbPartida"));
     auto* partida = new QHBoxLayout(grbPartida);

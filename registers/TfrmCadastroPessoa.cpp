@@ -535,8 +535,10 @@ bool TfrmCadastroPessoa::ConfirmaGravacao()
     TQueryDataSet& cds = *cdsEntrada;
     if (!ValidaGravacao() || !cds.Ativo())
         return false;
+    const bool postou = cds.EmEdicao();
+    const bool inserida = cds.Estado() == EstadoConjunto::Insercao;
     try {
-        if (cds.EmEdicao())
+        if (postou)
             cds.Posta();
     } catch (const AbortoSilencioso&) {
         return false;  // the validator named the missing fields
@@ -552,9 +554,15 @@ bool TfrmCadastroPessoa::ConfirmaGravacao()
         GravaComplementos(chave, Inserindo);
         transacao.Confirma();
     } catch (const AbortoSilencioso&) {
+        if (postou)
+            DevolveAEdicao(cds, inserida);
         return false;
     } catch (const std::exception& falha) {
-        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {QString::fromUtf8(falha.what())});
+        // Nothing was written: the record is back in edit as typed (a new person without
+        // the key it was given), and the listing shows the persons as they are.
+        AvisosConjuntoDados::MostraRecusa(&cds, falha);
+        if (postou)
+            DevolveAEdicao(cds, inserida);
         return false;
     }
     cds.ConfirmaAlteracoes();

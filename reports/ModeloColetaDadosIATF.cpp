@@ -1,6 +1,6 @@
 #include "ModeloColetaDadosIATF.h"
 
-#include "DadosColetaDadosIATF.h"
+#include "reports/dados/DadosColetaDadosIATF.h"
 #include "ModeloBaseRelatorio.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"

@@ -1,6 +1,6 @@
 #include "ModeloRelatorioIATF.h"
 
-#include "DadosRelatorioIATF.h"
+#include "reports/dados/DadosRelatorioIATF.h"
 #include "ModeloBaseRelatorio.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/mensagens/Traducoes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DadosAnimaisSemOrigem.h"
+#include "reports/dados/DadosAnimaisSemOrigem.h"
 #include "TfrmVisualizadorRelatorio.h"
 
 class Conexao;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DadosColetaDadosIATF.h"
+#include "reports/dados/DadosColetaDadosIATF.h"
 #include "TfrmVisualizadorRelatorio.h"
 
 class Conexao;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DadosRelatorioIATF.h"
+#include "reports/dados/DadosRelatorioIATF.h"
 #include "TfrmVisualizadorRelatorio.h"
 
 class Conexao;

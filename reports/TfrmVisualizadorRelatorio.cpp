@@ -56,8 +56,8 @@ void AvisaFalhaGravacao(const QString& caminho, const QString& erro)
 
 TfrmVisualizadorRelatorio::TfrmVisualizadorRelatorio(Conexao& conexao, QWidget* parent)
     : QDialog(parent)
-    , m_conexao(conexao)
     , m_report(ModeloBaseRelatorio())
+    , m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmVisualizadorRelatorio"));
     CriaComponentes();
@@ -270,6 +270,24 @@ void TfrmVisualizadorRelatorio::CarregaImagens()
     const QList<QAction*> acoes = PopupMenu->actions();
     acoes[0]->setIcon(QIcon(ambiente.Imagem(15, tamanho)));
     acoes[1]->setIcon(QIcon(ambiente.Imagem(16, tamanho)));
+}
+
+QAction* TfrmVisualizadorRelatorio::ItemExportacao(const QString& nome) const
+{
+    for (QAction* acao : PopupMenu->actions())
+        if (acao->objectName() == nome)
+            return acao;
+    return nullptr;
+}
+
+QAction* TfrmVisualizadorRelatorio::AcrescentaItemExportacao(const QString& nome, int indiceImagem,
+                                                             std::function<void()> acao)
+{
+    QAction* item = PopupMenu->addAction(nome);
+    item->setObjectName(nome);
+    item->setIcon(QIcon(AmbienteVisualizador().Imagem(indiceImagem, QSize(16, 16))));
+    connect(item, &QAction::triggered, this, [acao = std::move(acao)] { acao(); });
+    return item;
 }
 
 void TfrmVisualizadorRelatorio::PadronizaBotoes(const QList<QToolButton*>& botoes)

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class Conexao;
 class ConjuntoDados;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -60,10 +62,13 @@ public:
     bool GerarCsv(const QString& tituloRel, const QString& nomeArquivoSalvar, const QStringList* aTituloColunasCSV);
     bool GerarCSV(const QString& tituloRel, const QString& nomeArquivoSalvar, ConjuntoDados& aDataSet);
 
-    // The export menu's entries, the print button.
+    // The export menu's entries, the print button. A report with a CSV of its own
+    // overrides ExportaCsv.
     bool ExportaPdf();
-    bool ExportaCsv();
+    virtual bool ExportaCsv();
     void Imprime();
+    // The export menu's entry named `nome` ("PDF", "CSV" and those a report adds), or null.
+    QAction* ItemExportacao(const QString& nome) const;
 
     // The preview's page (from 1) and zoom.
     int PaginaAtual() const;
@@ -74,6 +79,9 @@ public:
     void AumentaZoom();
 
 protected:
+    // A further entry of the export menu, named and captioned `nome`, with the picture of
+    // the image list at `indiceImagem`, that runs `acao`.
+    QAction* AcrescentaItemExportacao(const QString& nome, int indiceImagem, std::function<void()> acao);
     // Text of one CSV cell: the field's text with ";" as ",".
     virtual QString TextoEscreverNaCelula(const QString& nomeCampo, ConjuntoDados& dataSet);
     // The CSV's lines just before they are written.

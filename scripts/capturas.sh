@@ -18,6 +18,7 @@ BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/batches_editor/batches_editor_tst_T
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmListagemLoteSimplificada" listaDeFasesFazendaSintetica
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmCadastroDGs" retrato
 BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_EntradaDG" retratos
+BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/diagnosis/diagnosis_tst_TfrmPopupAlteracaoColetivaDG" tresItensQuarentaVacas
 # Screens whose tests save their pictures while they run.
 for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_TfrmResumoAnimal \
              registers/registers_tst_TfrmModeloManejo registers/registers_tst_TfrmIAConvencional \
@@ -27,7 +28,8 @@ for teste in registers/registers_tst_TfrmCadastroAnimal registers/registers_tst_
              batches_editor/batches_editor_tst_TrabalhosFase websync/websync_tst_TfrmLoginSincronizacaoWeb \
              websync/websync_tst_TfrmSincronizarDadosWeb diagnosis/diagnosis_tst_RelatorioIATFDaListaDeFases \
              diagnosis/diagnosis_tst_TBarraGradeDG \
-             gui_screens/gui_screens_tst_TelasBackup; do
+             gui_screens/gui_screens_tst_TelasBackup reports_filtros/reports_filtros_tst_TfrmFiltroRelatorioDGs \
+             reports_filtros/reports_filtros_tst_TfrmFiltroResumoAtividades reports/reports_tst_TfrmRelatorioResumoDGs; do
   BOVITRAK_CAPTURAS="$raiz/docs" "$build/tests/$teste" > /dev/null
 done
 ls "$raiz/docs"

@@ -11,7 +11,7 @@ pacotes=(
   libzip-dev zlib1g-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation
   socat xvfb xauth
-  poppler-utils openssl
+  poppler-utils openssl python3-openpyxl
 )
 
 faltando=()

@@ -24,7 +24,26 @@ Falha& FalhaAtual()
     return falha;
 }
 
+Recusa& RecusaAtual()
+{
+    static Recusa recusa;
+    return recusa;
+}
+
 } // namespace
+
+void DefineRecusa(Recusa recusa)
+{
+    RecusaAtual() = std::move(recusa);
+}
+
+void MostraRecusa(const ConjuntoDados* conjunto, const std::exception& falha)
+{
+    if (RecusaAtual())
+        RecusaAtual()(conjunto, falha);
+    else
+        TrataFalha(falha);
+}
 
 void DefinePergunta(Pergunta pergunta)
 {

@@ -1043,6 +1043,51 @@ void ConjuntoDados::Cancela()
     Dispara(AposCancelar);
 }
 
+void ConjuntoDados::RetomaEdicao()
+{
+    VerificaAtivo();
+    if (EmEdicao())
+        return;
+    Sincroniza();
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_visao.size()))
+        return;
+    ArmazemDados& a = *m_armazem;
+    const quint32 linha = m_visao[static_cast<size_t>(m_pos)];
+    const auto it = a.Log().find(linha);
+    const Status status = a.Status(linha);
+    if (it == a.Log().end() || (status != Status::Inserida && status != Status::Modificada))
+        return;
+    std::vector<QVariant> valores(static_cast<size_t>(a.Colunas()));
+    for (int c = 0; c < a.Colunas(); ++c)
+        valores[static_cast<size_t>(c)] = a.Valor(linha, c);
+    if (status == Status::Inserida) {
+        // A row being inserted holds nothing but its buffer until it is posted.
+        for (int c = 0; c < a.Colunas(); ++c)
+            a.DefineValor(linha, c, QVariant());
+        a.DefineStatus(linha, Status::Pendente);
+        a.Log().erase(it);
+        m_estado = EstadoConjunto::Insercao;
+    } else {
+        const quint32 original = it->original;
+        if (original != SemLinha) {
+            a.CopiaLinha(original, linha);
+            a.DefineStatus(original, Status::Livre);
+        }
+        a.DefineStatus(linha, Status::Inalterada);
+        a.Log().erase(it);
+        m_estado = EstadoConjunto::Edicao;
+    }
+    m_buffer = std::move(valores);
+    m_linhaBuffer = linha;
+    m_modificado = true;
+    const int pos = m_pos;
+    Notifica([pos](LigacaoDados& l) { l.LinhaAlterada(pos); });
+    Notifica([](LigacaoDados& l) { l.RegistroAtualMudou(); });
+    Notifica([](LigacaoDados& l) { l.EstadoMudou(); });
+    Dispara(AoMudarEstado);
+    a.NotificaAlteracao(this);
+}
+
 void ConjuntoDados::Exclui()
 {
     VerificaAtivo();

@@ -96,6 +96,12 @@ public:
     void Adiciona();  // a new row at the end
     void Posta();
     void Cancela();
+    // The posted change of the current row, not yet applied, goes back into the edit
+    // buffer (a save the database refused): a row inserted is being inserted again and a
+    // changed row is in edit, each with the values it was posted with, while the rows
+    // and the change log hold what they held before that post. The other rows' changes
+    // stay logged. Nothing happens while editing or when the current row has no change.
+    void RetomaEdicao();
     void Exclui();
     // A field of the buffer was written since Edita / Insere.
     bool Modificado() const { return m_modificado; }

@@ -60,9 +60,9 @@ bool AplicaAlteracoes(ConjuntoDados& conjunto)
         return false;
     } catch (const std::exception& falha) {
         qWarning().noquote() << "changes not applied:" << falha.what();
-        // The user is told why the database refused (a key, a reference, a check).
-        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"),
-                                         {consulta->ComandoTexto(), QString::fromUtf8(falha.what())});
+        // The user is told what the database refused (a repeated key, an empty field, a
+        // missing reference), in the fields' own names.
+        AvisosConjuntoDados::MostraRecusa(&conjunto, falha);
         return false;
     }
 }

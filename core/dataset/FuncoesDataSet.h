@@ -24,8 +24,8 @@ Conexao* RetornaConexaoDataSet(const ConjuntoDados& conjunto);
 // The save of a data set: true at once for a closed one; otherwise a pending change is
 // posted and the change log written to its table in one transaction (begun only when
 // none is open). A failed post gives false. A failed write undoes what it wrote, leaves
-// the change log as it was, shows "MSG6" with the command text and the database's reason
-// and gives false.
+// the change log as it was, says what the database refused (AvisosConjuntoDados::
+// MostraRecusa) and gives false.
 bool AplicaAlteracoes(ConjuntoDados& conjunto);
 
 // Clears the required mark of every field, so that the database's NOT NULL columns are

@@ -49,6 +49,16 @@ TListaChaves ExigeListaChaves(const QString& texto)
     return *chaves;
 }
 
+QString CondicaoListaChaves(const QString& coluna, const TListaChaves& chaves)
+{
+    if (chaves.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList partes;
+    for (const TListaChaves& grupo : DivideListaChaves(chaves))
+        partes.append(coluna + QStringLiteral(" IN (") + TextoListaChaves(grupo) + QLatin1Char(')'));
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 QList<TListaChaves> DivideListaChaves(const TListaChaves& chaves, int tamanho)
 {
     QList<TListaChaves> grupos;

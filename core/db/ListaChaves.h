@@ -30,6 +30,12 @@ TListaChaves ExigeListaChaves(const QString& texto);
 // The keys in groups of at most `tamanho`, in order; no group for an empty list.
 QList<TListaChaves> DivideListaChaves(const TListaChaves& chaves, int tamanho = MaximoChavesPorComando);
 
+// A condition of one statement that `coluna` holds one of the keys, for a statement whose
+// rows must come in one order: "(COL IN (1,2) OR COL IN (1501,...))", a list of at most
+// 1,500 keys each. An empty list gives a condition no row meets ("1 = 0"). `coluna` is an
+// identifier of the program's own, never a user's text.
+QString CondicaoListaChaves(const QString& coluna, const TListaChaves& chaves);
+
 // Runs `comando` once per group of keys, with the placeholder "%CHAVES%" replaced by the
 // group's list, and hands each open query to `porGrupo`; stops early when it answers
 // false. An empty list runs nothing.

@@ -1,6 +1,7 @@
 #include "AvisosPrograma.h"
 
 #include "Mensagens.h"
+#include "RecusaGravacao.h"
 #include "Traducoes.h"
 #include "TrataExcecao.h"
 #include "core/dataset/AvisosConjuntoDados.h"
@@ -15,4 +16,5 @@ void LigaAvisosConjuntoDados()
         ExibeAviso(PreencheArgumentos(RetornaMensagem(chave), argumentos, true));
     });
     AvisosConjuntoDados::DefineFalha([](const std::exception& falha) { TrataExcecaoAplicacao(falha); });
+    AvisosConjuntoDados::DefineRecusa(&RecusaGravacao::Avisa);
 }

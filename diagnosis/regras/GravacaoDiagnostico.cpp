@@ -89,16 +89,20 @@ void Grava(Conexao& c, TDiagnostico& d, const TContextoGravacaoDG& ctx, TPedidos
     // 1. The cow's origin: her latest insemination of the season up to the diagnosis, when
     // it lies in another phase; a cow in no batch of the season has none. (An insemination
     // found says she is in the season's batches: the membership is asked only without one.)
+    // Only a new row needs it: a stored diagnosis keeps the origin it was given.
     int faseOrigem = 0;
     bool semOrigem = false;
     std::unique_ptr<TAnimal> animal;
-    const auto iatf = RetornaUltimaIatfAnimal(c, d.CdAnimal, ctx.CdEstacao, 2, d.DataDiagnosticoAtual, d.CdLoteItem);
-    if (iatf || AnimalEmOutroLote(c, d.CdAnimal, ctx.CdEstacao)) {
-        if (iatf && iatf->CdLoteItem != d.CdLoteItem)
-            faseOrigem = iatf->CdLoteItem;
-    } else {
-        semOrigem = true;
-        animal = RetornaAnimalPorCodigo(c, d.CdAnimal, ctx.CdEstacao);
+    if (novo || d.CdLoteAnimal == 0) {
+        const auto iatf =
+            RetornaUltimaIatfAnimal(c, d.CdAnimal, ctx.CdEstacao, 2, d.DataDiagnosticoAtual, d.CdLoteItem);
+        if (iatf || AnimalEmOutroLote(c, d.CdAnimal, ctx.CdEstacao)) {
+            if (iatf && iatf->CdLoteItem != d.CdLoteItem)
+                faseOrigem = iatf->CdLoteItem;
+        } else {
+            semOrigem = true;
+            animal = RetornaAnimalPorCodigo(c, d.CdAnimal, ctx.CdEstacao);
+        }
     }
 
     // 2. The cow's row in the phase, created by the diagnosis when she has none.

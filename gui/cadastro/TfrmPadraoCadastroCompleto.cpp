@@ -339,7 +339,9 @@ bool TfrmPadraoCadastroCompleto::GravaRegistro()
     TQueryDataSet& cds = *cdsEntrada;
     if (!cds.Ativo())
         return false;
-    if (cds.EmEdicao()) {
+    const bool postou = cds.EmEdicao();
+    const bool inserida = cds.Estado() == EstadoConjunto::Insercao;
+    if (postou) {
         try {
             cds.Posta();
         } catch (const AbortoSilencioso&) {
@@ -348,8 +350,14 @@ bool TfrmPadraoCadastroCompleto::GravaRegistro()
     }
     AtualizaTotalRegistros();
     const bool novo = Inserindo;
-    if (!AplicaAlteracoes(cds))
-        return false;  // shown; the change log and the typed values stay
+    if (!AplicaAlteracoes(cds)) {
+        // Shown. The record goes back to edit with what was typed, and the listing shows
+        // the rows as the database has them; a new row gives up the key it was given, so
+        // that the next "Gravar" takes a fresh one.
+        if (postou)
+            DevolveAEdicao(cds, inserida);
+        return false;
+    }
     // The key is read once the row is in the table (a trigger or the apply may give it).
     const QVariant chave = cds.CampoPorNome(RetornaCampoChave()).Valor();
     if (UsaListaPK && novo && !chave.isNull() && !ListaPK.contains(chave.toString()))
@@ -359,6 +367,15 @@ bool TfrmPadraoCadastroCompleto::GravaRegistro()
         cds.Localiza(RetornaCampoChave(), chave);
     AtualizaBotoes(cds);
     return true;
+}
+
+void TfrmPadraoCadastroCompleto::DevolveAEdicao(ConjuntoDados& dataSet, bool inserida)
+{
+    dataSet.RetomaEdicao();
+    if (!inserida || dataSet.Estado() != EstadoConjunto::Insercao)
+        return;
+    if (Campo* chave = dataSet.ProcuraCampo(RetornaCampoChave()); chave && !chave->SomenteLeitura())
+        chave->Limpa();
 }
 
 void TfrmPadraoCadastroCompleto::AposGravar()

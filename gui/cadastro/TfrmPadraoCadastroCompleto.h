@@ -92,6 +92,9 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
 
+    // After a save the database refused: the row posted for it is back in edit (in
+    // insertion for a new row, whose key is cleared for the next save to take a new one).
+    void DevolveAEdicao(ConjuntoDados& dataSet, bool inserida);
     // The listing read again (after a deletion): closed when empty.
     void RecarregaListagem(TQueryDataSet& dataSet);
     // Ends a popup with Cancel, without the close question.

@@ -277,7 +277,7 @@ bool TfrmPadraoCadastroCompletoMestreDetalhe::GravaMestreDetalhe()
         return false;
     } catch (const std::exception& falha) {
         // Rolled back; the change logs and the screen stay for a correction.
-        AvisosConjuntoDados::MostraAviso(QStringLiteral("MSG6"), {QString::fromUtf8(falha.what())});
+        AvisosConjuntoDados::MostraRecusa(&mestre, falha);
         return false;
     }
     // Written: both logs merged, so the next save does not write the same rows again.

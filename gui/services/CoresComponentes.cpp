@@ -13,6 +13,7 @@ const char* const PropriedadeMarca = "pinturaFundo";
 const char* const PropriedadeFundo = "pinturaFundoCor";
 const char* const PropriedadeBorda = "pinturaFundoBorda";
 const char* const PropriedadeEstiloBase = "pinturaFundoEstiloBase";
+const char* const PropriedadeMinimoBase = "pinturaFundoMinimoBase";
 
 QString NomeCor(QRgb cor)
 {
@@ -29,6 +30,12 @@ void PintaFundo(QWidget* forma, QRgb corFundo, QRgb corBorda)
         // The style the widget had before it was first painted stays under the paint.
         forma->setProperty(PropriedadeEstiloBase, forma->styleSheet());
         forma->setProperty(PropriedadeMarca, true);
+    }
+    if (corBorda != 0 && !forma->property(PropriedadeMinimoBase).isValid()) {
+        // A border drawn by a style sheet replaces the native frame and its margins: the
+        // widget would shrink and every field after it move. It keeps the size it has.
+        forma->setProperty(PropriedadeMinimoBase, forma->minimumSize());
+        forma->setMinimumSize(forma->minimumSize().expandedTo(forma->size().boundedTo(forma->sizeHint())));
     }
     if (corFundo != 0)
         forma->setProperty(PropriedadeFundo, NomeCor(corFundo));
@@ -55,7 +62,10 @@ void RemovePinturaFundo(QWidget* forma)
     if (!forma || !forma->property(PropriedadeMarca).toBool())
         return;
     const QString estilo = forma->property(PropriedadeEstiloBase).toString();
-    for (const char* propriedade : {PropriedadeMarca, PropriedadeFundo, PropriedadeBorda, PropriedadeEstiloBase})
+    if (const QVariant minimo = forma->property(PropriedadeMinimoBase); minimo.isValid())
+        forma->setMinimumSize(minimo.toSize());
+    for (const char* propriedade :
+         {PropriedadeMarca, PropriedadeFundo, PropriedadeBorda, PropriedadeEstiloBase, PropriedadeMinimoBase})
         forma->setProperty(propriedade, QVariant());
     forma->setStyleSheet(estilo);
 }

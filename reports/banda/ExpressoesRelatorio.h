@@ -24,6 +24,9 @@ public:
     virtual QString Campo(const QString& nome) const = 0;
     virtual QVariant Valor(const QString& nome) const = 0;
     virtual int Linha() const = 0;
+    // The band opens the page's content, right under the headers repeated there: a line
+    // that goes on from the page before may name again what it belongs to.
+    virtual bool InicioPagina() const { return false; }
 };
 
 // The value of a variable as the report holds it: a string expression in single quotes

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -63,8 +64,8 @@ struct SecaoCompilada {
 
 class Contexto : public ContextoTexto {
 public:
-    Contexto(const QStringList& colunas, const LinhaDados* linha, int numero)
-        : m_colunas(colunas), m_linha(linha), m_numero(numero) {}
+    Contexto(const QStringList& colunas, const LinhaDados* linha, int numero, bool inicioPagina)
+        : m_colunas(colunas), m_linha(linha), m_numero(numero), m_inicioPagina(inicioPagina) {}
     QString Campo(const QString& nome) const override
     {
         const int c = m_colunas.indexOf(nome, 0);
@@ -76,11 +77,13 @@ public:
         return (m_linha && c >= 0) ? m_linha->valores[static_cast<size_t>(c)] : QVariant();
     }
     int Linha() const override { return m_numero; }
+    bool InicioPagina() const override { return m_inicioPagina; }
 
 private:
     const QStringList& m_colunas;
     const LinhaDados* m_linha;
     int m_numero;
+    bool m_inicioPagina;
 };
 
 class Montagem {
@@ -130,6 +133,7 @@ private:
     bool m_emDados = false;
     const SecaoCompilada* m_secaoAtual = nullptr;  // a list whose rows are being printed
     int m_numeroLinha = 0;
+    bool m_medeNoInicio = false;  // the band being measured opens the page's content
     std::vector<ItemPagina> m_temp;
 };
 
@@ -219,7 +223,7 @@ double Montagem::Mede(const BandaCompilada& banda, const LinhaDados* linha, cons
     itens.clear();
     double altura = banda.banda->altura;
     static const QStringList semColunas;
-    const Contexto contexto(banda.colunas ? *banda.colunas : semColunas, linha, m_numeroLinha);
+    const Contexto contexto(banda.colunas ? *banda.colunas : semColunas, linha, m_numeroLinha, m_medeNoInicio);
     std::vector<size_t> ateFim;  // items that reach the band's bottom
     if (sombra && banda.banda->sombraAlternada.isValid()) {
         ItemPagina fundo;
@@ -402,11 +406,16 @@ void Montagem::Emite(const BandaCompilada& banda, const LinhaDados* linha, const
     if (!banda.banda)
         return;
     std::vector<ItemPagina> itens;
-    const double altura = Mede(banda, linha, agregado, sombra, itens);
     const bool noInicio = m_y <= m_inicioConteudo + Tolerancia;
+    m_medeNoInicio = noInicio;
+    double altura = Mede(banda, linha, agregado, sombra, itens);
     if (!noInicio && (quebraAntes || m_y + altura + reserva > m_limite + Tolerancia)) {
         NovaPagina();
+        // Measured again as the page's first band.
+        m_medeNoInicio = true;
+        altura = Mede(banda, linha, agregado, sombra, itens);
     }
+    m_medeNoInicio = false;
     Coloca(itens, m_y, altura);
     m_y += altura;
 }
@@ -415,6 +424,8 @@ void Montagem::NovaPagina()
 {
     const bool primeira = m_p.paginas.empty();
     m_p.paginas.emplace_back();
+    m_p.paginas.back().orientacao = m_p.orientacao;
+    m_p.paginas.back().tamanhoMm = m_p.tamanhoMm;
     m_y = m_r.MargensMm().top();
     m_inicioConteudo = m_y;
     auto colocaFixa = [&](const BandaCompilada& b, const LinhaDados* linha) {
@@ -655,7 +666,48 @@ QString RelatorioPreparado::TextoPaginado(const ItemPagina& item, int pagina, in
     return texto;
 }
 
+QSizeF RelatorioPreparado::TamanhoPaginaMm(int pagina) const
+{
+    if (pagina < 0 || pagina >= QuantidadePaginas())
+        return tamanhoMm;
+    return paginas[static_cast<size_t>(pagina)].tamanhoMm;
+}
+
+QPageLayout RelatorioPreparado::LayoutPagina(int pagina) const
+{
+    if (pagina < 0 || pagina >= QuantidadePaginas())
+        return layout;
+    QPageLayout l = layout;
+    l.setOrientation(paginas[static_cast<size_t>(pagina)].orientacao);
+    return l;
+}
+
+void RelatorioPreparado::Acrescenta(RelatorioPreparado outro)
+{
+    // The other's fonts join these; its items point at them by their new places.
+    std::vector<int> lugar;
+    lugar.reserve(outro.fontes.size());
+    for (const QFont& f : outro.fontes) {
+        const auto it = std::find(fontes.begin(), fontes.end(), f);
+        if (it != fontes.end()) {
+            lugar.push_back(static_cast<int>(it - fontes.begin()));
+        } else {
+            lugar.push_back(static_cast<int>(fontes.size()));
+            fontes.push_back(f);
+        }
+    }
+    for (PaginaPreparada& pagina : outro.paginas) {
+        for (ItemPagina& item : pagina.itens)
+            if (item.fonte >= 0)
+                item.fonte = lugar[static_cast<size_t>(item.fonte)];
+        paginas.push_back(std::move(pagina));
+    }
+}
+
 RelatorioPreparado MontadorRelatorio::Monta(const Relatorio& relatorio)
 {
-    return Montagem(relatorio).Executa();
+    RelatorioPreparado preparado = Montagem(relatorio).Executa();
+    for (const auto& continuacao : relatorio.Continuacoes())
+        preparado.Acrescenta(Monta(*continuacao));
+    return preparado;
 }

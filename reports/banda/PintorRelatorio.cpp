@@ -92,7 +92,8 @@ void PintorRelatorio::DesenhaPagina(QPainter& painter, int pagina, double s) con
 QImage PintorRelatorio::ImagemPagina(int pagina, double dpi) const
 {
     const double s = dpi / 25.4;
-    const QSize tamanho(qRound(m_preparado.tamanhoMm.width() * s), qRound(m_preparado.tamanhoMm.height() * s));
+    const QSizeF mm = m_preparado.TamanhoPaginaMm(pagina);
+    const QSize tamanho(qRound(mm.width() * s), qRound(mm.height() * s));
     QImage imagem(tamanho, QImage::Format_RGB32);
     const int dpm = qRound(dpi / 0.0254);
     imagem.setDotsPerMeterX(dpm);
@@ -113,8 +114,13 @@ void PintorRelatorio::DesenhaEm(QPagedPaintDevice& dispositivo) const
         return;
     const double s = dispositivo.logicalDpiX() / 25.4;
     for (int i = 0; i < m_preparado.QuantidadePaginas(); ++i) {
-        if (i > 0)
+        if (i > 0) {
+            // A page of a continuation may turn the paper.
+            if (m_preparado.paginas[static_cast<size_t>(i)].orientacao
+                != m_preparado.paginas[static_cast<size_t>(i - 1)].orientacao)
+                dispositivo.setPageLayout(m_preparado.LayoutPagina(i));
             dispositivo.newPage();
+        }
         DesenhaPagina(painter, i, s);
     }
     painter.end();
@@ -126,7 +132,7 @@ bool PintorRelatorio::GravaPdf(QIODevice& destino, const QString& titulo, QStrin
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("Bovitrak"));
     pdf.setResolution(600);
-    pdf.setPageLayout(m_preparado.layout);
+    pdf.setPageLayout(m_preparado.LayoutPagina(0));
     QPainter painter;
     if (!painter.begin(&pdf)) {
         if (erro)
@@ -135,8 +141,12 @@ bool PintorRelatorio::GravaPdf(QIODevice& destino, const QString& titulo, QStrin
     }
     const double s = pdf.resolution() / 25.4;
     for (int i = 0; i < m_preparado.QuantidadePaginas(); ++i) {
-        if (i > 0)
+        if (i > 0) {
+            if (m_preparado.paginas[static_cast<size_t>(i)].orientacao
+                != m_preparado.paginas[static_cast<size_t>(i - 1)].orientacao)
+                pdf.setPageLayout(m_preparado.LayoutPagina(i));
             pdf.newPage();
+        }
         DesenhaPagina(painter, i, s);
     }
     if (!painter.end()) {

@@ -86,6 +86,21 @@ Relatorio& Relatorio::operator=(const Relatorio& outro)
     m_nomesVariaveis = outro.m_nomesVariaveis;
     m_variaveis = outro.m_variaveis;
     m_imagens = outro.m_imagens;
+    m_continuacoes.clear();
+    for (const auto& continuacao : outro.m_continuacoes)
+        m_continuacoes.push_back(std::make_unique<Relatorio>(*continuacao));
+    return *this;
+}
+
+Relatorio& Relatorio::Continua(const Relatorio& continuacao)
+{
+    m_continuacoes.push_back(std::make_unique<Relatorio>(continuacao));
+    Relatorio& nova = *m_continuacoes.back();
+    // What was given to this report so far holds for the new one too.
+    for (auto it = m_fontesNomeadas.cbegin(); it != m_fontesNomeadas.cend(); ++it)
+        nova.m_fontesNomeadas.insert(it.key(), it.value());
+    for (auto it = m_imagens.cbegin(); it != m_imagens.cend(); ++it)
+        nova.m_imagens.insert(it.key(), it.value());
     return *this;
 }
 
@@ -180,6 +195,8 @@ void Relatorio::DefineFonteNomeada(const QString& nome, const QHash<QString, QSt
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         porNome.insert(it.key().toLower(), it.value());
     m_fontesNomeadas.insert(nome.toLower(), porNome);
+    for (const auto& continuacao : m_continuacoes)
+        continuacao->DefineFonteNomeada(nome, valores);
 }
 
 bool Relatorio::TextoFonteNomeada(const QString& fonte, const QString& coluna, QString& texto) const
@@ -200,15 +217,24 @@ void Relatorio::DeclaraVariavel(const QString& nome, const QString& expressao)
 
 bool Relatorio::PossuiVariavel(const QString& nome) const
 {
-    return m_variaveis.contains(nome.toLower());
+    if (m_variaveis.contains(nome.toLower()))
+        return true;
+    for (const auto& continuacao : m_continuacoes)
+        if (continuacao->PossuiVariavel(nome))
+            return true;
+    return false;
 }
 
 bool Relatorio::DefineVariavel(const QString& nome, const QString& expressao)
 {
-    if (!PossuiVariavel(nome))
-        return false;
-    m_variaveis.insert(nome.toLower(), expressao);
-    return true;
+    bool definida = false;
+    if (m_variaveis.contains(nome.toLower())) {
+        m_variaveis.insert(nome.toLower(), expressao);
+        definida = true;
+    }
+    for (const auto& continuacao : m_continuacoes)
+        definida = continuacao->DefineVariavel(nome, expressao) || definida;
+    return definida;
 }
 
 QString Relatorio::Variavel(const QString& nome) const
@@ -219,6 +245,8 @@ QString Relatorio::Variavel(const QString& nome) const
 void Relatorio::DefineImagem(const QString& nome, const QImage& imagem)
 {
     m_imagens.insert(nome.toLower(), imagem);
+    for (const auto& continuacao : m_continuacoes)
+        continuacao->DefineImagem(nome, imagem);
 }
 
 bool Relatorio::PossuiElementoImagem(const QString& nome) const
@@ -237,6 +265,9 @@ bool Relatorio::PossuiElementoImagem(const QString& nome) const
             return true;
     for (const SecaoRelatorio& secao : m_secoes)
         if (procura(secao.cabecalho) || procura(secao.dados) || procura(secao.rodape))
+            return true;
+    for (const auto& continuacao : m_continuacoes)
+        if (continuacao->PossuiElementoImagem(nome))
             return true;
     return false;
 }

@@ -86,8 +86,10 @@ public:
 
     // ---- Variables: declared by the report, given values (expressions) by its caller.
     void DeclaraVariavel(const QString& nome, const QString& expressao = QStringLiteral("''"));
+    // Declared by this report or one of its continuations.
     bool PossuiVariavel(const QString& nome) const;
-    // Sets a declared variable; false (nothing set) for a name the report does not declare.
+    // Sets a declared variable (here and in the continuations that declare it); false
+    // (nothing set) for a name none of them declares.
     bool DefineVariavel(const QString& nome, const QString& expressao);
     QString Variavel(const QString& nome) const;
     QStringList Variaveis() const { return m_nomesVariaveis; }
@@ -98,6 +100,13 @@ public:
     bool PossuiElementoImagem(const QString& nome) const;
 
     const std::vector<std::unique_ptr<Banda>>& Bandas() const { return m_bandas; }
+
+    // ---- Continuations: reports whose pages follow this one's, each with its own paper,
+    // bands and rows (a landscape summary followed by a portrait list). The page number
+    // and count run through all of them. The named sources, the pictures and the values
+    // of variables given to this report reach its continuations too.
+    Relatorio& Continua(const Relatorio& continuacao);
+    const std::vector<std::unique_ptr<Relatorio>>& Continuacoes() const { return m_continuacoes; }
 
 private:
     Banda& BandaFixa(TipoBanda tipo, double altura);
@@ -114,4 +123,5 @@ private:
     QStringList m_nomesVariaveis;
     QHash<QString, QString> m_variaveis;  // keys lower-cased
     QHash<QString, QImage> m_imagens;     // keys lower-cased
+    std::vector<std::unique_ptr<Relatorio>> m_continuacoes;
 };

@@ -37,9 +37,14 @@ struct ItemPagina {
 
 struct PaginaPreparada {
     std::vector<ItemPagina> itens;
+    // The paper of the page: that of the report it belongs to (a report and its
+    // continuations may differ).
+    QPageLayout::Orientation orientacao = QPageLayout::Portrait;
+    QSizeF tamanhoMm;
 };
 
 struct RelatorioPreparado {
+    // The paper of the first page.
     QPageLayout::Orientation orientacao = QPageLayout::Portrait;
     QSizeF tamanhoMm;
     QPageLayout layout;
@@ -47,6 +52,11 @@ struct RelatorioPreparado {
     std::vector<PaginaPreparada> paginas;
 
     int QuantidadePaginas() const { return static_cast<int>(paginas.size()); }
+    // The paper of page `pagina` (from 0), in millimetres, and its layout for a device.
+    QSizeF TamanhoPaginaMm(int pagina) const;
+    QPageLayout LayoutPagina(int pagina) const;
+    // The pages of `outro` after these, its fonts taken over.
+    void Acrescenta(RelatorioPreparado outro);
     // The text of a TextoPaginado item on page `pagina` (from 0).
     static QString TextoPaginado(const ItemPagina& item, int pagina, int total);
 };

@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("parâmetros") << "Image10" << "TfrmConfiguracoes" << QString();
         QTest::newRow("backup") << "Image17" << "TfrmBackupFazenda" << QString();
         QTest::newRow("sincronização") << "Image11" << "TfrmLoginSincronizacaoWeb" << "Sincronização";
+        QTest::newRow("resumo DGs") << "Image9" << "TfrmFiltroRelatorioDGs" << "Resumo DGs";
+        QTest::newRow("resumo atividades") << "Image4" << "TfrmFiltroResumoAtividades" << "Resumo de atividades";
     }
     void figurasAbremAsTelas()
     {

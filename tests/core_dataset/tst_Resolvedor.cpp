@@ -282,6 +282,11 @@ private slots:
         AvisosConjuntoDados::DefineAviso([&avisos](const QString& chave, const QStringList& argumentos) {
             avisos << chave + u':' + argumentos.join(u',');
         });
+        // A refusal of the database goes to the refusal notice, with the data set.
+        AvisosConjuntoDados::DefineRecusa([&avisos](const ConjuntoDados* conjunto, const std::exception& falha) {
+            QVERIFY(conjunto);
+            avisos << QStringLiteral("recusa:") + QString::fromUtf8(falha.what());
+        });
         // a closed data set: true, and no transaction
         TQueryDataSet fechado(m_banco.get(), QStringLiteral("SELECT * FROM PRODUTO"));
         QVERIFY(AplicaAlteracoes(fechado));
@@ -298,7 +303,7 @@ private slots:
         ds->CampoPorNome(QStringLiteral("CDPRODUTO")).DefineValor(2);  // duplicate key
         QVERIFY(!AplicaAlteracoes(*ds));
         QCOMPARE(avisos.size(), 1);
-        QVERIFY2(avisos.first().startsWith("MSG6:SELECT * FROM PRODUTO ORDER BY CDPRODUTO,"), qPrintable(avisos.first()));
+        QVERIFY2(avisos.first().startsWith("recusa:"), qPrintable(avisos.first()));
         QVERIFY2(avisos.first().contains("PRIMARY"), qPrintable(avisos.first()));  // the engine's reason
         QCOMPARE(ds->QuantidadeAlteracoes(), 1);
         QVERIFY(!m_banco->EmTransacao());
@@ -312,6 +317,8 @@ private slots:
         QVERIFY(!AplicaAlteracoes(*ds));
         QVERIFY(avisos.isEmpty());
         QCOMPARE(ds->Estado(), EstadoConjunto::Edicao);
+        AvisosConjuntoDados::DefineAviso({});
+        AvisosConjuntoDados::DefineRecusa({});
     }
 
     void resolvedorComTabelaEstranha()

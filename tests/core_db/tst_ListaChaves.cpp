@@ -16,6 +16,7 @@ private slots:
     void divisao();
     void listaVaziaNaoConsulta();
     void listaLongaEmVariosComandos();
+    void listaLongaNumSoComando();
 
 private:
     PastaDadosTemporaria m_pasta;
@@ -124,6 +125,29 @@ void tst_ListaChaves::listaLongaEmVariosComandos()
     quaseTodasFora.last() = 99999;
     QVERIFY(!ExisteLinhaParaChaves(*m_conexao, QStringLiteral("SELECT 1 FROM T WHERE ID IN (%CHAVES%)"),
                                    quaseTodasFora));
+}
+
+// One statement, its order kept, over more keys than one IN list takes.
+void tst_ListaChaves::listaLongaNumSoComando()
+{
+    TListaChaves chaves;
+    for (int i = 3500; i >= 1; --i)
+        chaves.append(i * 2);
+    const QString condicao = CondicaoListaChaves(QStringLiteral("ID"), chaves);
+    QCOMPARE(condicao.count(QStringLiteral(" IN (")), 3);
+    QSqlQuery q = m_conexao->Consulta(QStringLiteral("SELECT ID FROM T WHERE ") + condicao
+                                      + QStringLiteral(" ORDER BY ID DESC"));
+    QList<int> lidas;
+    while (q.next())
+        lidas.append(q.value(0).toInt());
+    QCOMPARE(lidas.size(), 2000);
+    QCOMPARE(lidas.first(), 4000);
+    QCOMPARE(lidas.last(), 2);
+    QCOMPARE(CondicaoListaChaves(QStringLiteral("ID"), {7, 9}), QStringLiteral("(ID IN (7,9))"));
+    q = m_conexao->Consulta(QStringLiteral("SELECT COUNT(*) FROM T WHERE ")
+                            + CondicaoListaChaves(QStringLiteral("ID"), {}));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ListaChaves)

@@ -124,7 +124,8 @@ private slots:
         frame.DefineConjuntoCombo(&pessoas);
         LigacaoComboChave ligacao(&registro, QStringLiteral("CDINSEMINADOR"), frame.ComboEditavel);
         frame.LinkControle = &ligacao;
-        SelecionaChaveCombo(*frame.ComboEditavel, QStringLiteral("9"));
+        SelecionaChaveCombo(*frame.ComboEditavel, QStringLiteral("9"));  // the user's choice
+        emit frame.ComboEditavel->activated(frame.ComboEditavel->currentIndex());
         QCOMPARE(registro.CampoPorNome(QStringLiteral("CDINSEMINADOR")).Valor().toInt(), 9);
         int mudancas = 0;
         connect(frame.ComboEditavel, &QComboBox::currentIndexChanged, this, [&mudancas] { ++mudancas; });

@@ -42,6 +42,13 @@ std::unique_ptr<ConjuntoDados> Vacas()
     return ds;
 }
 
+// The item chosen as a user chooses it (the list's click ends in `activated`).
+void Escolhe(QComboBox& combo, int indice)
+{
+    combo.setCurrentIndex(indice);
+    emit combo.activated(indice);
+}
+
 } // namespace
 
 class tst_LigacaoCampo : public QObject {
@@ -138,15 +145,55 @@ private slots:
         QCOMPARE(racas.currentIndex(), -1);  // 9 is no item's key
         QCOMPARE(ds->Estado(), EstadoConjunto::Navegacao);
 
-        racas.setCurrentIndex(0);
+        Escolhe(racas, 0);
         QCOMPARE(ds->Estado(), EstadoConjunto::Edicao);
         QCOMPARE(ds->CampoPorNome(QStringLiteral("CDRACA")).ComoInteiro(), 1);
-        racas.setCurrentIndex(-1);
+        racas.setCurrentIndex(-1);  // code, not the user: the field keeps its value
+        QCOMPARE(ds->CampoPorNome(QStringLiteral("CDRACA")).ComoInteiro(), 1);
+        racas.addItem(QString(), QVariant());
+        Escolhe(racas, 3);  // the blank item
         QVERIFY(ds->CampoPorNome(QStringLiteral("CDRACA")).EhNulo());
         ds->Cancela();
         QCOMPARE(racas.currentIndex(), -1);
         ds->Primeiro();
         QCOMPARE(racas.currentText(), QStringLiteral("Angus"));
+        QCOMPARE(ds->Estado(), EstadoConjunto::Navegacao);
+    }
+
+    // A screen emptying and refilling a bound combo, and choosing the item the row already
+    // holds, write nothing: the row stays browsing and the combo shows its value again.
+    void comboRecarregadoNaoAltera_data()
+    {
+        QTest::addColumn<bool>("comValor");
+        QTest::newRow("linha com raça") << true;
+        QTest::newRow("linha sem raça") << false;
+    }
+    void comboRecarregadoNaoAltera()
+    {
+        QFETCH(bool, comValor);
+        auto ds = Vacas();
+        if (!comValor) {
+            ds->Proximo();
+            ds->Proximo();  // CDRACA 9, no item's key
+        }
+        const QVariant antes = ds->CampoPorNome(QStringLiteral("CDRACA")).Valor();
+        QComboBox racas;
+        new LigacaoComboChave(ds.get(), QStringLiteral("CDRACA"), &racas);
+        for (int vez = 0; vez < 2; ++vez) {
+            racas.clear();
+            racas.addItem(QStringLiteral("Nelore"), QStringLiteral("1"));  // an empty combo selects its first item
+            racas.addItem(QStringLiteral("Angus"), QStringLiteral("2"));
+            racas.setCurrentIndex(-1);
+        }
+        QCOMPARE(ds->Estado(), EstadoConjunto::Navegacao);
+        QCOMPARE(ds->CampoPorNome(QStringLiteral("CDRACA")).Valor(), antes);
+        racas.addItem(QStringLiteral("Gir"), QStringLiteral("3"));
+        QCOMPARE(racas.currentIndex(), comValor ? 1 : -1);
+        if (comValor) {
+            Escolhe(racas, 1);  // the item shown
+            QCOMPARE(ds->Estado(), EstadoConjunto::Navegacao);
+        }
+        QVERIFY(!ds->AlteracoesPendentes());
     }
 
     void checkBoxDeFlag()

@@ -205,8 +205,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tela->rdbAtivaSim);
     }
 
-    // A name that the check lets through but the table's unique key refuses: the
-    // engine's reason is shown, nothing is written, the record stays as typed.
+    // A name that the check lets through but the table's unique key refuses: the user
+    // reads which value is repeated, nothing is written, the record stays as typed.
     void chaveUnicaRecusada()
     {
         C().Executa(QStringLiteral("UPDATE PARTIDASEMEN SET NOME = '05/05/2024' WHERE CDPARTIDASEMEN = 81"));
@@ -215,7 +215,7 @@ private slots:
         Nova(QStringLiteral("T1"), QString(), QStringLiteral("05052024"), QString());
         Clica(tela->btnGravar);
         QCOMPARE(mensagens.Avisos().size(), 1);
-        QVERIFY2(mensagens.Avisos().first().contains(QLatin1String("UQ_PARTIDASEMEN_1")), qPrintable(mensagens.Avisos().first()));
+        QCOMPARE(mensagens.Avisos().first(), QStringLiteral("MSG44: Descrição"));
         QCOMPARE(Partidas(1).size(), 4);
         QCOMPARE(tela->frameDataPartida->edtData->text(), QStringLiteral("05/05/2024"));
         QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);

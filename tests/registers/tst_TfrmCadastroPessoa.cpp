@@ -188,6 +188,47 @@ private slots:
         QCOMPARE(Fazendas(cd), QStringList{"7"});
     }
 
+    // A key the generator gives twice (it stood behind the persons' rows): the user reads
+    // what is repeated, the listing shows no unsaved person with another one's profiles,
+    // nothing is written, and the next "Gravar" takes a new key and saves.
+    void chaveRepetidaNovaTentativa()
+    {
+        C().ExecutaDireto(QStringLiteral("ALTER SEQUENCE GEN_PESSOA RESTART WITH 19"));  // next: 20, taken
+        C().Executa(QStringLiteral("INSERT INTO PESSOAPERFIL (CDPESSOAPERFIL, CDPESSOA, CDPERFIL) "
+                                   "VALUES (GEN_ID(GEN_PESSOAPERFIL, 1), 20, 1)"));
+        ServicoMensagensRoteirizado mensagens;
+        Mostra();
+        Filtra();
+        const QStringList antes = Linhas(C(), QStringLiteral("SELECT CDPESSOA, NOME FROM PESSOA ORDER BY 1"));
+        NovaPessoa(QStringLiteral("Ana Souza"), {"(34) 3333-1111"});
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Avisos(), QStringList{QStringLiteral("MSG44: Código")});
+        QCOMPARE(Linhas(C(), QStringLiteral("SELECT CDPESSOA, NOME FROM PESSOA ORDER BY 1")), antes);
+        QCOMPARE(Conta(C(), QStringLiteral("SELECT COUNT(*) FROM PESSOATELEFONE")), 0);
+        QCOMPARE(Perfis(20), QStringList{"1"});
+        // the record as typed, still a new one, without the refused key
+        QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Insercao);
+        QVERIFY(tela->cdsEntrada->CampoPorNome(QStringLiteral("CDPESSOA")).EhNulo());
+        QCOMPARE(tela->tabControl->currentWidget(), tela->tabCadastro);
+        QCOMPARE(tela->edtNome->text(), QStringLiteral("Ana Souza"));
+        QVERIFY(tela->checkImplante->isChecked());
+        QVERIFY(tela->btnGravar->isEnabled());
+        // the listing shows the new row as not saved: no profile borrowed from person 20
+        const int linha = tela->cdsEntrada->PosicaoAtual();
+        QCOMPARE(Celula(tela->gridListagem, linha, "NOME"), QStringLiteral("Ana Souza"));
+        QCOMPARE(Celula(tela->gridListagem, linha, "PROPRIETARIO"), QString());
+
+        Clica(tela->btnGravar);
+        QCOMPARE(mensagens.Avisos().size(), 1);
+        const int cd = CdPessoa(QStringLiteral("Ana Souza"));
+        QCOMPARE(cd, 21);
+        QCOMPARE(Perfis(cd), (QStringList{"2", "5"}));
+        QCOMPARE(Telefones(cd), QStringList{"(34) 3333-1111"});
+        QCOMPARE(Perfis(20), QStringList{"1"});
+        QCOMPARE(tela->cdsEntrada->Estado(), EstadoConjunto::Navegacao);
+        QCOMPARE(tela->cdsEntrada->CampoPorNome(QStringLiteral("CDPESSOA")).ComoInteiro(), cd);
+    }
+
     // The name filter is blind to case; ticked profiles list persons having any of them.
     void filtro_data()
     {

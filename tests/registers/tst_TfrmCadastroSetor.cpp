@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(Setores().size(), 3);
     }
 
-    // A save that the database refuses names the engine's reason, writes none of the
+    // A save that the database refuses says which value is repeated, writes none of the
     // rows and keeps them all on the screen for a correction.
     void recusaDoBancoNadaSePerde()
     {
@@ -151,7 +151,7 @@ private slots:
         DigitaCelula(tela->gridEntrada, 4, "NOME", QStringLiteral("Retiro"));
         Clica(tela->btnGravar);
         QCOMPARE(mensagens.Avisos().size(), 1);
-        QVERIFY2(mensagens.Avisos().first().contains(QLatin1String("UQ_TESTE_SETOR_NOME")), qPrintable(mensagens.Avisos().first()));
+        QCOMPARE(mensagens.Avisos().first(), QStringLiteral("MSG44: Setor"));
         QCOMPARE(Setores().size(), 3);
         QCOMPARE(Celula(tela->gridEntrada, 3, "NOME"), QStringLiteral("Novo"));
         QCOMPARE(Celula(tela->gridEntrada, 4, "NOME"), QStringLiteral("Retiro"));

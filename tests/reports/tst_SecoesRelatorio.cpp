@@ -1,9 +1,14 @@
 // The band layer's lists after the data rows (sections), boxes shown or coloured by the
-// row, and frames that reach the bottom of a grown band; laid out without a database.
+// row, frames that reach the bottom of a grown band, and a report continued on another
+// paper; laid out without a database.
 #include "reports/banda/FonteMemoria.h"
 #include "reports/banda/MontadorRelatorio.h"
+#include "reports/banda/PintorRelatorio.h"
 #include "reports/banda/Relatorio.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -42,8 +47,9 @@ const ItemPagina* ItemDoTexto(const RelatorioPreparado& p, const QString& texto)
 }
 
 // A report of `principais` rows of 5 mm, then a list of `linhas` rows with its header and
-// a footer counting them, then the summary.
-Relatorio Com(int principais, int linhas)
+// a footer counting them, then the summary. With `marcaInicio`, the list's rows show
+// "continua" when they open a page.
+Relatorio Com(int principais, int linhas, bool marcaInicio = false)
 {
     Relatorio r;
     r.RodapePagina(10).Texto(0, 0, 190, 5, S("[Page#] de [TotalPages#]"));
@@ -53,6 +59,10 @@ Relatorio Com(int principais, int linhas)
     s.Cabecalho(10).Texto(0, 0, 100, 5, S("Resumo por reprodutor"));
     s.Dados(5).Campo(0, 0, 60, 5, S("NOME"));
     s.Dados(5).Campo(60, 0, 20, 5, S("QTDE"));
+    if (marcaInicio)
+        s.Dados(5).Texto(80, 0, 30, 5, S("continua")).VisivelQuando([](const ContextoTexto& c) {
+            return c.InicioPagina();
+        });
     s.Rodape(5).Texto(0, 0, 100, 5, S("Reprodutores: [COUNT]"));
     r.Sumario(5).Texto(0, 0, 100, 5, S("Fim"));
     return r;
@@ -88,6 +98,21 @@ private slots:
         QCOMPARE(Textos(p, 2).count(S("Resumo por reprodutor")), 1);
         QVERIFY(Textos(p, 2).contains(S("Reprodutores: 60")));
         QCOMPARE(Textos(p, 2).last(), S("3 de 3"));
+    }
+
+    // A line that opens a page under the repeated header knows it, and only that line: a
+    // box can name again what the rows before it belonged to.
+    void linhaNoInicioDaPagina()
+    {
+        const RelatorioPreparado p = MontadorRelatorio::Monta(Com(52, 60, true));
+        QCOMPARE(p.QuantidadePaginas(), 3);
+        QVERIFY(!Textos(p, 0).contains(S("continua")));
+        // Page 2 opens with the list's own header, not with a row that goes on.
+        QVERIFY(!Textos(p, 1).contains(S("continua")));
+        const QStringList terceira = Textos(p, 2);
+        QCOMPARE(terceira.count(S("continua")), 1);
+        QCOMPARE(terceira.mid(0, 4).join(u'|'), S("Resumo por reprodutor|%1|%2|continua")
+                                                     .arg(terceira.at(1), terceira.at(1).section(u' ', 1)));
     }
 
     // A list without rows, or without a source, prints its header and footer once.
@@ -132,6 +157,71 @@ private slots:
         }
         QVERIFY(alturaNota > 5);
         QCOMPARE(alturaNumero, alturaNota);
+    }
+
+    // A landscape report continued by a portrait one: each page on its own paper, the
+    // page count through both, the variables and the farm's row given once reaching
+    // both, the fonts of the second kept; the PDF's pages turn with it (pdfinfo).
+    void continuacaoEmOutroPapel()
+    {
+        Relatorio resumo;
+        resumo.Paisagem();
+        resumo.DeclaraVariavel(S("lote"));
+        resumo.TituloRelatorio(8).Texto(0, 0, 200, 8, S("Resumo [lote]"));
+        resumo.RodapePagina(10).Texto(0, 0, 190, 5, S("[Page#] de [TotalPages#]"));
+        Relatorio lista;
+        lista.Retrato();
+        lista.DeclaraVariavel(S("lote"));
+        lista.TituloRelatorio(8).Texto(0, 0, 150, 8, S("Lista [lote] - [Fazenda.\"NOME\"]"))
+            .Fonte(S("DejaVu Sans"), 13, true);
+        lista.DadosDe(Fonte(S("vaca "), 70));
+        lista.Dados(5).Campo(0, 0, 60, 5, S("NOME")).Fonte(S("DejaVu Sans"), 8);
+        lista.RodapePagina(10).Texto(0, 0, 190, 5, S("[Page#] de [TotalPages#]"));
+        resumo.Continua(lista);
+        QVERIFY(resumo.DefineVariavel(S("lote"), CitaTexto(S("L7"))));
+        resumo.DefineFonteNomeada(S("Fazenda"), {{S("NOME"), S("Boa Vista")}});
+
+        const RelatorioPreparado p = MontadorRelatorio::Monta(resumo);
+        // 297 - 20 - 10 - 8 mm leave 51 rows of 5 mm on the first portrait page.
+        QCOMPARE(p.QuantidadePaginas(), 3);
+        QCOMPARE(p.paginas[0].orientacao, QPageLayout::Landscape);
+        QCOMPARE(p.paginas[1].orientacao, QPageLayout::Portrait);
+        QCOMPARE(p.paginas[2].orientacao, QPageLayout::Portrait);
+        QCOMPARE(p.TamanhoPaginaMm(0).toSize(), QSize(297, 210));
+        QCOMPARE(p.TamanhoPaginaMm(1).toSize(), QSize(210, 297));
+        QCOMPARE(Textos(p, 0), (QStringList{S("Resumo L7"), S("1 de 3")}));
+        QCOMPARE(Textos(p, 1).first(), S("Lista L7 - Boa Vista"));
+        QCOMPARE(Textos(p, 2).last(), S("3 de 3"));
+        const ItemPagina* titulo = ItemDoTexto(p, S("Lista L7 - Boa Vista"));
+        QCOMPARE(p.fontes[size_t(titulo->fonte)].family(), S("DejaVu Sans"));
+        QCOMPARE(p.fontes[size_t(titulo->fonte)].pointSizeF(), 13.0);
+        QCOMPARE(p.fontes[size_t(ItemDoTexto(p, S("vaca 70"))->fonte)].pointSizeF(), 8.0);
+        // The footer of the summary is 10 mm above the bottom of its paper, not of the list's.
+        double rodape = 0;
+        for (const ItemPagina& item : p.paginas[0].itens)
+            for (const LinhaPreparada& l : item.linhas)
+                rodape = std::max(rodape, l.origem.y());
+        QVERIFY(rodape < 210);
+        // A copy of the report keeps its continuation.
+        const Relatorio copia = resumo;
+        QCOMPARE(MontadorRelatorio::Monta(copia).QuantidadePaginas(), 3);
+
+        QTemporaryDir pasta;
+        QFile arquivo(pasta.filePath(S("continuacao.pdf")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        QVERIFY(PintorRelatorio(p).GravaPdf(arquivo, S("Continuação")));
+        arquivo.close();
+        QProcess pdfinfo;
+        pdfinfo.start(S("pdfinfo"), {S("-f"), S("1"), S("-l"), S("3"), arquivo.fileName()});
+        QVERIFY2(pdfinfo.waitForFinished(30000) && pdfinfo.exitCode() == 0, "pdfinfo missing or failed");
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        QStringList tamanhos;
+        const QRegularExpression tamanho(S("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+        for (auto it = tamanho.globalMatch(info); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            tamanhos << (m.captured(1).toDouble() > m.captured(2).toDouble() ? S("paisagem") : S("retrato"));
+        }
+        QCOMPARE(tamanhos, (QStringList{S("paisagem"), S("retrato"), S("retrato")}));
     }
 };
 

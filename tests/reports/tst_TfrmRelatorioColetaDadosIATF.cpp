@@ -8,7 +8,7 @@
 #include "core/dataset/TQueryDataSet.h"
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "reports/DadosColetaDadosIATF.h"
+#include "reports/dados/DadosColetaDadosIATF.h"
 #include "reports/TfrmRelatorioColetaDadosIATF.h"
 
 #include <QRegularExpression>

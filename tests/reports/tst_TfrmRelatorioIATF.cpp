@@ -10,7 +10,7 @@
 #include "core/dataset/TQueryDataSet.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/FazendaAtiva.h"
-#include "reports/DadosRelatorioIATF.h"
+#include "reports/dados/DadosRelatorioIATF.h"
 #include "reports/TfrmRelatorioIATF.h"
 
 #include <QRegularExpression>

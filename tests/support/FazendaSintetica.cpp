@@ -31,42 +31,41 @@ int ReservaChaves(Conexao& c, const char* tabela, int quantidade)
 
 QString S(const char* texto) { return QString::fromLatin1(texto); }
 
-} // namespace
-
-void AjustaGeradores(Conexao& c)
+// Every generator GEN_<TABLE> of a table keyed by one column is brought past the largest
+// key the table holds (the reference rows are inserted with keys of their own), so that
+// the program's next key never repeats one. Names come from the catalogue, not from outside.
+void AvancaGeradores(Conexao& c)
 {
-    TransacaoGuard transacao(c);
-    // Every generator GEN_<TABLE> of a table with a one-column integer key.
-    QList<std::pair<QString, QString>> pares;
+    struct Gerador {
+        QString nome, tabela, coluna;
+    };
+    QList<Gerador> geradores;
     {
-        QSqlQuery q = c.Consulta(
-            S("SELECT TRIM(G.RDB$GENERATOR_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$GENERATORS G "
-              "JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$RELATION_NAME = SUBSTRING(G.RDB$GENERATOR_NAME FROM 5) "
-              "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-              "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-              "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND G.RDB$GENERATOR_NAME STARTING WITH 'GEN_' "
-              "AND (SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = RC.RDB$INDEX_NAME) = 1"));
+        QSqlQuery q = c.Consulta(S(
+            "SELECT TRIM(G.RDB$GENERATOR_NAME), TRIM(R.RDB$RELATION_NAME), TRIM(MIN(S.RDB$FIELD_NAME)) "
+            "FROM RDB$GENERATORS G "
+            "JOIN RDB$RELATION_CONSTRAINTS R ON R.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+            " AND 'GEN_' || TRIM(R.RDB$RELATION_NAME) = TRIM(G.RDB$GENERATOR_NAME) "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = R.RDB$INDEX_NAME "
+            "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 "
+            "GROUP BY 1, 2 HAVING COUNT(*) = 1"));
         while (q.next())
-            pares.append({q.value(0).toString(), q.value(1).toString()});
+            geradores.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     }
-    // The names come from the system tables, never from outside.
-    for (const auto& [gerador, coluna] : pares) {
-        const QString tabela = gerador.mid(4);
+    for (const Gerador& g : geradores) {
         QSqlQuery q = c.Consulta(QStringLiteral("SELECT COALESCE(MAX(\"%1\"), 0), GEN_ID(\"%2\", 0) FROM \"%3\"")
-                                     .arg(coluna, gerador, tabela));
+                                     .arg(g.coluna, g.nome, g.tabela));
         if (!q.next())
             continue;
         const qint64 maior = q.value(0).toLongLong();
         const qint64 atual = q.value(1).toLongLong();
-        if (maior > atual) {
-            // The value is taken when the row is fetched.
-            QSqlQuery avanco =
-                c.Consulta(QStringLiteral("SELECT GEN_ID(\"%1\", %2) FROM RDB$DATABASE").arg(gerador).arg(maior - atual));
-            avanco.next();
-        }
+        if (maior > atual)
+            c.Consulta(QStringLiteral("SELECT GEN_ID(\"%1\", %2) FROM RDB$DATABASE").arg(g.nome).arg(maior - atual))
+                .next();
     }
-    transacao.Confirma();
 }
+
+} // namespace
 
 TResumo Constroi(Conexao& c, const TParametros& p)
 {
@@ -231,7 +230,9 @@ TResumo Constroi(Conexao& c, const TParametros& p)
     transacao.Confirma();
     if (p.tresRodadas && p.comDiagnosticos)
         r.rodadas = AcrescentaTresRodadas(c, r);
-    AjustaGeradores(c);
+    if (p.atividades)
+        r.atividades = AcrescentaAtividades(c, r);
+    AvancaGeradores(c);
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // farm database restored from a backup has them, so that plans are chosen as there.
     QStringList indices;
@@ -459,6 +460,58 @@ TTresRodadas AcrescentaTresRodadas(Conexao& c, const TResumo& r)
             }
         }
     }
+    transacao.Confirma();
+    return t;
+}
+
+// ---- The other activities (AcrescentaAtividades) -------------------------------------
+
+TAtividades AcrescentaAtividades(Conexao& c, const TResumo& r)
+{
+    TAtividades t;
+    TransacaoGuard transacao(c);
+    Conexao::ComandosPreparados cmd(c);
+    for (int fase : r.fases) {
+        cmd.Executa(S("UPDATE LOTEITEM SET DTLUTEOLISE2 = DATEADD(-2 DAY TO DTIATF), CDPRODUTOLUTEOLISE2 = 5, "
+                      "DOSELUTEOLISE2 = 1, DTESTIMULODESENVOLVIMENTO = DATEADD(-2 DAY TO DTIATF), "
+                      "CDPRODUTOESTIMULODES = 6 WHERE CDLOTEITEM = :F"),
+                    {{S("F"), fase}});
+        QList<QPair<int, int>> linhas;
+        {
+            QSqlQuery q = c.Consulta(S("SELECT CDLOTEANIMAL, ORDEM FROM LOTEANIMAL WHERE CDLOTEITEM = :F "
+                                       "AND COALESCE(CADASTRADOPELODG, 0) = 0 ORDER BY ORDEM"),
+                                     {{S("F"), fase}});
+            while (q.next())
+                linhas.append({q.value(0).toInt(), q.value(1).toInt() - 1});
+        }
+        for (const auto& [linha, k] : linhas) {
+            const bool lut2 = k % 4 == 0;
+            const bool produto = k % 3 == 1, rb = k % 5 == 2, ecg = k % 7 == 3;
+            const bool semImplante = k % 6 == 5;
+            const QString status = k % 9 == 4 ? S("PA") : k % 9 == 7 ? S("DE") : k % 9 == 8 ? S("NR") : S("RN");
+            cmd.Executa(S("UPDATE LOTEANIMAL SET CDPRODUTOLUTEOLISE2 = :L2, DOSELUTEOLISE2 = :D2, "
+                          "CDPRODUTOESTIMULODES = :PE, RBESTIMULODESENVOLVIMENTO = :RB, ECGESTIMULODESENVOLVIMENTO = :EC, "
+                          "CDPRODUTOIMPLANTE = :PI, STATUSIMPLANTERETIRADA = :ST WHERE CDLOTEANIMAL = :C"),
+                        {{S("L2"), lut2 ? QVariant(5) : QVariant()},
+                         {S("D2"), lut2 ? QVariant(1) : QVariant()},
+                         {S("PE"), produto ? QVariant(6) : QVariant()},
+                         {S("RB"), rb ? 1 : 0},
+                         {S("EC"), ecg ? 1 : 0},
+                         {S("PI"), semImplante ? QVariant() : QVariant(1)},
+                         {S("ST"), status},
+                         {S("C"), linha}});
+            t.luteolises2 += lut2;
+            t.edff += produto || rb || ecg;
+            t.semImplante += semImplante;
+            t.perdasAntecipadas += status == QLatin1String("PA");
+            t.desconhecidas += status == QLatin1String("DE");
+            t.naoRetiradas += status == QLatin1String("NR");
+        }
+    }
+    t.iasComTouro = cmd.Executa(
+        S("UPDATE IACONVENCIONAL SET CDREPRODUTOR = 1 + MOD(CDIACONVENCIONAL, 9), "
+          "CDPARTIDASEMEN = IIF(MOD(CDIACONVENCIONAL, 2) = 0, 44, 45), CDINSEMINADOR = 4 + 5 * MOD(CDIACONVENCIONAL, 4) "
+          "WHERE CDREPRODUTOR IS NULL AND MOD(CDIACONVENCIONAL, 4) <> 0"));
     transacao.Confirma();
     return t;
 }

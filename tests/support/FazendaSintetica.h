@@ -22,10 +22,10 @@
 //   `comDiagnosticos` is false;
 // - persons 1 to 20 get the role ((i - 1) % 5) + 1 when they have none; sectors are created.
 //
-// Keys are taken from the tables' generators, and every generator ends past the keys of
-// its table (AjustaGeradores), so that later inserts by the program never collide with
-// them. The index statistics are recomputed at the end, as a restored farm database has
-// them.
+// Keys are taken from the tables' generators, and at the end every generator GEN_<TABLE>
+// stands at or past the largest key of its table (the reference rows included), so that
+// later inserts by the program never collide with them. The index statistics are recomputed at the end, as a restored farm
+// database has them.
 
 #include <QDate>
 #include <QList>
@@ -46,6 +46,18 @@ struct TParametros {
     QDate inicio = QDate(2024, 9, 2);
     int estacao = 0;         // 0: a season "Sintética" is created
     bool tresRodadas = false;  // diagnoses in all three rounds (AcrescentaTresRodadas)
+    bool atividades = false;   // the other protocol activities (AcrescentaAtividades)
+};
+
+// What AcrescentaAtividades changed.
+struct TAtividades {
+    int luteolises2 = 0;          // rows with a luteolysis 2 product
+    int edff = 0;                 // rows with an EDFF product, RB or eCG
+    int semImplante = 0;          // rows whose implant product was taken away
+    int perdasAntecipadas = 0;    // removal status 'PA'
+    int desconhecidas = 0;        // 'DE'
+    int naoRetiradas = 0;         // 'NR'
+    int iasComTouro = 0;          // conventional inseminations given a bull
 };
 
 // What AcrescentaTresRodadas added.
@@ -68,6 +80,7 @@ struct TResumo {
     int linhas = 0;          // LOTEANIMAL rows
     int diagnosticos = 0;    // DIAGNOSTICOANIMAL rows
     TTresRodadas rodadas;    // with tresRodadas
+    TAtividades atividades;  // with atividades
 };
 
 // Fills a farm database of the current schema whose reference rows are those of
@@ -78,12 +91,6 @@ TResumo Constroi(Conexao& conexao, const TParametros& parametros);
 // Builds a farm database file at `caminho` (an existing file is replaced): a farm database
 // of the test fixture with its reference rows, filled by Constroi.
 TResumo GravaArquivo(const QString& caminho, const TParametros& parametros);
-
-// Moves every generator GEN_<TABLE> of a table with a one-column key past the highest key
-// the table holds (rows inserted with keys of their own, as the fixture's persons 1 to 20,
-// leave the generator behind), so that a key the program takes is never one in use.
-// Constroi ends with it.
-void AjustaGeradores(Conexao& conexao);
 
 // ---- Diagnoses in all three rounds, written straight by SQL on a farm that Constroi
 // built with its first-round diagnoses. For the row k (ORDEM - 1) of every phase:
@@ -105,5 +112,18 @@ void AjustaGeradores(Conexao& conexao);
 //   ANIMALSEMORIGEM 1 and ANIMAL.CDLOTEANIMALORIGEM pointing at that row.
 // Runs in one transaction; Constroi calls it when `tresRodadas` is set.
 TTresRodadas AcrescentaTresRodadas(Conexao& conexao, const TResumo& resumo);
+
+// ---- The other activities of the protocol, for the activity summary, on the rows that
+// Constroi built (not those a diagnosis created). Every phase gets its luteolysis 2 and
+// follicular-development dates (DTIATF - 2). For the row k (ORDEM - 1) of every phase:
+// - k % 4 == 0 gets a luteolysis 2 (product 5, dose 1);
+// - k % 3 == 1 an EDFF product (6), k % 5 == 2 RB 1, k % 7 == 3 eCG 1;
+// - k % 6 == 5 loses its implant product;
+// - the removal status is 'PA' for k % 9 == 4, 'DE' for k % 9 == 7, 'NR' for k % 9 == 8.
+// Conventional inseminations without a bull get one (1 + key % 9), a semen batch and an
+// inseminator, but those whose key is a multiple of 4.
+// Runs in one transaction; Constroi calls it, after AcrescentaTresRodadas, when
+// `atividades` is set.
+TAtividades AcrescentaAtividades(Conexao& conexao, const TResumo& resumo);
 
 } // namespace FazendaSintetica

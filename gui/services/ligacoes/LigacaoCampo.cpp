@@ -101,9 +101,27 @@ void LigacaoCampo::EscrevePendente()
     }
 }
 
+bool LigacaoCampo::MostraOValorDoCampo() const
+{
+    const Campo* campo = CampoLigado();
+    if (!campo || m_conjunto->EmEdicao() || m_conjunto->LinhasVisao() == 0)
+        return false;
+    try {
+        const QVariant controle = campo->Converte(LeControle());
+        const QVariant valor = campo->Valor();
+        return controle.isNull() == valor.isNull() && (controle.isNull() || controle == valor);
+    } catch (const std::exception&) {
+        return false;  // a text the field cannot read is a change; writing it says why
+    }
+}
+
 void LigacaoCampo::ControleAlterado()
 {
     if (m_atualizando)
+        return;
+    // A control that still shows what the row holds changes nothing: the row is not put
+    // in edit for it.
+    if (MostraOValorDoCampo())
         return;
     if (!MarcaPendente())
         return;

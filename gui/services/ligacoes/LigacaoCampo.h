@@ -33,7 +33,8 @@ public:
     // or inserted (or was put in edit now); false when it refused (closed, read-only
     // field, no automatic edit, an abort in its handlers).
     bool Edita();
-    // The control changed: its value goes into the field now.
+    // The control changed: its value goes into the field now. A browsing row whose field
+    // already holds the control's value is left as it is.
     void ControleAlterado();
     // Shows the field's value in the control again.
     void Atualiza();
@@ -54,6 +55,8 @@ protected:
 
 private:
     void Escreve();
+    // True when the row is browsing and the control shows the field's value as it is.
+    bool MostraOValorDoCampo() const;
 
     void DadosAlterados() override { Atualiza(); }
     void RegistroAtualMudou() override { Atualiza(); }

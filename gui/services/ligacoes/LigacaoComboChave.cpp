@@ -2,12 +2,38 @@
 
 #include "core/dataset/Campo.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 
 LigacaoComboChave::LigacaoComboChave(ConjuntoDados* conjunto, const QString& campo, QComboBox* combo, int papel)
     : LigacaoCampo(conjunto, campo, combo), m_combo(combo), m_papel(papel)
 {
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { ControleAlterado(); });
+    // The user's choice (a click, the keys, the wheel) is written; a selection moved by
+    // code (a screen emptying or refilling its list, setting a default index) is not.
+    connect(combo, &QComboBox::activated, this, [this] { ControleAlterado(); });
+    // Connected after the combo's own handlers, so that the "done" signals reach the
+    // binding once the combo has moved its selection: it then shows the field again.
+    const QAbstractItemModel* modelo = combo->model();
+    connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, &LigacaoComboChave::ListaMudando);
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, &LigacaoComboChave::ListaMudou);
+    connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LigacaoComboChave::ListaMudando);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, &LigacaoComboChave::ListaMudou);
+    connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, &LigacaoComboChave::ListaMudando);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &LigacaoComboChave::ListaMudou);
+    connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, &LigacaoComboChave::ListaMudando);
+    connect(modelo, &QAbstractItemModel::layoutChanged, this, &LigacaoComboChave::ListaMudou);
+    Atualiza();
+}
+
+void LigacaoComboChave::ListaMudando()
+{
+    ++m_listaMudando;
+}
+
+void LigacaoComboChave::ListaMudou()
+{
+    if (m_listaMudando > 0 && --m_listaMudando > 0)
+        return;
     Atualiza();
 }
 
