@@ -13,11 +13,12 @@ TfrmConfiguracaoPorta::TfrmConfiguracaoPorta(TComunicaComPortaSerial& porta, QWi
 {
     setObjectName(QStringLiteral("frmConfiguracaoPorta"));
     setWindowTitle(QStringLiteral("Configuração da porta"));
-    setStyleSheet(EstiloTelas);
     auto* layout = new QFormLayout(this);
     auto combo = [this](const QString& nome) {
         auto* c = new QComboBox(this);
         c->setObjectName(nome);
+        // Every setting of the port has a value ("Padrão" at the least).
+        c->setProperty("semItemEmBranco", true);
         return c;
     };
     cbbVelocidade = combo(QStringLiteral("cbbVelocidade"));

@@ -3,6 +3,7 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/ContextoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "core/mensagens/Traducoes.h"
@@ -408,10 +409,7 @@ void TfrmPrincipal::AplicaMapaDescricoes()
 void TfrmPrincipal::CriaDependenciasDoSistema(bool AbrirSincronizacao)
 {
     Q_UNUSED(AbrirSincronizacao);
-    if (EstiloTelas.isEmpty())
-        EstiloTelas = CarregaEstiloTelas();
-    if (styleSheet() != EstiloTelas)
-        setStyleSheet(EstiloTelas);
+    AplicaAparenciaPrograma();
     fraAguarde->PausaAnimacao();
     fraAguarde->show();
     fraAguarde->raise();
@@ -657,7 +655,7 @@ void TfrmPrincipal::ExecutaItemMenu(const QString& nome)
         return;
     }
     if (nome == QLatin1String("Image19")) {
-        TAberturaBrowse::Open(m_hostServico);
+        AbreEnderecoWeb();
         return;
     }
     if (nome == QLatin1String("imgColetaDeDados")) {
@@ -685,6 +683,22 @@ void TfrmPrincipal::ExecutaItemMenu(const QString& nome)
     for (int i = 0; i < quantidade; ++i)
         if (nome == QLatin1String(itens[i].nome) && itens[i].classe)
             AbreTelaMenu(QLatin1String(itens[i].classe));
+}
+
+void TfrmPrincipal::AbreEnderecoWeb()
+{
+    if (!TAberturaBrowse::EnderecoPermitido(m_hostServico)) {
+        ExibeMensagem(PreencheArgumentos(
+            RetornaMensagem(QStringLiteral("O endereço do serviço web (%s) não é um endereço http ou https e não foi "
+                                           "aberto.")),
+            {m_hostServico}));
+        return;
+    }
+    // Without a browser the address is still told, so that it can be typed elsewhere.
+    if (!TAberturaBrowse::Open(m_hostServico))
+        ExibeMensagem(PreencheArgumentos(
+            RetornaMensagem(QStringLiteral("Não foi possível abrir o navegador. Acesse o endereço %s em um navegador.")),
+            {m_hostServico}));
 }
 
 void TfrmPrincipal::AbreColetaDados()

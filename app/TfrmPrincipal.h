@@ -43,6 +43,9 @@ public:
     void CarregaImagensMenu();
     void SelecionaIdioma(TEnumLinguagem idioma);
     void AbreColetaDados();
+    // "Harvoli IATF Web": the web service's address in the browser; told when it is not
+    // a web address or no browser opens it.
+    void AbreEnderecoWeb();
     // Where the 1024 by 768 panel goes in a work area (the screens' position, ContextoPrograma).
     static QPoint CalculaPosicaoTela(const QSize& areaTrabalho);
     // The base address of the web service in use.

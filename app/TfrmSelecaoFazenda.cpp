@@ -43,7 +43,6 @@ TfrmSelecaoFazenda::TfrmSelecaoFazenda(QWidget* parent) : TfrmPopup(parent, TPos
     setObjectName(QStringLiteral("frmSelecaoFazenda"));
     setWindowTitle(QStringLiteral("Seleção de fazendas"));
     setFixedSize(565, 479);
-    setStyleSheet(EstiloTelas);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

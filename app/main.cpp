@@ -1,5 +1,6 @@
 #include "RegistroTelasPrograma.h"
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/ContextoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     AmbienteVisualizadorTelas ambienteRelatorios;
     DefineAmbienteVisualizador(&ambienteRelatorios);
     QApplication::setApplicationName(QStringLiteral("Bovitrak"));
-    QApplication::setFont(FonteVerdana(13));
+    AplicaAparenciaPrograma();
     if (!InstalaTraducaoQt())
         qWarning("Qt's Portuguese translation (qtbase_pt_BR) was not found; its dialogs stay in English");
 

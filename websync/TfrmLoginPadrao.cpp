@@ -21,7 +21,6 @@ TfrmLoginPadrao::TfrmLoginPadrao(QWidget* parent) : TfrmPopup(parent, TPosicaoPo
     setObjectName(QStringLiteral("frmLoginPadrao"));
     setWindowTitle(QStringLiteral("Autenticação Web"));
     setFixedSize(480, 270);
-    setStyleSheet(EstiloTelas);
 
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 14);

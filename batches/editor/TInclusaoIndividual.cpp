@@ -418,10 +418,16 @@ bool TInclusaoIndividual::Inclui(bool& aumentaQtde)
 
         // The cow past the reference quantity: asked once per opening, then raised silently.
         if (!naFase && QtdeReferencia && QtdeReferencia() == GravacaoLote::RetornaQtdeAnimaisFase(c, fase.CdLoteItem)) {
+            const QString quantidade = QString::number(QtdeReferencia());
             if (PerguntaProximaMatriz
-                && ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG108")), {QString::number(QtdeReferencia())}),
-                                 TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim)
+                && ExibeMensagem(PreencheArgumentos(RetornaMensagem(S("MSG108")), {quantidade}),
+                                 TBotaoMensagem::Sim | TBotaoMensagem::Nao, TBotaoMensagem::Nao) != TBotaoMensagem::Sim) {
+                // Declined (or Enter on the default "Não"): the line keeps the cow, and says so.
+                ExibeMensagem(PreencheArgumentos(
+                    S("A matriz \"%s\" não foi incluída: a quantidade de referência do lote continua %s."),
+                    {numero, quantidade}));
                 return false;
+            }
             aumentaQtde = true;
             PerguntaProximaMatriz = false;
         }

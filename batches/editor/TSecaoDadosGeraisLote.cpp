@@ -33,6 +33,11 @@ TSecaoDadosGeraisLote::TSecaoDadosGeraisLote(QWidget* parent)
     cbFomentoDG = Combo(AreaCorpo(), "cbFomentoDG");
     auto* lblFomento = new QLabel(RetornaMensagem(S("Fomento")), AreaCorpo());
     lblFomento->setObjectName(QStringLiteral("lblFomentoDG"));
+    // The row fits the editor's width (1,366 by 768 screens) without scrolling sideways.
+    cbEstacaoDG->setMinimumWidth(140);
+    cbFomentoDG->setMinimumWidth(120);
+    frameSetorDG->setFixedWidth(230);
+    frameModeloDG->setFixedWidth(230);
     linha->addWidget(lblEstacao);
     linha->addWidget(cbEstacaoDG);
     linha->addWidget(lblFomento);

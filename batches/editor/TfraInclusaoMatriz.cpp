@@ -89,6 +89,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(Conexao& conexao, QWidget* parent) : Fram
         auto* l = new QLabel(S(rotulo), this);
         if (nomeRotulo)
             l->setObjectName(S(nomeRotulo));
+        l->setBuddy(w);
         caixa->addWidget(l);
         caixa->addWidget(w);
         linha->addLayout(caixa, fator);
@@ -276,6 +277,7 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(Conexao& conexao, QWidget* parent) : Fram
     });
     connect(edtTemperaturaInclusao, &QLineEdit::editingFinished, this, [this] { FormataDecimal(edtTemperaturaInclusao); });
     connect(chkComIA, &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaCamposIATFInclusao);
+    connect(cbCategoriaInclusao, &QComboBox::currentIndexChanged, this, &TfraInclusaoMatriz::AjustaSituacaoPelaCategoria);
     connect(chkEtapas[7], &QCheckBox::toggled, this, &TfraInclusaoMatriz::HabilitaImplantePrecoceInclusao);
     connect(CornerButton1, &QPushButton::clicked, this, [this] {
         TfrmObservacao popup(window());
@@ -301,6 +303,18 @@ TfraInclusaoMatriz::TfraInclusaoMatriz(Conexao& conexao, QWidget* parent) : Fram
 }
 
 TfraInclusaoMatriz::~TfraInclusaoMatriz() = default;
+
+void TfraInclusaoMatriz::AjustaSituacaoPelaCategoria()
+{
+    const QString categoria = RetornaChaveCombo(*cbCategoriaInclusao);
+    const bool nulipara = categoria == QLatin1String("1") || categoria == QLatin1String("8");
+    const QString situacao = RetornaChaveCombo(*cbSituacaoInclusao);
+    if (nulipara && situacao != QLatin1String("1"))
+        SelecionaChaveCombo(*cbSituacaoInclusao, QStringLiteral("1"));
+    else if (!nulipara && situacao == QLatin1String("1"))
+        SelecionaChaveCombo(*cbSituacaoInclusao, QStringLiteral("4"));
+    cbSituacaoInclusao->setEnabled(!nulipara);
+}
 
 Conexao& TfraInclusaoMatriz::C() const { return m_conexao; }
 
@@ -394,6 +408,7 @@ void TfraInclusaoMatriz::CarregaMatrizInclusao(const QString& texto, bool porIde
         SelecionaChaveCombo(*cbCategoriaInclusao, CategoriaCabecalho());
     SelecionaChaveCombo(*cbSituacaoInclusao,
                         QString::number(animal->CdSituacaoAnimal >= 1 ? animal->CdSituacaoAnimal : 4));
+    AjustaSituacaoPelaCategoria();
     if (animal->DtNascimento.isValid())
         frameDtNascInclusao->edtData->setText(FormatoBR::Data(animal->DtNascimento));
     CarregaDaFaseOuUltimoMovimento(*animal);

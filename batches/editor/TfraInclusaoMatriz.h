@@ -76,6 +76,10 @@ public:
     void SelecionaStatusRetirada(int indice);
     int StatusRetiradaSelecionado() const;
     void SelecionaTipoNascimento(int indice);
+    // The situation that goes with the category: a nulliparous one (categories 1 and 8)
+    // takes "not applicable" (1) and shows the situation inactive; any other category
+    // turns a "not applicable" into "not informed" (4) and shows it active.
+    void AjustaSituacaoPelaCategoria();
 
     // The line's own field order, added to the editor's: number, tag while it is enabled,
     // score, bull, semen batch, inseminator, "Próxima", then the other fields in a loop.

@@ -581,6 +581,7 @@ void TfrmCadastroLoteComSemIATF::Prepara(const TPopupLoteComSemIATFParametros& p
         AjustaSecoes(expInclusao, expDados, nullptr);
     else
         AjustaSecoes(expDLA, expDados, expDLA->edtQtdeAnimaisDLA);
+    m_controlador.GuardaCabecalhoExibido();
 }
 
 void TfrmCadastroLoteComSemIATF::CriaGradeLoteAnimal()
@@ -884,6 +885,16 @@ void TfrmCadastroLoteComSemIATF::closeEvent(QCloseEvent* evento)
         ExibeMensagem(RetornaMensagem(S("MSG205")));
         evento->ignore();
         return;
+    }
+    // What was typed into the header and not stored is not dropped without asking.
+    if (m_controlador.CabecalhoDigitadoNaoGravado()) {
+        const TBotaoMensagem resposta =
+            ExibeMensagem(S("Os dados do lote não foram gravados.\rDeseja gravá-los antes de sair?"),
+                          TBotaoMensagem::Sim | TBotaoMensagem::Nao | TBotaoMensagem::Cancelar, TBotaoMensagem::Sim);
+        if (resposta == TBotaoMensagem::Cancelar || (resposta == TBotaoMensagem::Sim && !ValidaEGravaCabecalho())) {
+            evento->ignore();
+            return;
+        }
     }
     QDialog::closeEvent(evento);
 }

@@ -211,7 +211,11 @@ void TCabecalhoGruposGrade::paintEvent(QPaintEvent* evento)
         p.setPen(QColor(0xFF, 0xFF, 0xFF));
         QFont f = font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.85);
+        // The screens' fonts are sized in pixels (pointSizeF() is then -1).
+        if (f.pixelSize() > 0)
+            f.setPixelSize(qMax(1, qRound(f.pixelSize() * 0.85)));
+        else if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * 0.85);
         p.setFont(f);
         p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, fontMetrics().elidedText(grupo, Qt::ElideRight, r.width()));
         p.setPen(QColor(0xFF, 0xFF, 0xFF, 120));

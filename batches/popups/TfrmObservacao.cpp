@@ -12,7 +12,6 @@ TfrmObservacao::TfrmObservacao(QWidget* parent) : TfrmPopup(parent, TPosicaoPopu
 {
     setObjectName(QStringLiteral("frmObservacao"));
     setWindowTitle(QStringLiteral("Observação"));
-    setStyleSheet(CarregaEstiloTelas());
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 8);
     StatusBar1 = new TCabecalhoPadrao(this);

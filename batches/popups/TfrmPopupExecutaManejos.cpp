@@ -164,6 +164,8 @@ void TfrmPopupExecutaManejos::MontaTela()
         cbbManejoSelecionado->addItem(NomeManejo(static_cast<M>(m)));
     cbbManejoSelecionado->setCurrentIndex(-1);
     cbbManejoSelecionado->setMinimumWidth(320);
+    // Once chosen, a step is changed for another, never cleared.
+    cbbManejoSelecionado->setProperty("semItemEmBranco", true);
     linhaManejo->addWidget(lblManejo);
     linhaManejo->addWidget(cbbManejoSelecionado);
     linhaManejo->addStretch(1);
@@ -187,6 +189,9 @@ void TfrmPopupExecutaManejos::MontaTela()
         pgcManejos->addTab(MontaAba(m), QString::fromUtf8(titulos[m]));
     pgcManejos->hide();
     corpo->addWidget(pgcManejos, 1);
+    // Takes the room while no step is shown: the step line stays under the title bar and
+    // the buttons at the foot.
+    corpo->addStretch(0);
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch(1);

@@ -39,7 +39,6 @@ TfrmSelecaoFasesLote::TfrmSelecaoFasesLote(QWidget* AOwner, bool AHabImplante, b
 {
     setObjectName(QStringLiteral("frmSelecaoFasesLote"));
     setWindowTitle(QStringLiteral("Seleção de fases do lote"));
-    setStyleSheet(CarregaEstiloTelas());
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 8);
     StatusBar1 = new TCabecalhoPadrao(this);

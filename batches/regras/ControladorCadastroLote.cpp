@@ -180,10 +180,36 @@ bool TControladorCadastroLote::GravaLote(bool gravandoPeloBotaoOk, bool dialogoQ
     // grid that rolls back leaves the typed name, which the next save suffixes again.
     if (r.Gravado)
         m_conexao.AoTerminarTransacao([this](bool confirmada) {
-            if (confirmada)
+            if (confirmada) {
                 m_visao.MostraNomeGravado(m_lote->CampoPorNome(S("NOME")).Texto());
+                GuardaCabecalhoExibido();
+            }
         });
     return r.Gravado;
+}
+
+namespace {
+QVariantMap CabecalhoDaVisao(const IVisaoCadastroLote& visao)
+{
+    QVariantMap cabecalho;
+    const QVariantMap lote = visao.ColunasDoLote();
+    for (auto it = lote.constBegin(); it != lote.constEnd(); ++it)
+        cabecalho.insert(S("LOTE.") + it.key(), it.value());
+    const QVariantMap fase = visao.ColunasDaFase();
+    for (auto it = fase.constBegin(); it != fase.constEnd(); ++it)
+        cabecalho.insert(S("LOTEITEM.") + it.key(), it.value());
+    return cabecalho;
+}
+} // namespace
+
+void TControladorCadastroLote::GuardaCabecalhoExibido() { m_cabecalhoExibido = CabecalhoDaVisao(m_visao); }
+
+bool TControladorCadastroLote::CabecalhoDigitadoNaoGravado()
+{
+    if (!m_lote || !m_fase || CabecalhoDaVisao(m_visao) == m_cabecalhoExibido)
+        return false;
+    EscreveNoRegistro();
+    return m_lote->AlteracoesPendentes() || m_fase->AlteracoesPendentes();
 }
 
 bool TControladorCadastroLote::GravaQtdeReferencia(int quantidade)

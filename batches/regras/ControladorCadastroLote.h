@@ -100,6 +100,12 @@ public:
     // the diagnoses of earlier phases; false after the message. `diaMaisIatf`: the day count
     // of the insemination as shown (it gives the insemination date of an implant date).
     bool DataProtocoloAceita(TEnumTipoManejo etapa, const QDate& data, const QString& diaMaisIatf);
+    // The header as the screen shows it, taken as what the user found there: after the
+    // opening and after each committed save.
+    void GuardaCabecalhoExibido();
+    // Something typed into the header is not stored: the header differs from what was
+    // found there, and the batch or the phase holds changes not saved.
+    bool CabecalhoDigitadoNaoGravado();
     // The header changed after the phase had cows: told once when saved (MSG112).
     void MarcaCabecalhoAlterado();
     void AvisaCabecalhoAlterado();
@@ -145,5 +151,6 @@ private:
     int m_modeloGravado = 0;
     bool m_faseNova = false;
     bool m_cabecalhoAlteradoComMatrizes = false;
+    QVariantMap m_cabecalhoExibido;
     std::unique_ptr<TMotorGradeLoteAnimal> m_motor;
 };

@@ -60,6 +60,18 @@ bool EmBranco(const QVariant& valor)
     return valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty());
 }
 
+// Hours and codes: what was typed, NULL when nothing was (an hour edit left at its mask,
+// "__:__", counts as nothing). An empty text would tell the reports an hour was recorded.
+QVariant TextoOuNulo(const QVariant& valor)
+{
+    if (EmBranco(valor))
+        return {};
+    const QString texto = valor.toString().trimmed();
+    if (texto == QLatin1String(":") || texto.contains(QLatin1Char('_')))
+        return {};
+    return texto;
+}
+
 QVariant Numero(const QVariant& valor, const QString& coluna)
 {
     if (EmBranco(valor))
@@ -96,7 +108,7 @@ QVariant Valor(const Coluna& coluna, const QVariant& valor)
     case Tipo::Dose: return Numero(valor, nome);
     case Tipo::Chave: return Chave(valor);
     case Tipo::Flag: return EmBranco(valor) || valor.toInt() == 0 ? 0 : 1;
-    case Tipo::Texto: return valor.isNull() ? QString() : valor.toString();
+    case Tipo::Texto: return TextoOuNulo(valor);
     case Tipo::Data: return Data(valor);
     }
     return {};
@@ -193,7 +205,7 @@ QVariantMap ValoresExecucaoManejo(TEnumTipoManejo manejo, const QVariantMap& fas
             valores.insert(QLatin1String(c.nome), Valor(c, fase.value(QLatin1String(c.nome))));
         } else if (porMatriz) {
             valores.insert(QStringLiteral("ESCORE"), Numero(porMatriz->Escore, QStringLiteral("ESCORE")));
-            valores.insert(QStringLiteral("CICLICIDADE"), porMatriz->Ciclicidade);
+            valores.insert(QStringLiteral("CICLICIDADE"), TextoOuNulo(porMatriz->Ciclicidade));
         }
     }
     return valores;

@@ -28,13 +28,13 @@ QStringList ColunasExecucaoManejo(TEnumTipoManejo manejo, bool porMatriz);
 // The values per cow, given only in the per-cow mode.
 struct TDadosPorMatriz {
     QString Escore;       // as typed (decimal comma); blank writes NULL
-    QString Ciclicidade;  // "S", "N", "NI" or empty
+    QString Ciclicidade;  // "S", "N", "NI" or empty (writes NULL)
 };
 
 // The value of every column of the step's write, taken from the phase copy: doses and
 // temperature as numbers (blank: NULL), product, person, bull and semen-batch keys when
-// above zero (else NULL), yes/no flags as 0 or 1, hours and codes as text, the bull
-// release date when set. With `porMatriz` also ESCORE and CICLICIDADE.
+// above zero (else NULL), yes/no flags as 0 or 1, hours and codes as text (NULL when
+// blank or an hour edit left at its mask), the bull release date when set. With `porMatriz` also ESCORE and CICLICIDADE.
 QVariantMap ValoresExecucaoManejo(TEnumTipoManejo manejo, const QVariantMap& fase,
                                   const TDadosPorMatriz* porMatriz = nullptr);
 // The cleared value of every column of the step: NULL, and 0 for the yes/no flags.

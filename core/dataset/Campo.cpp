@@ -119,7 +119,8 @@ qlonglong Campo::ComoInteiroGrande() const
     if (EhTipoTexto(m_tipo) && !v.isNull()) {
         const auto n = FormatoBR::LeInteiro(v.toString());
         if (!n)
-            FormatoBR::LancaErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            FormatoBR::LancaErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()),
+                                          Rotulo());
         return *n;
     }
     return v.toLongLong();
@@ -131,7 +132,8 @@ double Campo::ComoDouble() const
     if (EhTipoTexto(m_tipo) && !v.isNull()) {
         const auto n = FormatoBR::LeNumero(v.toString());
         if (!n)
-            FormatoBR::LancaErroConversao(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            FormatoBR::LancaErroConversao(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()),
+                                          Rotulo());
         return *n;
     }
     return v.toDouble();
@@ -181,10 +183,10 @@ void Campo::DefineValor(const QVariant& valor)
 
 namespace {
 
-[[noreturn]] void Invalido(const QVariant& valor, const char* oque)
+[[noreturn]] void Invalido(const QVariant& valor, const char* oque, const QString& campo)
 {
     FormatoBR::LancaErroConversao(
-        QStringLiteral("'%1' is not a valid %2").arg(valor.toString(), QLatin1String(oque)));
+        QStringLiteral("'%1' is not a valid %2").arg(valor.toString(), QLatin1String(oque)), campo);
 }
 
 } // namespace
@@ -227,7 +229,7 @@ QVariant Campo::Converte(const QVariant& valor) const
         if (ehTexto) {
             const auto lido = FormatoBR::LeInteiro(valor.toString());
             if (!lido)
-                Invalido(valor, "integer value");
+                Invalido(valor, "integer value", Rotulo());
             n = *lido;
         } else if (tipoOrigem == QMetaType::Double || tipoOrigem == QMetaType::Float) {
             n = std::llround(valor.toDouble());
@@ -237,7 +239,7 @@ QVariant Campo::Converte(const QVariant& valor) const
             bool ok = false;
             n = valor.toLongLong(&ok);
             if (!ok)
-                Invalido(valor, "integer value");
+                Invalido(valor, "integer value", Rotulo());
         }
         if (m_tipo == TipoDado::InteiroGrande)
             return n;
@@ -250,7 +252,7 @@ QVariant Campo::Converte(const QVariant& valor) const
                 return true;
             if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
                 return false;
-            Invalido(valor, "Boolean value");
+            Invalido(valor, "Boolean value", Rotulo());
         }
         return valor.toBool();
     }
@@ -259,50 +261,50 @@ QVariant Campo::Converte(const QVariant& valor) const
         if (ehTexto) {
             const auto lido = FormatoBR::LeNumero(valor.toString());
             if (!lido)
-                Invalido(valor, "floating point value");
+                Invalido(valor, "floating point value", Rotulo());
             return *lido;
         }
         bool ok = false;
         const double n = valor.toDouble(&ok);
         if (!ok)
-            Invalido(valor, "floating point value");
+            Invalido(valor, "floating point value", Rotulo());
         return n;
     }
     case TipoDado::Data: {
         if (ehTexto) {
             const auto lida = FormatoBR::LeData(valor.toString());
             if (!lida)
-                Invalido(valor, "date");
+                Invalido(valor, "date", Rotulo());
             return *lida;
         }
         const QDate data = tipoOrigem == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
         if (!data.isValid())
-            Invalido(valor, "date");
+            Invalido(valor, "date", Rotulo());
         return data;
     }
     case TipoDado::Hora: {
         if (ehTexto) {
             const auto lida = FormatoBR::LeHora(valor.toString());
             if (!lida)
-                Invalido(valor, "time");
+                Invalido(valor, "time", Rotulo());
             return *lida;
         }
         const QTime hora = tipoOrigem == QMetaType::QDateTime ? valor.toDateTime().time() : valor.toTime();
         if (!hora.isValid())
-            Invalido(valor, "time");
+            Invalido(valor, "time", Rotulo());
         return hora;
     }
     case TipoDado::DataHora: {
         if (ehTexto) {
             const auto lido = FormatoBR::LeDataHora(valor.toString());
             if (!lido)
-                Invalido(valor, "date and time");
+                Invalido(valor, "date and time", Rotulo());
             return *lido;
         }
         const QDateTime momento =
             tipoOrigem == QMetaType::QDate ? QDateTime(valor.toDate(), QTime(0, 0)) : valor.toDateTime();
         if (!momento.isValid())
-            Invalido(valor, "date and time");
+            Invalido(valor, "date and time", Rotulo());
         return momento;
     }
     case TipoDado::Blob:

@@ -176,9 +176,9 @@ std::optional<QDateTime> LeDataHora(const QString& texto)
     return QDateTime(*data, *hora);
 }
 
-void LancaErroConversao(const QString& mensagem)
+void LancaErroConversao(const QString& mensagem, const QString& campo)
 {
-    throw ErroConversao(mensagem);
+    throw ErroConversao(mensagem, campo);
 }
 
 } // namespace FormatoBR

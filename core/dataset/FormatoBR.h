@@ -29,7 +29,8 @@ std::optional<QDateTime> LeDataHora(const QString& texto);
 // date-time format.
 QString FormatoQt(const QString& formato);
 
-// Raises the failure of a text that could not be read as the value it should hold.
-[[noreturn]] void LancaErroConversao(const QString& mensagem);
+// Raises the failure of a text that could not be read as the value it should hold; `campo`
+// is the caption of the field it was meant for, when known.
+[[noreturn]] void LancaErroConversao(const QString& mensagem, const QString& campo = {});
 
 } // namespace FormatoBR

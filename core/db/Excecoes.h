@@ -29,10 +29,18 @@ public:
 };
 
 // A text that could not be read as the value it should hold (a date, a number).
-// A date failure says "is not a valid date" in its text.
+// A date failure says "is not a valid date" in its text. `campo` names, as the user sees
+// it, the field the text was typed into (empty when not known).
 class ErroConversao : public ExcecaoSistema {
 public:
-    explicit ErroConversao(const QString& mensagem) : ExcecaoSistema(mensagem) {}
+    explicit ErroConversao(const QString& mensagem, const QString& campo = {})
+        : ExcecaoSistema(mensagem), m_campo(campo)
+    {
+    }
+    const QString& Campo() const { return m_campo; }
+
+private:
+    QString m_campo;
 };
 
 // A file that could not be read, written, created or removed.

@@ -47,5 +47,8 @@ QString DescricaoFazendaAtiva()
     if (!ListaFazendas || !ListaFazendas->FazendaAtiva())
         return {};
     const TFazenda* ativa = ListaFazendas->FazendaAtiva();
+    // A farm whose owner is not known shows its name alone, never "()".
+    if (ativa->proprietario().trimmed().isEmpty())
+        return ativa->nome();
     return QStringLiteral("%1 (%2)").arg(ativa->nome(), ativa->proprietario());
 }

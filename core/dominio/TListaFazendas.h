@@ -39,5 +39,6 @@ extern TListaFazendas* ListaFazendas;
 // Frees the list and its farms, leaving ListaFazendas null.
 void DescartaListaFazendas();
 
-// "<name> (<owner>)" of the active farm; empty when no farm is active.
+// "<name> (<owner>)" of the active farm, its name alone when the owner is not known;
+// empty when no farm is active.
 QString DescricaoFazendaAtiva();

@@ -56,7 +56,7 @@ public:
     // Information (OK alone) or question (any other set) box; the button of the answer.
     virtual TBotaoMensagem ExibeMensagem(const QString& texto, TBotoesMensagem botoes,
                                                       TBotaoMensagem botaoPadrao) = 0;
-    // Error box with a single Abort button.
+    // Error box with a single OK button (its answer is not used).
     virtual void ExibeAviso(const QString& texto) = 0;
     // A question with one button per option of the set, in ordinal order, captioned in
     // turn from `titulos`.

@@ -14,7 +14,7 @@
 TBotaoMensagem ExibeMensagem(const QString& texto,
                                           TBotoesMensagem botoes = TBotaoMensagem::Ok,
                                           TBotaoMensagem botaoPadrao = TBotaoMensagem::Ok);
-// Error box with a single Abort button.
+// Error box with a single OK button (its answer is not used).
 void ExibeAviso(const QString& texto);
 // Question whose buttons carry the captions given; obcNenhum when left with Escape.
 TEnumOpcoesBotaoCustomizado ExibeMensagemBotoes(const QString& texto, const TOpcoesBotaoCustomizado& opcoes,

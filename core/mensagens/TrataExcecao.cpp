@@ -103,7 +103,18 @@ void TrataFalha(const std::exception& falha)
         return;
     }
     if (const char* chave = ChaveDoTipo(falha, texto)) {
-        Mostra(Texto(chave));
+        // A value that could not be read says which field it was typed into.
+        const auto* conversao = dynamic_cast<const ErroConversao*>(&falha);
+        QString mostrado = Texto(chave);
+        if (conversao && !conversao->Campo().trimmed().isEmpty()) {
+            QString campo = conversao->Campo();
+            try {
+                campo = RetornaMensagem(campo);
+            } catch (...) {
+            }
+            mostrado += CR + QStringLiteral("Campo: ") + campo;
+        }
+        Mostra(mostrado);
         return;
     }
     if (texto.contains(QLatin1String("Invalid input value")) || texto.contains(QLatin1String("out of range"))

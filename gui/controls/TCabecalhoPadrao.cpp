@@ -61,7 +61,6 @@ TCabecalhoPadrao* MontaTelaComCabecalho(QDialog& tela, const QString& nome, cons
     tela.setObjectName(nome);
     tela.setWindowTitle(titulo);
     tela.setFixedSize(1015, 680);
-    tela.setStyleSheet(EstiloTelas);
     auto* coluna = new QVBoxLayout(&tela);
     coluna->setContentsMargins(0, 0, 0, 12);
     auto* cabecalho = new TCabecalhoPadrao(&tela);

@@ -7,9 +7,11 @@
 #include "gui/services/ListaComponentes.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
+#include "core/db/Excecoes.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -34,19 +36,19 @@ bool TEventosFormataComponentes::eventFilter(QObject* objeto, QEvent* evento)
     auto* edit = qobject_cast<QLineEdit*>(objeto);
     if (!edit || !TipoComFormato(TagDe(edit)))
         return false;
-    if (evento->type() == QEvent::KeyRelease) {
-        ReaplicaFormato(edit, false);
-    } else if (evento->type() == QEvent::FocusOut && !m_checando) {
-        // the message box of a failed check takes the focus once more
-        m_checando = true;
-        try {
-            ReaplicaFormato(edit, true);
-        } catch (...) {
-            m_checando = false;
-            throw;
-        }
+    const bool soltou = evento->type() == QEvent::KeyRelease;
+    if ((!soltou && evento->type() != QEvent::FocusOut) || m_checando)
+        return false;
+    // The message box of a failed check takes the focus from the edit: that focus-out, or
+    // a key released meanwhile, checks nothing a second time.
+    m_checando = true;
+    try {
+        ReaplicaFormato(edit, !soltou);
+    } catch (...) {
         m_checando = false;
+        throw;
     }
+    m_checando = false;
     return false;
 }
 
@@ -66,9 +68,10 @@ void ReaplicaFormato(QLineEdit* edit, bool checa)
     const QString mensagem = ChecaTextoEdit(tipo, formatado);
     if (mensagem.isEmpty())
         return;
-    ExibeAviso(RetornaMensagem(mensagem));
+    // Cleared before the box shows, so that nothing else checks the refused text again.
     edit->clear();
     edit->setCursorPosition(0);
+    ExibeAviso(RetornaMensagem(mensagem));
 }
 
 void AplicaFormatoEdit(QLineEdit* edit)
@@ -131,9 +134,31 @@ void FormataComponentes(QWidget* formulario)
         FormataComponentesLista(ListaComponentes(formulario));
 }
 
+QString RotuloDoControle(const QWidget* controle)
+{
+    if (!controle)
+        return {};
+    const QWidget* janela = controle->window();
+    for (const QLabel* rotulo : janela->findChildren<QLabel*>())
+        if (rotulo->buddy() == controle && !rotulo->text().trimmed().isEmpty())
+            return rotulo->text().remove(u'&').trimmed();
+    const QString nome = controle->objectName();
+    if (nome.startsWith(QLatin1String("edt")) || nome.startsWith(QLatin1String("cbb")))
+        if (const auto* rotulo = janela->findChild<QLabel*>(QStringLiteral("lbl") + nome.mid(3)))
+            if (!rotulo->text().trimmed().isEmpty())
+                return rotulo->text().remove(u'&').trimmed();
+    return controle->accessibleName();
+}
+
 void FormataDecimal(QLineEdit* edit)
 {
-    edit->setText(FormataTextoDecimal(edit->text()));
+    try {
+        edit->setText(FormataTextoDecimal(edit->text()));
+    } catch (const ErroConversao& falha) {
+        if (!falha.Campo().isEmpty())
+            throw;
+        throw ErroConversao(falha.Mensagem(), RotuloDoControle(edit));
+    }
 }
 
 bool ValidaDataEdit(const QLineEdit* edit)

@@ -30,8 +30,11 @@ void ReaplicaFormato(QLineEdit* edit, bool checa);
 void ProtegeCaracteres(QLineEdit* edit);
 
 // On leaving a decimal field: "#0.00" (core/dominio/FormatosEntrada.h FormataTextoDecimal). A
-// text that is not a number raises the conversion failure.
+// text that is not a number raises the conversion failure, naming the field by its caption.
 void FormataDecimal(QLineEdit* edit);
+// The caption the user reads beside a control: the label whose buddy it is, else the label
+// named after it ("edtX" and "cbbX" beside "lblX"), else its accessible name.
+QString RotuloDoControle(const QWidget* controle);
 // True when the edit is empty or holds a valid date (ValidaTextoData).
 bool ValidaDataEdit(const QLineEdit* edit);
 // True when the date frame's edit is empty or holds a valid date (ValidaTextoData).

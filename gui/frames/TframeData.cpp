@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int LarguraFechado = 112;
+// Wide enough for "00/00/0000" and a caption such as "Data nascimento" in the program's font.
+constexpr int LarguraFechado = 124;
 constexpr int AlturaFechado = 44;
 constexpr int LarguraAberto = 225;
 constexpr int AlturaAberto = 227;
@@ -35,17 +36,17 @@ TframeData::TframeData(QWidget* parent) : Frame(parent)
 
     lblData = new QLabel(QStringLiteral("Data"), this);
     lblData->setObjectName(QStringLiteral("lblData"));
-    lblData->setGeometry(3, 0, 106, 16);
+    lblData->setGeometry(3, 0, LarguraFechado - 3, 16);
 
     edtData = new QLineEdit(this);
     edtData->setObjectName(QStringLiteral("edtData"));
-    edtData->setGeometry(3, 18, 85, 22);
+    edtData->setGeometry(3, 18, 96, 22);
     DefineTag(edtData, teData);
     edtData->installEventFilter(this);
 
     Image1 = new TImagemBotao(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(90, 19, 20, 20);
+    Image1->setGeometry(101, 19, 20, 20);
     Image1->SetBitmap(ImagemCalendario());
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &TImagemBotao::clicked, this, &TframeData::AlternaCalendario);

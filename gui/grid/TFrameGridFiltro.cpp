@@ -39,6 +39,8 @@ TFrameGridFiltro::TFrameGridFiltro(QWidget* parent) : Frame(parent)
 
     cbbCampo = new TComboBoxDigitavel(grbFiltrarPor);
     cbbCampo->setObjectName(QStringLiteral("cbbCampo"));
+    // The filter always names a column.
+    cbbCampo->setProperty("semItemEmBranco", true);
 
     edtValor = new QLineEdit(grbFiltrarPor);
     edtValor->setObjectName(QStringLiteral("edtValor"));

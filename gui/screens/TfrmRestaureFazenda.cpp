@@ -7,6 +7,7 @@
 #include "core/inicio/BackupFazenda.h"
 #include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/services/TListaImagens.h"
@@ -30,7 +31,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -163,15 +163,24 @@ void TfrmRestaureFazenda::showEvent(QShowEvent* evento)
 
 void TfrmRestaureFazenda::CornerButton1Click()
 {
-    const QString atual = QDir::fromNativeSeparators(edtCaminho->text());
-    const QString inicio = (!atual.isEmpty() && QFileInfo(atual).isDir())
-                               ? atual
-                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString pasta = DialogosEscolha().EscolhePasta(this, RetornaMensagem(QStringLiteral("MSG87")), inicio);
+    const QString pasta =
+        DialogosEscolha().EscolhePasta(this, RetornaMensagem(QStringLiteral("MSG87")), PastaInicialEscolha());
     if (pasta.isEmpty())
         return;
     ListaBackups(pasta);
     gridRestore->setFocus();
+}
+
+QString TfrmRestaureFazenda::PastaInicialEscolha() const
+{
+    // The folder listed last, else the data folder's backups (where the backup screen
+    // writes them), else the data folder itself.
+    const QString atual = QDir::fromNativeSeparators(edtCaminho->text());
+    if (!atual.isEmpty() && QFileInfo(atual).isDir())
+        return atual;
+    if (QFileInfo(PastaBackup()).isDir())
+        return PastaBackup();
+    return QDir::fromNativeSeparators(dtmPrincipal ? dtmPrincipal->DiretorioDados() : QString());
 }
 
 void TfrmRestaureFazenda::ListaBackups(const QString& pasta)
@@ -180,8 +189,13 @@ void TfrmRestaureFazenda::ListaBackups(const QString& pasta)
     if (caminho.size() > 1 && caminho.endsWith(u'/'))
         caminho.chop(1);
     const QList<TBackup> arquivos = ListaArquivosBackup(caminho, rdbSoBackupAtual->isChecked());
-    if (arquivos.isEmpty())
+    if (arquivos.isEmpty()) {
+        // The list shown before stays; the user is told why nothing changed.
+        ExibeMensagem(PreencheArgumentos(
+            RetornaMensagem(QStringLiteral("Nenhum backup de fazenda (BOVITRAK_*.zip) foi encontrado na pasta %s.")),
+            {QDir::toNativeSeparators(caminho)}));
         return;
+    }
     edtCaminho->setText(QDir::toNativeSeparators(caminho));
     cdsArquivos->DesabilitaControles();
     while (!cdsArquivos->Vazio()) {
@@ -220,8 +234,13 @@ bool TfrmRestaureFazenda::ConfirmaRestore()
 
 void TfrmRestaureFazenda::btnRestaurarClick()
 {
-    if (cdsArquivos->Vazio() || m_cancelamento)
+    if (m_cancelamento)
         return;
+    if (cdsArquivos->Vazio()) {
+        ExibeMensagem(RetornaMensagem(
+            QStringLiteral("Nenhum backup na lista para restaurar. Escolha a pasta dos backups em \"Selecionar pasta\".")));
+        return;
+    }
     if (ConfirmaRestore())
         RealizaRestore();
 }

@@ -38,8 +38,12 @@ public:
     std::unique_ptr<ConjuntoDados> cdsArquivos;
     ModeloConjuntoDados* modeloArquivos = nullptr;
 
-    // Lists the archives of `pasta`; a folder without any leaves the list as it was.
+    // Lists the archives of `pasta`; a folder without any leaves the list as it was and
+    // says so.
     void ListaBackups(const QString& pasta);
+    // Where "Selecionar pasta" starts: the folder listed, else the data folder's backups,
+    // else the data folder.
+    QString PastaInicialEscolha() const;
     // "MSG37", then "SIM" typed in the input box.
     bool ConfirmaRestore();
     void RealizaRestore();

@@ -93,8 +93,10 @@ void ServicoMensagensQt::ExibeAviso(const QString& texto)
     caixa.setIcon(QMessageBox::Critical);
     caixa.setWindowTitle(QStringLiteral("Erro"));
     caixa.setText(TextoParaExibicao(texto));
-    caixa.setStandardButtons(QMessageBox::Abort);
-    caixa.setEscapeButton(QMessageBox::Abort);
+    // The answer is not used: the one button acknowledges, "OK".
+    caixa.setStandardButtons(QMessageBox::Ok);
+    caixa.setDefaultButton(QMessageBox::Ok);
+    caixa.setEscapeButton(QMessageBox::Ok);
     caixa.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "app/TfrmPrincipal.h"
 #include "core/dominio/TListaFazendas.h"
 #include "gui/controls/TImagemBotao.h"
+#include "gui/services/AberturaTelas.h"
 #include "websync/TfrmLoginSincronizacaoWeb.h"
 #include "websync/TfrmSincronizarDadosWeb.h"
 #include "websync/regras/TSincronizacaoWeb.h"
@@ -86,6 +87,27 @@ private slots:
         QTRY_COMPARE(web.Acoes(), QStringList{"logout"});
         QTest::qWait(100);
         QCOMPARE(login.vezes, 1);
+    }
+
+    // Without any farm the pictures that bring one stay usable after the login that opened
+    // by itself is cancelled: synchronisation, restore and web at full opacity.
+    void semFazendaSincronizacaoSegueHabilitada()
+    {
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(0);
+        RegistraTelasDoPrograma();
+        TfrmPrincipal janela(0);
+        AoAbrirLogin login([](TfrmLoginSincronizacaoWeb* tela) { QTest::mouseClick(tela->btnCancelar, Qt::LeftButton); });
+        janela.show();
+        QTRY_COMPARE_WITH_TIMEOUT(login.vezes, 1, 10000);
+        QTest::qWait(100);
+        QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Nenhuma fazenda disponível"));
+        for (const char* nome : {"Image11", "Image18", "Image19"}) {
+            TImagemBotao* imagem = janela.ImagemMenu(QLatin1String(nome));
+            QVERIFY2(imagem->isEnabled(), nome);
+            QVERIFY2(qFuzzyCompare(OpacidadeDe(imagem), 1.0), nome);
+        }
     }
 
     // A new installation gets its first farm from the web: the login opens by itself, the

@@ -1,5 +1,6 @@
 // The settings screen over a real farm database: its checks, saving, cancelling, and the
 // reader port that only a save changes.
+#include "gui/controls/AparenciaPrograma.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -53,7 +54,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {

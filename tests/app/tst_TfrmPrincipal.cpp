@@ -147,11 +147,44 @@ private slots:
         {
             TfrmPrincipal janela(0);
             janela.show();
-            emit janela.ImagemMenu(QStringLiteral("Image19"))->clicked();
+            QVERIFY(QTest::qWaitForWindowExposed(&janela));
+            QTest::mouseClick(janela.findChild<TImagemBotao*>(QStringLiteral("Image19")), Qt::LeftButton);
             QVERIFY(navegador.abertos.isEmpty());
+            QCOMPARE(mensagens.Textos(),
+                     (QStringList{QStringLiteral("O endereço do serviço web (file:///etc/passwd) não é um endereço "
+                                                 "http ou https e não foi aberto.")}));
         }
         for (const char* esquema : {"http", "https", "file"})
             QDesktopServices::unsetUrlHandler(QLatin1String(esquema));
+    }
+
+    // Without a browser (the offscreen platform opens none) the user is told, with the
+    // address to type elsewhere; with one, nothing is said.
+    void imagemWebSemNavegador()
+    {
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(0);
+        {
+            auto geral = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_GERAL.FDB"));
+            ExecutaSQL(*geral, QStringLiteral("UPDATE PARAMETRO SET HOST = 'https://web.example.com/harvoli'"));
+        }
+        TfrmPrincipal janela(0);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        auto* web = janela.findChild<TImagemBotao*>(QStringLiteral("Image19"));
+        QVERIFY(web && web->isEnabled());
+        QTest::mouseClick(web, Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(),
+                 (QStringList{QStringLiteral("Não foi possível abrir o navegador. Acesse o endereço "
+                                             "https://web.example.com/harvoli em um navegador.")}));
+        mensagens.Limpa();
+        NavegadorFalso navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &navegador, "Abre");
+        QTest::mouseClick(web, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(navegador.abertos, (QList<QUrl>{QUrl(QStringLiteral("https://web.example.com/harvoli"))}));
+        QVERIFY(mensagens.Textos().isEmpty());
     }
 
     void rotuloDeVersao()

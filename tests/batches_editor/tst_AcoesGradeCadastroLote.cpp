@@ -3,6 +3,7 @@
 // change, the single cow-row editor opened from the grid, the animal summary; after each
 // the grid shows what the database holds and the ticks stay on the same rows.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/grid/ModeloGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
@@ -158,7 +159,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
         CarregaCamposPorManejo();
         m_fonte = DefineFonteFazendaAtiva([] { return 1; });
         RegistraClasseTelaTeste(QStringLiteral("TfrmResumoAnimal"), [] { return new ResumoAnimalFalso; });

@@ -77,6 +77,56 @@ private slots:
         tela.TerminaTrabalho();
     }
 
+    // The situation the line proposes for a cow is one its own check accepts: a nulliparous
+    // cow (her register, or a new number under a nulliparous header) gets "not applicable",
+    // shown inactive, and is added at once; another category turns it back to "not
+    // informed" and active.
+    void situacaoPropostaParaNulipara_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("categoriaRegistro");
+        QTest::newRow("novilha do rebanho sem situação") << "NUL-1" << 1;
+        QTest::newRow("número novo") << "NUL-NOVA" << 0;
+    }
+    void situacaoPropostaParaNulipara()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, categoriaRegistro);
+        ServicoMensagensRoteirizado mensagens;
+        if (categoriaRegistro > 0)
+            m_banco->Animal(numero, categoriaRegistro, {{QStringLiteral("CDCOMPOSICAORACIAL"), 1}});
+        int lote = 0;
+        const int fase = NovaFase(numero, lote, {{QStringLiteral("QTDEANIMAIS"), 10}, {QStringLiteral("CDTIPOANIMAL"), 1},
+                                                 {QStringLiteral("CDSITUACAOANIMAL"), 1}});
+        TfrmCadastroLoteComSemIATF tela(Banco());
+        TfraInclusaoMatriz* linha = Abre(tela, lote, fase);
+        QVERIFY(linha);
+        auto* numeroEdit = tela.findChild<QLineEdit*>(QStringLiteral("edtNumeroInclusao"));
+        auto* situacao = tela.findChild<QComboBox*>(QStringLiteral("cbSituacaoInclusao"));
+        auto* categoria = tela.findChild<QComboBox*>(QStringLiteral("cbCategoriaInclusao"));
+        numeroEdit->setFocus();
+        QTest::keyClicks(numeroEdit, numero);
+        QTest::keyClick(numeroEdit, Qt::Key_Return);
+        SelecionaChaveCombo(*linha->cbComposicaoInclusao, QStringLiteral("1"));
+        QCOMPARE(RetornaChaveCombo(*categoria), QStringLiteral("1"));
+        QCOMPARE(RetornaChaveCombo(*situacao), QStringLiteral("1"));
+        QVERIFY(!situacao->isEnabled());
+        QTest::mouseClick(tela.findChild<QPushButton*>(QStringLiteral("btnProxima")), Qt::LeftButton);
+        QVERIFY2(!mensagens.Textos().contains(QStringLiteral("MSG117")), qPrintable(mensagens.Textos().join(u';')));
+        QCOMPARE(LinhasDaConsulta(Banco(), QStringLiteral("SELECT LA.CDTIPOANIMAL, LA.CDSITUACAOANIMAL FROM LOTEANIMAL LA "
+                                                          "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE A.NUMERO = '%1' "
+                                                          "AND LA.CDLOTEITEM = %2").arg(numero).arg(fase)),
+                 QStringList{QStringLiteral("1|1")});
+
+        // Another category chosen in the line: "not informed", and the situation opens again.
+        categoria->setFocus();
+        QVERIFY(SelecionaChaveCombo(*categoria, QStringLiteral("3")));
+        QCOMPARE(RetornaChaveCombo(*situacao), QStringLiteral("4"));
+        QVERIFY(situacao->isEnabled());
+        QVERIFY(SelecionaChaveCombo(*categoria, QStringLiteral("8")));
+        QCOMPARE(RetornaChaveCombo(*situacao), QStringLiteral("1"));
+    }
+
     // "Próxima" takes the grid to the cow just added: her row becomes the current one and is
     // scrolled into view, while the line keeps the focus for the next cow.
     void gradeVaiParaAVacaIncluida()
@@ -443,8 +493,12 @@ private slots:
         mensagens.RespondeMensagem(confirma ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
         Digita(linha, prefixo + QStringLiteral("11"));
         QTest::mouseClick(linha->btnProxima, Qt::LeftButton);
-        QCOMPARE(mensagens.Textos(), (confirma ? QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}
-                                               : QStringList{QStringLiteral("MSG108")}));
+        // Declined, the line says that the cow was left out.
+        QCOMPARE(mensagens.Textos(),
+                 (confirma ? QStringList{QStringLiteral("MSG108"), QStringLiteral("MSG222")}
+                           : QStringList{QStringLiteral("MSG108"),
+                                         S("A matriz \"%1\" não foi incluída: a quantidade de referência do lote "
+                                           "continua 10.").arg(prefixo + QStringLiteral("11"))}));
         QCOMPARE(Valor(quantidade), confirma ? QStringLiteral("11") : QStringLiteral("10"));
         QCOMPARE(Valor(vacas), confirma ? QStringLiteral("11") : QStringLiteral("10"));
         QVERIFY(!Banco().EmTransacao());

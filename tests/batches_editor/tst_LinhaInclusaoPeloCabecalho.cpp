@@ -3,6 +3,7 @@
 // line requires while "IATF" is ticked; and the line's own field order, the remembered tag
 // switch and its width.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "InclusaoLoteTeste.h"
 
 class tst_LinhaInclusaoPeloCabecalho : public InclusaoLoteTeste {
@@ -159,6 +160,8 @@ private slots:
         TfraInclusaoMatriz* l = tela->LinhaEntrada();
         QVERIFY(l->chkComIA->isChecked());
         QVERIFY(!l->chkHabilitaIdEletronica->isChecked());
+        // A category that is not nulliparous: its situation is open to choice.
+        QVERIFY(SelecionaChaveCombo(*l->cbCategoriaInclusao, S("3")));
         const QList<QWidget*> esperados{
             l->edtEscoreInclusao, l->cbReprodutorInclusao, l->cbPartidaInclusao, l->cbInseminadorInclusao,
             l->btnProxima, l->cbComposicaoInclusao, l->frameDtNascInclusao->edtData, l->rbEstimadoInclusao,
@@ -255,8 +258,8 @@ private slots:
     {
         QFETCH(bool, comEstilo);
         if (comEstilo)
-            EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+            AplicaAparenciaPrograma();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); qApp->setStyleSheet(QString()); });
         const TLoteTeste t = NovoLote(S("Largura") + (comEstilo ? S("E") : QString()), QDate(2024, 10, 15));
         auto tela = AbreFase(t.lote, t.fase);
         QVERIFY(tela);
@@ -341,8 +344,8 @@ private slots:
         QFETCH(QString, mensagem);
         ServicoMensagensRoteirizado mensagens;
         // The screens' style sheet, so that the pictures show the line as the program does.
-        EstiloTelas = CarregaEstiloTelas();
-        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); });
+        AplicaAparenciaPrograma();
+        const auto semEstilo = qScopeGuard([] { EstiloTelas.clear(); qApp->setStyleSheet(QString()); });
         TMapaCampoObrigatorio mapa;
         mapa[8][QStringLiteral("FRMCADASTROLOTECOMSEMIATF")][campo] = QStringLiteral("Campo");
         DefineMapaCamposObrigatorios(mapa);

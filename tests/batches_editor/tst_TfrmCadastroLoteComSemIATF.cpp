@@ -2,6 +2,7 @@
 // of a batch, an existing phase reopened, a management model moving the step dates, the
 // function keys and the close refused while background work runs.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TSecaoExpansivel.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
@@ -36,6 +37,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -101,7 +103,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
         m_banco = std::make_unique<FazendaTeste::Banco>();
         m_fonte = DefineFonteFazendaAtiva([] { return 1; });
         for (const char* gerador : {"GEN_LOTE", "GEN_LOTEITEM", "GEN_LOTEANIMAL", "GEN_SETOR"})
@@ -237,7 +239,7 @@ private slots:
     void faseExistenteReaberta()
     {
         ServicoMensagensRoteirizado mensagens;
-        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Primíparas"));
+        const int lote = m_banco->Lote(m_estacao, QStringLiteral("Primiparas"));
         C().Executa(QStringLiteral("UPDATE LOTE SET CDSETOR = :S, SIGLA = 'PR' WHERE CDLOTE = :L"),
                     {{QStringLiteral("S"), m_setor}, {QStringLiteral("L"), lote}});
         const int fase = m_banco->Fase(lote, 1, QDate(2024, 4, 11),
@@ -251,7 +253,7 @@ private slots:
                                         {QStringLiteral("CIO48H"), 1}});
         TfrmCadastroLoteComSemIATF tela(C());
         QVERIFY(AbreNaFase(tela, lote, fase));
-        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primíparas"));
+        QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primiparas"));
         QCOMPARE(Controle<QLineEdit>(tela, "edtSigla")->text(), QStringLiteral("PR"));
         QCOMPARE(Controle<QLineEdit>(tela, "edtQtdeAnimaisDLA")->text(), QStringLiteral("33"));
         QCOMPARE(RetornaChaveCombo(*Controle<TFrameComboboxPopup>(tela, "frameSetorDG")->ComboEditavel).toInt(), m_setor);
@@ -481,6 +483,163 @@ private slots:
         tela.TerminaTrabalho();
         QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
         QVERIFY(!tela.isVisible());
+    }
+
+    // A header typed and left unsaved (the first save declined at the no-cow question) is not
+    // dropped by "Voltar" without asking: "Cancelar" keeps the screen, "Não" leaves without
+    // saving, "Sim" saves first. A header left as it opened closes without a question.
+    void fechamentoComCabecalhoNaoGravado_data()
+    {
+        QTest::addColumn<bool>("preenche");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<QString>("lotes");
+        QTest::newRow("cancelar") << true << int(TBotaoMensagem::Cancelar) << true << "0";
+        QTest::newRow("não") << true << int(TBotaoMensagem::Nao) << false << "0";
+        QTest::newRow("sim") << true << int(TBotaoMensagem::Sim) << false << "1";
+        QTest::newRow("intocado") << false << 0 << false << "0";
+    }
+    void fechamentoComCabecalhoNaoGravado()
+    {
+        QFETCH(bool, preenche);
+        QFETCH(int, resposta);
+        QFETCH(bool, aberta);
+        QFETCH(QString, lotes);
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        const QString pergunta = QStringLiteral("Os dados do lote não foram gravados.\rDeseja gravá-los antes de sair?");
+        if (preenche) {
+            QTest::keyClick(&tela, Qt::Key_F10);
+            Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Primiparas"));
+            PreencheCabecalho(tela);
+            mensagens.RespondeMensagem(TBotaoMensagem::Nao);
+            QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
+            QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
+            QVERIFY(tela.isVisible());
+            mensagens.Limpa();
+            mensagens.RespondeMensagem(static_cast<TBotaoMensagem>(resposta));
+            // Saving from the question asks the no-cow question again.
+            mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        }
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnVoltar"), Qt::LeftButton);
+        QCOMPARE(tela.isVisible(), aberta);
+        if (preenche) {
+            QCOMPARE(mensagens.Textos().value(0), pergunta);
+            QCOMPARE(mensagens.Exibidas().value(0).botaoPadrao, TBotaoMensagem::Sim);
+        } else {
+            QCOMPARE(mensagens.Textos(), QStringList{});
+        }
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COUNT(*) FROM LOTE")), lotes);
+        if (aberta)
+            QCOMPARE(Controle<QLineEdit>(tela, "edtNomeLoteDLA")->text(), QStringLiteral("Primiparas"));
+    }
+
+    // The wheel over a combo that has no focus scrolls the screen and leaves the combo as it
+    // was; with the focus it changes the choice. The list of a combo with a choice opens on a
+    // blank item that clears it, and the header is then saved without the product.
+    void rodaEItemBrancoDosCombos()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        Digita(Controle<QLineEdit>(tela, "edtNomeLoteDLA"), QStringLiteral("Roda"));
+        PreencheCabecalho(tela);
+        auto* rolagem = Controle<QScrollArea>(tela, "scrPrincipal");
+        auto* produto = Controle<QComboBox>(tela, "cbProdutoEstimuloDes");
+        QVERIFY(produto->count() > 0);
+        Controle<QLineEdit>(tela, "edtNomeLoteDLA")->setFocus();
+        rolagem->verticalScrollBar()->setValue(0);
+        rolagem->ensureWidgetVisible(produto);
+        QApplication::processEvents();
+        const int antes = rolagem->verticalScrollBar()->value();
+        const auto roda = [produto] {
+            const QPointF centro = QRectF(produto->rect()).center();
+            QWheelEvent evento(centro, produto->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(produto, &evento);
+        };
+        roda();
+        QCOMPARE(produto->currentIndex(), -1);
+        QVERIFY(!produto->hasFocus());
+        QVERIFY2(rolagem->verticalScrollBar()->value() > antes,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(rolagem->verticalScrollBar()->value())));
+        QCOMPARE(produto->focusPolicy(), Qt::StrongFocus);
+
+        produto->setFocus();
+        roda();
+        QVERIFY(produto->currentIndex() >= 0);
+        const int itens = produto->count();
+
+        QTest::mouseClick(produto, Qt::LeftButton);
+        QAbstractItemView* lista = produto->view();
+        QTRY_VERIFY(lista->isVisible());
+        QCOMPARE(lista->model()->rowCount(), itens + 1);
+        const QModelIndex branco = lista->model()->index(0, 0);
+        QVERIFY(lista->model()->data(branco).toString().isEmpty());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(branco).center());
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(produto->currentIndex(), -1);
+        QCOMPARE(produto->count(), itens);
+
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(Controle<QPushButton>(tela, "btnGravar"), Qt::LeftButton);
+        QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("MSG111")});
+        QCOMPARE(Um(C(), QStringLiteral("SELECT COALESCE(LI.CDPRODUTOESTIMULODES, -1) FROM LOTEITEM LI JOIN LOTE L ON "
+                                        "L.CDLOTE = LI.CDLOTE WHERE L.CDLOTE = %1").arg(tela.CdLoteInclusao())),
+                 QStringLiteral("-1"));
+    }
+
+    // The editor at 1,366 by 768 with every section open: nothing wider than its window, a
+    // date and the captions of the date frames whole; Tab and Enter walk the header in its
+    // order without opening any list; a list opens on its own key (F4) or a click.
+    void cabeNaTelaEAbreListasSoPorEscolha()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        TfrmCadastroLoteComSemIATF tela(C());
+        QVERIFY(AbreNovo(tela));
+        QTest::keyClick(&tela, Qt::Key_F10);
+        for (const char* secao : {"expDG", "expInclusao", "expDados"})
+            Secao(tela, secao)->Abre(true);
+        QApplication::processEvents();
+        auto* rolagem = Controle<QScrollArea>(tela, "scrPrincipal");
+        QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(tela.frameGeometry().width() <= 1366 && tela.frameGeometry().height() <= 768);
+        for (TframeData* data : tela.findChildren<TframeData*>()) {
+            const QLineEdit* edit = data->edtData;
+            // Border, padding and the edit's own margins take 14 pixels.
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) <= edit->width() - 14,
+                     qPrintable(data->objectName()));
+            QVERIFY2(data->lblData->fontMetrics().horizontalAdvance(data->lblData->text()) <= data->lblData->width(),
+                     qPrintable(data->objectName() + QStringLiteral(": ") + data->lblData->text()));
+        }
+
+        const auto listaAberta = [&tela] {
+            for (QComboBox* c : tela.findChildren<QComboBox*>())
+                if (c->view()->isVisible())
+                    return c->objectName();
+            return QString();
+        };
+        auto* nome = Controle<QLineEdit>(tela, "edtNomeLoteDLA");
+        auto* composicao = Controle<TFrameComboboxPopup>(tela, "frameComposicaoDLA")->ComboEditavel;
+        auto* observacao = Controle<QLineEdit>(tela, "edtObservacaoLoteDLA");
+        nome->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), nome);
+        for (QWidget* proximo : {static_cast<QWidget*>(composicao), static_cast<QWidget*>(observacao),
+                                 static_cast<QWidget*>(Controle<TframeData>(tela, "frameNascimentoDLA")->edtData)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), proximo);
+            QTest::qWait(50);
+            QCOMPARE(listaAberta(), QString());
+        }
+        composicao->setFocus();
+        QTest::keyClick(composicao, Qt::Key_F4);
+        QTRY_COMPARE(listaAberta(), composicao->objectName());
+        composicao->hidePopup();
+        const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::temp().path());
+        QDir().mkpath(pasta);
+        tela.grab().save(QDir(pasta).filePath(QStringLiteral("lote_cabecalho_novo.png")));
     }
 
     // The header's category and situation follow each other; what is stored is what shows.

@@ -1,3 +1,4 @@
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/grid/ModeloGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/grid/VisaoGradeLoteAnimal.h"
@@ -579,7 +580,7 @@ void tst_TGradeLoteAnimal::retrato()
     // A phase of 30 cows: the cow's side frozen, the steps scrolled to the insemination, the
     // bull's list open on a row.
     InicializaRecursosInterface();
-    qApp->setStyleSheet(CarregaEstiloTelas());
+    AplicaAparenciaPrograma();
     m_grade->resize(1366, 620);
     for (const char* numero : {"27", "26"})
         m_grade->Motor().MarcaLinha(m_grade->Motor().Linha(m_grade->Motor().RetornaIndexLinhaAnimal(QLatin1String(numero))), true);

@@ -1,6 +1,7 @@
 // A cow's diagnoses side by side: the batch and phase they belong to by origin and the
 // batch and phase where they were made.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "batches/popups/TfrmDetalheAnimaisOutrosLotes.h"
 #include "gui/services/TListaImagens.h"
 #include "core/inicio/EstadoPrograma.h"

@@ -20,6 +20,7 @@
 #include "support/DigitacaoTeste.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,13 @@ public:
 int Conta(Conexao& c, const QString& condicao)
 {
     return ConsultaValor(c, QStringLiteral("LOTEANIMAL"), QStringLiteral("COUNT(*)"), condicao).toInt();
+}
+
+void SalvaCaptura(QWidget& tela, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::temp().path());
+    QDir().mkpath(pasta);
+    tela.grab().save(QDir(pasta).filePath(nome));
 }
 
 } // namespace
@@ -91,7 +99,12 @@ private slots:
         QTest::newRow("marca em branco vira 0") << int(M::tmIatf) << vazia << "CIO36H" << QVariant(0);
         QTest::newRow("partida 0 vira NULL")
             << int(M::tmIatf) << QVariantMap{{"CDPARTIDASEMENIATF", 0}} << "CDPARTIDASEMENIATF" << QVariant();
-        QTest::newRow("hora em branco é texto vazio") << int(M::tmRetirada) << vazia << "HRRETIRADA" << QVariant(QString());
+        QTest::newRow("hora em branco vira NULL") << int(M::tmRetirada) << vazia << "HRRETIRADA" << QVariant();
+        QTest::newRow("hora na máscara vira NULL")
+            << int(M::tmRetirada) << QVariantMap{{"HRRETIRADA", QString(":")}} << "HRRETIRADA" << QVariant();
+        QTest::newRow("uso em branco vira NULL") << int(M::tmImplante) << vazia << "USOIMPLANTE" << QVariant();
+        QTest::newRow("hora digitada")
+            << int(M::tmIatf) << QVariantMap{{"HRIATF", QString("08:15")}} << "HRIATF" << QVariant(QString("08:15"));
     }
     void valoresDoManejo()
     {
@@ -318,6 +331,46 @@ private slots:
         QCOMPARE(ExecutaManejo(c, M::tmLuteolise1, dados, linhas), 1600);
         QCOMPARE(Conta(c, QStringLiteral("CDPRODUTOLUTEOLISE1 = 5")), 1600);
         QCOMPARE(ExecutaManejo(c, M::tmLuteolise1, {}, {}), 0);
+    }
+
+    // The removal as a user records it: the step picked from the list, "Normal" clicked, the
+    // hour left untouched, "Executar manejo" and Enter on the question. Until a step is
+    // picked the step line stands under the title bar and the buttons at the foot.
+    void retiradaSemHoraPeloUsuario()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        Conexao& c = m_banco->C();
+        ExecutaSQL(c, QStringLiteral("UPDATE LOTEITEM SET DTRETIRADA = '12.11.2024', HRRETIRADA = NULL "
+                                     "WHERE CDLOTEITEM = %1").arg(m_fase.fase));
+        auto tela = Abre(m_fase.linhas);
+        QCoreApplication::processEvents();
+        auto* lista = tela->findChild<QComboBox*>(QStringLiteral("cbbManejoSelecionado"));
+        auto* cabecalho = tela->findChild<QWidget*>(QStringLiteral("StatusBar1"));
+        QVERIFY(lista && cabecalho);
+        QCOMPARE(cabecalho->mapTo(tela.get(), QPoint(0, 0)).y(), 0);
+        const int topoLista = lista->mapTo(tela.get(), QPoint(0, 0)).y();
+        QVERIFY2(topoLista < cabecalho->height() + 40, qPrintable(QString::number(topoLista)));
+        auto* executar = tela->findChild<QPushButton*>(QStringLiteral("btnExecutaManejo"));
+        QVERIFY(executar->mapTo(tela.get(), QPoint(0, executar->height())).y() > tela->height() - 60);
+        SalvaCaptura(*tela, QStringLiteral("executa_manejos_escolha.png"));
+
+        lista->setFocus();
+        for (int i = 0; i <= int(M::tmRetirada); ++i)
+            QTest::keyClick(lista, Qt::Key_Down);
+        QCOMPARE(lista->currentIndex(), int(M::tmRetirada));
+        QVERIFY(tela->findChild<QWidget*>(QStringLiteral("pgcManejos"))->isVisible());
+        auto* hora = tela->findChild<QLineEdit*>(QStringLiteral("edtHoraRetirada"));
+        QVERIFY(hora && hora->isVisible());
+        QTest::mouseClick(tela->findChild<QAbstractButton*>(QStringLiteral("rbStatusRetirada0")), Qt::LeftButton);
+        SalvaCaptura(*tela, QStringLiteral("executa_manejos_retirada.png"));
+        mensagens.RespondeMensagem(TBotaoMensagem::Sim);
+        QTest::mouseClick(executar, Qt::LeftButton);
+        QTRY_VERIFY(!tela->Gravando());
+        QCOMPARE(mensagens.Textos(), (QStringList{"MSG184", "MSG180"}));
+        // The question keeps "Não" as its default: the step is written on a "Sim" only.
+        QCOMPARE(mensagens.Exibidas().value(0).botaoPadrao, TBotaoMensagem::Nao);
+        QCOMPARE(Conta(c, QStringLiteral("STATUSIMPLANTERETIRADA = 'RN' AND HRRETIRADA IS NULL")), 40);
+        QCOMPARE(Conta(c, QStringLiteral("HRRETIRADA = ''")), 0);
     }
 
     void captura()

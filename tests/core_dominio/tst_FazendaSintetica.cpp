@@ -22,6 +22,13 @@ private:
         p.semente = semente;
         return p;
     }
+    static bool ExisteCampoTeste(Conexao& c, const QString& tabela, const QString& campo)
+    {
+        auto q = c.Consulta(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
+                                           "AND RDB$FIELD_NAME = :C"),
+                            {{QStringLiteral("T"), tabela}, {QStringLiteral("C"), campo}});
+        return q.next() && q.value(0).toInt() > 0;
+    }
     static int Conta(Conexao& c, const QString& sql)
     {
         auto q = c.Consulta(sql);
@@ -60,6 +67,34 @@ private slots:
             const int maximo = Conta(c, QStringLiteral("SELECT MAX(CD%1) FROM %1").arg(t));
             QVERIFY2(RetornaProximoCodigo(c, QStringLiteral("GEN_") + t) > maximo, tabela);
         }
+    }
+
+    // The fixture's own rows (persons 1 to 20, semen batches, the composition, the model,
+    // the products) were inserted with keys of their own: every generator is moved past
+    // them, so that the first person a register inserts gets a free key.
+    void geradoresPassamDasLinhas()
+    {
+        FazendaTeste::Banco banco;
+        FazendaSintetica::Constroi(banco.C(), Pequena(5));
+        Conexao& c = banco.C();
+        QStringList tabelas;
+        {
+            auto q = c.Consulta(QStringLiteral(
+                "SELECT TRIM(SUBSTRING(G.RDB$GENERATOR_NAME FROM 5)) FROM RDB$GENERATORS G JOIN RDB$RELATIONS R ON "
+                "R.RDB$RELATION_NAME = SUBSTRING(G.RDB$GENERATOR_NAME FROM 5) WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0"));
+            while (q.next())
+                tabelas << q.value(0).toString();
+        }
+        for (const char* esperada : {"PESSOA", "PARTIDASEMEN", "COMPOSICAORACIAL", "MODELO", "PRODUTO", "FAZENDA"})
+            QVERIFY2(tabelas.contains(QLatin1String(esperada)), esperada);
+        for (const QString& t : std::as_const(tabelas)) {
+            if (!ExisteCampoTeste(c, t, QStringLiteral("CD") + t))
+                continue;
+            const int maximo = Conta(c, QStringLiteral("SELECT COALESCE(MAX(CD%1), 0) FROM %1").arg(t));
+            const int atual = Conta(c, QStringLiteral("SELECT GEN_ID(GEN_%1, 0) FROM RDB$DATABASE").arg(t));
+            QVERIFY2(atual >= maximo, qPrintable(QStringLiteral("GEN_%1 at %2, %1 up to %3").arg(t).arg(atual).arg(maximo)));
+        }
+        QVERIFY(RetornaProximoCodigo(c, QStringLiteral("GEN_PESSOA")) > 20);
     }
 
     void mesmaSementeMesmasLinhas()

@@ -54,6 +54,8 @@ private slots:
         QVERIFY(DescricaoFazendaAtiva().isEmpty());
         ListaFazendas->SetFazendaAtiva(ListaFazendas->Insere(Fazenda(5, QStringLiteral("Paraíso"))));
         QCOMPARE(DescricaoFazendaAtiva(), QStringLiteral("Paraíso (Dono de Paraíso)"));
+        ListaFazendas->FazendaAtiva()->stProprietario = QString();
+        QCOMPARE(DescricaoFazendaAtiva(), QStringLiteral("Paraíso"));
         DescartaListaFazendas();
         QVERIFY(!ListaFazendas);
         QVERIFY(DescricaoFazendaAtiva().isEmpty());

@@ -102,6 +102,12 @@ private slots:
             << Lancador([] { throw ErroConversao("'31/02/2024' is not a valid date"); }) << QStringList{"MSG58"};
         QTest::newRow("número inválido")
             << Lancador([] { throw ErroConversao("'12a' is not a valid integer value"); }) << QStringList{"MSG59"};
+        QTest::newRow("número inválido num campo")
+            << Lancador([] { throw ErroConversao("'1,2,3' is not a valid floating point value", "Temperatura retal"); })
+            << QStringList{"MSG59\rCampo: Temperatura retal"};
+        QTest::newRow("data inválida num campo")
+            << Lancador([] { throw ErroConversao("'31/02/2024' is not a valid date", "Data de nascimento"); })
+            << QStringList{"MSG58\rCampo: Data de nascimento"};
         QTest::newRow("data inválida vinda do banco")
             << banco("'31.02.2024' is not a valid date") << QStringList{"MSG26"};
         QTest::newRow("valor fora da faixa")

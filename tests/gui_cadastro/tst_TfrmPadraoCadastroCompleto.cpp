@@ -1,6 +1,7 @@
 // The complete register base driven as a user drives it, over a small register of a
 // test table: filter, open, change, save, add, cancel, delete, popup, failures.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "gui/services/TListaImagens.h"
@@ -483,7 +484,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         tela->show();
         Filtra();
         Marca(1);

@@ -3,6 +3,7 @@
 // detail rows are deleted by their key; leaving the record page with changes asks first;
 // the detail takes rows only through its own "Incluir"; popup mode.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "gui/services/ligacoes/LigacaoEdit.h"
@@ -318,7 +319,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         AbreGama();
         Marca(tela->gridDetalhe, 1);
         const QString pastaDocs =

@@ -1,6 +1,7 @@
 // The simple register base driven as a user drives it, over a small register of a test
 // table edited in its grid: several rows saved at once, deletions, the close question.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ModeloConjuntoDados.h"
@@ -255,7 +256,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Abre();
         Marca(1);
         Digita(0, QStringLiteral("Alfa 2"));

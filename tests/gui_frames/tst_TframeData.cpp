@@ -7,6 +7,13 @@
 #include "gui/frames/TframeData.h"
 #include "gui/controls/TImagemBotao.h"
 #include "support/ServicoMensagensRoteirizado.h"
+#include "core/mensagens/Mensagens.h"
+#include "gui/frames/FormataComponentes.h"
+#include "gui/services/ServicoMensagensQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -99,6 +106,39 @@ private slots:
             QVERIFY(!tela.frame->edtData->hasFocus());
     }
 
+    // Typing an impossible date in a screen whose edits are formatted shows "Data inválida."
+    // once: the box taking the focus from the edit does not check it a second time, and the
+    // box acknowledges with OK.
+    void dataImpossivelDigitadaUmaCaixa()
+    {
+        ServicoMensagensQt caixas;
+        IServicoMensagens* anterior = DefineServicoMensagens(&caixas);
+        Tela tela;
+        FormataComponentes(&tela.janela);
+        QVERIFY(QTest::qWaitForWindowActive(&tela.janela));
+        tela.frame->edtData->setFocus();
+        QTRY_VERIFY(tela.frame->edtData->hasFocus());
+        QStringList vistas;
+        QTimer fechaCaixas;
+        fechaCaixas.setInterval(10);
+        connect(&fechaCaixas, &QTimer::timeout, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                vistas << caixa->text();
+                QCOMPARE(caixa->buttons().size(), 1);
+                QCOMPARE(caixa->standardButton(caixa->buttons().first()), QMessageBox::Ok);
+                QTest::keyClick(caixa, Qt::Key_Return);
+            }
+        });
+        fechaCaixas.start();
+        QTest::keyClicks(tela.frame->edtData, QStringLiteral("31022024"));
+        QTest::qWait(200);
+        QTest::mouseClick(tela.outro, Qt::LeftButton);
+        QTest::qWait(100);
+        DefineServicoMensagens(anterior);
+        QCOMPARE(vistas, QStringList{QStringLiteral("MSG9")});
+        QCOMPARE(tela.frame->edtData->text(), QString());
+    }
+
     // GetData answers a null date for any text that is not a valid date, however it got
     // there (set by code, nothing shown).
     void getDataSemDataValida()
@@ -124,7 +164,7 @@ private slots:
 
         Tela tela;
         LigacaoData ligacao(&conjunto, QStringLiteral("DATA"), tela.frame->edtData);
-        QCOMPARE(tela.frame->size(), QSize(112, 44));
+        QCOMPARE(tela.frame->size(), QSize(124, 44));
         QCOMPARE(tela.frame->Calendario->selectedDate(), QDate::currentDate());
 
         QTest::mouseClick(tela.frame->Image1, Qt::LeftButton);
@@ -136,7 +176,7 @@ private slots:
         QCOMPARE(tela.frame->edtData->text(), QStringLiteral("07/05/2024"));
         QCOMPARE(conjunto.CampoPorNome(QStringLiteral("DATA")).Valor().toDate(), QDate(2024, 5, 7));
         QVERIFY(!tela.frame->CalendarioAberto());
-        QCOMPARE(tela.frame->size(), QSize(112, 44));
+        QCOMPARE(tela.frame->size(), QSize(124, 44));
 
         // a second click of the picture closes what the first opened
         QTest::mouseClick(tela.frame->Image1, Qt::LeftButton);
@@ -152,7 +192,7 @@ private slots:
         QTest::newRow("abaixo esquerda") << int(TEnumAlinhamento::eaBottom) << int(TEnumAlinhamento::eaLeft)
                                          << QPoint(3, 40);
         QTest::newRow("abaixo direita") << int(TEnumAlinhamento::eaBottom) << int(TEnumAlinhamento::eaRight)
-                                        << QPoint(112 - 202, 40);
+                                        << QPoint(124 - 202, 40);
         QTest::newRow("acima esquerda") << int(TEnumAlinhamento::eaTop) << int(TEnumAlinhamento::eaLeft)
                                         << QPoint(3, 18 - 180);
     }

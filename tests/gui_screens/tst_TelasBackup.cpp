@@ -1,4 +1,5 @@
 // The backup and restore screens over a real installation, and their pictures.
+#include "gui/controls/AparenciaPrograma.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Mensagens.h"
@@ -61,7 +62,7 @@ private slots:
     void initTestCase()
     {
         InicializaRecursosInterface();
-        EstiloTelas = CarregaEstiloTelas();
+        AplicaAparenciaPrograma();
     }
     void init()
     {
@@ -172,12 +173,44 @@ private slots:
         tela.grab().toImage().save(QDir(PastaCapturas()).filePath("restauracao.png"));
         tela.rdbTodosBackups->setChecked(true);
         QCOMPARE(tela.modeloArquivos->rowCount(), 3);
-        // A folder without archives leaves the list and the folder as they were.
+        // A folder without archives leaves the list and the folder as they were, and says so;
+        // the chooser started in the folder listed.
+        QVERIFY(m_mensagens->Textos().isEmpty());
         m_dialogos->pastas.enqueue(vazia.path());
-        tela.CornerButton1->click();
+        QTest::mouseClick(tela.CornerButton1, Qt::LeftButton);
+        QCOMPARE(m_dialogos->iniciais.last(), pasta.path());
         QCOMPARE(tela.modeloArquivos->rowCount(), 3);
         QCOMPARE(QDir::fromNativeSeparators(tela.edtCaminho->text()), pasta.path());
+        QCOMPARE(m_mensagens->Textos(),
+                 (QStringList{QStringLiteral("Nenhum backup de fazenda (BOVITRAK_*.zip) foi encontrado na pasta %1.")
+                                  .arg(QDir::toNativeSeparators(vazia.path()))}));
+    }
+
+    // The first choice of a folder starts in the data folder's backups, where the backup
+    // screen writes them (the data folder itself while there is none); "Restaurar" on an
+    // empty list tells the user and touches nothing.
+    void pastaInicialEListaVazia()
+    {
+        TfrmRestaureFazenda tela;
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        const QString dados = QDir::fromNativeSeparators(m_inst->pasta.Caminho());
+        QVERIFY(!QFileInfo::exists(PastaBackup()));
+        QTest::mouseClick(tela.findChild<QPushButton*>("CornerButton1"), Qt::LeftButton);
+        QCOMPARE(m_dialogos->iniciais.last(), dados);
+        QVERIFY(CriaPastasBackup());
+        QTest::mouseClick(tela.findChild<QPushButton*>("CornerButton1"), Qt::LeftButton);
+        QCOMPARE(m_dialogos->iniciais.last(), PastaBackup());
         QVERIFY(m_mensagens->Textos().isEmpty());
+
+        const QDateTime antes = QFileInfo(m_inst->pasta.Arquivo("BOVITRAK_1.FDB")).lastModified();
+        QTest::mouseClick(tela.findChild<QPushButton*>("btnRestaurar"), Qt::LeftButton);
+        QCOMPARE(m_mensagens->Textos(),
+                 (QStringList{QStringLiteral("Nenhum backup na lista para restaurar. Escolha a pasta dos backups em "
+                                             "\"Selecionar pasta\".")}));
+        QVERIFY(m_dialogos->textos.isEmpty());
+        QCOMPARE(QFileInfo(m_inst->pasta.Arquivo("BOVITRAK_1.FDB")).lastModified(), antes);
+        QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
     }
 
     void confirmacao_data()

@@ -1,4 +1,5 @@
 #include "core/mensagens/Mensagens.h"
+#include "core/mensagens/Traducoes.h"
 #include "gui/services/ServicoMensagensQt.h"
 #include "gui/services/TfrmMensagens.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -94,20 +95,41 @@ private slots:
         QCOMPARE(textoMostrado, QStringLiteral("Linha 1\nLinha 2"));
     }
 
-    void exibeAvisoTemSoAbortar()
+    // The error box acknowledges with one "OK" (as the program shows it, in Portuguese),
+    // taken by Enter; an information box offers the same "OK".
+    void exibeAvisoTemSoOK_data()
     {
-        QList<QAbstractButton*> botoes;
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("erro") << true;
+        QTest::newRow("informação") << false;
+    }
+    void exibeAvisoTemSoOK()
+    {
+        QFETCH(bool, aviso);
+        QVERIFY(InstalaTraducaoQt());
+        QStringList textos;
+        QList<QMessageBox::StandardButton> padroes;
         QMessageBox::Icon icone = QMessageBox::NoIcon;
+        bool fechou = false;
         QuandoAbrirModal([&](QWidget* janela) {
             auto* caixa = qobject_cast<QMessageBox*>(janela);
             QVERIFY(caixa);
-            botoes = caixa->buttons();
+            for (QAbstractButton* botao : caixa->buttons()) {
+                textos << botao->text().remove(u'&');
+                padroes << caixa->standardButton(botao);
+            }
             icone = caixa->icon();
-            Tecla(caixa, Qt::Key_Escape);
+            Tecla(caixa, Qt::Key_Return);
+            fechou = true;
         });
-        m_qt.ExibeAviso("Falhou");
-        QCOMPARE(botoes.size(), 1);
-        QCOMPARE(icone, QMessageBox::Critical);
+        if (aviso)
+            m_qt.ExibeAviso("Falhou");
+        else
+            m_qt.ExibeMensagem("Feito", TBotaoMensagem::Ok, TBotaoMensagem::Ok);
+        QVERIFY(fechou);
+        QCOMPARE(textos, QStringList{QStringLiteral("OK")});
+        QCOMPARE(padroes, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QCOMPARE(icone, aviso ? QMessageBox::Critical : QMessageBox::Information);
     }
 
     void exibeMensagemBotoes_data()

@@ -3,6 +3,7 @@
 // four columns changed on the ticked cows, a tag read from the stick reader and a bull
 // taken from the bull library; each checked in ANIMAL.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "registers/TfrmCadastroAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -576,13 +577,15 @@ private slots:
                            {QStringLiteral("CDCOMPOSICAORACIAL"), 1},
                            {QStringLiteral("IDENTIFICACAOELETRONICA"), QStringLiteral("9820001234%1").arg(i, 5, 10, QChar('0'))}});
         ServicoMensagensRoteirizado mensagens;
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Abre(1);
         Filtra(QString(), false);
         QTest::qWait(50);
         // The collective boxes stand beside the grid: at the screen's own size the list
         // shows a good page of animals, not a handful.
-        QCOMPARE(tela->size(), QSize(1000, 740));
+        // (At the program's font its fields need a few pixels more than 740: still within 768.)
+        QCOMPARE(tela->width(), 1000);
+        QVERIFY2(tela->height() >= 740 && tela->height() <= 768, qPrintable(QString::number(tela->height())));
         QVERIFY2(tela->gridListagem->viewport()->height() >= 8 * tela->gridListagem->verticalHeader()->defaultSectionSize(),
                  qPrintable(QString::number(tela->gridListagem->viewport()->height())));
         const QString pasta = qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));

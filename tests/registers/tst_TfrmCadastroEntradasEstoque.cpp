@@ -2,6 +2,7 @@
 // the product's last presentation and ratio, a semen entry, the refusals, the kind
 // switch and the filter by bull.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/TfrmCadastroEntradasEstoque.h"
 #include "core/dominio/FazendaAtiva.h"
@@ -262,7 +263,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Mostra();
         Clica(tela->btnFiltrar);
         QVERIFY(tela->grab().save(PastaRetratos() + "/entrada_estoque_lista.png"));

@@ -2,6 +2,7 @@
 // checks and the table's unique key, the bull that cannot change, the filter, the bulk
 // inactivation and the popup with its bull.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/RegistroCadastros.h"
 #include "registers/TfrmCadastroPartidaSemen.h"
@@ -380,7 +381,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Mostra();
         Filtra();
         QVERIFY(tela->grab().save(PastaRetratos() + "/partida_semen_lista.png"));

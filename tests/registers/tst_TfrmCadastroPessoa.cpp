@@ -2,6 +2,7 @@
 // telephones saved, reopened and changed; a failing save that writes nothing; the
 // filter; the document rule; the refused deletion; the inseminator popup.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/RegistroCadastros.h"
 #include "registers/TfrmCadastroPessoa.h"
@@ -385,7 +386,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Mostra();
         Filtra();
         QVERIFY(tela->grab().save(PastaRetratos() + "/pessoa_lista.png"));

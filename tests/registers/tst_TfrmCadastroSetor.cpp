@@ -1,6 +1,7 @@
 // The sector register driven as a user drives it: rows added and renamed in the grid and
 // saved together, the blank name, the filter, a save the database refuses, the popup.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/RegistroCadastros.h"
 #include "registers/TfrmCadastroSetor.h"
@@ -201,7 +202,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Abre();
         QVERIFY(tela->grab().save(PastaRetratos() + "/setor_lista.png"));
         qApp->setStyleSheet(QString());

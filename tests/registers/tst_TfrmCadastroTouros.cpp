@@ -3,6 +3,7 @@
 // register into the bull's fields), the incremental search, and a library that cannot
 // be read.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/TfrmCadastroAnimal.h"
 #include "registers/TfrmCadastroTouros.h"
@@ -297,7 +298,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         ServicoMensagensRoteirizado mensagens;
         Mostra();
         Digita(tela->edtNome, QStringLiteral("A"));

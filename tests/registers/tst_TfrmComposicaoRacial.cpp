@@ -1,6 +1,7 @@
 // The breed-composition register driven as a user drives it: compositions typed into
 // the detail grid and saved, and each of their refusals.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "AcoesCadastro.h"
 #include "registers/RegistroCadastros.h"
 #include "registers/TfrmComposicaoRacial.h"
@@ -293,7 +294,7 @@ private slots:
     void retratos()
     {
         InicializaRecursosInterface();
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         ServicoMensagensRoteirizado mensagens;
         Mostra();
         Digita(tela.get(), Racas{{"Nelore", "50"}, {"Angus", "25"}, {"Gir", "25"}});

@@ -3,6 +3,7 @@
 // season, people, bull and batch over; a batch of another bull refused; the reader's port
 // closed while a register popup is up.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "registers/TfrmIAConvencional.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(tela->edtIdentEletronica->text(), QStringLiteral("982000000000001"));
         {
             // The record page as a user sees it, saved for a look.
-            qApp->setStyleSheet(CarregaEstiloTelas());
+            AplicaAparenciaPrograma();
             const QString pasta =
                 qEnvironmentVariable("BOVITRAK_CAPTURAS", QDir::current().filePath(QStringLiteral("capturas")));
             QDir().mkpath(pasta);

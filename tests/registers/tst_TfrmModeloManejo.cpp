@@ -1,6 +1,7 @@
 // The management-model register driven as a user types a model: both modes, the
 // automatic name, the base and order checks and the unique name, checked in MODELO.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "registers/TfrmModeloManejo.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dominio/FazendaAtiva.h"
@@ -275,7 +276,7 @@ private slots:
     void captura()
     {
         ServicoMensagensRoteirizado mensagens;
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         Abre();
         Novo();
         Digita(tela->edtDMais[etIATF], QStringLiteral("11"));

@@ -2,6 +2,7 @@
 // batch and phase, the kinds switched off hidden, the final diagnosis, and the screen
 // opened from the cow register's menu.
 
+#include "gui/controls/AparenciaPrograma.h"
 #include "registers/TfrmCadastroAnimal.h"
 #include "registers/TfrmResumoAnimal.h"
 #include "core/dataset/AvisosConjuntoDados.h"
@@ -161,7 +162,7 @@ private slots:
     void abertoPeloCadastroDeMatrizes()
     {
         banco->C().Executa(QStringLiteral("UPDATE PARAMETRO SET CDESTACAOPADRAO = :E"), {{QStringLiteral("E"), estacao}});
-        qApp->setStyleSheet(CarregaEstiloTelas());
+        AplicaAparenciaPrograma();
         ServicoMensagensRoteirizado mensagens;
         TipoCadastroAnimal = 1;
         TfrmCadastroAnimal cadastro(banco->C());

@@ -24,6 +24,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/mensagens/Traducoes.h"
+#include "gui/controls/AparenciaPrograma.h"
 #include "gui/services/TListaImagens.h"
 
 #include <QString>

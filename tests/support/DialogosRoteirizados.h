@@ -22,10 +22,13 @@ public:
     // The titles of the folder choosers and input boxes; the file names and filters offered
     // by the save dialogs.
     QStringList titulos, propostos, filtros;
+    // The folders the folder choosers started in.
+    QStringList iniciais;
 
-    QString EscolhePasta(QWidget*, const QString& titulo, const QString&) override
+    QString EscolhePasta(QWidget*, const QString& titulo, const QString& inicial) override
     {
         titulos << titulo;
+        iniciais << inicial;
         return pastas.isEmpty() ? QString() : pastas.dequeue();
     }
     QString ArquivoParaSalvar(QWidget*, const QString& nomeProposto, const QString& filtro, const QString&) override
