@@ -73,6 +73,8 @@ TfrmPopupAlteracaoColetivaDG::TfrmPopupAlteracaoColetivaDG(Conexao& conexao, con
         campo->addItems(legendas);
         campo->setCurrentIndex(-1);
         campo->setFixedWidth(300);
+        // An item is chosen or changed, never cleared by a blank one: a row of the list is an item.
+        campo->setProperty("semItemEmBranco", true);
         m_grade->addWidget(rotulo, i, 0);
         m_grade->addWidget(campo, i, 1);
         m_grade->setRowMinimumHeight(i, 34);
