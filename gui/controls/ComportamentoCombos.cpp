@@ -139,6 +139,8 @@ bool TComportamentoCombos::eventFilter(QObject* objeto, QEvent* evento)
         combo->hidePopup();
         RemoveItemBranco();
         combo->setCurrentIndex(-1);
+        // The user's choice, as Qt tells a chosen item: bindings write what is chosen.
+        emit combo->activated(-1);
         return true;
     }
     default:
