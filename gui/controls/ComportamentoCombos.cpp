@@ -106,18 +106,23 @@ bool TComportamentoCombos::eventFilter(QObject* objeto, QEvent* evento)
             combo && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && combo->isEnabled())
             InsereItemBranco(combo);
         break;
-    case QEvent::Show:
-        // The list opened by the keyboard or by code.
-        if (objeto->inherits("QComboBoxPrivateContainer"))
-            InsereItemBranco(qobject_cast<QComboBox*>(objeto->parent()));
+    case QEvent::KeyPress:
+        // F4 and Alt+Down open the list; a list opened by typing the beginning of an item
+        // keeps to the items (the typed search walks them).
+        if (auto* combo = qobject_cast<QComboBox*>(objeto); combo && combo->isEnabled()) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_F4
+                || ((tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up)
+                    && (tecla->modifiers() & Qt::AltModifier)))
+                InsereItemBranco(combo);
+        }
         break;
     case QEvent::Hide:
         if (objeto->inherits("QComboBoxPrivateContainer") && objeto->parent() == m_comboComBranco)
             RemoveItemBranco();
         break;
     case QEvent::MouseButtonRelease:
-    case QEvent::ShortcutOverride:  // where the open list takes Enter
-    case QEvent::KeyPress: {
+    case QEvent::ShortcutOverride: {  // where the open list takes Enter
         QComboBox* combo = ComboDaLista(objeto);
         if (!combo || combo != m_comboComBranco || !combo->view())
             break;
@@ -139,6 +144,8 @@ bool TComportamentoCombos::eventFilter(QObject* objeto, QEvent* evento)
         combo->hidePopup();
         RemoveItemBranco();
         combo->setCurrentIndex(-1);
+        // The user's choice, as Qt tells a chosen item: bindings write what is chosen.
+        emit combo->activated(-1);
         return true;
     }
     default:

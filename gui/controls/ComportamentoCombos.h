@@ -12,7 +12,8 @@ class QWheelEvent;
 // - the mouse wheel changes a combo's choice only while the combo has the focus; over
 //   any other combo it scrolls the screen under it, and a combo never takes the focus
 //   from the wheel;
-// - the open list of a combo that holds a choice starts with a blank item: choosing it
+// - the list of a combo that holds a choice, opened by a click, F4 or Alt+Down (not by
+//   typing the beginning of an item), starts with a blank item: choosing it
 //   clears the choice (the combo shows nothing, a bound field becomes empty). The item
 //   is there only while the list is open, so positions and keys read by the screens are
 //   those of the items they filled. A combo whose choice may not be cleared sets the
