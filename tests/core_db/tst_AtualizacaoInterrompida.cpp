@@ -6,6 +6,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,9 +19,18 @@ namespace {
 
 constexpr int PessoasNaFazenda = 300;
 
+// The upgrade of the database `argumentos[0]` in a process of its own. The process keeps the
+// engine's lock table in a folder of its own beside the file: killed while it holds the
+// table's mutex it would otherwise leave every later attach on the machine waiting. Its file
+// is not open elsewhere while it runs, and the next start opens it only after its end.
 std::unique_ptr<QProcess> IniciaAtualizacao(const QStringList& argumentos)
 {
+    const QString trava = argumentos.first() + QStringLiteral(".trava");
+    QDir().mkpath(trava);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), trava);
     auto processo = std::make_unique<QProcess>();
+    processo->setProcessEnvironment(ambiente);
     processo->start(QStringLiteral(ATUALIZA_BANCO_EXECUTAVEL), argumentos);
     return processo;
 }
