@@ -17,20 +17,6 @@ QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 int Dias(const QDate& a, const QDate& b) { return DiferencaDiasAbsoluta(a, b); }
 
-QString TextoCiclicidade(int codigo)
-{
-    switch (codigo) {
-    case 0:
-        return S("S");
-    case 1:
-        return S("N");
-    case 2:
-        return S("NI");
-    default:
-        return {};
-    }
-}
-
 // The columns of a cow's latest implanted row of the season: her rows in other phases of
 // the season when she has none in this phase, her row in this phase, or a bare row when
 // she is in no batch of the season; the latest phase first.

@@ -66,6 +66,9 @@ struct TLinhaDG {
     // Her latest protocol row before the diagnosis marks her as a cull cow.
     bool EhRefugo = false;
 
+    // A line added blank ("Adicionar linha"): its cow is typed into its number cell.
+    bool AdicionadaEmBranco = false;
+
     // The values as last saved, against which an edited cell is compared.
     int DiagnosticoAtualOld = 0;
     std::optional<int> DiasGestacaoOld;
@@ -73,6 +76,16 @@ struct TLinhaDG {
     QString ObservacaoOld;
     int CdResponsavelOld = 0;
     int CiclicidadeOld = 0;
+    // The row's values become the ones last saved.
+    void GuardaLinhaOriginal()
+    {
+        DiagnosticoAtualOld = CdDiagnostico;
+        DiasGestacaoOld = DiasGestacao;
+        EscoreDGAtualOld = EscoreDG;
+        ObservacaoOld = Observacao;
+        CdResponsavelOld = CdResponsavel;
+        CiclicidadeOld = Ciclicidade;
+    }
 
     // A value typed into a cell of the row that its check or its save refused: the cell
     // (a TEnumColunaDG, -1 for none) shows it, marked, with why; the row's own field keeps
@@ -99,3 +112,5 @@ struct TLinhaDG {
 
 // The cyclicity code of a stored text: "S" 0, "N" 1, anything else (empty too) 2.
 int CodigoCiclicidade(const QString& textoBanco);
+// The stored text of a cyclicity code: 0 "S", 1 "N", 2 "NI"; empty for any other.
+QString TextoCiclicidade(int codigo);

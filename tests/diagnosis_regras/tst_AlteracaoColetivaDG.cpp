@@ -10,6 +10,7 @@
 #include "core/dataset/TCheck.h"
 #include "core/dataset/TCheckList.h"
 #include "diagnosis/regras/AlteracaoColetivaDG.h"
+#include "diagnosis/regras/EdicaoLinhaDG.h"
 #include "diagnosis/regras/ListagemDG.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaSintetica.h"
@@ -412,17 +413,25 @@ private slots:
             diferentes += antes[i] != depois[i];
         QCOMPARE(diferentes, 40);
 
-        // The rows follow, their baseline the saved values.
-        const QList<int> escritas = AtualizaLinhas(linhas, gravados);
+        // The rows follow, their baseline the saved values; a record of a cow outside the
+        // grid is left out.
+        QList<TDiagnostico> comFora = gravados;
+        TDiagnostico fora;
+        fora.CdAnimal = m_fase.Vaca(419);
+        fora.CdDiagnosticoAtual = 4;
+        comFora.insert(20, fora);
+        const QList<int> escritas = AtualizaLinhas(linhas, comFora);
         QCOMPARE(escritas.size(), 40);
         for (int i : escritas) {
             const TLinhaDG& l = linhas.Linha(i);
+            QVERIFY(l.Numero.toInt() >= 21 && l.Numero.toInt() <= 60);
             QCOMPARE(l.CdDiagnostico, 2);
             QCOMPARE(l.DiasGestacao, std::optional<int>(30));
             QCOMPARE(l.OrigemPrenhez, std::optional<int>(0));
             QCOMPARE(l.CdResponsavel, m_responsavel);
-            QCOMPARE(l.DiagnosticoAtualOld, 2);
-            QCOMPARE(l.CdResponsavelOld, m_responsavel);
+            QCOMPARE(l.DtDiagnostico, m_fase.datas[0]);
+            QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
+            QVERIFY(checkList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
         }
     }
 };

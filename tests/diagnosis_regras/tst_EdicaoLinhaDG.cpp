@@ -195,50 +195,6 @@ private slots:
         QCOMPARE(Diagnostico(77, 1), S("4||||2||0"));
     }
 
-    // After a collective change: each saved record into its cow's row, its values the
-    // row's baseline; a record of a cow outside the grid is left out.
-    void atualizaGrade()
-    {
-        ServicoMensagensRoteirizado servico;
-        Banco().IniciaTransacao();
-        const std::unique_ptr<Conexao, void (*)(Conexao*)> desfaz(&Banco(), [](Conexao* c) { c->Desfaz(); });
-        auto rodada = Carrega(TEnumOrdemDiagnostico::DG1);
-        QList<TDiagnostico> registros;
-        for (int n : {81, 82}) {
-            TDiagnostico d = EdicaoLinhaDG::MontaDiagnosticoDaLinha(Banco(), rodada->ctx.Entrada,
-                                                                    rodada->linhas.Linha(rodada->Linha(n)));
-            d.CdReponsavelDiagnostico = 7;
-            d.CdDiagnosticoAtual = 6;
-            d.Observacao = S("Coletiva");
-            TPedidosDiagnosticoAnterior pedidos;
-            TContextoGravacaoDG g;
-            g.Rodada = TEnumOrdemDiagnostico::DG1;
-            g.CdEstacao = rodada->ctx.Entrada.CdEstacao;
-            g.PossuiCabecalho = true;
-            g.CdLoteItemDiagnostico = rodada->ctx.Entrada.CdLoteItemDiagnostico;
-            g.DataCabecalho = rodada->ctx.Entrada.DataCabecalho;
-            g.CabecalhoGravado = true;
-            GravacaoDiagnostico::GravaDiagnostico(Banco(), d, g, pedidos, true);
-            registros.append(d);
-        }
-        TDiagnostico fora;
-        fora.CdAnimal = m_fase.Vaca(419);
-        registros.append(fora);
-        const QList<int> escritas = EdicaoLinhaDG::AtualizaGridDG(Banco(), rodada->ctx.Entrada, rodada->linhas,
-                                                                  rodada->checkList, registros);
-        QCOMPARE(escritas, (QList<int>{rodada->Linha(81), rodada->Linha(82)}));
-        for (int n : {81, 82}) {
-            const TLinhaDG& l = rodada->linhas.Linha(rodada->Linha(n));
-            QCOMPARE(l.CdDiagnostico, 6);
-            QCOMPARE(l.CdResponsavel, 7);
-            QCOMPARE(l.Observacao, S("Coletiva"));
-            QCOMPARE(l.DtDiagnostico, QDate(2024, 10, 2));
-            QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
-            QVERIFY(rodada->checkList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
-            QCOMPARE(Diagnostico(n, 1).section(u'|', 0, 0), S("6"));
-        }
-    }
-
     // A cow of the phase diagnosed in another batch is changed there; a row without a cow
     // has nothing to change yet.
     void linhasNaoEditaveis()
