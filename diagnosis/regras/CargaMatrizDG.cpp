@@ -5,6 +5,7 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/DatasDominio.h"
+#include "core/dominio/FuncoesDominio.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -246,7 +247,7 @@ TDiagnostico DiagnosticoDaLinha(const TLinhaDG& l, const TContextoEntradaDG& ctx
     d.NumeroOrdenado = l.NumeroOrdenado;
     d.AnimalSemOrigem = l.AnimalSemOrigem;
     d.DgSemConfirmacao = l.DiagnosticoSemConfirmacao;
-    d.Ciclicidade = TextoCiclicidade(l.Ciclicidade);
+    d.Ciclicidade = RetornaSimNao(l.Ciclicidade);
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/DatasDominio.h"
+#include "core/dominio/FuncoesDominio.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -119,7 +120,7 @@ void PreencheLinhaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l,
     if (d.DataLibTouro.isValid())
         l.DtLibTouro = d.DataLibTouro;
     l.Observacao = d.Observacao;
-    l.Ciclicidade = d.Ciclicidade.isEmpty() ? -1 : CodigoCiclicidade(d.Ciclicidade);
+    l.Ciclicidade = RetornaCodigoSimNao(d.Ciclicidade);
     l.CiclicidadeBanco = d.Ciclicidade;
     l.CdResponsavel = d.CdReponsavelDiagnostico;
     if (d.CdLoteItemDiagnosticoAnimal > 0)
@@ -359,7 +360,7 @@ TResultadoEdicaoDG EditaCelula(Conexao& c, const TContextoEdicaoDG& ctx, TLinhaD
         if (valor.toInt() == l.Ciclicidade)
             return r;
         l.Ciclicidade = valor.toInt();
-        l.CiclicidadeBanco = TextoCiclicidade(l.Ciclicidade);
+        l.CiclicidadeBanco = RetornaSimNao(l.Ciclicidade);
         break;
     default:
         return r;

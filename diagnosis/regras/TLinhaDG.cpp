@@ -17,17 +17,3 @@ int CodigoCiclicidade(const QString& textoBanco)
         return 1;
     return 2;
 }
-
-QString TextoCiclicidade(int codigo)
-{
-    switch (codigo) {
-    case 0:
-        return QStringLiteral("S");
-    case 1:
-        return QStringLiteral("N");
-    case 2:
-        return QStringLiteral("NI");
-    default:
-        return {};
-    }
-}

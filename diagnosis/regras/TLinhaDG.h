@@ -112,5 +112,3 @@ struct TLinhaDG {
 
 // The cyclicity code of a stored text: "S" 0, "N" 1, anything else (empty too) 2.
 int CodigoCiclicidade(const QString& textoBanco);
-// The stored text of a cyclicity code: 0 "S", 1 "N", 2 "NI"; empty for any other.
-QString TextoCiclicidade(int codigo);

@@ -451,6 +451,39 @@ private slots:
         tela.reject();
     }
 
+    // "Próxima" for a cow outside the grid while a line added blank waits: she is written
+    // into that line (no row added), its tick keyed by her new link, and the line shows her
+    // as a new row would: without origin, sorted by her number.
+    void proximaNaLinhaEmBranco()
+    {
+        ServicoMensagensRoteirizado servico;
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        TfrmCadastroDGs tela(C_());
+        QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
+        const QString semOrigem = tela.lblSemOrigem->text();
+        QTest::mouseClick(tela.findChild<QPushButton*>(S("btnAcrescentarLinha")), Qt::LeftButton);
+        const int linhas = tela.Linhas().Quantidade();
+        const int temporaria = tela.Linhas().Linha(linhas - 1).CdLoteItemDiagnosticoAnimal;
+        QVERIFY(temporaria < 0);
+        EntraNumero(tela, S("406"));
+        QCOMPARE(servico.Textos().size(), 1);
+        QVERIFY(servico.Textos().value(0).startsWith(S("Já existe uma matriz")));
+        EscolheDiagnostico(tela, 'V');
+        Proxima(tela);
+        QCOMPARE(tela.Linhas().Quantidade(), linhas);
+        const TLinhaDG& l = tela.Linhas().Linha(linhas - 1);
+        QCOMPARE(l.Numero, S("406"));
+        QCOMPARE(l.CdAnimal, Vaca(406));
+        QVERIFY(l.CdLoteItemDiagnosticoAnimal > 0);
+        QVERIFY(!tela.CheckList.GetItem(QString::number(temporaria)));
+        QVERIFY(tela.CheckList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
+        QVERIFY(l.AnimalSemOrigem);
+        QVERIFY(!l.NumeroOrdenado.isEmpty());
+        QCOMPARE(tela.lblSemOrigem->text().section(u' ', -1).toInt(), semOrigem.section(u' ', -1).toInt() + 1);
+        QCOMPARE(DGs(406, 1), S("4|"));
+        tela.reject();
+    }
+
     // An empty cow into a phase that starts on the round's date with two steps ticked: her
     // row there (a blank row reused with its order) with the steps' values and her score,
     // her row of the phase marked as carried over. The phase missing, or already holding

@@ -87,18 +87,7 @@ class tst_AlteracaoColetivaDG : public QObject {
         ctx.CabecalhoGravado = m_listagem.Cabecalho.Gravado;
         return ctx;
     }
-    TContextoGravacaoDG ContextoGravacao() const
-    {
-        const TContextoEntradaDG e = ContextoEntrada();
-        TContextoGravacaoDG ctx;
-        ctx.Rodada = e.Rodada;
-        ctx.CdEstacao = e.CdEstacao;
-        ctx.PossuiCabecalho = e.PossuiCabecalho;
-        ctx.CdLoteItemDiagnostico = e.CdLoteItemDiagnostico;
-        ctx.DataCabecalho = e.DataCabecalho;
-        ctx.CabecalhoGravado = e.CabecalhoGravado;
-        return ctx;
-    }
+    TContextoGravacaoDG ContextoGravacao() const { return GravacaoDiagnostico::ContextoDaEntrada(ContextoEntrada()); }
     // The rows of round 1 as the screen loads them, the cows of `numeros` ticked.
     void Marca(TLinhasDG& linhas, TCheckList& checkList, const QList<int>& numeros)
     {

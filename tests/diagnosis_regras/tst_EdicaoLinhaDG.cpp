@@ -195,6 +195,53 @@ private slots:
         QCOMPARE(Diagnostico(77, 1), S("4||||2||0"));
     }
 
+    // The number typed into a line added blank, without a screen: the cow of the farm
+    // confirmed fills it, another number typed replaces her, a refusal or an empty number
+    // leave it blank; the number of a row of the listing cannot be typed over.
+    void numeroDigitado()
+    {
+        ServicoMensagensRoteirizado servico;
+        auto rodada = Carrega(TEnumOrdemDiagnostico::DG1);
+        TLinhaDG branca;
+        branca.CdLoteItemDiagnosticoAnimal = rodada->linhas.NovaChaveTemporaria();
+        branca.AdicionadaEmBranco = true;
+        const int i = rodada->linhas.Acrescenta(branca);
+        const TLinhaDG& l = rodada->linhas.Linha(i);
+        const auto digita = [&](const char* numero) {
+            return EdicaoLinhaDG::EditaNumero(Banco(), rodada->ctx.Entrada, rodada->linhas, i, S(numero), {}).Desfecho;
+        };
+        QVERIFY(EdicaoLinhaDG::CelulaEditavel(l, C::Numero));
+        QVERIFY(!EdicaoLinhaDG::CelulaEditavel(l, C::DescDiagAtual));
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("250"), D::Preenchido);
+        QCOMPARE(l.CdAnimal, m_fase.Vaca(250));
+        QCOMPARE(l.DtIatfAnimal, m_fase.iatfB1);
+        QVERIFY(EdicaoLinhaDG::CelulaEditavel(l, C::DescDiagAtual));
+        QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("252"), D::Preenchido);
+        QCOMPARE(l.CdAnimal, m_fase.Vaca(252));
+        QCOMPARE(l.Numero, S("252"));
+        servico.RespondeMensagem(TBotaoMensagem::Nao);
+        QCOMPARE(digita("253"), D::Recusado);
+        QCOMPARE(l.CdAnimal, 0);
+        QVERIFY(l.Numero.isEmpty());
+        QVERIFY(l.AdicionadaEmBranco && l.CdLoteItemDiagnosticoAnimal == branca.CdLoteItemDiagnosticoAnimal);
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("254"), D::Preenchido);
+        QCOMPARE(digita(""), D::Preenchido);
+        QCOMPARE(l.CdAnimal, 0);
+        QCOMPARE(servico.Textos().size(), 4);
+        // A cow of the listing without a diagnosis keeps her number.
+        const int outra = rodada->Linha(150);
+        QVERIFY(rodada->linhas.Linha(outra).CdLoteItemDiagnosticoAnimal < 0);
+        QVERIFY(!EdicaoLinhaDG::CelulaEditavel(rodada->linhas.Linha(outra), C::Numero));
+        QCOMPARE(EdicaoLinhaDG::EditaNumero(Banco(), rodada->ctx.Entrada, rodada->linhas, outra, S("251"), {}).Desfecho,
+                 D::Inalterado);
+        QCOMPARE(rodada->linhas.Linha(outra).Numero, S("150"));
+        QCOMPARE(servico.Textos().size(), 4);
+    }
+
     // A cow of the phase diagnosed in another batch is changed there; a row without a cow
     // has nothing to change yet.
     void linhasNaoEditaveis()
