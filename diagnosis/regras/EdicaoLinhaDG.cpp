@@ -16,7 +16,6 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
-#include <QHash>
 
 namespace EdicaoLinhaDG {
 

@@ -323,17 +323,19 @@ private slots:
         QTest::addColumn<bool>("cadastra");      // the animal register saves the cow
         QTest::addColumn<QString>("mensagens");
         QTest::addColumn<bool>("preenchida");
+        QTest::addColumn<int>("codigo");          // chosen in the filled line
+        QTest::addColumn<QString>("gravado");     // code|days stored for her
         const QString existente = S("Já existe uma matriz");
         const QString desconhecido = S("MSG154\rMSG155");
-        QTest::newRow("vaca de outro lote, aceita") << S("250") << S("S") << false << existente << true;
-        QTest::newRow("vaca sem lote na estação") << S("410") << S("S") << false << existente << true;
-        QTest::newRow("vaca de outro lote, recusada") << S("251") << S("N") << false << existente << false;
-        QTest::newRow("DG posterior") << S("260") << S("S") << false << existente + S("|MSG207") << false;
-        QTest::newRow("número novo, cadastro desistido") << S("N901") << S("S") << false << desconhecido << false;
-        QTest::newRow("número novo, não cadastrar") << S("N902") << S("N") << false << desconhecido << false;
-        QTest::newRow("número novo, cadastrada") << S("N903") << S("S") << true << desconhecido << true;
-        QTest::newRow("vaca da grade sem DG") << S("150") << QString() << false << S("A matriz 150 já") << false;
-        QTest::newRow("vaca da grade com DG") << S("30") << QString() << false << S("MSG129") << false;
+        QTest::newRow("vaca de outro lote, aceita") << S("250") << S("S") << false << existente << true << 1 << S("1|23");
+        QTest::newRow("vaca sem lote na estação") << S("410") << S("S") << false << existente << true << 4 << S("4|");
+        QTest::newRow("vaca de outro lote, recusada") << S("251") << S("N") << false << existente << false << 0 << QString();
+        QTest::newRow("DG posterior") << S("260") << S("S") << false << existente + S("|MSG207") << false << 0 << QString();
+        QTest::newRow("número novo, cadastro desistido") << S("N901") << S("S") << false << desconhecido << false << 0 << QString();
+        QTest::newRow("número novo, não cadastrar") << S("N902") << S("N") << false << desconhecido << false << 0 << QString();
+        QTest::newRow("número novo, cadastrada") << S("N903") << S("S") << true << desconhecido << true << 4 << S("4|");
+        QTest::newRow("vaca da grade sem DG") << S("150") << QString() << false << S("A matriz 150 já") << false << 0 << QString();
+        QTest::newRow("vaca da grade com DG") << S("30") << QString() << false << S("MSG129") << false << 0 << QString();
     }
     void numeroEmLinhaEmBranco()
     {
@@ -342,6 +344,8 @@ private slots:
         QFETCH(bool, cadastra);
         QFETCH(QString, mensagens);
         QFETCH(bool, preenchida);
+        QFETCH(int, codigo);
+        QFETCH(QString, gravado);
         ServicoMensagensRoteirizado servico;
         for (const QChar r : respostas)
             servico.RespondeMensagem(r == u'S' ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
@@ -406,16 +410,16 @@ private slots:
         }
         QCOMPARE(DiagnosticoDoNumero(numero), S("<none>"));
         QCOMPARE(LinhasNaFase(numero), S("0"));
-        // "V" chosen in the line: saved through the writer, with her row in the phase.
-        QVERIFY(Edita(tela, linha, C::DescDiagAtual, 4));
-        QCOMPARE(DiagnosticoDoNumero(numero), S("4|"));
+        // A diagnosis chosen in the line: saved through the writer, with her row in the phase.
+        QVERIFY(Edita(tela, linha, C::DescDiagAtual, codigo));
+        QCOMPARE(DiagnosticoDoNumero(numero), gravado);
         QCOMPARE(LinhasNaFase(numero), S("1"));
         QVERIFY(l.CdLoteItemDiagnosticoAnimal > 0);
         QVERIFY(tela.CheckList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
         QVERIFY(!tela.CheckList.GetItem(QString::number(temporaria)));
         QVERIFY(!(celula.flags() & Qt::ItemIsEditable));
         QCOMPARE(Chaves(servico).left(mensagens.size()), mensagens);
-        QCOMPARE(tela.lblTotMenos->text().section(u' ', -1).toInt(), vazias + 1);
+        QCOMPARE(tela.lblTotMenos->text().section(u' ', -1).toInt(), vazias + (codigo == 4 ? 1 : 0));
         tela.reject();
     }
 
