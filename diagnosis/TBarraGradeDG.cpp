@@ -107,11 +107,11 @@ bool TBarraGradeDG::EditaCelula(int indiceLinha, int coluna, const QVariant& val
 {
     if (!m_tela.TelaTotalmenteIniciada() || m_tela.Ocupado())
         return false;
+    if (C(coluna) == C::Numero)
+        return EditaNumero(indiceLinha, valor.toString());
     EdicaoLinhaDG::TContextoEdicaoDG ctx;
     ctx.Entrada = m_tela.ContextoEntrada();
     ctx.DataLiberacaoTouroFase = m_tela.DadosLote().DtLiberacaoTouroIatf;
-    if (C(coluna) == C::Numero)
-        return EditaNumero(indiceLinha, valor.toString());
     TLinhaDG& linha = m_tela.Linhas().Linha(indiceLinha);
     try {
         const auto r = EdicaoLinhaDG::EditaCelula(m_tela.Banco(), ctx, linha, C(coluna), valor, m_tela.CheckList);

@@ -16,7 +16,6 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
-
 namespace EdicaoLinhaDG {
 
 namespace {
@@ -159,7 +158,6 @@ void PreencheLinhaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l,
     l.LimpaRecusa();
     l.GuardaLinhaOriginal();
 }
-
 
 // A line added blank as it was added: its keys, nothing of a cow.
 void EsvaziaLinha(TLinhaDG& l)
