@@ -371,7 +371,7 @@ private slots:
         QTest::keyClicks(editor, numero);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(Chaves(servico).left(mensagens.size()), mensagens);
+        QCOMPARE(Chaves(servico), mensagens);
         const TLinhaDG& l = tela.Linhas().Linha(indice);
         if (!preenchida) {
             QCOMPARE(celula.data().toString(), QString());
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(tela.CheckList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
         QVERIFY(!tela.CheckList.GetItem(QString::number(temporaria)));
         QVERIFY(!(celula.flags() & Qt::ItemIsEditable));
-        QCOMPARE(Chaves(servico).left(mensagens.size()), mensagens);
+        QCOMPARE(Chaves(servico), mensagens);
         QCOMPARE(tela.lblTotMenos->text().section(u' ', -1).toInt(), vazias + (codigo == 4 ? 1 : 0));
         tela.reject();
     }
