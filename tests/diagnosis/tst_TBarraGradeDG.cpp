@@ -26,6 +26,7 @@
 #include "gui/services/TListaImagens.h"
 #include "app/TfrmConfiguracoes.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "gui/services/RegistroTelas.h"
 #include "support/AmbienteVisualizadorTeste.h"
@@ -346,6 +347,7 @@ private slots:
         QFETCH(bool, preenchida);
         QFETCH(int, codigo);
         QFETCH(QString, gravado);
+        const QString desconhecido = S("MSG154\rMSG155");
         ServicoMensagensRoteirizado servico;
         for (const QChar r : respostas)
             servico.RespondeMensagem(r == u'S' ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
@@ -368,10 +370,17 @@ private slots:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         QCOMPARE(editor->objectName(), S("edtGradeNumero"));
+        CadastroMatrizFalso::Modo = 0;
+        CadastroMatrizFalso::Parametros.clear();
         QTest::keyClicks(editor, numero);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(Chaves(servico), mensagens);
+        // The register opened for cows with the typed number, only when the user asked for it.
+        const bool cadastro = mensagens == desconhecido && respostas == S("S");
+        QCOMPARE(CadastroMatrizFalso::Modo, cadastro ? 1 : 0);
+        QCOMPARE(CadastroMatrizFalso::Parametros.value(1), cadastro ? S("NUMERO=") + numero : QString());
+        QCOMPARE(TipoCadastroAnimal, -1);
         const TLinhaDG& l = tela.Linhas().Linha(indice);
         if (!preenchida) {
             QCOMPARE(celula.data().toString(), QString());
