@@ -4,7 +4,7 @@
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"

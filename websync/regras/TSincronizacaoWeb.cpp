@@ -6,7 +6,7 @@
 #include "TExportadorLogXml.h"
 #include "TClienteWeb.h"
 #include "ZipWeb.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"

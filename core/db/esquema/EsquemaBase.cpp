@@ -1,9 +1,9 @@
 #include "EsquemaBase.h"
 
-#include "AtualizacaoBanco.h"
-#include "Conexao.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/Conexao.h"
 #include "CriacaoBanco.h"
-#include "Excecoes.h"
+#include "core/db/Excecoes.h"
 
 #include <QFile>
 #include <QRegularExpression>

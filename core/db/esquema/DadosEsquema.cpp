@@ -1,6 +1,6 @@
 #include "DadosEsquema.h"
 
-#include "Excecoes.h"
+#include "core/db/Excecoes.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "CriacaoBanco.h"
 
-#include "Excecoes.h"
+#include "core/db/Excecoes.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "TVersao.h"
 
 #include "AtualizacaoBanco.h"
-#include "Conexao.h"
-#include "Excecoes.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
 #include "MensagensEmbutidas.h"
-#include "VerificacoesBanco.h"
+#include "core/db/VerificacoesBanco.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IdentificadorBanco.h"
+#include "core/db/IdentificadorBanco.h"
 #include "VersoesAte40.h"
 
 #include <QStringList>

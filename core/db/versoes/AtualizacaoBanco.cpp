@@ -1,10 +1,10 @@
 #include "AtualizacaoBanco.h"
 
-#include "Conexao.h"
-#include "Excecoes.h"
-#include "FuncoesBanco.h"
-#include "TransacaoGuard.h"
-#include "VerificacoesBanco.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
+#include "core/db/FuncoesBanco.h"
+#include "core/db/TransacaoGuard.h"
+#include "core/db/VerificacoesBanco.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "MensagensEmbutidas.h"
 
-#include "DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "TVersao.h"
 
 const TMensagemEmbutida* ProcuraMensagemEmbutida(const QString& chave)

@@ -1,8 +1,8 @@
 #include "VersoesAte40.h"
 
-#include "CatalogoCampos.h"
-#include "DadosEsquema.h"
-#include "Excecoes.h"
+#include "core/db/esquema/CatalogoCampos.h"
+#include "core/db/esquema/DadosEsquema.h"
+#include "core/db/Excecoes.h"
 #include "MensagensEmbutidas.h"
 #include "ProcedimentosBanco.h"
 

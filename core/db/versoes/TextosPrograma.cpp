@@ -1,8 +1,8 @@
 #include "TextosPrograma.h"
 
-#include "Conexao.h"
-#include "DadosEsquema.h"
-#include "TransacaoGuard.h"
+#include "core/db/Conexao.h"
+#include "core/db/esquema/DadosEsquema.h"
+#include "core/db/TransacaoGuard.h"
 
 #include <QList>
 #include <QSet>

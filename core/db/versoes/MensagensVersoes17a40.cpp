@@ -1,4 +1,4 @@
-#include "DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "MensagensEmbutidas.h"
 
 // Texts of versions 17 to 40: the tail of the checked-in message texts, which are kept in

@@ -2,12 +2,12 @@
 
 #include "VersoesAte40.h"
 
-#include "CatalogoCampos.h"
-#include "Conexao.h"
-#include "Excecoes.h"
+#include "core/db/esquema/CatalogoCampos.h"
+#include "core/db/Conexao.h"
+#include "core/db/Excecoes.h"
 #include "MensagensEmbutidas.h"
 #include "ProcedimentosBanco.h"
-#include "VerificacoesBanco.h"
+#include "core/db/VerificacoesBanco.h"
 
 #include <QSqlQuery>
 

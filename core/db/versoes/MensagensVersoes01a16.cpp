@@ -1,4 +1,4 @@
-#include "DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "MensagensEmbutidas.h"
 
 // Texts of versions 1 to 16: the head of the checked-in message texts, which are kept in

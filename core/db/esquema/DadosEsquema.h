@@ -8,7 +8,7 @@
 // program's other message keys (dados/textos_programa.json, TextosPrograma.h).
 
 #include "CatalogoCampos.h"
-#include "MensagensEmbutidas.h"
+#include "core/db/versoes/MensagensEmbutidas.h"
 
 #include <QString>
 #include <span>
