@@ -18,7 +18,7 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasFase.h"
 #include "core/dominio/ConsultasHistorico.h"
-#include "core/dominio/TLoteAnimal.h"
+#include "core/dominio/registros/TLoteAnimal.h"
 #include "core/dominio/FuncoesDominio.h"
 #include "core/dominio/ValoresBanco.h"
 #include "gui/controls/FuncoesCombo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dominio/TLoteAnimal.h"
+#include "core/dominio/registros/TLoteAnimal.h"
 #include "core/dominio/TiposDominio.h"
 
 #include <QDate>

@@ -10,7 +10,7 @@
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/BackupFazenda.h"
