@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batches/regras/DadosLoteAnimal.h"
-#include "batches/regras/ListasGradeIatf.h"
+#include "batches/regras/grade/DadosLoteAnimal.h"
+#include "batches/regras/grade/ListasGradeIatf.h"
 #include "core/db/ListaChaves.h"
 #include "core/dataset/TCheckList.h"
 

@@ -1,6 +1,6 @@
 #include "AlteracaoColetiva.h"
 
-#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "batches/regras/validacoes/ValidacoesLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"

@@ -1,6 +1,6 @@
 #include "ParametrosLinhaLote.h"
 
-#include "batches/regras/DadosLoteAnimal.h"
+#include "batches/regras/grade/DadosLoteAnimal.h"
 
 using C = TEnumCampoIatf;
 

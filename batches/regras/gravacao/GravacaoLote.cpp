@@ -1,5 +1,5 @@
 #include "GravacaoLote.h"
-#include "TrabalhosFase.h"
+#include "batches/regras/TrabalhosFase.h"
 
 #include "core/dataset/GeraSQL.h"
 #include "core/dataset/TQueryDataSet.h"

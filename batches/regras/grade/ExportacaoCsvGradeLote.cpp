@@ -1,7 +1,7 @@
 #include "ExportacaoCsvGradeLote.h"
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
-#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
+#include "batches/regras/validacoes/ValidacoesLoteAnimal.h"
 #include "reports/banda/ArquivoCsv.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ConsultasCadastroLote.h"
 
-#include "GravacaoLote.h"
+#include "batches/regras/gravacao/GravacaoLote.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"

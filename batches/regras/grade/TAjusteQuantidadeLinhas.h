@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrabalhosFase.h"
+#include "batches/regras/TrabalhosFase.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ValidacaoCabecalhoLote.h"
 
-#include "GravacaoLote.h"
+#include "batches/regras/gravacao/GravacaoLote.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/mensagens/Mensagens.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatasProtocolo.h"
+#include "batches/regras/DatasProtocolo.h"
 
 #include <QString>
 
