@@ -11,7 +11,7 @@
 #include "core/db/FuncoesBanco.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 #include "reports/banda/ArquivoCsv.h"
 
 #include <QCheckBox>
