@@ -23,10 +23,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 
 #include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,30 +87,82 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
         .arg(Maiuscula(NomeDoTipo(tipo)), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName());
 }
 
+// The carried databases copied into place by this program and not opened since: the
+// first opening of each tells whether the engine takes it at the current version. A file
+// is taken for such a copy while its size and time of change are those the copy left
+// (an opening by the engine writes to it).
+struct TCopiaPorAbrir {
+    qint64 tamanho = 0;
+    QDateTime alterado;
+};
+QMutex g_travaCopias;
+QHash<QString, TCopiaPorAbrir> g_copiasPorAbrir;
+
+QString ChaveCopia(const QString& caminho)
+{
+    return QFileInfo(caminho).absoluteFilePath();
+}
+
+void LembraCopiaPorAbrir(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    QMutexLocker trava(&g_travaCopias);
+    g_copiasPorAbrir.insert(ChaveCopia(caminho), {arquivo.size(), arquivo.lastModified()});
+}
+
+// Whether `caminho` is a carried database copied into place and left as copied; it is
+// forgotten either way: only its first opening asks.
+bool RetiraCopiaPorAbrir(const QString& caminho)
+{
+    std::optional<TCopiaPorAbrir> copia;
+    {
+        QMutexLocker trava(&g_travaCopias);
+        const auto achada = g_copiasPorAbrir.constFind(ChaveCopia(caminho));
+        if (achada == g_copiasPorAbrir.cend())
+            return false;
+        copia = *achada;
+        g_copiasPorAbrir.erase(achada);
+    }
+    const QFileInfo arquivo(caminho);
+    return arquivo.exists() && arquivo.size() == copia->tamanho && arquivo.lastModified() == copia->alterado;
+}
+
+// Puts in place at `caminho` the database of the kind built from its scripts.
+void ConstroiPelosScriptsNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                                 const QString& senha);
+
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
 // one (local files only: unreadable as a database, cut short, empty, without its VERSAO
-// table or row) is made again, and `aviso` says so. Returns the version found, the
-// connection open and the transaction of the check still open in `leitura`, for the
-// caller's next reads.
+// table or row) is made again, and `aviso` says so. A carried database copied into place
+// and opened here for the first time that the engine refuses, or finds at another version,
+// is built from its scripts instead, as building it would have been (no user data is in
+// it; nothing is told). Returns the version found, the connection open and the
+// transaction of the check still open in `leitura`, for the caller's next reads.
 int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
                     std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
+    bool copiaNova = local && RetiraCopiaPorAbrir(conexao.Banco());
     for (bool refeito = false;; refeito = true) {
         try {
             conexao.Abre();
             leitura.emplace(conexao);
             const TEstadoBanco estado = LeEstado(conexao);
-            if (estado.valido || !local || refeito)
+            if (copiaNova ? estado.valido && estado.versao == VersaoAtualBanco : estado.valido || !local || refeito)
                 return estado.versao;
         } catch (const ErroBanco& falha) {
             // A file cut short may open, and fail only at the first page it lacks.
-            if (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+            if (!copiaNova && (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco())))
                 throw;
         }
         leitura.reset();
         conexao.Fecha();
-        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        if (std::exchange(copiaNova, false)) {
+            ConstroiPelosScriptsNoLugar(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        } else {
+            aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+            copiaNova = RetiraCopiaPorAbrir(conexao.Banco());
+        }
     }
 }
 
@@ -144,16 +199,30 @@ TAvisoInicio VerificaBibliotecaEm(Conexao& touros)
     if (touros.Servidor().isEmpty() && !QFileInfo::exists(touros.Banco())) {
         motivo = QStringLiteral("o arquivo não existe na pasta de dados");
     } else {
-        try {
-            touros.Abre();
-            if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
-                motivo = QStringLiteral("o arquivo não tem a tabela de touros");
-        } catch (const std::exception& falha) {
-            motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
-                         ? QStringLiteral("o arquivo está danificado")
-                         : QString::fromUtf8(falha.what());
+        // A carried copy that the engine refuses at its first opening is built from its
+        // scripts instead (AbreVerificando).
+        bool copiaNova = touros.Servidor().isEmpty() && RetiraCopiaPorAbrir(touros.Banco());
+        for (;;) {
+            motivo.clear();
+            try {
+                touros.Abre();
+                if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
+                    motivo = QStringLiteral("o arquivo não tem a tabela de touros");
+            } catch (const std::exception& falha) {
+                motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
+                             ? QStringLiteral("o arquivo está danificado")
+                             : QString::fromUtf8(falha.what());
+            }
+            touros.Fecha();
+            if (motivo.isEmpty() || !std::exchange(copiaNova, false))
+                break;
+            try {
+                ConstroiPelosScriptsNoLugar(touros.Banco(), eibBancoTouros, touros.Usuario(), touros.Senha());
+            } catch (const std::exception& falha) {
+                motivo = QString::fromUtf8(falha.what());
+                break;
+            }
         }
-        touros.Fecha();
     }
     if (motivo.isEmpty())
         return {};
@@ -272,49 +341,92 @@ QString BancoPronto(TEnumIdentificadorBanco tipo)
 namespace {
 
 // Writes the bundled database of the kind (when the program carries one) to `destino`,
-// and checks, in its one opening, that the engine opens it at the current version and
-// whether its forced writes are on (`escritaForcada`). False, and nothing left at
-// `destino`, when there is none or it is not usable here (another engine, another
-// version): the database is then built from its scripts.
-bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, const QString& usuario,
-                      const QString& senha, bool& escritaForcada)
+// made durable. False, and nothing left at `destino`, when there is none or it cannot be
+// written. Whether the engine takes it is told by its first opening (RetiraCopiaPorAbrir):
+// the carried databases are this program's own, at the current version, with their forced
+// writes on, so that a copy needs no opening of its own.
+bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino)
 {
     QFile origem(BancoPronto(tipo));
     if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
         return false;
-    {
-        QFile arquivo(destino);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const QByteArray conteudo = origem.readAll();
-        if (arquivo.write(conteudo) != conteudo.size()) {
-            arquivo.close();
-            QFile::remove(destino);
-            return false;
-        }
-        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::WriteGroup);
-    }
+    QFile arquivo(destino);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray conteudo = origem.readAll();
+    const bool escrito = arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::WriteGroup);
+    arquivo.close();
     try {
+        if (escrito) {
+            SincronizaArquivo(destino);
+            return true;
+        }
+    } catch (const ErroArquivo&) {
+    }
+    QFile::remove(destino);
+    return false;
+}
+
+// Builds at `destino` the database of the kind from its scripts, forced writes on, made
+// durable.
+void ConstroiPelosScripts(const QString& destino, TEnumIdentificadorBanco tipo, const QString& usuario,
+                          const QString& senha)
+{
+    CriaArquivoBanco(destino, QString(), usuario, senha, false);
+    {
         Conexao conexao(QStringLiteral("Criacao"));
         conexao.DefineBanco(destino);
         conexao.DefineUsuario(usuario);
         conexao.DefineSenha(senha);
         conexao.Abre();
-        // The bull library has no schema versions: its table is what it must have.
-        const bool atual = tipo == eibBancoTouros ? ExisteTabela(conexao, QStringLiteral("BASETOUROS"))
-                                                  : LeVersaoBanco(conexao) == VersaoAtualBanco;
-        {
-            QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
-            escritaForcada = q.next() && q.value(0).toInt() == 1;
-        }
+        ConstroiBancoNovo(conexao, tipo);
         conexao.Fecha();
-        if (atual)
-            return true;
-    } catch (const ErroBanco&) {
     }
-    QFile::remove(destino);
-    return false;
+    DefineEscritaForcada(destino, true, usuario, senha);
+    SincronizaArquivo(destino);
+}
+
+// Makes at the work name of `caminho` (ArquivoSubstituto) the database of the kind, made
+// durable: a copy of the carried one when there is one (true), else built from its
+// scripts. The work file is removed on failure.
+bool PreparaSubstituto(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                       const QString& senha, bool permitePronto)
+{
+    const QString temporario = ArquivoSubstituto(caminho);
+    QFile::remove(temporario);
+    try {
+        // The carried databases were built by the same scripts under the default user.
+        if (permitePronto && usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
+            && CopiaBancoPronto(tipo, temporario))
+            return true;
+        ConstroiPelosScripts(temporario, tipo, usuario, senha);
+        return false;
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+}
+
+void ColocaNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                   const QString& senha, bool permitePronto)
+{
+    const bool pronto = PreparaSubstituto(caminho, tipo, usuario, senha, permitePronto);
+    try {
+        SubstituiArquivosSincronizados({{ArquivoSubstituto(caminho), caminho}});
+    } catch (...) {
+        QFile::remove(ArquivoSubstituto(caminho));
+        throw;
+    }
+    if (pronto)
+        LembraCopiaPorAbrir(caminho);
+}
+
+void ConstroiPelosScriptsNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                                 const QString& senha)
+{
+    ColocaNoLugar(caminho, tipo, usuario, senha, false);
 }
 
 } // namespace
@@ -322,31 +434,7 @@ bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, cons
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
-    const QString temporario = ArquivoSubstituto(caminho);
-    QFile::remove(temporario);
-    try {
-        // The bundled databases were built by the same scripts under the default user.
-        bool escritaForcada = false;
-        const bool pronto = usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
-                            && CopiaBancoPronto(tipo, temporario, usuario, senha, escritaForcada);
-        if (!pronto) {
-            CriaArquivoBanco(temporario, QString(), usuario, senha, false);
-            Conexao conexao(QStringLiteral("Criacao"));
-            conexao.DefineBanco(temporario);
-            conexao.DefineUsuario(usuario);
-            conexao.DefineSenha(senha);
-            conexao.Abre();
-            ConstroiBancoNovo(conexao, tipo);
-            conexao.Fecha();
-        }
-        // The carried databases have their forced writes on already: a copy is opened once.
-        if (!escritaForcada)
-            DefineEscritaForcada(temporario, true, usuario, senha);
-        SubstituiArquivoAtomico(temporario, caminho);
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
-    }
+    ColocaNoLugar(caminho, tipo, usuario, senha, true);
 }
 
 void PreparaPastaDados()
@@ -381,29 +469,49 @@ void PreparaPastaDados()
         if (!QFileInfo::exists(caminho))
             faltando.append({caminho, banco.tipo});
     }
-    // The files are independent of one another: they are built side by side, each on a
-    // thread of its own with its own connection.
+    // The files are independent of one another: they are made side by side, each on a
+    // thread of its own (with its own connection when built from the scripts), under their
+    // work names; then put in place together, the folder made durable once.
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
-    std::vector<std::future<void>> criacoes;
+    const auto prepara = [usuario, senha](const std::pair<QString, TEnumIdentificadorBanco>& item) {
+        return PreparaSubstituto(item.first, item.second, usuario, senha, true);
+    };
+    std::vector<std::future<bool>> criacoes;
     for (qsizetype i = 1; i < faltando.size(); ++i)
-        criacoes.push_back(std::async(std::launch::async, [=, item = faltando.at(i)] {
-            CriaBancoAtomico(item.first, item.second, usuario, senha);
-        }));
+        criacoes.push_back(std::async(std::launch::async, prepara, faltando.at(i)));
+    QList<bool> prontos;
     std::exception_ptr falha;
     try {
         if (!faltando.isEmpty())
-            CriaBancoAtomico(faltando.constFirst().first, faltando.constFirst().second, usuario, senha);
+            prontos << prepara(faltando.constFirst());
     } catch (...) {
         falha = std::current_exception();
+        prontos << false;
     }
     for (auto& criacao : criacoes) {
         try {
-            criacao.get();
+            prontos << criacao.get();
         } catch (...) {
+            prontos << false;
             if (!falha)
                 falha = std::current_exception();
         }
+    }
+    QList<std::pair<QString, QString>> substituicoes;
+    if (!falha)
+        for (const auto& item : std::as_const(faltando))
+            substituicoes.append({ArquivoSubstituto(item.first), item.first});
+    try {
+        SubstituiArquivosSincronizados(substituicoes);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    for (qsizetype i = 0; i < faltando.size(); ++i) {
+        if (QFileInfo::exists(ArquivoSubstituto(faltando.at(i).first)))
+            QFile::remove(ArquivoSubstituto(faltando.at(i).first));
+        else if (!falha && prontos.value(i))
+            LembraCopiaPorAbrir(faltando.at(i).first);
     }
     if (falha)
         std::rethrow_exception(falha);

@@ -13,8 +13,8 @@ class Conexao;
 // Makes the data folder ready for the loading sequence: creates it when it does not
 // exist, removes what an interrupted creation left, finds the general database, the
 // template and the bull library whatever the case of their names (the connections are
-// pointed at the real files), and creates those that are missing from their base schema
-// brought to the current version. A server installation keeps its databases on the
+// pointed at the real files), and creates those that are missing as CriaBancoAtomico
+// does, side by side, putting them in place together (the folder made durable once). A server installation keeps its databases on the
 // server: there only the folder is made.
 void PreparaPastaDados();
 
@@ -26,8 +26,10 @@ QString LocalizaArquivoDados(const QString& pasta, const QString& nome);
 // temporary name (without forced writes), made durable, then renamed into place. A crash
 // at any moment leaves either no file or a complete one at the current version. The
 // general database, the template and the bull library are copied from the ones the
-// program carries (BancoPronto) when it carries them and the engine opens them at the
-// current version; otherwise, and for any other kind, they are built from the scripts.
+// program carries (BancoPronto) when it carries them, without opening them: their first
+// opening by the start-up checks (AbreBancoGeral, VerificaTemplate, VerificaBibliotecaTouros
+// and the background checks) builds one from the scripts in its place when the engine
+// does not open it at the current version. Any other kind is built from the scripts.
 // Runs on any thread (its connections are its own).
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha);
