@@ -67,11 +67,12 @@ void SubstituiArquivoAtomico(const QString& novo, const QString& alvo)
     SincronizaPasta(QFileInfo(alvo).absolutePath());
 }
 
-void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos)
+void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos, bool sincronizaPasta)
 {
     QStringList pastas;
-    const auto sincronizaPastas = [&pastas] {
-        for (const QString& pasta : std::as_const(pastas))
+    const auto sincronizaPastas = [&pastas, sincronizaPasta] {
+        if (sincronizaPasta)
+            for (const QString& pasta : std::as_const(pastas))
             SincronizaPasta(pasta);
     };
     try {

@@ -26,9 +26,11 @@ void SincronizaPasta(const QString& pasta);
 void SubstituiArquivoAtomico(const QString& novo, const QString& alvo);
 // The same for several files, each `novo` (first) made durable already by the caller
 // (SincronizaArquivo): they are renamed in turn and each folder is made durable once, after
-// its last rename. On failure the files renamed so far stay in place, complete, and the
-// others are left where they are (the caller removes them); throws ErroArquivo.
-void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos);
+// its last rename (unless `sincronizaPasta` is false: the caller does it later). On failure
+// the files renamed so far stay in place, complete, and the others are left where they are
+// (the caller removes them); throws ErroArquivo.
+void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos,
+                                    bool sincronizaPasta = true);
 
 // What a crash leaves in the data folder `pastaDados`: the databases being built there
 // ("*" + SufixoBancoEmCriacao()), every file of its work folder "temp" (the web

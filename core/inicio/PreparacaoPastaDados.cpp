@@ -437,7 +437,7 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
     ColocaNoLugar(caminho, tipo, usuario, senha, true);
 }
 
-void PreparaPastaDados()
+TCriacaoBancosEmCurso PreparaPastaDados()
 {
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
@@ -446,7 +446,7 @@ void PreparaPastaDados()
     LimpaRestosBackupRestore(pasta);
     // A server installation keeps its databases on the server.
     if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
-        return;
+        return {};
 
     // Only one program runs on the folder: what is being built here is left from a crash.
     RemoveSobrasTrabalho(pasta);
@@ -471,50 +471,36 @@ void PreparaPastaDados()
     }
     // The files are independent of one another: they are made side by side, each on a
     // thread of its own (with its own connection when built from the scripts), under their
-    // work names; then put in place together, the folder made durable once.
+    // work names. The general database, made here, is put in place at once for the loading
+    // sequence to open while the others are being made; they are put in place together
+    // when the caller concludes, the folder made durable once.
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
-    const auto prepara = [usuario, senha](const std::pair<QString, TEnumIdentificadorBanco>& item) {
-        return PreparaSubstituto(item.first, item.second, usuario, senha, true);
+    const auto prepara = [usuario, senha](const QString& caminho, TEnumIdentificadorBanco tipo) {
+        return PreparaSubstituto(caminho, tipo, usuario, senha, true);
     };
-    std::vector<std::future<bool>> criacoes;
-    for (qsizetype i = 1; i < faltando.size(); ++i)
-        criacoes.push_back(std::async(std::launch::async, prepara, faltando.at(i)));
-    QList<bool> prontos;
-    std::exception_ptr falha;
+    std::vector<TCriacaoBancosEmCurso::TTrabalho> trabalhos;
+    std::optional<std::pair<QString, TEnumIdentificadorBanco>> geral;
+    for (const auto& item : std::as_const(faltando)) {
+        if (item.second == eibBancoGeral)
+            geral = item;
+        else
+            trabalhos.emplace_back(item.first, std::async(std::launch::async, prepara, item.first, item.second));
+    }
+    // Should the general database fail, the others are put in place all the same (quietly).
+    TCriacaoBancosEmCurso emCurso(std::move(trabalhos), pasta, geral.has_value(), &LembraCopiaPorAbrir);
+    if (!geral)
+        return emCurso;
+    const bool pronto = prepara(geral->first, geral->second);
     try {
-        if (!faltando.isEmpty())
-            prontos << prepara(faltando.constFirst());
+        SubstituiArquivosSincronizados({{ArquivoSubstituto(geral->first), geral->first}}, false);
     } catch (...) {
-        falha = std::current_exception();
-        prontos << false;
+        QFile::remove(ArquivoSubstituto(geral->first));
+        throw;
     }
-    for (auto& criacao : criacoes) {
-        try {
-            prontos << criacao.get();
-        } catch (...) {
-            prontos << false;
-            if (!falha)
-                falha = std::current_exception();
-        }
-    }
-    QList<std::pair<QString, QString>> substituicoes;
-    if (!falha)
-        for (const auto& item : std::as_const(faltando))
-            substituicoes.append({ArquivoSubstituto(item.first), item.first});
-    try {
-        SubstituiArquivosSincronizados(substituicoes);
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    for (qsizetype i = 0; i < faltando.size(); ++i) {
-        if (QFileInfo::exists(ArquivoSubstituto(faltando.at(i).first)))
-            QFile::remove(ArquivoSubstituto(faltando.at(i).first));
-        else if (!falha && prontos.value(i))
-            LembraCopiaPorAbrir(faltando.at(i).first);
-    }
-    if (falha)
-        std::rethrow_exception(falha);
+    if (pronto)
+        LembraCopiaPorAbrir(geral->first);
+    return emCurso;
 }
 
 void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras, std::optional<TMapTraducoes>* traducoes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/inicio/CriacaoBancosEmCurso.h"
 #include "core/db/IdentificadorBanco.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -14,9 +15,11 @@ class Conexao;
 // exist, removes what an interrupted creation left, finds the general database, the
 // template and the bull library whatever the case of their names (the connections are
 // pointed at the real files), and creates those that are missing as CriaBancoAtomico
-// does, side by side, putting them in place together (the folder made durable once). A server installation keeps its databases on the
+// does, side by side: the general database is in place when this returns; the others
+// may still be being made, and are put in place, the folder made durable once, when the
+// object returned concludes (at the latest when it is released). A server installation keeps its databases on the
 // server: there only the folder is made.
-void PreparaPastaDados();
+TCriacaoBancosEmCurso PreparaPastaDados();
 
 // The file of the folder with that name in any case (the exact name first); the name as
 // given when there is none.
