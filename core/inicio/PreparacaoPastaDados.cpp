@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 
 #include <future>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -437,29 +438,152 @@ void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, cons
     ColocaNoLugar(caminho, tipo, usuario, senha, true);
 }
 
+namespace {
+
+const char* const NomeBancoGeral = "BOVITRAK_GERAL.FDB";
+
+// Prepares the data folder `pasta` for its databases to be made: created when missing,
+// what interrupted backups, restores and creations left removed (the folder is this
+// program's alone). False for a server installation, which keeps its databases on the
+// server: only the folder and the leftovers of backups and restores are seen to.
+bool PreparaPastaParaBancos(const QString& pasta, bool local)
+{
+    if (!QDir().mkpath(pasta))
+        throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
+    LimpaRestosBackupRestore(pasta);
+    if (!local)
+        return false;
+    RemoveSobrasTrabalho(pasta);
+    return true;
+}
+
+// Starts making the missing databases of `faltando` in `pasta`: each but the general one
+// on a thread of its own, under its work name, left for the object returned to put in
+// place. The general database (when missing) is made by `geral`, which puts it in place at
+// once without making the folder durable (the object returned does).
+TCriacaoBancosEmCurso IniciaCriacoes(const QString& pasta,
+                                     const QList<std::pair<QString, TEnumIdentificadorBanco>>& faltando,
+                                     std::optional<QString>& geral)
+{
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    std::vector<TCriacaoBancosEmCurso::TTrabalho> trabalhos;
+    for (const auto& [caminho, tipo] : faltando) {
+        if (tipo == eibBancoGeral)
+            geral = caminho;
+        else
+            trabalhos.emplace_back(caminho, std::async(std::launch::async, [=, caminho = caminho, tipo = tipo] {
+                return PreparaSubstituto(caminho, tipo, usuario, senha, true);
+            }));
+    }
+    // Should the general database fail, the others are put in place all the same (quietly).
+    return TCriacaoBancosEmCurso(std::move(trabalhos), pasta, geral.has_value(), &LembraCopiaPorAbrir);
+}
+
+// Makes the general database at `caminho` and puts it in place, the folder not made
+// durable yet.
+void CriaBancoGeralNoLugar(const QString& caminho)
+{
+    const bool pronto = PreparaSubstituto(caminho, eibBancoGeral, RetornaUsuarioBanco(), RetornaSenhaBanco(), true);
+    try {
+        SubstituiArquivosSincronizados({{ArquivoSubstituto(caminho), caminho}}, false);
+    } catch (...) {
+        QFile::remove(ArquivoSubstituto(caminho));
+        throw;
+    }
+    if (pronto)
+        LembraCopiaPorAbrir(caminho);
+}
+
+// The making of a first start's databases begun before the window (AdiantaCriacaoPastaDados),
+// for PreparaPastaDados to take over.
+struct TCriacaoAdiantada {
+    QString pasta;
+    QString geral;                       // where the general database is being made
+    std::shared_future<void> geralPronto; // its making, on a thread of its own
+    TCriacaoBancosEmCurso resto;
+};
+std::mutex g_travaAdiantada;
+std::optional<TCriacaoAdiantada> g_adiantada;
+
+std::optional<TCriacaoAdiantada> TomaCriacaoAdiantada()
+{
+    std::lock_guard trava(g_travaAdiantada);
+    return std::exchange(g_adiantada, std::nullopt);
+}
+
+} // namespace
+
+void AdiantaCriacaoPastaDados(const QString& pastaDados)
+{
+    if (!RetornaServidorBanco().isEmpty())
+        return;
+    const QString pasta = QDir::fromNativeSeparators(pastaDados);
+    const QString geral = LocalizaArquivoDados(pasta, QLatin1String(NomeBancoGeral));
+    if (QFileInfo::exists(geral))
+        return;
+    try {
+        PreparaPastaParaBancos(pasta, true);
+    } catch (const std::exception&) {
+        return; // the loading sequence meets the same failure and tells it
+    }
+    QList<std::pair<QString, TEnumIdentificadorBanco>> faltando{{geral, eibBancoGeral}};
+    for (const auto& [nome, tipo] : {std::pair{"BOVITRAK.FDB", eibBancoVazio}, std::pair{"REPRODUTOR.fdb", eibBancoTouros}})
+        if (const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(nome)); !QFileInfo::exists(caminho))
+            faltando.append({caminho, tipo});
+    std::optional<QString> caminhoGeral;
+    TCriacaoBancosEmCurso resto = IniciaCriacoes(pasta, faltando, caminhoGeral);
+    std::shared_future<void> geralPronto = std::async(std::launch::async, [geral] { CriaBancoGeralNoLugar(geral); }).share();
+    std::lock_guard trava(g_travaAdiantada);
+    g_adiantada.emplace(TCriacaoAdiantada{pasta, geral, std::move(geralPronto), std::move(resto)});
+}
+
+namespace {
+
+std::optional<std::shared_future<void>> CriacaoDoGeral(const QString& caminho)
+{
+    std::lock_guard trava(g_travaAdiantada);
+    if (!g_adiantada || QFileInfo(g_adiantada->geral).absoluteFilePath() != QFileInfo(caminho).absoluteFilePath())
+        return std::nullopt;
+    return g_adiantada->geralPronto;
+}
+
+} // namespace
+
+bool BancoGeralEmCriacao(const QString& caminho)
+{
+    return CriacaoDoGeral(caminho).has_value();
+}
+
+void AguardaBancoGeralAdiantado(const QString& caminho)
+{
+    if (const auto criacao = CriacaoDoGeral(caminho))
+        criacao->wait();
+}
+
 TCriacaoBancosEmCurso PreparaPastaDados()
 {
     const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
-    if (!QDir().mkpath(pasta))
-        throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
-    // What interrupted backups and restores left (the folder is this program's alone).
-    LimpaRestosBackupRestore(pasta);
-    // A server installation keeps its databases on the server.
-    if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
+    const bool local = dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty();
+    // What was begun before the window for this folder is taken over: its leftovers were
+    // removed then.
+    std::optional<TCriacaoAdiantada> adiantada = TomaCriacaoAdiantada();
+    if (adiantada && (adiantada->pasta != pasta || !local))
+        adiantada.reset(); // concluded on the way out
+    if (!adiantada && !PreparaPastaParaBancos(pasta, local))
         return {};
-
-    // Only one program runs on the folder: what is being built here is left from a crash.
-    RemoveSobrasTrabalho(pasta);
 
     const struct {
         Conexao& conexao;
         const char* nome;
         TEnumIdentificadorBanco tipo;
     } bancos[] = {
-        {dtmPrincipal->SQLConnectionGeral, "BOVITRAK_GERAL.FDB", eibBancoGeral},
+        {dtmPrincipal->SQLConnectionGeral, NomeBancoGeral, eibBancoGeral},
         {dtmPrincipal->SQLConnection, "BOVITRAK.FDB", eibBancoVazio},
         {dtmPrincipal->SQLConnectionTouros, "REPRODUTOR.fdb", eibBancoTouros},
     };
+    if (adiantada)
+        adiantada->geralPronto.get(); // a failure passes on; the others are put in place all the same
     QList<std::pair<QString, TEnumIdentificadorBanco>> faltando;
     for (const auto& banco : bancos) {
         const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(banco.nome));
@@ -469,37 +593,17 @@ TCriacaoBancosEmCurso PreparaPastaDados()
         if (!QFileInfo::exists(caminho))
             faltando.append({caminho, banco.tipo});
     }
+    if (adiantada)
+        return std::move(adiantada->resto);
     // The files are independent of one another: they are made side by side, each on a
     // thread of its own (with its own connection when built from the scripts), under their
     // work names. The general database, made here, is put in place at once for the loading
     // sequence to open while the others are being made; they are put in place together
     // when the caller concludes, the folder made durable once.
-    const QString usuario = RetornaUsuarioBanco();
-    const QString senha = RetornaSenhaBanco();
-    const auto prepara = [usuario, senha](const QString& caminho, TEnumIdentificadorBanco tipo) {
-        return PreparaSubstituto(caminho, tipo, usuario, senha, true);
-    };
-    std::vector<TCriacaoBancosEmCurso::TTrabalho> trabalhos;
-    std::optional<std::pair<QString, TEnumIdentificadorBanco>> geral;
-    for (const auto& item : std::as_const(faltando)) {
-        if (item.second == eibBancoGeral)
-            geral = item;
-        else
-            trabalhos.emplace_back(item.first, std::async(std::launch::async, prepara, item.first, item.second));
-    }
-    // Should the general database fail, the others are put in place all the same (quietly).
-    TCriacaoBancosEmCurso emCurso(std::move(trabalhos), pasta, geral.has_value(), &LembraCopiaPorAbrir);
-    if (!geral)
-        return emCurso;
-    const bool pronto = prepara(geral->first, geral->second);
-    try {
-        SubstituiArquivosSincronizados({{ArquivoSubstituto(geral->first), geral->first}}, false);
-    } catch (...) {
-        QFile::remove(ArquivoSubstituto(geral->first));
-        throw;
-    }
-    if (pronto)
-        LembraCopiaPorAbrir(geral->first);
+    std::optional<QString> geral;
+    TCriacaoBancosEmCurso emCurso = IniciaCriacoes(pasta, faltando, geral);
+    if (geral)
+        CriaBancoGeralNoLugar(*geral);
     return emCurso;
 }
 

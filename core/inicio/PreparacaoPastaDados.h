@@ -21,6 +21,20 @@ class Conexao;
 // server: there only the folder is made.
 TCriacaoBancosEmCurso PreparaPastaDados();
 
+// At a first start (a local installation whose data folder has no general database),
+// called before the window is built: does to the folder what PreparaPastaDados does before
+// it makes the databases, and starts making the missing ones on threads of their own, the
+// general database put in place as soon as it is made, so that the start's own thread
+// (TAquecimentoMotor) opens it while the window is built. PreparaPastaDados takes over what
+// is under way (the leftovers are not looked for again). Nothing at any other start.
+void AdiantaCriacaoPastaDados(const QString& pastaDados);
+// Whether AdiantaCriacaoPastaDados is making (or made) the general database at `caminho`
+// and PreparaPastaDados has not taken it over yet.
+bool BancoGeralEmCriacao(const QString& caminho);
+// Waits until that general database is in place, or could not be made; at once when
+// BancoGeralEmCriacao is false.
+void AguardaBancoGeralAdiantado(const QString& caminho);
+
 // The file of the folder with that name in any case (the exact name first); the name as
 // given when there is none.
 QString LocalizaArquivoDados(const QString& pasta, const QString& nome);

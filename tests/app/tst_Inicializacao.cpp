@@ -160,6 +160,44 @@ private slots:
         QVERIFY(mensagens.Textos().constFirst().contains(QLatin1String("Realize a sincroniza")));
     }
 
+    // The making of a first start's databases begun before the window is built, as the
+    // program does: what a crash left in the folder goes first, the start's own thread
+    // opens the general database once it is made, and the window's loading sequence takes
+    // over the rest; the folder ends as a first start leaves it.
+    void primeiroInicioAdiantado()
+    {
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        {
+            QFile sobra(ArquivoSubstituto(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB"))));
+            QVERIFY(sobra.open(QIODevice::WriteOnly) && sobra.write("meio banco") > 0);
+        }
+        QVERIFY(!BancoGeralEmCriacao(geral));
+        AdiantaCriacaoPastaDados(instalacao.pasta.Caminho());
+        QVERIFY(BancoGeralEmCriacao(geral));
+        {
+            TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+            TfrmPrincipal janela(0);
+            aquecimento.Libera();
+            QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+            QVERIFY(!BancoGeralEmCriacao(geral));
+            QCOMPARE(QFileInfo(ConexaoGeral->Banco()).absoluteFilePath(), QFileInfo(geral).absoluteFilePath());
+            QCOMPARE(LeVersaoBanco(*ConexaoGeral), VersaoAtualBanco);
+            QVERIFY(ListaFazendas && ListaFazendas->Vazia());
+            MostraJanela(janela);
+        }
+        QVERIFY(mensagens.Avisos().isEmpty());
+        for (const char* nome : {"BOVITRAK.FDB", "REPRODUTOR.fdb"}) {
+            auto banco = instalacao.pasta.AbreBanco(QLatin1String(nome));
+            if (QLatin1String(nome) == QLatin1String("REPRODUTOR.fdb"))
+                QVERIFY(ExisteTabela(*banco, QStringLiteral("BASETOUROS")));
+            else
+                QCOMPARE(LeVersaoBanco(*banco), VersaoAtualBanco);
+        }
+        QCOMPARE(QDir(instalacao.pasta.Caminho()).entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files), QStringList());
+    }
+
     void pastaDeVersaoAnteriorEAtualizada()
     {
         InstalacaoTelasTeste instalacao;
