@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QResource>
 #include <QSqlQuery>
 
 #include <future>
@@ -348,13 +349,16 @@ namespace {
 // writes on, so that a copy needs no opening of its own.
 bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino)
 {
-    QFile origem(BancoPronto(tipo));
-    if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
+    if (BancoPronto(tipo).isEmpty())
+        return false;
+    const QResource origem(BancoPronto(tipo));
+    if (!origem.isValid())
         return false;
     QFile arquivo(destino);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray conteudo = origem.readAll();
+    // Uncompressed once, straight from the program's image.
+    const QByteArray conteudo = origem.uncompressedData();
     const bool escrito = arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
     arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                            | QFileDevice::WriteGroup);
@@ -531,9 +535,11 @@ void AdiantaCriacaoPastaDados(const QString& pastaDados)
     for (const auto& [nome, tipo] : {std::pair{"BOVITRAK.FDB", eibBancoVazio}, std::pair{"REPRODUTOR.fdb", eibBancoTouros}})
         if (const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(nome)); !QFileInfo::exists(caminho))
             faltando.append({caminho, tipo});
+    // The general database first: the start's own thread waits for it.
+    std::shared_future<void> geralPronto =
+        std::async(std::launch::async, [geral] { CriaBancoGeralNoLugar(geral); }).share();
     std::optional<QString> caminhoGeral;
     TCriacaoBancosEmCurso resto = IniciaCriacoes(pasta, faltando, caminhoGeral);
-    std::shared_future<void> geralPronto = std::async(std::launch::async, [geral] { CriaBancoGeralNoLugar(geral); }).share();
     std::lock_guard trava(g_travaAdiantada);
     g_adiantada.emplace(TCriacaoAdiantada{pasta, geral, std::move(geralPronto), std::move(resto)});
 }
