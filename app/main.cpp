@@ -25,6 +25,7 @@
 #include "core/db/FusoHorario.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdio>
 #include <memory>
 
@@ -67,6 +68,11 @@ int main(int argc, char* argv[])
 
     // The engine starts on a thread of its own while the window is being built.
     TAquecimentoMotor aquecimento(RetornaDiretorioDados());
+    // The window's pictures are drawn beside it on threads of their own; Qt would spread
+    // the scaling of each large one over a thread per core, which the start only waits
+    // for. Qt's own pool is given back its default size once the window has shown.
+    const int threadsQt = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();
     // The cow-row columns of every protocol step, read-only from here on.
@@ -105,6 +111,7 @@ int main(int argc, char* argv[])
             }
             if (!EncerramentoSolicitado()) {
                 janela.show();
+                QThreadPool::globalInstance()->setMaxThreadCount(threadsQt);
                 resultado = app.exec();
             }
         }
