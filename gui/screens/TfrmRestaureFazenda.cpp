@@ -1,6 +1,6 @@
 #include "TfrmRestaureFazenda.h"
 
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 #include "gui/services/AberturaTelas.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "core/inicio/BackupBanco.h"

@@ -6,7 +6,7 @@
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/inicio/PreparacaoPastaDados.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/TListaFazendas.h"
 
