@@ -26,6 +26,7 @@
 #include "core/db/FusoHorario.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdio>
 #include <memory>
 
@@ -70,6 +71,11 @@ int main(int argc, char* argv[])
     // start, once the general database it opens is made.
     AdiantaCriacaoPastaDados(RetornaDiretorioDados());
     TAquecimentoMotor aquecimento(RetornaDiretorioDados());
+    // The window's pictures are drawn beside it on threads of their own; Qt would spread
+    // the scaling of each large one over a thread per core, which the start only waits
+    // for. Qt's own pool is given back its default size once the window has shown.
+    const int threadsQt = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();
     // The cow-row columns of every protocol step, read-only from here on.
@@ -108,6 +114,7 @@ int main(int argc, char* argv[])
             }
             if (!EncerramentoSolicitado()) {
                 janela.show();
+                QThreadPool::globalInstance()->setMaxThreadCount(threadsQt);
                 resultado = app.exec();
             }
         }

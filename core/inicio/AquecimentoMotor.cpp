@@ -64,6 +64,8 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
     const QString maquina = RetornaIdentificadorMaquina();
+    m_modelo = LocalizaArquivoDados(pastaDados, QStringLiteral("BOVITRAK.FDB"));
+    m_touros = LocalizaArquivoDados(pastaDados, QStringLiteral("REPRODUTOR.fdb"));
     m_threadInterface = QThread::currentThread();
     m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina, emCriacao] {
         if (emCriacao)
@@ -85,19 +87,64 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             etapa = true;
             m_mudou.notify_all();
         };
+        // What is read of a farm, in one transaction: on a farm at the current version
+        // the row, whether every PARAMETRO row carries this machine's stamp (what the farm
+        // connection's opening reads), whether the change-log triggers are current and
+        // whether some bull centre is left to fill. The snapshot is taken before the
+        // loading sequence uses the farm: a farm current in it is not upgraded by the
+        // opening either.
+        struct TLeitura {
+            bool versaoAtual = false;
+            std::unique_ptr<TFazenda> fazenda;
+            bool carimbada = false;
+            std::optional<TVerificacaoAquecimento> verificacao;
+            std::optional<bool> centraisPendentes;
+        };
+        auto le = [&maquina](Conexao& conexao) {
+            TLeitura lida;
+            try {
+                TransacaoGuard leitura(conexao);
+                lida.versaoAtual = LeVersaoBanco(conexao) == VersaoAtualBanco;
+                if (lida.versaoAtual) {
+                    lida.fazenda = LeFazendaDe(conexao, conexao.Banco());
+                    lida.carimbada =
+                        ConsultaValor(conexao, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)"),
+                                      QStringLiteral("IDMAQUINAATUAL IS DISTINCT FROM :ID"),
+                                      {{QStringLiteral("ID"), maquina}}, QStringLiteral("COUNT"))
+                            .toInt()
+                        == 0;
+                    TVerificacaoAquecimento achado;
+                    achado.logAtuais = TriggersLogAtuais(conexao);
+                    lida.verificacao = achado;
+                    lida.centraisPendentes = CentraisTourosPendentesPeloIndice(conexao);
+                }
+                leitura.Confirma();
+            } catch (...) {
+                return TLeitura{};
+            }
+            return lida;
+        };
         // With a single farm in the folder, that farm is the current one when any is: its
-        // file is opened beside the general database's, not after it.
+        // file is opened, and read, beside the general database's, not after it.
         const QStringList fazendas = ArquivosDasFazendas(pastaDados);
-        std::future<std::unique_ptr<Conexao>> antecipada;
+        struct TFazendaLida {
+            std::unique_ptr<Conexao> conexao;
+            TLeitura leitura;
+        };
+        std::future<TFazendaLida> antecipada;
         if (fazendas.size() == 1)
-            antecipada = std::async(std::launch::async, [&abre, arquivo = fazendas.constFirst(),
+            antecipada = std::async(std::launch::async, [&abre, &le, arquivo = fazendas.constFirst(),
                                                          destino = QThread::currentThread()] {
-                std::unique_ptr<Conexao> conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
-                if (conexao)
-                    conexao->PassaParaThread(destino);
-                return conexao;
+                TFazendaLida lida;
+                lida.conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+                if (lida.conexao) {
+                    lida.leitura = le(*lida.conexao);
+                    lida.conexao->PassaParaThread(destino);
+                }
+                return lida;
             });
         std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
+        const bool geralAberto = geral != nullptr;
         QString arquivo;
         if (geral) {
             try {
@@ -114,80 +161,107 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             }
         }
         marca(m_geralAberto);
-        std::unique_ptr<Conexao> fazenda;
+        // With the engine started, the template and the bull library are looked at beside
+        // the rest, on a thread of their own: when both are as they should be, the checks
+        // that the window would start after its showing have nothing to do. Only read;
+        // each file is attached once, and let go once this object is released (what they
+        // showed is known by then: nothing waits for their closing).
+        std::future<void> conferencia;
+        if (geralAberto)
+            conferencia = std::async(std::launch::async, [this, &abre, &marca] {
+                bool prontos = false;
+                std::unique_ptr<Conexao> modelo, touros;
+                try {
+                    if (QFileInfo::exists(m_modelo) && QFileInfo::exists(m_touros)) {
+                        modelo = abre(m_modelo, QStringLiteral("AquecimentoModelo"));
+                        prontos = modelo && LeVersaoBanco(*modelo) == VersaoAtualBanco;
+                        if (prontos)
+                            touros = abre(m_touros, QStringLiteral("AquecimentoTouros"));
+                        prontos = touros && ExisteTabela(*touros, QStringLiteral("BASETOUROS"));
+                    }
+                } catch (...) {
+                    prontos = false;
+                }
+                {
+                    std::lock_guard trava(m_trava);
+                    m_modeloETourosProntos = prontos;
+                }
+                marca(m_conferiuModeloETouros);
+                std::unique_lock trava(m_trava);
+                m_mudou.wait(trava, [this] { return m_libera; });
+            });
+        else
+            marca(m_conferiuModeloETouros);
+        TFazendaLida fazenda;
         if (antecipada.valid()) {
             fazenda = antecipada.get();
             if (arquivo != fazendas.constFirst())
-                fazenda.reset(); // not the current farm after all
+                fazenda = {}; // not the current farm after all
         } else if (!arquivo.isEmpty()) {
-            fazenda = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+            fazenda.conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+            if (fazenda.conexao)
+                fazenda.leitura = le(*fazenda.conexao);
         }
         marca(m_fazendaAnexada);
-        if (!fazenda) {
-            marca(m_fazendaAberta);
-            marca(m_verificou);
-        } else {
-            // The snapshot of the check is taken before the loading sequence opens the farm:
-            // a farm current in it is not upgraded by the opening either.
-            std::optional<TVerificacaoAquecimento> verificacao;
+        // A farm whose one-time fix of duplicates has not run yet is searched here for the
+        // animals it retires (the whole herd is read), while the loading sequence brings the
+        // farm's definitions up to date: this thread then keeps its attachment for the
+        // search and the sequence opens its own. That happens once in a farm's life.
+        bool buscaDuplicados = false;
+        if (fazenda.conexao && fazenda.leitura.verificacao) {
             try {
-                TransacaoGuard leitura(*fazenda);
-                const bool versaoAtual = LeVersaoBanco(*fazenda) == VersaoAtualBanco;
-                if (versaoAtual) {
-                    std::unique_ptr<TFazenda> lida = LeFazendaDe(*fazenda, fazenda->Banco());
-                    // What the farm connection's opening reads: the version, and whether
-                    // every PARAMETRO row carries this machine's stamp.
-                    const bool carimbada =
-                        ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("COUNT(*)"),
-                                      QStringLiteral("IDMAQUINAATUAL IS DISTINCT FROM :ID"),
-                                      {{QStringLiteral("ID"), maquina}}, QStringLiteral("COUNT"))
-                            .toInt()
-                        == 0;
-                    std::lock_guard trava(m_trava);
-                    m_arquivoLido = QFileInfo(fazenda->Banco()).canonicalFilePath();
-                    m_fazendaLida = std::move(lida);
-                    if (carimbada) {
-                        m_arquivoPronto = m_arquivoLido;
-                        m_maquina = maquina;
-                    }
-                }
-                marca(m_fazendaAberta);
-                if (versaoAtual) {
-                    TVerificacaoAquecimento achado;
-                    achado.logAtuais = TriggersLogAtuais(*fazenda);
-                    verificacao = achado;
-                }
+                TransacaoGuard leitura(*fazenda.conexao);
+                buscaDuplicados =
+                    !ExisteProcedure(*fazenda.conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
                 leitura.Confirma();
             } catch (...) {
-                verificacao.reset();
-            }
-            {
-                std::lock_guard trava(m_trava);
-                m_fazenda = QFileInfo(fazenda->Banco()).canonicalFilePath();
-                m_verificacao = verificacao;
-            }
-            marca(m_fazendaAberta);
-            marca(m_verificou);
-            // The one-time fix of duplicates reads the whole herd: its search goes on here,
-            // while the loading sequence brings the farm's definitions up to date.
-            std::optional<TListaChaves> duplicados;
-            if (verificacao) {
-                try {
-                    TransacaoGuard leitura(*fazenda);
-                    if (!ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
-                        duplicados = AnimaisDuplicados(*fazenda);
-                    leitura.Confirma();
-                } catch (...) {
-                    duplicados.reset();
-                }
-            }
-            {
-                std::lock_guard trava(m_trava);
-                m_fazendaDuplicados = QFileInfo(fazenda->Banco()).canonicalFilePath();
-                m_duplicados = std::move(duplicados);
+                buscaDuplicados = false;
             }
         }
+        QString canonico;
+        if (fazenda.conexao) {
+            TLeitura& lida = fazenda.leitura;
+            std::lock_guard trava(m_trava);
+            canonico = QFileInfo(fazenda.conexao->Banco()).canonicalFilePath();
+            if (lida.versaoAtual) {
+                m_arquivoLido = canonico;
+                m_fazendaLida = std::move(lida.fazenda);
+                if (lida.carimbada) {
+                    m_arquivoPronto = canonico;
+                    m_maquina = maquina;
+                }
+                m_centraisPendentes = lida.centraisPendentes;
+                m_arquivoCentrais = canonico;
+            }
+            m_fazenda = canonico;
+            m_verificacao = lida.verificacao;
+            // Done with here: the loading sequence takes the attachment over.
+            if (!buscaDuplicados && !m_libera && !fazenda.conexao->EmTransacao()) {
+                fazenda.conexao->PassaParaThread(m_threadInterface);
+                m_fazendaConexao = std::move(fazenda.conexao);
+            }
+        }
+        marca(m_fazendaAberta);
+        marca(m_verificou);
+        if (buscaDuplicados && fazenda.conexao) {
+            std::optional<TListaChaves> duplicados;
+            try {
+                TransacaoGuard leitura(*fazenda.conexao);
+                duplicados = AnimaisDuplicados(*fazenda.conexao);
+                leitura.Confirma();
+            } catch (...) {
+                duplicados.reset();
+            }
+            std::lock_guard trava(m_trava);
+            m_fazendaDuplicados = canonico;
+            m_duplicados = std::move(duplicados);
+        }
         marca(m_buscouDuplicados);
+        // Not taken: closed here (given over to the interface thread only when taken).
+        if (fazenda.conexao)
+            fazenda.conexao.reset();
+        if (conferencia.valid())
+            conferencia.wait();
         std::unique_lock trava(m_trava);
         m_mudou.wait(trava, [this] { return m_libera; });
     });
@@ -204,11 +278,12 @@ TAquecimentoMotor::~TAquecimentoMotor()
 
 void TAquecimentoMotor::Libera()
 {
-    std::unique_ptr<Conexao> naoAssumida; // closed here, on the thread it was given to
+    std::unique_ptr<Conexao> naoAssumida, fazendaNaoAssumida; // closed here, on the thread they were given to
     {
         std::lock_guard trava(m_trava);
         m_libera = true;
         naoAssumida = std::move(m_geral);
+        fazendaNaoAssumida = std::move(m_fazendaConexao);
     }
     m_mudou.notify_all();
 }
@@ -305,4 +380,49 @@ bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina)
     const QString arquivo = std::exchange(aquecimento.m_arquivoPronto, QString());
     return !aquecimento.m_libera && !arquivo.isEmpty() && arquivo == QFileInfo(banco).canonicalFilePath()
         && aquecimento.m_maquina == maquina;
+}
+
+bool AssumeFazendaDoAquecimento(Conexao& fazenda)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    if (QThread::currentThread() != aquecimento.m_threadInterface)
+        return false;
+    aquecimento.Aguarda(aquecimento.m_verificou);
+    std::unique_ptr<Conexao> aberta; // closed here when it does not fit
+    {
+        std::lock_guard trava(aquecimento.m_trava);
+        aberta = std::move(aquecimento.m_fazendaConexao);
+    }
+    return aberta && fazenda.AssumeAbertura(*aberta);
+}
+
+std::optional<bool> CentraisPendentesNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return std::nullopt;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_verificou);
+    std::lock_guard trava(aquecimento.m_trava);
+    const std::optional<bool> resultado = std::exchange(aquecimento.m_centraisPendentes, std::nullopt);
+    const QString arquivo = std::exchange(aquecimento.m_arquivoCentrais, QString());
+    if (aquecimento.m_libera || arquivo.isEmpty() || arquivo != QFileInfo(banco).canonicalFilePath())
+        return std::nullopt;
+    return resultado;
+}
+
+bool ModeloETourosProntosNoAquecimento(const QString& modelo, const QString& touros)
+{
+    if (!g_aquecimento)
+        return false;
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_conferiuModeloETouros);
+    std::lock_guard trava(aquecimento.m_trava);
+    const bool prontos = std::exchange(aquecimento.m_modeloETourosProntos, false);
+    auto mesmo = [](const QString& a, const QString& b) {
+        const QString canonico = QFileInfo(a).canonicalFilePath();
+        return !canonico.isEmpty() && canonico == QFileInfo(b).canonicalFilePath();
+    };
+    return prontos && !aquecimento.m_libera && mesmo(aquecimento.m_modelo, modelo) && mesmo(aquecimento.m_touros, touros);
 }

@@ -23,18 +23,20 @@ struct TVerificacaoAquecimento {
 // when the folder holds a single farm), on a thread of its own while the program builds
 // its window, so that the start of the database engine (its libraries, its lock tables)
 // and the first opening of each file are done by the time the loading sequence opens
-// them. The general database's connection is given over to the thread that made this
-// object, for the loading sequence to take (AssumeBancoGeralDoAquecimento); the farm's
-// stays the thread's own, and the sequence's opening of the farm then finds the file
-// ready. On a farm already at the current version it reads the farm row for the farm list
-// (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the
-// loading sequence, whether the change-log triggers are current (TriggersLogAtuais), for
-// the start-up maintenance to use; on a farm whose one-time fix of duplicate animals has
-// not run yet, it then looks for the animals that fix retires (AnimaisDuplicados), for
-// the fix to use. Only reads are made; nothing is written. A file
-// that is missing or cannot be opened is left to the loading sequence, which reports it;
-// a server installation is left alone. What is not taken is closed when this object is
-// released.
+// them. Both connections are given over to the thread that made this object, for the
+// loading sequence to take (AssumeBancoGeralDoAquecimento, AssumeFazendaDoAquecimento):
+// each file is attached once. On a farm already at the current version it reads the farm
+// row for the farm list (LeFazendaDe) and whether this machine's stamp is on it, and then
+// checks, beside the loading sequence, whether the change-log triggers are current
+// (TriggersLogAtuais) and whether some bull centre is left to fill (only when the farm
+// has the index that answers it without reading the herd), for the start-up maintenance
+// and the checks after it to use; on a farm whose one-time fix of duplicate animals has
+// not run yet, it keeps the farm's attachment and looks for the animals that fix retires
+// (AnimaisDuplicados), for the fix to use. Beside that, on a thread of its own, it looks
+// at the template and the bull library (ModeloETourosProntosNoAquecimento). Only reads
+// are made; nothing is written. A file that is missing or cannot be opened is left to the
+// loading sequence, which reports it; a server installation is left alone. What is not
+// taken is closed when this object is released.
 class TAquecimentoMotor {
 public:
     explicit TAquecimentoMotor(const QString& pastaDados);
@@ -55,6 +57,9 @@ private:
     friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
     friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
     friend bool AssumeBancoGeralDoAquecimento(Conexao& geral);
+    friend bool AssumeFazendaDoAquecimento(Conexao& fazenda);
+    friend std::optional<bool> CentraisPendentesNoAquecimento(const QString& banco);
+    friend bool ModeloETourosProntosNoAquecimento(const QString& modelo, const QString& touros);
     void Aguarda(const bool& etapa);
 
     std::mutex m_trava;
@@ -65,6 +70,7 @@ private:
     bool m_fazendaAberta = false;  // and its row and stamp were read
     bool m_verificou = false;
     bool m_buscouDuplicados = false;
+    bool m_conferiuModeloETouros = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
     std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
@@ -74,8 +80,13 @@ private:
     std::unique_ptr<TFazenda> m_fazendaLida;
     QString m_arquivoPronto;               // current, and stamped by m_maquina (canonical path)
     QString m_maquina;
+    std::optional<bool> m_centraisPendentes; // empty when not looked at
+    QString m_arquivoCentrais;             // the farm file it was looked at in (canonical path)
+    QString m_modelo, m_touros;            // the template and the bull library of the folder
+    bool m_modeloETourosProntos = false;
     QThread* m_threadInterface = nullptr; // the thread that made this object
     std::unique_ptr<Conexao> m_geral;      // given over to m_threadInterface, open
+    std::unique_ptr<Conexao> m_fazendaConexao; // the same, once its reads are done
     std::thread m_thread;
 };
 
@@ -119,3 +130,24 @@ std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
 // under way): the farm connection's opening then has nothing to read nor write. Once, and
 // only before it was released; valid under the same terms as VerificacaoNoAquecimento.
 bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
+
+// The connection `fazenda` (closed) takes over the current farm's connection that the living
+// TAquecimentoMotor opened (waiting for its reads when under way), when it has the same
+// database and settings: the farm is then attached once. Once, on the thread that made the
+// object, and only before it was released; false when there was nothing to take over (the
+// caller opens its own). The after-connect handler runs as on an opening.
+bool AssumeFazendaDoAquecimento(Conexao& fazenda);
+
+// Whether the living TAquecimentoMotor found, in the farm file `banco`, some animal with a
+// semen identifier and no bull centre (waiting for its reads when under way): empty when it
+// could not tell without reading the herd (the farm lacks the index), for another file, a
+// farm not at the current version, a second call, or once released. Valid under the same
+// terms as VerificacaoNoAquecimento (neither the maintenance nor the machine stamp touch
+// these columns).
+std::optional<bool> CentraisPendentesNoAquecimento(const QString& banco);
+
+// Whether the living TAquecimentoMotor found the template `modelo` at the current version
+// and the bull library `touros` with its table (waiting for its look when under way): the
+// checks of both then have nothing to do nor to tell. Once, and only before it was
+// released; false otherwise.
+bool ModeloETourosProntosNoAquecimento(const QString& modelo, const QString& touros);

@@ -27,6 +27,17 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     std::function<void()> mostraVerificacoes = [] {};
     // The translations, when the opening's check of the texts read them already.
     std::optional<TMapTraducoes> traducoes;
+    // The checks of the template and of the bull library, when the caller schedules them:
+    // told to it at the end, unless the start's own thread found both as they should be.
+    bool agendarModeloETouros = false;
+    const auto agendaModeloETouros = [&] {
+        if (!std::exchange(agendarModeloETouros, false))
+            return;
+        if (!ModeloETourosProntosNoAquecimento(
+                LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB")),
+                dtmPrincipal->SQLConnectionTouros.Banco()))
+            agendaVerificacoes({true, false});
+    };
     try {
         AbreBancoGeral(*ConexaoGeral, [&] {
             // The databases still being made beside the opening of the general one are in
@@ -40,7 +51,7 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
             if (verificar) {
                 verificouTouros = true;
                 if (agendaVerificacoes)
-                    agendaVerificacoes({true, false});
+                    agendarModeloETouros = true;
                 else
                     mostraVerificacoes = IniciaVerificacoesDeFundo({true, false});
             }
@@ -61,8 +72,12 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
         if (ListaFazendas && ListaFazendas->FazendaAtiva() && ConexaoFazenda) {
             etapa = QStringLiteral("preparar a fazenda %1").arg(ConexaoFazenda->Banco());
             ExecutaManutencaoBanco();
-            // The bull centres wait for no one: filled beside, on connections of their own.
-            if (agendaVerificacoes) {
+            // The bull centres wait for no one: filled beside, on connections of their own;
+            // unless the start's own thread saw that none is left to fill.
+            agendaModeloETouros();
+            if (!CentraisPendentesNoAquecimento(ConexaoFazenda->Banco()).value_or(true)) {
+                // Nothing to fill.
+            } else if (agendaVerificacoes) {
                 agendaVerificacoes({false, true});
             } else {
                 mostraVerificacoes = [antes = std::move(mostraVerificacoes),
@@ -72,7 +87,9 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
                 };
             }
         }
+        agendaModeloETouros();
     } catch (...) {
+        agendaModeloETouros();
         mostraVerificacoes();
         throw;
     }

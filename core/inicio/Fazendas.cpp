@@ -226,8 +226,14 @@ void CarregaFazendas(bool verificaTemplate)
             if (CodigoArquivoFazenda(nome) == codigoAtual && !ListaFazendas->FazendaAtiva()) {
                 ConexaoFazenda = nullptr;
                 try {
-                    AguardaAquecimentoFazenda();
-                    AbreConexaoFazenda(conexaoFazenda, caminho);
+                    // The start's own thread may have the file open already: its
+                    // attachment is taken over.
+                    conexaoFazenda.Fecha();
+                    AplicaConfiguracaoConexao(conexaoFazenda, caminho);
+                    if (!AssumeFazendaDoAquecimento(conexaoFazenda)) {
+                        AguardaAquecimentoFazenda();
+                        conexaoFazenda.Abre();
+                    }
                     aberta = true;
                     // The start's own thread may have read the row already.
                     fazenda = FazendaLidaNoAquecimento(caminho);

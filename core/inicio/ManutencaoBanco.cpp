@@ -429,12 +429,54 @@ void CriaProcedures(Conexao* conexao)
             alvo.ExecutaDireto(definicoes.at(i));
 }
 
+namespace {
+
+const QString IndiceSemen = QStringLiteral("IX_ANIMAL_IDSEMEN");
+// "IDSEMEN IS NOT NULL AND CDCENTRALBASE IS NULL" in a form the engine answers from the
+// index of the semen identifiers: IS NOT NULL is no index condition for it, the smallest
+// INTEGER is; and the centre's own index (whose nulls are nearly the whole herd) is kept
+// out of the plan by the "+ 0".
+const QString CondicaoCentralPendente =
+    QStringLiteral("IDSEMEN >= -2147483648 AND CDCENTRALBASE + 0 IS NULL");
+
+} // namespace
+
 bool CentraisTourosPendentes(Conexao& conexao)
 {
-    return ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
-                         QStringLiteral("IDSEMEN IS NOT NULL AND CDCENTRALBASE IS NULL"))
-               .toInt()
+    return ConsultaValor(conexao, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"), CondicaoCentralPendente).toInt()
            != 0;
+}
+
+std::optional<bool> CentraisTourosPendentesPeloIndice(Conexao& conexao)
+{
+    // The look-up of the animals runs only when the index is there (the engine evaluates
+    // IIF lazily): without it the statement reads nothing of the herd.
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT IIF(EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE "
+                       "AND RDB$RELATION_NAME = 'ANIMAL' AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0), "
+                       "IIF(EXISTS(SELECT 1 FROM ANIMAL WHERE %1), 1, 0), NULL) FROM RDB$DATABASE")
+            .arg(CondicaoCentralPendente),
+        {{QStringLiteral("INDICE"), IndiceSemen}});
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toInt() != 0;
+}
+
+void CriaIndiceSemen(Conexao& conexao)
+{
+    try {
+        if (ConsultaValor(conexao, QStringLiteral("RDB$INDICES"), QStringLiteral("COUNT(*)"),
+                          QStringLiteral("RDB$INDEX_NAME = :INDICE"), {{QStringLiteral("INDICE"), IndiceSemen}},
+                          QStringLiteral("COUNT"))
+                .toInt()
+            > 0)
+            return;
+        TransacaoGuard transacao(conexao);
+        conexao.ExecutaDireto(QStringLiteral("CREATE INDEX %1 ON ANIMAL (IDSEMEN)").arg(IndiceSemen));
+        transacao.Confirma();
+    } catch (const ExcecaoSistema& falha) {
+        qWarning().noquote() << "Índice dos sêmens dos animais não criado:" << falha.Mensagem();
+    }
 }
 
 bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros)
@@ -551,9 +593,12 @@ void ExecutaManutencaoBanco()
     // The version check, the other checks and the rare re-creation share one transaction:
     // a farm whose definitions are current costs one commit, not one per statement.
     bool marcarDuplicados = false;
+    // What the start's own thread found of this farm (at the current version, then) stands
+    // for the reads it made; its check is over by the time its attachment was taken over.
+    const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
     {
         std::optional<TransacaoGuard> transacao(std::in_place, conexao);
-        if (LeVersaoBanco(conexao) != VersaoAtualBanco) {
+        if (!verificados && LeVersaoBanco(conexao) != VersaoAtualBanco) {
             transacao->Confirma();
             transacao.reset();
             AtualizaBanco(conexao, eibBancoFazenda);
@@ -571,9 +616,6 @@ void ExecutaManutencaoBanco()
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
         marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
-        // The start's own thread may have checked the change-log triggers already: asked
-        // last, so that its check goes on beside all of the above.
-        const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
         CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
         transacao->Confirma();
     }

@@ -37,8 +37,16 @@ void CriaProcedures(Conexao* conexao = nullptr);
 // none is given.
 bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros = nullptr);
 // Some animal with a semen identifier has no bull centre yet (what AtualizaCentralTouros
-// fills).
+// fills). With the index of the semen identifiers (CriaIndiceSemen) only the animals that
+// have one are read; without it the whole herd is.
 bool CentraisTourosPendentes(Conexao& conexao);
+// The same question, asked only when the index of the semen identifiers exists (one query,
+// the herd never scanned): empty when it does not.
+std::optional<bool> CentraisTourosPendentesPeloIndice(Conexao& conexao);
+// Creates the index of the animals' semen identifiers when the farm lacks it, in a
+// transaction of its own; once per farm database. A failure is only logged: the look-ups
+// then read the whole herd, as they did before, and the next load tries again.
+void CriaIndiceSemen(Conexao& conexao);
 
 // The keys of the animals that the one-time fix of duplicates retires: every active
 // female that shares its number with an active female of greater key. Only reads.

@@ -749,6 +749,9 @@ std::function<void()> IniciaVerificacoesDeFundo(TVerificacoesDeFundo quais)
                 Conexao conexao(QStringLiteral("CentraisTourosFazenda"));
                 fazenda.Aplica(conexao);
                 conexao.Abre();
+                // Once per farm: from then on a start tells without reading the herd that
+                // nothing is left to fill.
+                CriaIndiceSemen(conexao);
                 Conexao livro(QStringLiteral("CentraisTourosBiblioteca"));
                 biblioteca.Aplica(livro);
                 AtualizaCentralTouros(conexao, &livro);

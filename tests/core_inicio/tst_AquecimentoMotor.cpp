@@ -5,6 +5,8 @@
 #include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/Fazendas.h"
 #include "core/inicio/ManutencaoBanco.h"
+#include "core/inicio/PreparacaoPastaDados.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/TListaFazendas.h"
 
@@ -44,6 +46,10 @@ private slots:
         instalacao.Prepara(12);
         instalacao.CriaFazenda(3, QStringLiteral("Santa Rita"), QStringLiteral("Maria"));
         instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+        // A farm opened before: its one-time fix of duplicates has run (a first open keeps
+        // the thread's attachment for that fix's search, which the sequence does not take).
+        instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"))
+            ->ExecutaDireto(QStringLiteral("create or alter procedure MARCADOR_DUPLICIDADE_ANIMAIS as begin end"));
         auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
         AguardaAquecimentoMotor();
         AguardaAquecimentoFazenda();
@@ -64,12 +70,13 @@ private slots:
         QCOMPARE(ListaFazendas->FazendaAtiva()->proprietario(), QStringLiteral("José"));
         QCOMPARE(ListaFazendas->FazendaAtiva()->caminhoArquivo(), instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_12.FDB")));
         QVERIFY(mensagens.Avisos().isEmpty());
-        // The data module took over the thread's attachment to the general database, and
-        // uses it here; the farm has the thread's and the data module's own.
+        // The data module took over the thread's attachments to the general database and
+        // to the farm, and uses them here: each file is attached once.
         QCOMPARE(OutrasAnexacoes(*geral).anexacoes, 1);
         QVERIFY(ConexaoGeral && ConexaoGeral->Conectado());
         QCOMPARE(ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt(), 12);
-        QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 2);
+        QCOMPARE(OutrasAnexacoes(*atual).anexacoes, 1);
+        QCOMPARE(ConexaoFazenda, &dtmPrincipal->SQLConnection);
         // It is used once: the list built again reads the farm as it is now.
         ExecutaSQL(*ConexaoFazenda, QStringLiteral("UPDATE FAZENDA SET NOME = 'Boa Vista II'"));
         DescartaListaFazendas();
@@ -123,6 +130,74 @@ private slots:
                                QStringLiteral("NUMERO = '7' AND DTBAIXA IS NULL")).toInt(), 3);
         QVERIFY(!ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("DTBAIXA"),
                                QStringLiteral("CDANIMAL = 2")).isNull());
+    }
+
+    // What the thread found spares the checks after the window their work: a template at
+    // the current version with a readable bull library, and a farm whose index tells that
+    // no bull centre is left to fill, leave nothing to schedule. Anything else is left to
+    // those checks, which heal and tell as usual.
+    void verificacoesDispensadasPeloAquecimento_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("modeloETouros");
+        QTest::addColumn<bool>("centrais");
+        QTest::newRow("tudo em dia") << "em dia" << false << false;
+        QTest::newRow("touro sem central") << "touro" << false << true;
+        QTest::newRow("fazenda sem o índice") << "sem indice" << false << true;
+        QTest::newRow("modelo de versão anterior") << "modelo" << true << false;
+        QTest::newRow("biblioteca danificada") << "biblioteca" << true << false;
+    }
+    void verificacoesDispensadasPeloAquecimento()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, modeloETouros);
+        QFETCH(bool, centrais);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(12);
+        {
+            auto fazenda = instalacao.CriaFazenda(12, QStringLiteral("Boa Vista"), QStringLiteral("José"));
+            if (caso != QLatin1String("sem indice"))
+                CriaIndiceSemen(*fazenda);
+            if (caso == QLatin1String("touro"))
+                ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, "
+                                                    "IDSEMEN) VALUES (1, 12, 'T1', 6, 5555)"));
+        }
+        if (caso == QLatin1String("modelo"))
+            ExecutaSQL(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB")),
+                       QStringLiteral("UPDATE VERSAO SET ULTIMOSCRIPT = 39"));
+        if (caso == QLatin1String("biblioteca")) {
+            QFile arquivo(instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb")));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            arquivo.write(QByteArray(16384, 'x'));
+        }
+        TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+        bool verificouTouros = false;
+        QString etapa;
+        TVerificacoesDeFundo agendadas;
+        CarregaSistema(verificouTouros, {}, etapa, [&](const TVerificacoesDeFundo& devidas) {
+            agendadas.modeloETouros |= devidas.modeloETouros;
+            agendadas.centraisTouros |= devidas.centraisTouros;
+        });
+        aquecimento.Libera();
+        QVERIFY(verificouTouros);
+        QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        QCOMPARE(agendadas.modeloETouros, modeloETouros);
+        QCOMPARE(agendadas.centraisTouros, centrais);
+        // What is scheduled still does its work and tells what it found.
+        IniciaVerificacoesDeFundo(agendadas)();
+        if (caso == QLatin1String("modelo"))
+            QCOMPARE(LeVersaoBanco(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"))), VersaoAtualBanco);
+        if (caso == QLatin1String("biblioteca")) {
+            QCOMPARE(mensagens.Avisos().size(), 1);
+            QVERIFY(mensagens.Avisos().constFirst().contains(QLatin1String("REPRODUTOR.fdb")));
+        } else {
+            QVERIFY(mensagens.Avisos().isEmpty());
+        }
+        auto fazenda = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_12.FDB"));
+        QVERIFY(!CentraisTourosPendentes(*fazenda));
+        // The job gave the farm its index: the next start tells without reading the herd.
+        QVERIFY(CentraisTourosPendentesPeloIndice(*fazenda).has_value());
     }
 
     // The only farm of the folder is opened beside the general database; when it is not

@@ -242,6 +242,45 @@ private slots:
         QVERIFY(!AtualizaCentralTouros(*fazenda));
     }
 
+    // Whether some bull centre is left to fill is told from the index of the semen
+    // identifiers, without reading the herd; without the index, not at all. Pending or
+    // not, the answer is CentraisTourosPendentes'.
+    void centraisPendentesPeloIndice_data()
+    {
+        QTest::addColumn<QVariant>("centralDoTouro");
+        QTest::newRow("touro sem central") << QVariant();
+        QTest::newRow("touro com central") << QVariant(13);
+    }
+    void centraisPendentesPeloIndice()
+    {
+        QFETCH(QVariant, centralDoTouro);
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        fazenda->ExecutaDireto(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+            "INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) VALUES (:I, 1, :I, 3); "
+            "I = I + 1; END END"));
+        InsereAnimal(*fazenda, 5000, QStringLiteral("T1"), 6, false, 1001);
+        ExecutaSQL(*fazenda, QStringLiteral("UPDATE ANIMAL SET CDCENTRALBASE = :C WHERE CDANIMAL = 5000"),
+                   {{QStringLiteral("C"), centralDoTouro}});
+        const bool pendente = centralDoTouro.isNull();
+        QVERIFY(!CentraisTourosPendentesPeloIndice(*fazenda).has_value());
+        CriaIndiceSemen(*fazenda);
+        CriaIndiceSemen(*fazenda); // once
+        QCOMPARE(CentraisTourosPendentes(*fazenda), pendente);
+        // The rows this attachment has read so far, and after the look-up.
+        auto lidas = [&] {
+            QSqlQuery q = fazenda->Consulta(QStringLiteral(
+                "SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+                "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+            return q.next() ? q.value(0).toLongLong() : -1;
+        };
+        const qint64 antes = lidas();
+        QCOMPARE(CentraisTourosPendentesPeloIndice(*fazenda), std::optional<bool>(pendente));
+        QVERIFY2(lidas() - antes < 100, qPrintable(QString::number(lidas() - antes)));
+    }
+
     void bibliotecaIlegivelNaoParaOInicio()
     {
         InstalacaoTeste instalacao;
