@@ -24,7 +24,7 @@
 #include "app/TfrmConfiguracaoPorta.h"
 #include "core/inicio/UrlsServico.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/VersoesAte40.h"
+#include "core/db/versoes/VersoesAte40.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -22,12 +22,12 @@
 #include "gui/frames/TfraAguarde.h"
 #include "TfrmSelecaoFazenda.h"
 #include "TfrmTelaInicial.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
-#include "core/db/TextosPrograma.h"
+#include "core/db/versoes/TextosPrograma.h"
 
 #include <QApplication>
 #include <QDateTime>

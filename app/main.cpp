@@ -13,7 +13,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/InstanciaUnica.h"
 #include "core/mensagens/Mensagens.h"
-#include "gui/services/ServicoMensagensQt.h"
+#include "gui/services/dialogos/ServicoMensagensQt.h"
 #include "gui/screens/AmbienteVisualizadorTelas.h"
 #include "reports/AmbienteVisualizador.h"
 #include "gui/services/FechamentoTelas.h"

@@ -7,9 +7,9 @@
 //
 //     bench_atualizacao [rounds]     default 3 (the reopening runs five times as many)
 
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
-#include "core/db/EsquemaBase.h"
+#include "core/db/esquema/EsquemaBase.h"
 #include "core/db/FusoHorario.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "support/PastaDadosTemporaria.h"

@@ -19,7 +19,7 @@
 #include "batches/grid/ModeloGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/grid/VisaoGradeLoteAnimal.h"
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "support/FazendaSintetica.h"

@@ -12,7 +12,7 @@
 //
 //     bench_inclusao [animals]     default 5000
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "batches/editor/TInclusaoIndividual.h"
 #include "batches/editor/TfraInclusaoMatriz.h"
 #include "batches/regras/TrabalhosFase.h"

@@ -15,7 +15,7 @@
 #include "support/FazendaTeste.h"
 #include "support/ScriptDoBanco.h"
 #include "core/db/Conexao.h"
-#include "core/db/CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/inicio/ArquivosTrabalho.h"
 #include "core/inicio/BackupBanco.h"

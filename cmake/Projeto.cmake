@@ -1,13 +1,19 @@
 # Shared build functions.
 #
-# bovitrak_biblioteca(<name> [DEPENDE <libs...>])
-#   A static library of every .cpp/.h of the calling folder (not its sub-folders),
-#   with a .qrc resource file when there is one.
+# bovitrak_biblioteca(<name> [SUBPASTAS <folders...>] [DEPENDE <libs...>])
+#   A static library of every .cpp/.h of the calling folder and of the sub-folders named in
+#   SUBPASTAS (a folder past 40 files is split by kind into sub-folders that stay in its
+#   library; other sub-folders are not read), with the .qrc resource files found there.
 function(bovitrak_biblioteca nome)
-  cmake_parse_arguments(ARG "" "" "DEPENDE" ${ARGN})
-  file(GLOB fontes CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  cmake_parse_arguments(ARG "" "" "SUBPASTAS;DEPENDE" ${ARGN})
+  set(padroes)
+  foreach(pasta ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_SUBPASTAS})
+    cmake_path(ABSOLUTE_PATH pasta BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(extensao cpp h qrc ui)
+      list(APPEND padroes ${pasta}/*.${extensao})
+    endforeach()
+  endforeach()
+  file(GLOB fontes CONFIGURE_DEPENDS ${padroes})
   add_library(${nome} STATIC ${fontes})
   # Includes across folders are rooted at the source root ("core/db/Conexao.h"); bare names
   # reach only the library's own folder.

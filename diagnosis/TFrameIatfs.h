@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dominio/TDadosIATFListagem.h"
+#include "core/dominio/registros/TDadosIATFListagem.h"
 #include "core/dominio/TiposDominio.h"
 #include "gui/services/Frame.h"
 

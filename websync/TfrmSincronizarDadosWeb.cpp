@@ -1,6 +1,6 @@
 #include "TfrmSincronizarDadosWeb.h"
 
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 #include "core/dominio/TListaFazendas.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/CoresComponentes.h"

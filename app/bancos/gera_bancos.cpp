@@ -6,7 +6,7 @@
 //     gera_bancos <folder>      writes geral.fdb, modelo.fdb and touros.fdb there
 
 #include "core/db/Conexao.h"
-#include "core/db/CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 #include "core/db/FusoHorario.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/AlteracaoColetiva.h"
+#include "batches/regras/gravacao/AlteracaoColetiva.h"
 
 #include <QHash>
 #include <QString>

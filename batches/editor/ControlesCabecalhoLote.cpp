@@ -1,6 +1,6 @@
 #include "ControlesCabecalhoLote.h"
 
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "gui/controls/FuncoesCombo.h"

@@ -1,7 +1,7 @@
 #include "TSecaoDadosGeraisLote.h"
 
 #include "batches/popups/ListasLote.h"
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "core/mensagens/Traducoes.h"
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/frames/TFrameComboboxPopup.h"

@@ -1,9 +1,9 @@
 #include "TSecaoLoteEtapas.h"
 
 #include "batches/popups/ListasLote.h"
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "batches/regras/ControladorCadastroLote.h"
-#include "batches/regras/ValidacaoCabecalhoLote.h"
+#include "batches/regras/validacoes/ValidacaoCabecalhoLote.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/mensagens/Traducoes.h"
 #include "gui/controls/FuncoesCombo.h"

@@ -2,7 +2,7 @@
 
 #include "TfraPesqAnimais.h"
 #include "batches/popups/ListasLote.h"
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "batches/popups/TfrmObservacao.h"
 #include "batches/regras/LinhaInclusao.h"
 #include "core/dataset/FormatoBR.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/PesquisaAnimais.h"
+#include "batches/regras/consultas/PesquisaAnimais.h"
 #include "gui/services/Frame.h"
 
 #include <QList>

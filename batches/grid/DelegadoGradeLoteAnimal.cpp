@@ -1,7 +1,7 @@
 #include "DelegadoGradeLoteAnimal.h"
 
 #include "ModeloGradeLoteAnimal.h"
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "core/dominio/FormatosEntrada.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"

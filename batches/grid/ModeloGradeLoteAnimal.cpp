@@ -1,6 +1,6 @@
 #include "ModeloGradeLoteAnimal.h"
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/DadosLoteAnimal.h"
+#include "batches/regras/grade/DadosLoteAnimal.h"
 
 #include <QAbstractTableModel>
 #include <QList>

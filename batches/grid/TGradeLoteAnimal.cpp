@@ -3,15 +3,15 @@
 #include "DelegadoGradeLoteAnimal.h"
 #include "ModeloGradeLoteAnimal.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
-#include "batches/regras/ConsultasCadastroLote.h"
-#include "batches/regras/DonoGradeLoteAnimal.h"
+#include "batches/regras/consultas/ConsultasCadastroLote.h"
+#include "batches/regras/grade/DonoGradeLoteAnimal.h"
 #include "VisaoGradeLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 #include "reports/banda/ArquivoCsv.h"
 
 #include <QCheckBox>

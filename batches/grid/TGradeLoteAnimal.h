@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 
 #include <QWidget>
 #include <functional>

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTableView>
 
-#include "batches/regras/DadosLoteAnimal.h"
+#include "batches/regras/grade/DadosLoteAnimal.h"
 
 // One side of the cow grid: the frozen left side or the scrolling right side. Both show
 // the same model through the same selection. Tab, and Enter in an editor, walk the chain

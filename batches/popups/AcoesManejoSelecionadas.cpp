@@ -1,7 +1,7 @@
 #include "AcoesManejoSelecionadas.h"
-#include "batches/regras/ConsultasCadastroLote.h"
+#include "batches/regras/consultas/ConsultasCadastroLote.h"
 
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "TfrmPopupExecutaManejos.h"
 #include "core/db/Conexao.h"
 #include "core/db/TransacaoGuard.h"

@@ -1,6 +1,6 @@
 #include "ListasLote.h"
 
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "gui/controls/FuncoesCombo.h"
 

@@ -1,7 +1,7 @@
 #include "TfrmDetalheAnimaisOutrosLotes.h"
 
 #include "core/db/Conexao.h"
-#include "batches/regras/ConsultasPopupsLote.h"
+#include "batches/regras/consultas/ConsultasPopupsLote.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/services/TListaImagens.h"

@@ -1,7 +1,7 @@
 #include "TfrmIATFIndividual.h"
-#include "batches/regras/ConsultasPopupsLote.h"
+#include "batches/regras/consultas/ConsultasPopupsLote.h"
 
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "TfrmPopupExecutaManejos.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"

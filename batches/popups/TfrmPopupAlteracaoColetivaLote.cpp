@@ -1,5 +1,5 @@
 #include "TfrmPopupAlteracaoColetivaLote.h"
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 
 #include "ListasLote.h"
 #include "TGravacaoSegundoPlano.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/AlteracaoColetiva.h"
+#include "batches/regras/gravacao/AlteracaoColetiva.h"
 #include "core/mensagens/IServicoMensagens.h"
 #include "gui/screens/TfrmPopupAlteracaoColetiva.h"
 

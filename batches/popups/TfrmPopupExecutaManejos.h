@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "core/db/ListaChaves.h"
 #include "core/dominio/TiposDominio.h"
 

@@ -1,9 +1,9 @@
 #include "TfrmPopupSelecaoLoteItem.h"
 
 #include "ListasLote.h"
-#include "batches/regras/ConsultasListasLote.h"
-#include "batches/regras/ConsultasPopupsLote.h"
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasPopupsLote.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "core/db/Conexao.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"

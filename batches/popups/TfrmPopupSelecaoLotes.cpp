@@ -1,7 +1,7 @@
 #include "TfrmPopupSelecaoLotes.h"
 
 #include "ListasLote.h"
-#include "batches/regras/ConsultasListasLote.h"
+#include "batches/regras/consultas/ConsultasListasLote.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batches/regras/SelecaoLotes.h"
+#include "batches/regras/consultas/SelecaoLotes.h"
 #include "core/dominio/TiposDominio.h"
 
 #include "gui/screens/TfrmPopup.h"

@@ -1,8 +1,8 @@
 #include "ControladorCadastroLote.h"
 
 #include "batches/regras/CamposPadroesLote.h"
-#include "batches/regras/ConsultasCadastroLote.h"
-#include "batches/regras/EdicaoLoteAnimal.h"
+#include "batches/regras/consultas/ConsultasCadastroLote.h"
+#include "batches/regras/gravacao/EdicaoLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"

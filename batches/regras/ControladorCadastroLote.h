@@ -1,10 +1,10 @@
 #pragma once
 
 #include "batches/regras/DatasProtocolo.h"
-#include "batches/regras/DonoGradeLoteAnimal.h"
-#include "batches/regras/GravacaoLote.h"
+#include "batches/regras/grade/DonoGradeLoteAnimal.h"
+#include "batches/regras/gravacao/GravacaoLote.h"
 #include "batches/regras/TrabalhosFase.h"
-#include "batches/regras/ValidacaoCabecalhoLote.h"
+#include "batches/regras/validacoes/ValidacaoCabecalhoLote.h"
 #include "core/dominio/TiposDominio.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "DecisaoMatrizExistente.h"
 
-#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "batches/regras/validacoes/ValidacoesLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/ConsultasAnimal.h"

@@ -1,6 +1,6 @@
 #include "TrabalhosFase.h"
 
-#include "GravacaoLote.h"
+#include "batches/regras/gravacao/GravacaoLote.h"
 #include "core/db/Conexao.h"
 #include "core/db/ListaChaves.h"
 #include "core/db/TransacaoGuard.h"

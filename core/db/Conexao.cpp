@@ -1,6 +1,6 @@
 #include "Conexao.h"
 
-#include "CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 #include "Excecoes.h"
 
 #include <QDateTime>

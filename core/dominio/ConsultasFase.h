@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/db/ListaChaves.h"
-#include "TDadosEssenciaisIa.h"
-#include "TDadosIATFListagem.h"
+#include "core/dominio/registros/TDadosEssenciaisIa.h"
+#include "core/dominio/registros/TDadosIATFListagem.h"
 #include "TiposDominio.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFormDefault.h"
+#include "core/dominio/registros/TFormDefault.h"
 
 #include <QString>
 #include <memory>

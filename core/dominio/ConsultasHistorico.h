@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDadosEssenciaisIa.h"
+#include "core/dominio/registros/TDadosEssenciaisIa.h"
 #include "TiposDominio.h"
 
 #include <QDate>

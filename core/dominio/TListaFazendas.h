@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 
 #include <memory>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "Fazendas.h"
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 
 #include <QDir>
 #include <QFileInfo>

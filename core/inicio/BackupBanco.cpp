@@ -1,7 +1,7 @@
 #include "BackupBanco.h"
 
 #include "core/db/Conexao.h"
-#include "core/db/CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 

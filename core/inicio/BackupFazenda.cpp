@@ -7,7 +7,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/Fazendas.h"
 #include "core/mensagens/Mensagens.h"
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Traducoes.h"

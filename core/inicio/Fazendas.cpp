@@ -12,7 +12,7 @@
 #include "TdtmPrincipal.h"
 #include "PreparacaoPastaDados.h"
 #include "core/mensagens/TrataExcecao.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"

@@ -7,11 +7,11 @@
 #include "core/dominio/TMapaCampoObrigatorio.h"
 #include "EstadoPrograma.h"
 #include "TdtmPrincipal.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/ProcedimentosBanco.h"
+#include "core/db/versoes/ProcedimentosBanco.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/db/VerificacoesBanco.h"
 

@@ -3,7 +3,7 @@
 #include "AquecimentoMotor.h"
 #include "ConfiguracaoInstalacao.h"
 #include "Diretorios.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
 

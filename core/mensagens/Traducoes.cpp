@@ -1,7 +1,7 @@
 #include "Traducoes.h"
 
 #include "core/db/ConexoesAtuais.h"
-#include "core/db/DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"

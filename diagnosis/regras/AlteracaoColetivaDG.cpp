@@ -1,7 +1,7 @@
 #include "AlteracaoColetivaDG.h"
 
 #include "CargaMatrizDG.h"
-#include "batches/regras/ValidacoesMovimentoReprodutivo.h"
+#include "batches/regras/validacoes/ValidacoesMovimentoReprodutivo.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/dataset/TCheck.h"
 #include "core/dataset/TCheckList.h"

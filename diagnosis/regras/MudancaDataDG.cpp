@@ -1,7 +1,7 @@
 #include "MudancaDataDG.h"
 
 #include "ValidacaoDiagnosticoDG.h"
-#include "batches/regras/ValidacoesMovimentoReprodutivo.h"
+#include "batches/regras/validacoes/ValidacoesMovimentoReprodutivo.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

@@ -1,6 +1,6 @@
 #include "ProximaFaseDG.h"
 
-#include "batches/regras/TdmLoteAnimal.h"
+#include "batches/regras/gravacao/TdmLoteAnimal.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

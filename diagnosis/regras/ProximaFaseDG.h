@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContextoEntradaDG.h"
-#include "core/dominio/TDadosEssenciaisIa.h"
+#include "core/dominio/registros/TDadosEssenciaisIa.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/dominio/TiposDominio.h"
 

@@ -2,7 +2,7 @@
 
 #include "CargaMatrizDG.h"
 #include "IdentificacaoMatrizDG.h"
-#include "batches/regras/ValidacoesMovimentoReprodutivo.h"
+#include "batches/regras/validacoes/ValidacoesMovimentoReprodutivo.h"
 #include "core/dataset/FormatoBR.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"

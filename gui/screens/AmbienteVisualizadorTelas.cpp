@@ -2,7 +2,7 @@
 
 #include "gui/frames/FormataComponentes.h"
 #include "gui/services/AberturaTelas.h"
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 #include "gui/services/TListaImagens.h"
 
 QPixmap AmbienteVisualizadorTelas::Imagem(int indice, const QSize& tamanho)

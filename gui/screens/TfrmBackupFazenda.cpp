@@ -1,6 +1,6 @@
 #include "TfrmBackupFazenda.h"
 
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/BackupFazenda.h"
 #include "core/inicio/EncerramentoPrograma.h"

@@ -1,7 +1,7 @@
 #include "support/LinhasBanco.h"
 #include "support/PastaDadosTemporaria.h"
 #include "core/db/Conexao.h"
-#include "core/db/CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/inicio/InstanciaUnica.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "app/TfrmPrincipal.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // phase with the line open, and the line's typing helpers.
 
 #include "batches/grid/ModeloGradeLoteAnimal.h"
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TInclusaoIndividual.h"
 #include "batches/editor/TSecaoInclusaoLote.h"

@@ -2,7 +2,7 @@
 // fed through a pseudo-terminal reader, each saved with the steps ticked for her and the
 // header's defaults of those steps only.
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "batches/editor/TInclusaoIndividual.h"
 #include "batches/editor/TfraInclusaoMatriz.h"
 #include "core/dominio/CamposPorManejo.h"

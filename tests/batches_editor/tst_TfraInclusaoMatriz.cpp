@@ -1,7 +1,7 @@
 // The cow inclusion line: the number taken from a tag, the stick reader on a pseudo-terminal,
 // the search list while typing, the insemination details enabled with "IATF".
 
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "batches/editor/TfraInclusaoMatriz.h"
 #include "batches/editor/TfraPesqAnimais.h"
 #include "batches/regras/LinhaInclusao.h"

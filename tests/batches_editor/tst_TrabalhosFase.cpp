@@ -7,7 +7,7 @@
 #include "batches/grid/ModeloGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
-#include "batches/regras/TAjusteQuantidadeLinhas.h"
+#include "batches/regras/grade/TAjusteQuantidadeLinhas.h"
 #include "batches/regras/TrabalhosFase.h"
 #include "core/db/Excecoes.h"
 #include "core/db/TrabalhoSegundoPlano.h"

@@ -2,7 +2,7 @@
 // "Reset ord.". Each job works on its own connection; the screen applies its result.
 
 #include "batches/grid/ModeloGradeLoteAnimal.h"
-#include "batches/regras/MotorGradeLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
 #include "batches/grid/TGradeLoteAnimal.h"
 #include "batches/editor/TfrmCadastroLoteComSemIATF.h"
 #include "batches/grid/VisaoGradeLoteAnimal.h"

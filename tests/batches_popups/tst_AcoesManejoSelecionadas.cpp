@@ -3,7 +3,7 @@
 // reset and whose summary the search edit opens.
 #include "support/CasoTelaTeste.h"
 #include "batches/popups/AcoesManejoSelecionadas.h"
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/db/FuncoesBanco.h"
 #include "gui/services/TListaImagens.h"

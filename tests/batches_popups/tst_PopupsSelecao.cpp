@@ -4,7 +4,7 @@
 #include "batches/popups/TfrmObservacao.h"
 #include "batches/popups/TfrmPopupSelecaoLotes.h"
 #include "batches/popups/TfrmSelecaoFasesLote.h"
-#include "batches/regras/SelecaoLotes.h"
+#include "batches/regras/consultas/SelecaoLotes.h"
 #include "gui/services/TListaImagens.h"
 #include "support/CasoTelaTeste.h"
 #include "support/FazendaTeste.h"

@@ -2,7 +2,7 @@
 // the checks that refuse a cow (and change nothing), the write of codes, the all-or-nothing
 // save that keeps the screen open when the database refuses, and 2,000 ticked cows.
 #include "support/CasoTelaTeste.h"
-#include "batches/regras/AlteracaoColetiva.h"
+#include "batches/regras/gravacao/AlteracaoColetiva.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
 #include "batches/popups/TfrmPopupAlteracaoColetivaLote.h"
 #include "support/FazendaSintetica.h"

@@ -2,7 +2,7 @@
 // all-or-nothing write (a row the database refuses changes nothing and is named), the
 // screen that cannot be left while it writes, and erasing steps.
 #include "support/CasoTelaTeste.h"
-#include "batches/regras/ManejosLoteAnimal.h"
+#include "batches/regras/gravacao/ManejosLoteAnimal.h"
 #include "batches/popups/TGravacaoSegundoPlano.h"
 #include "batches/popups/TfrmPopupExecutaManejos.h"
 #include "support/FazendaSintetica.h"

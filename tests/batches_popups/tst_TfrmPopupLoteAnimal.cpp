@@ -2,7 +2,7 @@
 // and shown again, a rename undone with a refused row, a row never saved inserted under a new
 // key, the bull/semen-batch check at every save, and a number another cow of the phase has.
 #include "support/CasoTelaTeste.h"
-#include "batches/regras/EdicaoLoteAnimal.h"
+#include "batches/regras/gravacao/EdicaoLoteAnimal.h"
 #include "batches/popups/TfrmObservacao.h"
 #include "batches/popups/TfrmPopupLoteAnimal.h"
 #include "support/ServicoMensagensRoteirizado.h"

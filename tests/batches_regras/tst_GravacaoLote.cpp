@@ -2,7 +2,7 @@
 // cows and the blank rows; the quantity questions; the season suffix of a new batch's name
 // and the duplicate-name check on the name as stored.
 
-#include "batches/regras/GravacaoLote.h"
+#include "batches/regras/gravacao/GravacaoLote.h"
 #include "core/db/TransacaoGuard.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Excecoes.h"

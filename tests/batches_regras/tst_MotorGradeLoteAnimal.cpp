@@ -1,5 +1,5 @@
-#include "batches/regras/MotorGradeLoteAnimal.h"
-#include "batches/regras/ValidacoesLoteAnimal.h"
+#include "batches/regras/grade/MotorGradeLoteAnimal.h"
+#include "batches/regras/validacoes/ValidacoesLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/CamposPorManejo.h"
 #include "support/DonoGradeTeste.h"

@@ -2,7 +2,7 @@
 // category through the season, the re-pointing of the row at the animal of a number, and
 // the phase-columns save.
 
-#include "batches/regras/TdmLoteAnimal.h"
+#include "batches/regras/gravacao/TdmLoteAnimal.h"
 #include "core/db/Excecoes.h"
 #include "core/dominio/FazendaAtiva.h"
 #include "support/FazendaTeste.h"

@@ -1,7 +1,7 @@
 // The header checks of a phase: the product/dose/date rule of a step and the checks that
 // refuse a header, each on a header that passes but for one value.
 
-#include "batches/regras/ValidacaoCabecalhoLote.h"
+#include "batches/regras/validacoes/ValidacaoCabecalhoLote.h"
 #include "support/FazendaTeste.h"
 
 #include <QTest>

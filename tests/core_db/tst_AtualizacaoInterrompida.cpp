@@ -2,7 +2,7 @@
 // database out: the next upgrade goes on from the last version that was complete and
 // reaches the current one, with the rows the database held.
 #include "support/BancosTeste.h"
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
 

@@ -1,6 +1,6 @@
 // The checked-in catalogue and message texts keep the stored forms, oddities included.
 
-#include "core/db/DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
-#include "core/db/EsquemaBase.h"
+#include "core/db/esquema/EsquemaBase.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/VerificacoesBanco.h"

@@ -2,7 +2,7 @@
 
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
-#include "core/db/ProcedimentosBanco.h"
+#include "core/db/versoes/ProcedimentosBanco.h"
 #include "support/BancosTeste.h"
 #include "support/PastaDadosTemporaria.h"
 

@@ -2,9 +2,9 @@
 // the general database fills only what is missing.
 
 #include "core/db/Conexao.h"
-#include "core/db/DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "core/db/Excecoes.h"
-#include "core/db/TextosPrograma.h"
+#include "core/db/versoes/TextosPrograma.h"
 #include "support/BancosTeste.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "core/db/AtualizacaoBanco.h"
-#include "core/db/CatalogoCampos.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/esquema/CatalogoCampos.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/MensagensEmbutidas.h"
+#include "core/db/versoes/MensagensEmbutidas.h"
 #include "core/db/VerificacoesBanco.h"
 #include "support/BancosTeste.h"
 

@@ -1,13 +1,13 @@
 // Schema versions 17 to 40 on real databases, and the data they insert.
 
-#include "core/db/AtualizacaoBanco.h"
-#include "core/db/CatalogoCampos.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/esquema/CatalogoCampos.h"
 #include "core/db/Conexao.h"
-#include "core/db/DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
-#include "core/db/MensagensEmbutidas.h"
-#include "core/db/ProcedimentosBanco.h"
+#include "core/db/versoes/MensagensEmbutidas.h"
+#include "core/db/versoes/ProcedimentosBanco.h"
 #include "core/db/TransacaoGuard.h"
 #include "support/BancosTeste.h"
 #include "support/PastaDadosTemporaria.h"

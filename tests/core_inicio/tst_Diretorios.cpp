@@ -1,6 +1,6 @@
 #include "core/inicio/ConfiguracaoInstalacao.h"
 #include "core/inicio/Diretorios.h"
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 #include "core/inicio/TdtmPrincipal.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/db/Excecoes.h"
-#include "core/db/ProcedimentosBanco.h"
+#include "core/db/versoes/ProcedimentosBanco.h"
 #include "core/db/VerificacoesBanco.h"
 
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #include "core/db/ConexoesAtuais.h"
-#include "core/db/DadosEsquema.h"
+#include "core/db/esquema/DadosEsquema.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

@@ -3,7 +3,7 @@
 // totals, the header, the cyclicity and cull marks, and a listing that fails part-way.
 
 #include "core/db/Excecoes.h"
-#include "core/db/ProcedimentosBanco.h"
+#include "core/db/versoes/ProcedimentosBanco.h"
 #include "diagnosis/regras/ListagemDG.h"
 #include "diagnosis/regras/RegrasLinhasDG.h"
 #include "diagnosis/regras/TLinhasDG.h"

@@ -9,7 +9,7 @@
 #include "support/ServicoMensagensRoteirizado.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/frames/FormataComponentes.h"
-#include "gui/services/ServicoMensagensQt.h"
+#include "gui/services/dialogos/ServicoMensagensQt.h"
 
 #include <QApplication>
 #include <QMessageBox>

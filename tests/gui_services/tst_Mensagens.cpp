@@ -1,7 +1,7 @@
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "gui/services/ServicoMensagensQt.h"
-#include "gui/services/TfrmMensagens.h"
+#include "gui/services/dialogos/ServicoMensagensQt.h"
+#include "gui/services/dialogos/TfrmMensagens.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>

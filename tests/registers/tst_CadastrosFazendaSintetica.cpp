@@ -17,7 +17,7 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/AvisosPrograma.h"
 #include "gui/frames/TFrameComboboxPopup.h"
-#include "gui/services/ServicoMensagensQt.h"
+#include "gui/services/dialogos/ServicoMensagensQt.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/frames/TframeData.h"
 #include "support/AmbienteVisualizadorTeste.h"

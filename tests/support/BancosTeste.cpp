@@ -1,7 +1,7 @@
 #include "BancosTeste.h"
 
-#include "core/db/AtualizacaoBanco.h"
-#include "core/db/EsquemaBase.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/esquema/EsquemaBase.h"
 #include "core/db/Excecoes.h"
 
 #include <QDir>

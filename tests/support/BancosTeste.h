@@ -2,7 +2,7 @@
 
 #include "PastaDadosTemporaria.h"
 #include "core/db/IdentificadorBanco.h"
-#include "core/db/VersoesAte40.h"
+#include "core/db/versoes/VersoesAte40.h"
 
 #include <QString>
 #include <memory>

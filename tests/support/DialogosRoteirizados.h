@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/services/DialogosEscolha.h"
+#include "gui/services/dialogos/DialogosEscolha.h"
 
 #include <QQueue>
 #include <QString>

@@ -4,7 +4,7 @@
 // grid's step dialog). Made on an engine it becomes the engine's owner until it goes; each
 // answer a test sets is given, every other one is the replaced owner's.
 
-#include "batches/regras/DonoGradeLoteAnimal.h"
+#include "batches/regras/grade/DonoGradeLoteAnimal.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "PastaDadosTemporaria.h"
 
-#include "core/db/CriacaoBanco.h"
+#include "core/db/esquema/CriacaoBanco.h"
 
 #include <QDir>
 

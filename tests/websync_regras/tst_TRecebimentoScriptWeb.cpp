@@ -2,7 +2,7 @@
 // database rebuilt and put in place, the backup, the closing notice and what the user is
 // told; and every failure leaving the farm file as it was.
 #include "RecebimentoTeste.h"
-#include "core/dominio/TFazenda.h"
+#include "core/dominio/registros/TFazenda.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/Diretorios.h"

@@ -1,7 +1,7 @@
 #include "TLoginWeb.h"
 
 #include "TClienteWeb.h"
-#include "core/db/VersoesAte40.h"
+#include "core/db/versoes/VersoesAte40.h"
 #include "core/inicio/UrlsServico.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"

@@ -7,9 +7,9 @@
 // as the upgrade applies it (its statements and its VERSAO row in one transaction), and
 // kills itself that long after the commit began: the moments inside the engine's own
 // commit, where the structures of the version's DDL are written, are reached at will.
-#include "core/db/AtualizacaoBanco.h"
+#include "core/db/versoes/AtualizacaoBanco.h"
 #include "core/db/Conexao.h"
-#include "core/db/TVersao.h"
+#include "core/db/versoes/TVersao.h"
 
 #include <QCoreApplication>
 #include <chrono>

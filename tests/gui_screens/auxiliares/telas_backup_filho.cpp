@@ -16,7 +16,7 @@
 #include "core/db/ConexoesAtuais.h"
 #include "core/dominio/TListaFazendas.h"
 #include "gui/services/FechamentoTelas.h"
-#include "gui/services/ServicoMensagensQt.h"
+#include "gui/services/dialogos/ServicoMensagensQt.h"
 #include "gui/services/TListaImagens.h"
 #include "gui/screens/TfrmBackupFazenda.h"
 #include "gui/screens/TfrmRestaureFazenda.h"
