@@ -6,7 +6,7 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "core/dataset/GeraSQL.h"
+#include "core/dataset/sql/GeraSQL.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/services/ligacoes/LigacaoEdit.h"
 #include "core/db/Excecoes.h"

@@ -1,6 +1,6 @@
 #include "TQueryDataSet.h"
 
-#include "Resolvedor.h"
+#include "core/dataset/sql/Resolvedor.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"

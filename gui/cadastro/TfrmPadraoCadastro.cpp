@@ -1,7 +1,7 @@
 #include "TfrmPadraoCadastro.h"
 
 #include "core/dataset/Campo.h"
-#include "core/dataset/DescricaoTabela.h"
+#include "core/dataset/sql/DescricaoTabela.h"
 #include "core/dataset/FuncoesDataSet.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "gui/services/AberturaTelas.h"

@@ -3,7 +3,7 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "core/dataset/GeraSQL.h"
+#include "core/dataset/sql/GeraSQL.h"
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/Excecoes.h"

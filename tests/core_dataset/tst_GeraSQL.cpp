@@ -1,4 +1,4 @@
-#include "core/dataset/GeraSQL.h"
+#include "core/dataset/sql/GeraSQL.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

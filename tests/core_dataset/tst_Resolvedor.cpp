@@ -1,6 +1,6 @@
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/FuncoesDataSet.h"
-#include "core/dataset/Resolvedor.h"
+#include "core/dataset/sql/Resolvedor.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

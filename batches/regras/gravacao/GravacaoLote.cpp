@@ -1,7 +1,7 @@
 #include "GravacaoLote.h"
 #include "batches/regras/TrabalhosFase.h"
 
-#include "core/dataset/GeraSQL.h"
+#include "core/dataset/sql/GeraSQL.h"
 #include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComandosTabela.h"
-#include "TQueryDataSet.h"
+#include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "DescricaoTabela.h"
 
-#include "FuncoesDataSet.h"
-#include "TQueryDataSet.h"
+#include "core/dataset/FuncoesDataSet.h"
+#include "core/dataset/TQueryDataSet.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"

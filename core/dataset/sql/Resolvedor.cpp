@@ -1,6 +1,6 @@
 #include "Resolvedor.h"
 
-#include "ConjuntoDados.h"
+#include "core/dataset/ConjuntoDados.h"
 #include "DescricaoTabela.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
