@@ -1,5 +1,7 @@
 #include "TfrmPrincipal.h"
 
+#include "MenuPrincipal.h"
+
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/ContextoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
@@ -42,20 +44,7 @@
 #include <memory>
 #include <utility>
 
-// One picture of the menu: its place on the panel, its picture and what it opens.
-struct TfrmPrincipal::ItemMenu {
-    const char* nome;
-    const char* legenda; // null: no caption
-    int indice;
-    int largura, altura;
-    int x, y;
-    const char* classe;  // the screen it opens; null for the entries handled here
-    bool desligavel;     // disabled by HabilitaMenu
-};
-
 namespace {
-
-const TfrmPrincipal::ItemMenu* ItensMenu(int* quantidade);
 
 constexpr int LarguraPainel = 1024;
 constexpr int AlturaPainel = 768;
@@ -79,36 +68,11 @@ struct TipoCadastroGuard {
 
 } // namespace
 
-// The menu: the nineteen captioned pictures, the exit, the farm selection and the
-// languages (these last are made apart).
-static const TfrmPrincipal::ItemMenu Itens[] = {
-    {"Image12", "Pré-lotes, lotes, IATFs e DGs", 30, 270, 125, 590, 100, "TfrmListagemLoteSimplificada", true},
-    {"Image10", "Parâmetros", 19, 125, 125, 870, 100, "TfrmConfiguracoes", true},
-    {"Image6", "Matrizes", 23, 125, 125, 590, 235, "TfrmCadastroAnimal", true},
-    {"Image8", "Pessoas", 24, 125, 125, 725, 235, "TfrmCadastroPessoa", true},
-    {"Image11", "Sincronização", 20, 125, 125, 870, 235, "TfrmLoginSincronizacaoWeb", false},
-    {"Image7", "Reprodutores", 106, 125, 60, 590, 370, "TfrmCadastroAnimal", true},
-    {"imgIaConvencional", "IAs convencionais", 86, 134, 62, 725, 370, "TfrmIAConvencional", true},
-    {"imgIATFsPorMatriz", "Manejos por matriz", 88, 134, 62, 869, 370, "TfrmIATFIndividual", true},
-    {"Image24", "Entrada de estoque", 107, 125, 60, 590, 442, "TfrmCadastroEntradasEstoque", true},
-    {"Image4", "Resumo atividades", 31, 85, 60, 725, 442, "TfrmFiltroResumoAtividades", true},
-    {"Image9", "Resumo DGs", 32, 85, 60, 820, 442, "TfrmFiltroRelatorioDGs", true},
-    {"imgColetaDeDados", "Coleta de dados", 104, 85, 60, 915, 442, nullptr, true},
-    {"Image17", "Fazer backup", 21, 125, 125, 590, 512, "TfrmBackupFazenda", true},
-    {"Image5", "Compos. raciais", 26, 60, 60, 725, 512, "TfrmComposicaoRacial", true},
-    {"Image15", "Partidas  de sêmem", 27, 60, 60, 795, 512, "TfrmCadastroPartidaSemen", true},
-    {"Image14", "Setor", 28, 60, 60, 865, 512, "TfrmCadastroSetor", true},
-    {"Image16", "Modelos  de manejo", 29, 60, 60, 935, 512, "TfrmModeloManejo", true},
-    {"Image18", "Restaurar backup", 22, 130, 64, 725, 582, "TfrmRestaureFazenda", false},
-    {"Image19", "Harvoli IATF Web", 99, 130, 64, 865, 582, nullptr, false},
-    {"Image3", nullptr, 39, 40, 40, 964, 20, nullptr, false},
-};
-
 namespace {
 const TfrmPrincipal::ItemMenu* ItensMenu(int* quantidade)
 {
-    *quantidade = int(std::size(Itens));
-    return Itens;
+    *quantidade = int(ItensMenuPrincipal().size());
+    return ItensMenuPrincipal().data();
 }
 } // namespace
 
@@ -256,7 +220,7 @@ void TfrmPrincipal::CriaComponentes()
     lblRodape->SetEfeitoHover(false);
     lblRodape->setCursor(Qt::ArrowCursor);
     {
-        auto* texto = new QLabel(QStringLiteral("Reprodução de rebanhos bovinos"), lblRodape);
+        auto* texto = new QLabel(QString::fromUtf8(TextoRodapePrincipal), lblRodape);
         texto->setObjectName(QStringLiteral("lblTextoRodape"));
         texto->setGeometry(lblRodape->rect());
         texto->setAlignment(Qt::AlignCenter);
@@ -374,8 +338,7 @@ void TfrmPrincipal::CarregaListaFazendas()
         HabilitaMenu(ativa->UltimaSincronizacaoMalSucedida() == 0);
     } else {
         const bool vazia = !ListaFazendas || ListaFazendas->Vazia();
-        lblFazenda->setText(RetornaMensagem(vazia ? QStringLiteral("Nenhuma fazenda disponível")
-                                                                 : QStringLiteral("Selecione uma fazenda")));
+        lblFazenda->setText(RetornaMensagem(QString::fromUtf8(vazia ? TextoSemFazendas : TextoSelecioneFazenda)));
         HabilitaMenu(false);
     }
     lblFazenda->adjustSize();

@@ -17,6 +17,7 @@ class QTimer;
 class QPropertyAnimation;
 class TImagemBotao;
 class TfraAguarde;
+struct TItemMenuPrincipal;
 
 // The main window: a dark background filling the work area and, centred on it, the
 // 1024 by 768 panel with the title, an animal picture, the current farm, the farm
@@ -26,7 +27,7 @@ class TfraAguarde;
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    struct ItemMenu;
+    using ItemMenu = TItemMenuPrincipal;
     // `intervaloTelaInicial`: how long the start screen shows after the loading sequence
     // (0: no start screen).
     explicit TfrmPrincipal(int intervaloTelaInicial = 5000, QWidget* parent = nullptr);

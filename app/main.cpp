@@ -12,6 +12,7 @@
 #include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/InstanciaUnica.h"
+#include "core/inicio/PreparacaoPastaDados.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/services/dialogos/ServicoMensagensQt.h"
 #include "gui/screens/AmbienteVisualizadorTelas.h"
@@ -65,7 +66,9 @@ int main(int argc, char* argv[])
     if (!instancia.Adquire())
         return recusa(instancia.TextoRecusa());
 
-    // The engine starts on a thread of its own while the window is being built.
+    // The engine starts on a thread of its own while the window is being built; at a first
+    // start, once the general database it opens is made.
+    AdiantaCriacaoPastaDados(RetornaDiretorioDados());
     TAquecimentoMotor aquecimento(RetornaDiretorioDados());
     RegistraTelasDoPrograma();
     LigaAvisosConjuntoDados();

@@ -2,6 +2,8 @@
 // them (see CriaBancoAtomico): the general database, the template and the bull library,
 // each by the very code a start would run, without forced writes, which are switched on
 // once it is built: a start's copy then needs no opening of its own to switch them on.
+// The general database also records the keys of the main window (ChavesJanelaPrincipal),
+// as the first opening of the window would, so that a first start writes none.
 //
 //     gera_bancos <folder>      writes geral.fdb, modelo.fdb and touros.fdb there
 
@@ -9,6 +11,8 @@
 #include "core/db/esquema/CriacaoBanco.h"
 #include "core/db/FusoHorario.h"
 #include "core/inicio/PreparacaoPastaDados.h"
+#include "core/mensagens/Traducoes.h"
+#include "app/MenuPrincipal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +41,8 @@ int main(int argc, char* argv[])
                 conexao.DefineUsuario(QStringLiteral("sysdba"));
                 conexao.Abre();
                 ConstroiBancoNovo(conexao, tipo);
+                if (tipo == eibBancoGeral)
+                    RegistraIdentificadoresNoBanco(conexao, ChavesJanelaPrincipal());
                 conexao.Fecha();
             }
             DefineEscritaForcada(temporario, true, QStringLiteral("sysdba"), QString());

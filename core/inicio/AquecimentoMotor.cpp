@@ -56,13 +56,17 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
     if (!RetornaServidorBanco().isEmpty())
         return;
     const QString banco = LocalizaArquivoDados(pastaDados, QStringLiteral("BOVITRAK_GERAL.FDB"));
-    if (!QFileInfo::exists(banco))
+    // At a first start the general database is opened as soon as it is made.
+    const bool emCriacao = BancoGeralEmCriacao(banco);
+    if (!emCriacao && !QFileInfo::exists(banco))
         return;
     const QString usuario = RetornaUsuarioBanco();
     const QString senha = RetornaSenhaBanco();
     const QString maquina = RetornaIdentificadorMaquina();
     m_threadInterface = QThread::currentThread();
-    m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina] {
+    m_thread = std::thread([this, pastaDados, banco, usuario, senha, maquina, emCriacao] {
+        if (emCriacao)
+            AguardaBancoGeralAdiantado(banco);
         auto abre = [&](const QString& caminho, const QString& nome) -> std::unique_ptr<Conexao> {
             auto conexao = std::make_unique<Conexao>(nome);
             conexao->DefineBanco(caminho);

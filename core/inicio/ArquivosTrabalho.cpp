@@ -41,19 +41,52 @@ void SincronizaPasta(const QString& pasta)
     ::close(fd);
 }
 
-void SubstituiArquivoAtomico(const QString& novo, const QString& alvo)
+namespace {
+
+// Renames `novo` over `alvo`, which must lie in the same folder.
+void Renomeia(const QString& novo, const QString& alvo)
 {
-    const QFileInfo infoNovo(novo);
-    const QFileInfo infoAlvo(alvo);
-    if (infoNovo.absolutePath() != infoAlvo.absolutePath())
+    if (QFileInfo(novo).absolutePath() != QFileInfo(alvo).absolutePath())
         throw ErroArquivo(QStringLiteral("O arquivo %1 deveria estar na pasta de %2.")
                               .arg(QDir::toNativeSeparators(novo), QDir::toNativeSeparators(alvo)));
-    SincronizaArquivo(novo);
     // rename(2) puts the new file in place of the old one in one step.
     if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(alvo).constData()) != 0)
         throw ErroArquivo(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
                               .arg(QDir::toNativeSeparators(alvo), QString::fromLocal8Bit(std::strerror(errno))));
-    SincronizaPasta(infoAlvo.absolutePath());
+}
+
+} // namespace
+
+void SubstituiArquivoAtomico(const QString& novo, const QString& alvo)
+{
+    if (QFileInfo(novo).absolutePath() != QFileInfo(alvo).absolutePath())
+        throw ErroArquivo(QStringLiteral("O arquivo %1 deveria estar na pasta de %2.")
+                              .arg(QDir::toNativeSeparators(novo), QDir::toNativeSeparators(alvo)));
+    SincronizaArquivo(novo);
+    Renomeia(novo, alvo);
+    SincronizaPasta(QFileInfo(alvo).absolutePath());
+}
+
+void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos, bool sincronizaPasta)
+{
+    QStringList pastas;
+    const auto sincronizaPastas = [&pastas, sincronizaPasta] {
+        if (sincronizaPasta)
+            for (const QString& pasta : std::as_const(pastas))
+            SincronizaPasta(pasta);
+    };
+    try {
+        for (const auto& [novo, alvo] : novosEAlvos) {
+            Renomeia(novo, alvo);
+            const QString pasta = QFileInfo(alvo).absolutePath();
+            if (!pastas.contains(pasta))
+                pastas << pasta;
+        }
+    } catch (...) {
+        sincronizaPastas();
+        throw;
+    }
+    sincronizaPastas();
 }
 
 void RemoveSobrasTrabalho(const QString& pastaDados)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // Putting a database file in the place of another so that a crash at any moment leaves the
 // one or the other, complete, and never neither: the new file is built beside the old one
@@ -21,6 +24,13 @@ void SincronizaPasta(const QString& pasta);
 // folder after. Both must lie in the same folder. On failure `alvo` is as it was and `novo`
 // is left where it is (the caller removes it); throws ErroArquivo.
 void SubstituiArquivoAtomico(const QString& novo, const QString& alvo);
+// The same for several files, each `novo` (first) made durable already by the caller
+// (SincronizaArquivo): they are renamed in turn and each folder is made durable once, after
+// its last rename (unless `sincronizaPasta` is false: the caller does it later). On failure
+// the files renamed so far stay in place, complete, and the others are left where they are
+// (the caller removes them); throws ErroArquivo.
+void SubstituiArquivosSincronizados(const QList<std::pair<QString, QString>>& novosEAlvos,
+                                    bool sincronizaPasta = true);
 
 // What a crash leaves in the data folder `pastaDados`: the databases being built there
 // ("*" + SufixoBancoEmCriacao()), every file of its work folder "temp" (the web

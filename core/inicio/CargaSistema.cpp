@@ -17,8 +17,9 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
                     const std::function<void(const TVerificacoesDeFundo&)>& agendaVerificacoes)
 {
     ConexaoGeral = &dtmPrincipal->SQLConnectionGeral;
-    etapa = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
-    PreparaPastaDados();
+    const QString etapaPasta = QStringLiteral("preparar a pasta de dados %1").arg(dtmPrincipal->DiretorioDados());
+    etapa = etapaPasta;
+    TCriacaoBancosEmCurso criacao = PreparaPastaDados();
     etapa = QStringLiteral("abrir o banco geral %1").arg(ConexaoGeral->Banco());
     AguardaAquecimentoMotor();
     // What follows reads the general database in the transaction of its opening.
@@ -28,6 +29,10 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
     std::optional<TMapTraducoes> traducoes;
     try {
         AbreBancoGeral(*ConexaoGeral, [&] {
+            // The databases still being made beside the opening of the general one are in
+            // place before the checks and the farm list look at the folder.
+            etapa = etapaPasta;
+            criacao.Conclui();
             // At the first load the template and the bull library are checked on threads of
             // their own: when the caller schedules them, when it says; otherwise beside the
             // rest of the sequence, what they found shown before the sequence ends, or

@@ -7,7 +7,8 @@ struct TVerificacoesDeFundo;
 
 // The loading sequence of the program, run when the main window opens and after every
 // farm switch: the general connection becomes the data module's, the data folder is
-// prepared, the general database opened, its texts and the current language read and
+// prepared (the databases other than the general one made beside its opening), the
+// general database opened, its texts and the current language read and
 // the farm list built from the data folder; then the screen's own step runs (`preparaTela`:
 // translation, images, the farm shown), its reads in the same transaction of the general
 // database; last the database maintenance of the active farm.

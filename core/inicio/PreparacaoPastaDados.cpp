@@ -23,10 +23,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QResource>
 #include <QSqlQuery>
 
 #include <future>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,30 +89,82 @@ QString RefazBancoDanificado(const QString& caminho, TEnumIdentificadorBanco tip
         .arg(Maiuscula(NomeDoTipo(tipo)), QFileInfo(caminho).fileName(), QFileInfo(destino).fileName());
 }
 
+// The carried databases copied into place by this program and not opened since: the
+// first opening of each tells whether the engine takes it at the current version. A file
+// is taken for such a copy while its size and time of change are those the copy left
+// (an opening by the engine writes to it).
+struct TCopiaPorAbrir {
+    qint64 tamanho = 0;
+    QDateTime alterado;
+};
+QMutex g_travaCopias;
+QHash<QString, TCopiaPorAbrir> g_copiasPorAbrir;
+
+QString ChaveCopia(const QString& caminho)
+{
+    return QFileInfo(caminho).absoluteFilePath();
+}
+
+void LembraCopiaPorAbrir(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    QMutexLocker trava(&g_travaCopias);
+    g_copiasPorAbrir.insert(ChaveCopia(caminho), {arquivo.size(), arquivo.lastModified()});
+}
+
+// Whether `caminho` is a carried database copied into place and left as copied; it is
+// forgotten either way: only its first opening asks.
+bool RetiraCopiaPorAbrir(const QString& caminho)
+{
+    std::optional<TCopiaPorAbrir> copia;
+    {
+        QMutexLocker trava(&g_travaCopias);
+        const auto achada = g_copiasPorAbrir.constFind(ChaveCopia(caminho));
+        if (achada == g_copiasPorAbrir.cend())
+            return false;
+        copia = *achada;
+        g_copiasPorAbrir.erase(achada);
+    }
+    const QFileInfo arquivo(caminho);
+    return arquivo.exists() && arquivo.size() == copia->tamanho && arquivo.lastModified() == copia->alterado;
+}
+
+// Puts in place at `caminho` the database of the kind built from its scripts.
+void ConstroiPelosScriptsNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                                 const QString& senha);
+
 // Opens `conexao` on its database and checks that it is one of the program's; a damaged
 // one (local files only: unreadable as a database, cut short, empty, without its VERSAO
-// table or row) is made again, and `aviso` says so. Returns the version found, the
-// connection open and the transaction of the check still open in `leitura`, for the
-// caller's next reads.
+// table or row) is made again, and `aviso` says so. A carried database copied into place
+// and opened here for the first time that the engine refuses, or finds at another version,
+// is built from its scripts instead, as building it would have been (no user data is in
+// it; nothing is told). Returns the version found, the connection open and the
+// transaction of the check still open in `leitura`, for the caller's next reads.
 int AbreVerificando(Conexao& conexao, TEnumIdentificadorBanco tipo, QString& aviso,
                     std::optional<TransacaoGuard>& leitura)
 {
     const bool local = conexao.Servidor().isEmpty();
+    bool copiaNova = local && RetiraCopiaPorAbrir(conexao.Banco());
     for (bool refeito = false;; refeito = true) {
         try {
             conexao.Abre();
             leitura.emplace(conexao);
             const TEstadoBanco estado = LeEstado(conexao);
-            if (estado.valido || !local || refeito)
+            if (copiaNova ? estado.valido && estado.versao == VersaoAtualBanco : estado.valido || !local || refeito)
                 return estado.versao;
         } catch (const ErroBanco& falha) {
             // A file cut short may open, and fail only at the first page it lacks.
-            if (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco()))
+            if (!copiaNova && (refeito || !local || !FalhaDeBancoDanificado(falha.TextoBanco())))
                 throw;
         }
         leitura.reset();
         conexao.Fecha();
-        aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        if (std::exchange(copiaNova, false)) {
+            ConstroiPelosScriptsNoLugar(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+        } else {
+            aviso = RefazBancoDanificado(conexao.Banco(), tipo, conexao.Usuario(), conexao.Senha());
+            copiaNova = RetiraCopiaPorAbrir(conexao.Banco());
+        }
     }
 }
 
@@ -144,16 +201,30 @@ TAvisoInicio VerificaBibliotecaEm(Conexao& touros)
     if (touros.Servidor().isEmpty() && !QFileInfo::exists(touros.Banco())) {
         motivo = QStringLiteral("o arquivo não existe na pasta de dados");
     } else {
-        try {
-            touros.Abre();
-            if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
-                motivo = QStringLiteral("o arquivo não tem a tabela de touros");
-        } catch (const std::exception& falha) {
-            motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
-                         ? QStringLiteral("o arquivo está danificado")
-                         : QString::fromUtf8(falha.what());
+        // A carried copy that the engine refuses at its first opening is built from its
+        // scripts instead (AbreVerificando).
+        bool copiaNova = touros.Servidor().isEmpty() && RetiraCopiaPorAbrir(touros.Banco());
+        for (;;) {
+            motivo.clear();
+            try {
+                touros.Abre();
+                if (!ExisteTabela(touros, QStringLiteral("BASETOUROS")))
+                    motivo = QStringLiteral("o arquivo não tem a tabela de touros");
+            } catch (const std::exception& falha) {
+                motivo = FalhaDeBancoDanificado(QString::fromUtf8(falha.what()))
+                             ? QStringLiteral("o arquivo está danificado")
+                             : QString::fromUtf8(falha.what());
+            }
+            touros.Fecha();
+            if (motivo.isEmpty() || !std::exchange(copiaNova, false))
+                break;
+            try {
+                ConstroiPelosScriptsNoLugar(touros.Banco(), eibBancoTouros, touros.Usuario(), touros.Senha());
+            } catch (const std::exception& falha) {
+                motivo = QString::fromUtf8(falha.what());
+                break;
+            }
         }
-        touros.Fecha();
     }
     if (motivo.isEmpty())
         return {};
@@ -272,49 +343,95 @@ QString BancoPronto(TEnumIdentificadorBanco tipo)
 namespace {
 
 // Writes the bundled database of the kind (when the program carries one) to `destino`,
-// and checks, in its one opening, that the engine opens it at the current version and
-// whether its forced writes are on (`escritaForcada`). False, and nothing left at
-// `destino`, when there is none or it is not usable here (another engine, another
-// version): the database is then built from its scripts.
-bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, const QString& usuario,
-                      const QString& senha, bool& escritaForcada)
+// made durable. False, and nothing left at `destino`, when there is none or it cannot be
+// written. Whether the engine takes it is told by its first opening (RetiraCopiaPorAbrir):
+// the carried databases are this program's own, at the current version, with their forced
+// writes on, so that a copy needs no opening of its own.
+bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino)
 {
-    QFile origem(BancoPronto(tipo));
-    if (origem.fileName().isEmpty() || !origem.exists() || !origem.open(QIODevice::ReadOnly))
+    if (BancoPronto(tipo).isEmpty())
         return false;
-    {
-        QFile arquivo(destino);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const QByteArray conteudo = origem.readAll();
-        if (arquivo.write(conteudo) != conteudo.size()) {
-            arquivo.close();
-            QFile::remove(destino);
-            return false;
-        }
-        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::WriteGroup);
-    }
+    const QResource origem(BancoPronto(tipo));
+    if (!origem.isValid())
+        return false;
+    QFile arquivo(destino);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // Uncompressed once, straight from the program's image.
+    const QByteArray conteudo = origem.uncompressedData();
+    const bool escrito = arquivo.write(conteudo) == conteudo.size() && arquivo.flush();
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::WriteGroup);
+    arquivo.close();
     try {
+        if (escrito) {
+            SincronizaArquivo(destino);
+            return true;
+        }
+    } catch (const ErroArquivo&) {
+    }
+    QFile::remove(destino);
+    return false;
+}
+
+// Builds at `destino` the database of the kind from its scripts, forced writes on, made
+// durable.
+void ConstroiPelosScripts(const QString& destino, TEnumIdentificadorBanco tipo, const QString& usuario,
+                          const QString& senha)
+{
+    CriaArquivoBanco(destino, QString(), usuario, senha, false);
+    {
         Conexao conexao(QStringLiteral("Criacao"));
         conexao.DefineBanco(destino);
         conexao.DefineUsuario(usuario);
         conexao.DefineSenha(senha);
         conexao.Abre();
-        // The bull library has no schema versions: its table is what it must have.
-        const bool atual = tipo == eibBancoTouros ? ExisteTabela(conexao, QStringLiteral("BASETOUROS"))
-                                                  : LeVersaoBanco(conexao) == VersaoAtualBanco;
-        {
-            QSqlQuery q = conexao.Consulta(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
-            escritaForcada = q.next() && q.value(0).toInt() == 1;
-        }
+        ConstroiBancoNovo(conexao, tipo);
         conexao.Fecha();
-        if (atual)
-            return true;
-    } catch (const ErroBanco&) {
     }
-    QFile::remove(destino);
-    return false;
+    DefineEscritaForcada(destino, true, usuario, senha);
+    SincronizaArquivo(destino);
+}
+
+// Makes at the work name of `caminho` (ArquivoSubstituto) the database of the kind, made
+// durable: a copy of the carried one when there is one (true), else built from its
+// scripts. The work file is removed on failure.
+bool PreparaSubstituto(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                       const QString& senha, bool permitePronto)
+{
+    const QString temporario = ArquivoSubstituto(caminho);
+    QFile::remove(temporario);
+    try {
+        // The carried databases were built by the same scripts under the default user.
+        if (permitePronto && usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
+            && CopiaBancoPronto(tipo, temporario))
+            return true;
+        ConstroiPelosScripts(temporario, tipo, usuario, senha);
+        return false;
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+}
+
+void ColocaNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                   const QString& senha, bool permitePronto)
+{
+    const bool pronto = PreparaSubstituto(caminho, tipo, usuario, senha, permitePronto);
+    try {
+        SubstituiArquivosSincronizados({{ArquivoSubstituto(caminho), caminho}});
+    } catch (...) {
+        QFile::remove(ArquivoSubstituto(caminho));
+        throw;
+    }
+    if (pronto)
+        LembraCopiaPorAbrir(caminho);
+}
+
+void ConstroiPelosScriptsNoLugar(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
+                                 const QString& senha)
+{
+    ColocaNoLugar(caminho, tipo, usuario, senha, false);
 }
 
 } // namespace
@@ -322,56 +439,157 @@ bool CopiaBancoPronto(TEnumIdentificadorBanco tipo, const QString& destino, cons
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha)
 {
-    const QString temporario = ArquivoSubstituto(caminho);
-    QFile::remove(temporario);
-    try {
-        // The bundled databases were built by the same scripts under the default user.
-        bool escritaForcada = false;
-        const bool pronto = usuario.compare(QLatin1String("sysdba"), Qt::CaseInsensitive) == 0
-                            && CopiaBancoPronto(tipo, temporario, usuario, senha, escritaForcada);
-        if (!pronto) {
-            CriaArquivoBanco(temporario, QString(), usuario, senha, false);
-            Conexao conexao(QStringLiteral("Criacao"));
-            conexao.DefineBanco(temporario);
-            conexao.DefineUsuario(usuario);
-            conexao.DefineSenha(senha);
-            conexao.Abre();
-            ConstroiBancoNovo(conexao, tipo);
-            conexao.Fecha();
-        }
-        // The carried databases have their forced writes on already: a copy is opened once.
-        if (!escritaForcada)
-            DefineEscritaForcada(temporario, true, usuario, senha);
-        SubstituiArquivoAtomico(temporario, caminho);
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
-    }
+    ColocaNoLugar(caminho, tipo, usuario, senha, true);
 }
 
-void PreparaPastaDados()
+namespace {
+
+const char* const NomeBancoGeral = "BOVITRAK_GERAL.FDB";
+
+// Prepares the data folder `pasta` for its databases to be made: created when missing,
+// what interrupted backups, restores and creations left removed (the folder is this
+// program's alone). False for a server installation, which keeps its databases on the
+// server: only the folder and the leftovers of backups and restores are seen to.
+bool PreparaPastaParaBancos(const QString& pasta, bool local)
 {
-    const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
     if (!QDir().mkpath(pasta))
         throw ErroParaUsuario(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(pasta));
-    // What interrupted backups and restores left (the folder is this program's alone).
     LimpaRestosBackupRestore(pasta);
-    // A server installation keeps its databases on the server.
-    if (!dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty())
-        return;
-
-    // Only one program runs on the folder: what is being built here is left from a crash.
+    if (!local)
+        return false;
     RemoveSobrasTrabalho(pasta);
+    return true;
+}
+
+// Starts making the missing databases of `faltando` in `pasta`: each but the general one
+// on a thread of its own, under its work name, left for the object returned to put in
+// place. The general database (when missing) is made by `geral`, which puts it in place at
+// once without making the folder durable (the object returned does).
+TCriacaoBancosEmCurso IniciaCriacoes(const QString& pasta,
+                                     const QList<std::pair<QString, TEnumIdentificadorBanco>>& faltando,
+                                     std::optional<QString>& geral)
+{
+    const QString usuario = RetornaUsuarioBanco();
+    const QString senha = RetornaSenhaBanco();
+    std::vector<TCriacaoBancosEmCurso::TTrabalho> trabalhos;
+    for (const auto& [caminho, tipo] : faltando) {
+        if (tipo == eibBancoGeral)
+            geral = caminho;
+        else
+            trabalhos.emplace_back(caminho, std::async(std::launch::async, [=, caminho = caminho, tipo = tipo] {
+                return PreparaSubstituto(caminho, tipo, usuario, senha, true);
+            }));
+    }
+    // Should the general database fail, the others are put in place all the same (quietly).
+    return TCriacaoBancosEmCurso(std::move(trabalhos), pasta, geral.has_value(), &LembraCopiaPorAbrir);
+}
+
+// Makes the general database at `caminho` and puts it in place, the folder not made
+// durable yet.
+void CriaBancoGeralNoLugar(const QString& caminho)
+{
+    const bool pronto = PreparaSubstituto(caminho, eibBancoGeral, RetornaUsuarioBanco(), RetornaSenhaBanco(), true);
+    try {
+        SubstituiArquivosSincronizados({{ArquivoSubstituto(caminho), caminho}}, false);
+    } catch (...) {
+        QFile::remove(ArquivoSubstituto(caminho));
+        throw;
+    }
+    if (pronto)
+        LembraCopiaPorAbrir(caminho);
+}
+
+// The making of a first start's databases begun before the window (AdiantaCriacaoPastaDados),
+// for PreparaPastaDados to take over.
+struct TCriacaoAdiantada {
+    QString pasta;
+    QString geral;                       // where the general database is being made
+    std::shared_future<void> geralPronto; // its making, on a thread of its own
+    TCriacaoBancosEmCurso resto;
+};
+std::mutex g_travaAdiantada;
+std::optional<TCriacaoAdiantada> g_adiantada;
+
+std::optional<TCriacaoAdiantada> TomaCriacaoAdiantada()
+{
+    std::lock_guard trava(g_travaAdiantada);
+    return std::exchange(g_adiantada, std::nullopt);
+}
+
+} // namespace
+
+void AdiantaCriacaoPastaDados(const QString& pastaDados)
+{
+    if (!RetornaServidorBanco().isEmpty())
+        return;
+    const QString pasta = QDir::fromNativeSeparators(pastaDados);
+    const QString geral = LocalizaArquivoDados(pasta, QLatin1String(NomeBancoGeral));
+    if (QFileInfo::exists(geral))
+        return;
+    try {
+        PreparaPastaParaBancos(pasta, true);
+    } catch (const std::exception&) {
+        return; // the loading sequence meets the same failure and tells it
+    }
+    QList<std::pair<QString, TEnumIdentificadorBanco>> faltando{{geral, eibBancoGeral}};
+    for (const auto& [nome, tipo] : {std::pair{"BOVITRAK.FDB", eibBancoVazio}, std::pair{"REPRODUTOR.fdb", eibBancoTouros}})
+        if (const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(nome)); !QFileInfo::exists(caminho))
+            faltando.append({caminho, tipo});
+    // The general database first: the start's own thread waits for it.
+    std::shared_future<void> geralPronto =
+        std::async(std::launch::async, [geral] { CriaBancoGeralNoLugar(geral); }).share();
+    std::optional<QString> caminhoGeral;
+    TCriacaoBancosEmCurso resto = IniciaCriacoes(pasta, faltando, caminhoGeral);
+    std::lock_guard trava(g_travaAdiantada);
+    g_adiantada.emplace(TCriacaoAdiantada{pasta, geral, std::move(geralPronto), std::move(resto)});
+}
+
+namespace {
+
+std::optional<std::shared_future<void>> CriacaoDoGeral(const QString& caminho)
+{
+    std::lock_guard trava(g_travaAdiantada);
+    if (!g_adiantada || QFileInfo(g_adiantada->geral).absoluteFilePath() != QFileInfo(caminho).absoluteFilePath())
+        return std::nullopt;
+    return g_adiantada->geralPronto;
+}
+
+} // namespace
+
+bool BancoGeralEmCriacao(const QString& caminho)
+{
+    return CriacaoDoGeral(caminho).has_value();
+}
+
+void AguardaBancoGeralAdiantado(const QString& caminho)
+{
+    if (const auto criacao = CriacaoDoGeral(caminho))
+        criacao->wait();
+}
+
+TCriacaoBancosEmCurso PreparaPastaDados()
+{
+    const QString pasta = QDir::fromNativeSeparators(dtmPrincipal->DiretorioDados());
+    const bool local = dtmPrincipal->SQLConnectionGeral.Servidor().isEmpty();
+    // What was begun before the window for this folder is taken over: its leftovers were
+    // removed then.
+    std::optional<TCriacaoAdiantada> adiantada = TomaCriacaoAdiantada();
+    if (adiantada && (adiantada->pasta != pasta || !local))
+        adiantada.reset(); // concluded on the way out
+    if (!adiantada && !PreparaPastaParaBancos(pasta, local))
+        return {};
 
     const struct {
         Conexao& conexao;
         const char* nome;
         TEnumIdentificadorBanco tipo;
     } bancos[] = {
-        {dtmPrincipal->SQLConnectionGeral, "BOVITRAK_GERAL.FDB", eibBancoGeral},
+        {dtmPrincipal->SQLConnectionGeral, NomeBancoGeral, eibBancoGeral},
         {dtmPrincipal->SQLConnection, "BOVITRAK.FDB", eibBancoVazio},
         {dtmPrincipal->SQLConnectionTouros, "REPRODUTOR.fdb", eibBancoTouros},
     };
+    if (adiantada)
+        adiantada->geralPronto.get(); // a failure passes on; the others are put in place all the same
     QList<std::pair<QString, TEnumIdentificadorBanco>> faltando;
     for (const auto& banco : bancos) {
         const QString caminho = LocalizaArquivoDados(pasta, QLatin1String(banco.nome));
@@ -381,32 +599,18 @@ void PreparaPastaDados()
         if (!QFileInfo::exists(caminho))
             faltando.append({caminho, banco.tipo});
     }
-    // The files are independent of one another: they are built side by side, each on a
-    // thread of its own with its own connection.
-    const QString usuario = RetornaUsuarioBanco();
-    const QString senha = RetornaSenhaBanco();
-    std::vector<std::future<void>> criacoes;
-    for (qsizetype i = 1; i < faltando.size(); ++i)
-        criacoes.push_back(std::async(std::launch::async, [=, item = faltando.at(i)] {
-            CriaBancoAtomico(item.first, item.second, usuario, senha);
-        }));
-    std::exception_ptr falha;
-    try {
-        if (!faltando.isEmpty())
-            CriaBancoAtomico(faltando.constFirst().first, faltando.constFirst().second, usuario, senha);
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    for (auto& criacao : criacoes) {
-        try {
-            criacao.get();
-        } catch (...) {
-            if (!falha)
-                falha = std::current_exception();
-        }
-    }
-    if (falha)
-        std::rethrow_exception(falha);
+    if (adiantada)
+        return std::move(adiantada->resto);
+    // The files are independent of one another: they are made side by side, each on a
+    // thread of its own (with its own connection when built from the scripts), under their
+    // work names. The general database, made here, is put in place at once for the loading
+    // sequence to open while the others are being made; they are put in place together
+    // when the caller concludes, the folder made durable once.
+    std::optional<QString> geral;
+    TCriacaoBancosEmCurso emCurso = IniciaCriacoes(pasta, faltando, geral);
+    if (geral)
+        CriaBancoGeralNoLugar(*geral);
+    return emCurso;
 }
 
 void AbreBancoGeral(Conexao& geral, const std::function<void()>& leituras, std::optional<TMapTraducoes>* traducoes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/inicio/CriacaoBancosEmCurso.h"
 #include "core/db/IdentificadorBanco.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -13,10 +14,26 @@ class Conexao;
 // Makes the data folder ready for the loading sequence: creates it when it does not
 // exist, removes what an interrupted creation left, finds the general database, the
 // template and the bull library whatever the case of their names (the connections are
-// pointed at the real files), and creates those that are missing from their base schema
-// brought to the current version. A server installation keeps its databases on the
+// pointed at the real files), and creates those that are missing as CriaBancoAtomico
+// does, side by side: the general database is in place when this returns; the others
+// may still be being made, and are put in place, the folder made durable once, when the
+// object returned concludes (at the latest when it is released). A server installation keeps its databases on the
 // server: there only the folder is made.
-void PreparaPastaDados();
+TCriacaoBancosEmCurso PreparaPastaDados();
+
+// At a first start (a local installation whose data folder has no general database),
+// called before the window is built: does to the folder what PreparaPastaDados does before
+// it makes the databases, and starts making the missing ones on threads of their own, the
+// general database put in place as soon as it is made, so that the start's own thread
+// (TAquecimentoMotor) opens it while the window is built. PreparaPastaDados takes over what
+// is under way (the leftovers are not looked for again). Nothing at any other start.
+void AdiantaCriacaoPastaDados(const QString& pastaDados);
+// Whether AdiantaCriacaoPastaDados is making (or made) the general database at `caminho`
+// and PreparaPastaDados has not taken it over yet.
+bool BancoGeralEmCriacao(const QString& caminho);
+// Waits until that general database is in place, or could not be made; at once when
+// BancoGeralEmCriacao is false.
+void AguardaBancoGeralAdiantado(const QString& caminho);
 
 // The file of the folder with that name in any case (the exact name first); the name as
 // given when there is none.
@@ -26,8 +43,10 @@ QString LocalizaArquivoDados(const QString& pasta, const QString& nome);
 // temporary name (without forced writes), made durable, then renamed into place. A crash
 // at any moment leaves either no file or a complete one at the current version. The
 // general database, the template and the bull library are copied from the ones the
-// program carries (BancoPronto) when it carries them and the engine opens them at the
-// current version; otherwise, and for any other kind, they are built from the scripts.
+// program carries (BancoPronto) when it carries them, without opening them: their first
+// opening by the start-up checks (AbreBancoGeral, VerificaTemplate, VerificaBibliotecaTouros
+// and the background checks) builds one from the scripts in its place when the engine
+// does not open it at the current version. Any other kind is built from the scripts.
 // Runs on any thread (its connections are its own).
 void CriaBancoAtomico(const QString& caminho, TEnumIdentificadorBanco tipo, const QString& usuario,
                       const QString& senha);

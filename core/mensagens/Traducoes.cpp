@@ -353,6 +353,37 @@ QStringList TextosEmTodosIdiomas(const QString& chave)
     return textos;
 }
 
+namespace {
+
+// The rows of a new key in the general database `conexao` (RegistraIdentificador): its
+// IDENTIFICADORTRADUCAO row when there is none, and an empty text in `idioma` and in each
+// other language that has none. The languages given a row, in that order.
+QList<TEnumLinguagem> GravaIdentificador(Conexao& conexao, const QString& identificador, TEnumLinguagem idioma)
+{
+    QList<TEnumLinguagem> registrados;
+    int codigo = ConsultaValor(conexao, QStringLiteral("IDENTIFICADORTRADUCAO"), QStringLiteral("CDIDENTIFICADORTRADUCAO"),
+                               QStringLiteral("UPPER(IDENTIFICADORTEXTO) = UPPER(:IDENTIFICADOR)"),
+                               {{QStringLiteral("IDENTIFICADOR"), identificador}})
+                     .toInt();
+    if (codigo == 0) {
+        codigo = RetornaProximoCodigo(conexao, QStringLiteral("GEN_IDENTIFICADORTRADUCAO"));
+        conexao.Executa(QStringLiteral("INSERT INTO IDENTIFICADORTRADUCAO (CDIDENTIFICADORTRADUCAO, "
+                                       "IDENTIFICADORTEXTO) VALUES (:CODIGO, :IDENTIFICADOR)"),
+                        {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("IDENTIFICADOR"), identificador}});
+    }
+    InsereTraducaoVazia(conexao, codigo, idioma);
+    registrados << idioma;
+    for (TEnumLinguagem outro : TodosIdiomas) {
+        if (outro == idioma || ExisteTraducao(conexao, codigo, outro))
+            continue;
+        InsereTraducaoVazia(conexao, codigo, outro);
+        registrados << outro;
+    }
+    return registrados;
+}
+
+} // namespace
+
 void RegistraIdentificador(const QString& chave)
 {
     if (!ConexaoGeral)
@@ -360,29 +391,10 @@ void RegistraIdentificador(const QString& chave)
     Conexao& conexao = *ConexaoGeral;
     const QString identificador = NormalizaIdentificador(chave);
     const QString chaveMapa = identificador.toUpper();
-    const TEnumLinguagem idioma = IdiomaAtual();
     QList<TEnumLinguagem> registrados;
     try {
         TransacaoGuard transacao(conexao);
-        int codigo = ConsultaValor(conexao, QStringLiteral("IDENTIFICADORTRADUCAO"),
-                                   QStringLiteral("CDIDENTIFICADORTRADUCAO"),
-                                   QStringLiteral("UPPER(IDENTIFICADORTEXTO) = UPPER(:IDENTIFICADOR)"),
-                                   {{QStringLiteral("IDENTIFICADOR"), identificador}})
-                         .toInt();
-        if (codigo == 0) {
-            codigo = RetornaProximoCodigo(conexao, QStringLiteral("GEN_IDENTIFICADORTRADUCAO"));
-            conexao.Executa(QStringLiteral("INSERT INTO IDENTIFICADORTRADUCAO (CDIDENTIFICADORTRADUCAO, "
-                                           "IDENTIFICADORTEXTO) VALUES (:CODIGO, :IDENTIFICADOR)"),
-                            {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("IDENTIFICADOR"), identificador}});
-        }
-        InsereTraducaoVazia(conexao, codigo, idioma);
-        registrados << idioma;
-        for (TEnumLinguagem outro : TodosIdiomas) {
-            if (outro == idioma || ExisteTraducao(conexao, codigo, outro))
-                continue;
-            InsereTraducaoVazia(conexao, codigo, outro);
-            registrados << outro;
-        }
+        registrados = GravaIdentificador(conexao, identificador, IdiomaAtual());
         transacao.Confirma();
     } catch (const ErroBanco& erro) {
         throw ExcecaoSistema(erro.Mensagem());
@@ -393,6 +405,31 @@ void RegistraIdentificador(const QString& chave)
         return;
     for (TEnumLinguagem registrado : registrados)
         g_mapa->Define(registrado, chaveMapa, QString());
+}
+
+int RegistraIdentificadoresNoBanco(Conexao& conexao, const QStringList& chaves)
+{
+    TransacaoGuard transacao(conexao);
+    int registradas = 0;
+    QSet<QString> vistas;
+    for (const QString& chave : chaves) {
+        if (chave.trimmed().isEmpty())
+            continue;
+        const QString identificador = NormalizaIdentificador(chave);
+        if (vistas.contains(identificador.toUpper()))
+            continue;
+        vistas.insert(identificador.toUpper());
+        if (ConsultaValor(conexao, QStringLiteral("IDENTIFICADORTRADUCAO"), QStringLiteral("CDIDENTIFICADORTRADUCAO"),
+                          QStringLiteral("UPPER(IDENTIFICADORTEXTO) = UPPER(:IDENTIFICADOR)"),
+                          {{QStringLiteral("IDENTIFICADOR"), identificador}})
+                .toInt()
+            != 0)
+            continue;
+        GravaIdentificador(conexao, identificador, TEnumLinguagem::Portugues);
+        ++registradas;
+    }
+    transacao.Confirma();
+    return registradas;
 }
 
 // --- current language ---------------------------------------------------------------

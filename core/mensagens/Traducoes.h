@@ -85,6 +85,12 @@ QStringList TextosEmTodosIdiomas(const QString& chave);
 // Records a new key in the general database and in the map (user-interface thread).
 // A database failure rolls back what it began and is thrown as ExcecaoSistema.
 void RegistraIdentificador(const QString& chave);
+// Records in the general database `conexao` (open) each key of `chaves` that it does not
+// hold yet, as RegistraIdentificador does in Portuguese (an empty text in every language),
+// in one transaction (begun only when none is open); the program's map is left alone.
+// Returns the number of keys recorded; a database failure rolls back what it began and is
+// thrown as ErroBanco.
+int RegistraIdentificadoresNoBanco(Conexao& conexao, const QStringList& chaves);
 
 // The current language (any thread may read it).
 TEnumLinguagem IdiomaAtual();

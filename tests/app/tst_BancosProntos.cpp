@@ -3,6 +3,8 @@
 #include "core/db/Conexao.h"
 #include "core/db/esquema/CriacaoBanco.h"
 #include "core/inicio/PreparacaoPastaDados.h"
+#include "core/mensagens/Traducoes.h"
+#include "app/MenuPrincipal.h"
 
 #include <QFile>
 #include <QtTest>
@@ -47,8 +49,9 @@ QStringList Conteudo(Conexao& banco)
 class tst_BancosProntos : public QObject {
     Q_OBJECT
 private slots:
-    // The databases the program carries are the ones its scripts build: a first start that
-    // copies them gets what building them would give, forced writes included.
+    // The databases the program carries are the ones its scripts build (the general one with
+    // the main window's keys recorded): a first start that copies them gets what building
+    // them and opening the window would give, forced writes included.
     void iguaisAosDosScripts_data()
     {
         QTest::addColumn<int>("tipo");
@@ -73,6 +76,8 @@ private slots:
             banco.DefineUsuario(QStringLiteral("sysdba"));
             banco.Abre();
             ConstroiBancoNovo(banco, tipoBanco);
+            if (tipoBanco == eibBancoGeral)
+                QVERIFY(RegistraIdentificadoresNoBanco(banco, ChavesJanelaPrincipal()) > 0);
             esperado = Conteudo(banco);
         }
         {

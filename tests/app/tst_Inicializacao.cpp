@@ -1,4 +1,5 @@
 #include "support/InstalacaoTelasTeste.h"
+#include "support/LinhasBanco.h"
 #include "support/ServicoMensagensRoteirizado.h"
 #include "gui/services/AberturaTelas.h"
 #include "core/inicio/ConfiguracaoInstalacao.h"
@@ -11,6 +12,7 @@
 #include "core/db/VerificacoesBanco.h"
 #include "core/db/esquema/DadosEsquema.h"
 #include "core/inicio/AquecimentoMotor.h"
+#include "core/inicio/ArquivosTrabalho.h"
 #include "core/inicio/BackupFazenda.h"
 #include "core/mensagens/Traducoes.h"
 
@@ -140,6 +142,15 @@ private slots:
         QCOMPARE(janela.lblFazenda->text(), QStringLiteral("Nenhuma fazenda disponível"));
         QVERIFY(!PortaSerial); // no maintenance ran
         QVERIFY(mensagens.Avisos().isEmpty());
+        // The window's keys were in the carried general database: none was written.
+        {
+            const QString pronto = instalacao.pasta.Arquivo(QStringLiteral("pronto.fdb"));
+            QVERIFY(QFile::copy(BancoPronto(eibBancoGeral), pronto));
+            QFile::setPermissions(pronto, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            auto carregado = instalacao.pasta.AbreBanco(QStringLiteral("pronto.fdb"));
+            const QString contagem = QStringLiteral("SELECT COUNT(*) FROM TRADUCAO");
+            QCOMPARE(LinhasDaConsulta(instalacao.dtm->SQLConnectionGeral, contagem), LinhasDaConsulta(*carregado, contagem));
+        }
 
         janela.show();
         QVERIFY(!janela.Image20->isEnabled());
@@ -147,6 +158,44 @@ private slots:
         emit janela.imgSelecaoFazenda->clicked();
         QCOMPARE(mensagens.Textos().size(), 1);
         QVERIFY(mensagens.Textos().constFirst().contains(QLatin1String("Realize a sincroniza")));
+    }
+
+    // The making of a first start's databases begun before the window is built, as the
+    // program does: what a crash left in the folder goes first, the start's own thread
+    // opens the general database once it is made, and the window's loading sequence takes
+    // over the rest; the folder ends as a first start leaves it.
+    void primeiroInicioAdiantado()
+    {
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        const QString geral = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_GERAL.FDB"));
+        {
+            QFile sobra(ArquivoSubstituto(instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB"))));
+            QVERIFY(sobra.open(QIODevice::WriteOnly) && sobra.write("meio banco") > 0);
+        }
+        QVERIFY(!BancoGeralEmCriacao(geral));
+        AdiantaCriacaoPastaDados(instalacao.pasta.Caminho());
+        QVERIFY(BancoGeralEmCriacao(geral));
+        {
+            TAquecimentoMotor aquecimento(instalacao.pasta.Caminho());
+            TfrmPrincipal janela(0);
+            aquecimento.Libera();
+            QVERIFY2(janela.CarregouSemFalha(), qPrintable(janela.FalhaCarga()));
+            QVERIFY(!BancoGeralEmCriacao(geral));
+            QCOMPARE(QFileInfo(ConexaoGeral->Banco()).absoluteFilePath(), QFileInfo(geral).absoluteFilePath());
+            QCOMPARE(LeVersaoBanco(*ConexaoGeral), VersaoAtualBanco);
+            QVERIFY(ListaFazendas && ListaFazendas->Vazia());
+            MostraJanela(janela);
+        }
+        QVERIFY(mensagens.Avisos().isEmpty());
+        for (const char* nome : {"BOVITRAK.FDB", "REPRODUTOR.fdb"}) {
+            auto banco = instalacao.pasta.AbreBanco(QLatin1String(nome));
+            if (QLatin1String(nome) == QLatin1String("REPRODUTOR.fdb"))
+                QVERIFY(ExisteTabela(*banco, QStringLiteral("BASETOUROS")));
+            else
+                QCOMPARE(LeVersaoBanco(*banco), VersaoAtualBanco);
+        }
+        QCOMPARE(QDir(instalacao.pasta.Caminho()).entryList({u'*' + SufixoBancoEmCriacao()}, QDir::Files), QStringList());
     }
 
     void pastaDeVersaoAnteriorEAtualizada()
@@ -842,6 +891,80 @@ private slots:
         QCOMPARE(Nomes(*ListaFazendas), (QStringList{"Boa Vista", "Santa Rita"}));
         QVERIFY(ConexaoFazenda && ConexaoFazenda->Conectado());
         QVERIFY(mensagens.Avisos().isEmpty());
+    }
+
+    // A carried database copied into place that the engine does not open (here: an on-disk
+    // structure it does not know, the file's time of change kept as the copy left it) is
+    // built from its scripts at its first opening, and nothing is told: no user data was
+    // in it. A file opened since its copy is no longer taken for one: damaged, it is put
+    // aside and made again as always.
+    void copiaRecusadaConstruidaPelosScripts_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("abertoAntes");
+        for (const bool aberto : {false, true}) {
+            const char* sufixo = aberto ? ", aberto depois da cópia" : "";
+            QTest::addRow("geral%s", sufixo) << int(eibBancoGeral) << "BOVITRAK_GERAL.FDB" << aberto;
+            QTest::addRow("modelo%s", sufixo) << int(eibBancoVazio) << "BOVITRAK.FDB" << aberto;
+        }
+        QTest::addRow("touros") << int(eibBancoTouros) << "REPRODUTOR.fdb" << false;
+    }
+    void copiaRecusadaConstruidaPelosScripts()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, nome);
+        QFETCH(bool, abertoAntes);
+        InstalacaoTelasTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        const QString arquivo = instalacao.pasta.Arquivo(nome);
+        CriaBancoAtomico(arquivo, TEnumIdentificadorBanco(tipo), QStringLiteral("sysdba"), QString());
+        if (abertoAntes)
+            QCOMPARE(LeVersaoBanco(*instalacao.pasta.AbreBanco(nome)), VersaoAtualBanco);
+        {
+            QFile banco(arquivo);
+            QVERIFY(banco.open(QIODevice::ReadWrite));
+            const QDateTime alterado = banco.fileTime(QFileDevice::FileModificationTime);
+            // The header's on-disk structure version (bytes 18-19): one no engine of ours knows.
+            QVERIFY(banco.seek(18));
+            QVERIFY(banco.write(QByteArray::fromHex("0f80")) == 2);
+            QVERIFY(banco.flush());
+            QVERIFY(banco.setFileTime(alterado, QFileDevice::FileModificationTime));
+        }
+        bool refeito = true;
+        if (tipo == eibBancoGeral) {
+            Conexao& geral = instalacao.dtm->SQLConnectionGeral;
+            geral.DefineBanco(arquivo);
+            try {
+                AbreBancoGeral(geral);
+                QCOMPARE(LeVersaoBanco(geral), VersaoAtualBanco);
+            } catch (const ErroParaUsuario&) {
+                refeito = false;
+            }
+            geral.Fecha();
+        } else if (tipo == eibBancoVazio) {
+            VerificaTemplate(arquivo);
+            refeito = mensagens.Avisos().isEmpty();
+        } else {
+            Conexao touros(QStringLiteral("Touros"));
+            touros.DefineBanco(arquivo);
+            touros.DefineUsuario(QStringLiteral("sysdba"));
+            VerificaBibliotecaTouros(touros);
+            QVERIFY(mensagens.Avisos().isEmpty());
+        }
+        // Opened once after its copy, the file is the user's to keep: refused as before.
+        QCOMPARE(refeito, !abertoAntes);
+        if (refeito) {
+            QVERIFY(mensagens.Avisos().isEmpty());
+            QVERIFY(mensagens.Textos().isEmpty());
+            QVERIFY(ArquivosDanificados(instalacao.pasta).isEmpty());
+            auto banco = instalacao.pasta.AbreBanco(nome);
+            if (tipo == eibBancoTouros)
+                QVERIFY(ExisteTabela(*banco, QStringLiteral("BASETOUROS")));
+            else
+                QCOMPARE(LeVersaoBanco(*banco), VersaoAtualBanco);
+        }
+        QVERIFY(!QFile::exists(ArquivoSubstituto(arquivo)));
     }
 
     // A damaged bull library is told to the user, and the start goes on.

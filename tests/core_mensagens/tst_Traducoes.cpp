@@ -220,6 +220,30 @@ private slots:
         QCOMPARE(LinhasDoIdentificador("N_da_fêmea\\:"), 3);
     }
 
+    // Keys recorded beforehand (the main window's, in a database being built) end as
+    // RetornaMensagem would leave them: each once, normalised, with an empty text per
+    // language; a key the database holds already, or a repeated one, is left alone; once
+    // the map is read, a look-up finds the key and writes nothing.
+    void chavesRegistradasDeAntemao()
+    {
+        const int antes = Conta("SELECT COUNT(*) FROM TRADUCAO");
+        QCOMPARE(RegistraIdentificadoresNoBanco(*m_geral, {"Nova chave:", "MSG10", "nova CHAVE:", " ", "Outra"}), 2);
+        QVERIFY(!m_geral->EmTransacao());
+        QCOMPARE(Conta("SELECT COUNT(*) FROM TRADUCAO"), antes + 6);
+        QCOMPARE(ConsultaValor(*m_geral, "IDENTIFICADORTRADUCAO", "IDENTIFICADORTEXTO", "UPPER(IDENTIFICADORTEXTO) STARTING WITH 'NOVA'")
+                     .toString(),
+                 QStringLiteral("Nova_chave\\:"));
+        QCOMPARE(Conta("SELECT COUNT(*) FROM TRADUCAO T JOIN IDENTIFICADORTRADUCAO I ON "
+                       "I.CDIDENTIFICADORTRADUCAO = T.CDIDENTIFICADORTRADUCAO WHERE I.IDENTIFICADORTEXTO IN ('Nova_chave\\:', 'Outra') "
+                       "AND T.TEXTOTRADUZIDO = ''"),
+                 6);
+        QCOMPARE(LinhasDoIdentificador("MSG10"), 2);
+        CarregaTraducoes();
+        QCOMPARE(RetornaMensagem("Outra"), QStringLiteral("Outra"));
+        QCOMPARE(LinhasDoIdentificador("Outra"), 3);
+        QCOMPARE(Conta("SELECT COUNT(*) FROM TRADUCAO"), antes + 6);
+    }
+
     void identificadorExistenteGanhaSoOsIdiomasQueFaltam()
     {
         // "Só_inglês" exists with an English text only: the Portuguese look-up misses it.
