@@ -100,13 +100,7 @@ TFigurasColetiva MedeAlteracaoColetiva(long long& controle)
     entrada.CdLoteItemDiagnostico = listagem.Cabecalho.CdLoteItemDiagnostico;
     entrada.DataCabecalho = listagem.Cabecalho.DtDiagnostico;
     entrada.CabecalhoGravado = listagem.Cabecalho.Gravado;
-    TContextoGravacaoDG gravacao;
-    gravacao.Rodada = entrada.Rodada;
-    gravacao.CdEstacao = entrada.CdEstacao;
-    gravacao.PossuiCabecalho = entrada.PossuiCabecalho;
-    gravacao.CdLoteItemDiagnostico = entrada.CdLoteItemDiagnostico;
-    gravacao.DataCabecalho = entrada.DataCabecalho;
-    gravacao.CabecalhoGravado = entrada.CabecalhoGravado;
+    const TContextoGravacaoDG gravacao = GravacaoDiagnostico::ContextoDaEntrada(entrada);
     TLinhasDG linhas;
     linhas.Carrega(listagem.Linhas);
     TCheckList checkList;

@@ -40,8 +40,10 @@ const QString Programa = QStringLiteral(BOVITRAK_PROGRAMA);
 const QString JanelaNua = QStringLiteral(JANELA_NUA);
 const QString BancosProntos = QStringLiteral(BANCOS_PRONTOS);
 
-// The synthetic farm: N animals, one in a hundred a bull, one female in fifty with the
-// number of the animal before it (what the one-time fix of duplicates retires).
+// The synthetic farm: N animals, one in a hundred a bull; every fiftieth animal has the
+// number of the animal before it: a female at the odd fifties (the one-time fix of
+// duplicates retires the animal before her: one animal in a hundred, spread over the
+// whole file), a bull at the hundreds (which it leaves alone).
 void CriaFazenda(PastaDadosTemporaria& pasta, int animais)
 {
     auto fazenda = BancosTeste::CriaBanco(pasta, eibBancoFazenda);

@@ -60,12 +60,16 @@ QWidget* TDelegadoGradeDG::createEditor(QWidget* parent, const QStyleOptionViewI
             c->addItem(RetornaMensagem(textos[i]), i);
         return c;
     }
+    case C::Numero:
     case C::DiasGestacao:
     case C::EscoreDG:
     case C::Observacao: {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        if (coluna == C::Observacao) {
+        if (coluna == C::Numero) {
+            edit->setObjectName(QStringLiteral("edtGradeNumero"));
+            edit->setMaxLength(40);
+        } else if (coluna == C::Observacao) {
             edit->setObjectName(QStringLiteral("edtGradeObservacao"));
             edit->setMaxLength(600);
         } else if (coluna == C::DiasGestacao) {

@@ -8,8 +8,9 @@ class TModeloGradeDG;
 // no-confirmation columns (from the shared image list, 20 x 20), the texts, and over every
 // cell but the tick a light red on the rows of cull cows. The editors of the cells the
 // model lets the user change are the program's controls: a typeable combo box for the
-// diagnosis, the responsible person and the cyclicity, an edit for the days of gestation
-// (digits), the score (digits and one decimal comma) and the observation (600 characters).
+// diagnosis, the responsible person and the cyclicity, an edit for the number of a line
+// added blank (40 characters), the days of gestation (digits), the score (digits and one
+// decimal comma) and the observation (600 characters).
 class TDelegadoGradeDG : public QStyledItemDelegate {
     Q_OBJECT
 public:

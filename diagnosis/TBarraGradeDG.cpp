@@ -10,6 +10,7 @@
 #include "core/db/TrabalhoSegundoPlano.h"
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/TrataExcecao.h"
 #include "core/mensagens/Traducoes.h"
@@ -18,6 +19,7 @@
 #include "diagnosis/regras/ExportacaoDG.h"
 #include "diagnosis/regras/MudancaDataDG.h"
 #include "gui/frames/TframeData.h"
+#include "gui/services/AberturaTelas.h"
 #include "gui/screens/TContadorTrabalhos.h"
 #include "gui/services/RegistroTelas.h"
 #include "gui/services/TListaImagens.h"
@@ -105,6 +107,8 @@ bool TBarraGradeDG::EditaCelula(int indiceLinha, int coluna, const QVariant& val
 {
     if (!m_tela.TelaTotalmenteIniciada() || m_tela.Ocupado())
         return false;
+    if (C(coluna) == C::Numero)
+        return EditaNumero(indiceLinha, valor.toString());
     EdicaoLinhaDG::TContextoEdicaoDG ctx;
     ctx.Entrada = m_tela.ContextoEntrada();
     ctx.DataLiberacaoTouroFase = m_tela.DadosLote().DtLiberacaoTouroIatf;
@@ -121,6 +125,45 @@ bool TBarraGradeDG::EditaCelula(int indiceLinha, int coluna, const QVariant& val
     }
 }
 
+bool TBarraGradeDG::EditaNumero(int indiceLinha, const QString& numero)
+{
+    using D = EdicaoLinhaDG::TEnumDesfechoEdicaoDG;
+    D desfecho = D::Inalterado;
+    try {
+        desfecho = EdicaoLinhaDG::EditaNumero(
+                       m_tela.Banco(), m_tela.ContextoEntrada(), m_tela.Linhas(), indiceLinha, numero,
+                       [this](const QString& n, const QString& i) { return m_tela.PainelEntrada->AbreCadastroMatriz(n, i); })
+                       .Desfecho;
+    } catch (...) {
+        TrataExcecaoAtual();
+        desfecho = D::Recusado;
+    }
+    if (desfecho == D::Inalterado)
+        return true;
+    m_tela.Modelo().AtualizaLinha(indiceLinha);
+    m_tela.AtualizaTotalizadores();
+    if (desfecho == D::Recusado) {
+        // The line is blank again, the cursor back on its number once the editor has closed.
+        QMetaObject::invokeMethod(
+            this,
+            [this, chave = m_tela.Linhas().Linha(indiceLinha).CdLoteItemDiagnosticoAnimal] {
+                TLinhasDG& linhas = m_tela.Linhas();
+                for (int i = 0; i < linhas.Quantidade(); ++i)
+                    if (linhas.Linha(i).CdLoteItemDiagnosticoAnimal == chave) {
+                        const int linha = m_tela.Modelo().LinhaModelo(i);
+                        if (linha >= 0) {
+                            m_tela.gridDados->setCurrentIndex(m_tela.Modelo().index(linha, ColunasDG::Indice(C::Numero)));
+                            m_tela.gridDados->setFocus(Qt::OtherFocusReason);
+                        }
+                        return;
+                    }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    return true;
+}
+
 void TBarraGradeDG::AdicionaLinhaEmBranco()
 {
     if (m_tela.Ocupado() || !m_tela.PainelEntrada->ValidaDataCabecalhoDG())
@@ -130,6 +173,7 @@ void TBarraGradeDG::AdicionaLinhaEmBranco()
     l.CdLoteItemDiagnosticoAnimal = linhas.NovaChaveTemporaria();
     l.CdLoteItemDiagnostico = m_tela.CabecalhoDG().Existe ? m_tela.CabecalhoDG().CdLoteItemDiagnostico : 0;
     l.OrdAux = 1;
+    l.AdicionadaEmBranco = true;
     linhas.Acrescenta(l);
     m_tela.CheckList.InsereItem(QString::number(l.CdLoteItemDiagnosticoAnimal));
     m_tela.Modelo().Recarrega();
@@ -226,12 +270,25 @@ void TBarraGradeDG::AbreConfiguracoes()
     if (m_tela.Ocupado())
         return;
     try {
-        std::unique_ptr<QWidget> tela(CriaTelaPorNome(S("TfrmConfiguracoes")));
-        if (auto* dialogo = qobject_cast<QDialog*>(tela.get()))
-            dialogo->exec();
-        // The reader's settings may have changed.
-        if (m_tela.ComPortaSerial)
-            CopiaConfiguracaoPortaSerial(m_tela.ComPortaSerial);
+        {
+            // The settings screen tests the reader on a port of its own: the screen's is
+            // closed meanwhile.
+            if (m_tela.ComPortaSerial)
+                m_tela.ComPortaSerial->Close();
+            const auto reabre = qScopeGuard([this] {
+                // The reader's settings as saved (the program's port has them), a port that
+                // could not open before tried with them too.
+                if (!m_tela.ComPortaSerial)
+                    return;
+                CopiaConfiguracaoPortaSerial(m_tela.ComPortaSerial);
+                m_tela.ComPortaSerial->Open();
+            });
+            std::unique_ptr<QWidget> tela(CriaTelaPorNome(S("TfrmConfiguracoes")));
+            if (auto* dialogo = qobject_cast<QDialog*>(tela.get())) {
+                PreparaFormulario(dialogo);
+                dialogo->exec();
+            }
+        }
     } catch (...) {
         TrataExcecaoAtual();
     }

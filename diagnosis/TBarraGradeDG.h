@@ -26,7 +26,7 @@ public:
     void LigaGrade();
 
     // "Adicionar linha": a blank row with the next temporary key, ticked off, the cursor on
-    // the first row's third column.
+    // the first row's third column. A cow's number typed into its number cell fills it.
     void AdicionaLinhaEmBranco();
     // "Excluir linha(s)".
     void ExcluiLinhas();
@@ -36,7 +36,8 @@ public:
     void AbreResumoAnimal();
     // The grid to CSV.
     void GeraCsv();
-    // The settings screen, then the reader's settings into the screen's port.
+    // The settings screen, then the reader's settings into the screen's port (closed while
+    // the settings screen is up, opened again afterwards).
     void AbreConfiguracoes();
     // The round's date edit was left: an empty date empties the entry panel's date; a new
     // one moves the round's diagnoses once every check passed.
@@ -54,6 +55,8 @@ public:
 
 private:
     bool EditaCelula(int indiceLinha, int coluna, const QVariant& valor);
+    // A number typed into a line added blank: the line takes her cow, or is left blank.
+    bool EditaNumero(int indiceLinha, const QString& numero);
     // The round's date typed on the screen is valid (else its message, and the focus on it).
     bool ValidaDataCabecalhoDG();
     void RestauraDataRodada();

@@ -799,7 +799,7 @@ void TPainelEntradaDG::EscolheDaPesquisa()
         edtEscoreAtual->setFocus(Qt::OtherFocusReason);
 }
 
-QString TPainelEntradaDG::CadastraMatrizPopup(const QString& numero, const QString& identificacao)
+QString TPainelEntradaDG::AbreCadastroMatriz(const QString& numero, const QString& identificacao)
 {
     const PortaFechada porta(m_tela.ComPortaSerial);
     const ModoCadastroMatrizes modo;
@@ -811,11 +811,19 @@ QString TPainelEntradaDG::CadastraMatrizPopup(const QString& numero, const QStri
     TPopupInclusao salvo;
     if (!ExecutaPopupCadastro(S("TfrmCadastroAnimal"), argumento, salvo))
         return {};
-    UltimoAnimalCadastrado = salvo.ChaveValor.Valor;
-    m_preenchendo = true;
-    FrameNumeroMatriz->edtCampo->setText(salvo.ChaveValor.Valor);
-    m_preenchendo = false;
     return salvo.ChaveValor.Valor;
+}
+
+QString TPainelEntradaDG::CadastraMatrizPopup(const QString& numero, const QString& identificacao)
+{
+    const QString cadastrado = AbreCadastroMatriz(numero, identificacao);
+    if (cadastrado.isEmpty())
+        return {};
+    UltimoAnimalCadastrado = cadastrado;
+    m_preenchendo = true;
+    FrameNumeroMatriz->edtCampo->setText(cadastrado);
+    m_preenchendo = false;
+    return cadastrado;
 }
 
 void TPainelEntradaDG::IncluiPeloMais()

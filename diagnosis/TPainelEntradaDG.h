@@ -84,6 +84,10 @@ public:
     // Opens the animal register for a new cow (number and tag as its first values); the
     // number registered, empty when none. Set to the register of the program.
     IdentificacaoMatrizDG::TCadastraMatriz CadastraMatriz;
+    // The animal register opened for a new cow with the number and tag as its first values,
+    // the screen's reader port closed meanwhile; the number registered, empty when none.
+    // The panel's edits are left as they are (the grid's blank lines use it too).
+    QString AbreCadastroMatriz(const QString& numero, const QString& identificacao);
 
     TSecaoExpansivel* expDiagnosticoIndividual = nullptr;
     TExpansoresVaziaDG* Expansores = nullptr;

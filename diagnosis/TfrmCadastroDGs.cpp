@@ -310,14 +310,7 @@ void TfrmCadastroDGs::Prepara(int cdLoteItem, TEnumOrdemDiagnostico ordemDG)
 
 TContextoGravacaoDG TfrmCadastroDGs::ContextoGravacao() const
 {
-    TContextoGravacaoDG ctx;
-    ctx.Rodada = m_enumOrdemDG;
-    ctx.CdEstacao = m_dadosLote.CdEstacao;
-    ctx.PossuiCabecalho = m_cabecalho.Existe;
-    ctx.CdLoteItemDiagnostico = m_cabecalho.CdLoteItemDiagnostico;
-    ctx.DataCabecalho = m_cabecalho.DtDiagnostico;
-    ctx.CabecalhoGravado = m_cabecalho.Gravado;
-    return ctx;
+    return GravacaoDiagnostico::ContextoDaEntrada(ContextoEntrada());
 }
 
 TContextoEntradaDG TfrmCadastroDGs::ContextoEntrada() const

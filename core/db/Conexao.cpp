@@ -470,6 +470,15 @@ void Conexao::ExecutaDireto(const QString& sql)
         throw CriaErro(q.lastError(), sql);
 }
 
+QSqlQuery Conexao::ConsultaDireta(const QString& sql)
+{
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw CriaErro(q.lastError(), sql);
+    return q;
+}
+
 std::unique_ptr<Conexao> Conexao::ClonaConfiguracao() const
 {
     QString base = m_nome;

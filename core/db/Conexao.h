@@ -91,6 +91,8 @@ public:
     // Executes a statement as it stands, without parameter scanning: PSQL bodies
     // (procedures, triggers, EXECUTE BLOCK) keep their ":variavel" references.
     void ExecutaDireto(const QString& sql);
+    // Same, for a statement that returns rows (a selectable EXECUTE BLOCK): forward-only.
+    QSqlQuery ConsultaDireta(const QString& sql);
 
     // Runs statements that return no rows on the connection, each shape prepared once:
     // a statement is kept by its final text (the null values written in as the keyword

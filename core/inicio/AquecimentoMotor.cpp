@@ -8,6 +8,7 @@
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
+#include "core/db/VerificacoesBanco.h"
 #include "core/dominio/registros/TFazenda.h"
 
 #include <QDir>
@@ -167,7 +168,26 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             }
             marca(m_fazendaAberta);
             marca(m_verificou);
+            // The one-time fix of duplicates reads the whole herd: its search goes on here,
+            // while the loading sequence brings the farm's definitions up to date.
+            std::optional<TListaChaves> duplicados;
+            if (verificacao) {
+                try {
+                    TransacaoGuard leitura(*fazenda);
+                    if (!ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
+                        duplicados = AnimaisDuplicados(*fazenda);
+                    leitura.Confirma();
+                } catch (...) {
+                    duplicados.reset();
+                }
+            }
+            {
+                std::lock_guard trava(m_trava);
+                m_fazendaDuplicados = QFileInfo(fazenda->Banco()).canonicalFilePath();
+                m_duplicados = std::move(duplicados);
+            }
         }
+        marca(m_buscouDuplicados);
         std::unique_lock trava(m_trava);
         m_mudou.wait(trava, [this] { return m_libera; });
     });
@@ -242,6 +262,22 @@ std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& b
     std::optional<TVerificacaoAquecimento> resultado;
     std::swap(resultado, aquecimento.m_verificacao);
     aquecimento.m_fazenda.clear();
+    return resultado;
+}
+
+std::optional<TListaChaves> DuplicadosNoAquecimento(const QString& banco)
+{
+    if (!g_aquecimento)
+        return {};
+    TAquecimentoMotor& aquecimento = *g_aquecimento;
+    aquecimento.Aguarda(aquecimento.m_buscouDuplicados);
+    std::lock_guard trava(aquecimento.m_trava);
+    std::optional<TListaChaves> resultado;
+    std::swap(resultado, aquecimento.m_duplicados);
+    const QString arquivo = std::exchange(aquecimento.m_fazendaDuplicados, QString());
+    if (!aquecimento.m_buscouDuplicados || aquecimento.m_libera || arquivo.isEmpty()
+        || arquivo != QFileInfo(banco).canonicalFilePath())
+        return {};
     return resultado;
 }
 

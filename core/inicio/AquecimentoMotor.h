@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ListaChaves.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -27,7 +29,9 @@ struct TVerificacaoAquecimento {
 // ready. On a farm already at the current version it reads the farm row for the farm list
 // (LeFazendaDe) and whether this machine's stamp is on it, and then checks, beside the
 // loading sequence, whether the change-log triggers are current (TriggersLogAtuais), for
-// the start-up maintenance to use. Only reads are made; nothing is written. A file
+// the start-up maintenance to use; on a farm whose one-time fix of duplicate animals has
+// not run yet, it then looks for the animals that fix retires (AnimaisDuplicados), for
+// the fix to use. Only reads are made; nothing is written. A file
 // that is missing or cannot be opened is left to the loading sequence, which reports it;
 // a server installation is left alone. What is not taken is closed when this object is
 // released.
@@ -47,6 +51,7 @@ private:
     friend void AguardaAquecimentoMotor();
     friend void AguardaAquecimentoFazenda();
     friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+    friend std::optional<TListaChaves> DuplicadosNoAquecimento(const QString& banco);
     friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
     friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
     friend bool AssumeBancoGeralDoAquecimento(Conexao& geral);
@@ -59,9 +64,12 @@ private:
     bool m_fazendaAnexada = false; // the farm's file is open in the engine (or failed to)
     bool m_fazendaAberta = false;  // and its row and stamp were read
     bool m_verificou = false;
+    bool m_buscouDuplicados = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
     std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
+    QString m_fazendaDuplicados;              // the farm file searched (canonical path)
+    std::optional<TListaChaves> m_duplicados; // empty when the search did not run
     QString m_arquivoLido;                 // the farm file whose row was read (canonical path)
     std::unique_ptr<TFazenda> m_fazendaLida;
     QString m_arquivoPronto;               // current, and stamped by m_maquina (canonical path)
@@ -92,6 +100,13 @@ bool AssumeBancoGeralDoAquecimento(Conexao& geral);
 // while nothing but the loading sequence's reads and the machine stamp has touched the
 // farm since the farm was opened.
 std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+
+// The animals of the farm file `banco` that the one-time fix of duplicates retires, as the
+// living TAquecimentoMotor found them (waiting for its search when under way), once and
+// only before it was released: nothing for a second call, another file, or a farm it did
+// not search (not at the current version, or already fixed, when it looked). Valid under
+// the same terms as VerificacaoNoAquecimento.
+std::optional<TListaChaves> DuplicadosNoAquecimento(const QString& banco);
 
 // The row of the farm file `banco` as the living TAquecimentoMotor read it (waiting for the
 // farm's opening when under way), once, and only before it was released: null for another

@@ -496,32 +496,51 @@ bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros)
     return true;
 }
 
-void MarcaAnimaisDuplicados(Conexao& conexao)
+TListaChaves AnimaisDuplicados(Conexao& conexao)
+{
+    // One pass over the number index groups the active females by number (the groups come
+    // in the index's order, with no sort); only a number held by more than one of them is
+    // then looked up again, for the keys below its greatest. A look-up of the number for
+    // each animal of the herd cost twice as much; grouping after a sort of the herd, or
+    // the rows brought over to be grouped here, cost more still.
+    QSqlQuery consulta = conexao.ConsultaDireta(QStringLiteral(
+        "EXECUTE BLOCK RETURNS (CHAVE TYPE OF COLUMN ANIMAL.CDANIMAL) AS "
+        "DECLARE VARIABLE NUM TYPE OF COLUMN ANIMAL.NUMERO; "
+        "DECLARE VARIABLE MAIOR TYPE OF COLUMN ANIMAL.CDANIMAL; "
+        "BEGIN "
+        "  FOR SELECT NUMERO, MAX(CDANIMAL) FROM ANIMAL "
+        "      WHERE COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL AND NUMERO IS NOT NULL "
+        "      GROUP BY NUMERO HAVING COUNT(*) > 1 INTO :NUM, :MAIOR DO "
+        "    FOR SELECT CDANIMAL FROM ANIMAL "
+        "        WHERE NUMERO = :NUM AND CDANIMAL + 0 < :MAIOR "
+        "          AND COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL INTO :CHAVE DO "
+        "      SUSPEND; "
+        "END"));
+    TListaChaves chaves;
+    while (consulta.next())
+        chaves << consulta.value(0).toLongLong();
+    return chaves;
+}
+
+void MarcaAnimaisDuplicados(Conexao& conexao, const std::optional<TListaChaves>& achados)
 {
     if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
         return;
-    {
-        // One pass over the number index groups the active females by number (the groups
-        // come in the index's order, with no sort); only a number held by more than one of
-        // them is then looked up again, to retire all but its greatest key. A look-up of
-        // the number for each animal of the herd cost twice as much, and the writes of the
-        // retired rows (at the commit) are the same either way.
-        TransacaoGuard transacao(conexao);
-        conexao.ExecutaDireto(QStringLiteral(
-            "EXECUTE BLOCK AS "
-            "DECLARE VARIABLE NUM TYPE OF COLUMN ANIMAL.NUMERO; "
-            "DECLARE VARIABLE MAIOR TYPE OF COLUMN ANIMAL.CDANIMAL; "
-            "BEGIN "
-            "  FOR SELECT NUMERO, MAX(CDANIMAL) FROM ANIMAL "
-            "      WHERE COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL AND NUMERO IS NOT NULL "
-            "      GROUP BY NUMERO HAVING COUNT(*) > 1 INTO :NUM, :MAIOR DO "
-            "    UPDATE ANIMAL SET DTBAIXA = CURRENT_DATE "
-            "    WHERE NUMERO = :NUM AND CDANIMAL + 0 < :MAIOR "
-            "      AND COALESCE(CDTIPOANIMAL, 0) <> 6 AND DTBAIXA IS NULL; "
-            "END"));
-        transacao.Confirma();
-    }
+    // The retirement and the marker share one commit: with forced writes every commit
+    // writes its pages one by one, and a fix cut short leaves neither behind. Each row is
+    // retired by its key, and only while an active female of greater key holds its
+    // number, whoever found it and when. (Most of the time here is the animal's triggers;
+    // an IN list of the keys cost more, the list being checked again for every row.)
     TransacaoGuard transacao(conexao);
+    const TListaChaves chaves = achados ? *achados : AnimaisDuplicados(conexao);
+    Conexao::ComandosPreparados comandos(conexao);
+    for (const qint64 chave : chaves)
+        comandos.Executa(QStringLiteral("UPDATE ANIMAL A SET DTBAIXA = CURRENT_DATE "
+                                        "WHERE A.CDANIMAL = :CHAVE AND COALESCE(A.CDTIPOANIMAL, 0) <> 6 AND A.DTBAIXA IS NULL "
+                                        "AND EXISTS (SELECT 1 FROM ANIMAL B WHERE B.NUMERO = A.NUMERO "
+                                        "AND B.CDANIMAL + 0 > A.CDANIMAL AND COALESCE(B.CDTIPOANIMAL, 0) <> 6 "
+                                        "AND B.DTBAIXA IS NULL)"),
+                         {{QStringLiteral("CHAVE"), chave}});
     conexao.ExecutaDireto(QStringLiteral("create or alter procedure MARCADOR_DUPLICIDADE_ANIMAIS as begin end "));
     transacao.Confirma();
 }
@@ -558,6 +577,7 @@ void ExecutaManutencaoBanco()
         CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
         transacao->Confirma();
     }
+    // The start's own thread looked for the duplicates beside all of the above.
     if (marcarDuplicados)
-        MarcaAnimaisDuplicados(conexao);
+        MarcaAnimaisDuplicados(conexao, DuplicadosNoAquecimento(conexao.Banco()));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/db/ListaChaves.h"
+
 #include <QStringList>
+
+#include <optional>
 
 class Conexao;
 
@@ -36,10 +40,17 @@ bool AtualizaCentralTouros(Conexao& conexao, Conexao* touros = nullptr);
 // fills).
 bool CentraisTourosPendentes(Conexao& conexao);
 
+// The keys of the animals that the one-time fix of duplicates retires: every active
+// female that shares its number with an active female of greater key. Only reads.
+TListaChaves AnimaisDuplicados(Conexao& conexao);
 // Once per farm database: retires every active female that shares its number with an
-// active female of greater key, then creates the marker procedure
-// MARCADOR_DUPLICIDADE_ANIMAIS that keeps the fix from running again.
-void MarcaAnimaisDuplicados(Conexao& conexao);
+// active female of greater key, and creates the marker procedure
+// MARCADOR_DUPLICIDADE_ANIMAIS that keeps the fix from running again, both in one
+// transaction (a fix cut short leaves neither, and runs again at the next start).
+// `achados`, when given, are the keys AnimaisDuplicados found on the farm as it stands
+// (read beside the loading sequence); otherwise they are read here. Only the animals
+// that still share their number with an active female of greater key are retired.
+void MarcaAnimaisDuplicados(Conexao& conexao, const std::optional<TListaChaves>& achados = std::nullopt);
 
 // The statements of the four program triggers, in the order they are created.
 QStringList DefinicoesTriggers();

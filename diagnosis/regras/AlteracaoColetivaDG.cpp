@@ -300,8 +300,7 @@ QList<int> AtualizaLinhas(TLinhasDG& linhas, const QList<TDiagnostico>& gravados
         l.DiasGestacao = d.DiasGestacao;
         l.OrigemPrenhez.reset();
         if (prenhe)
-            l.OrigemPrenhez = d.DiasGestacao < d.DiasDiferencaEntreIATFXDG() ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
-                                                                              : int(d.OrigemPrenhez);
+            l.OrigemPrenhez = GravacaoDiagnostico::OrigemGravada(d);
         if (prenhe && l.OrigemPrenhez == int(TEnumTipoPrenhez::tpPrenhaDeRepasse) && d.DiasGestacao > 0)
             l.DtUltimoServico = d.DataDiagnosticoAtual.addDays(-d.DiasGestacao);
         // The writer stores only the values given: an empty one leaves the stored value.
@@ -322,12 +321,7 @@ QList<int> AtualizaLinhas(TLinhasDG& linhas, const QList<TDiagnostico>& gravados
             if (DiagnosticoPositivo(d.CdDiagnosticoAnterior))
                 l.DiasGestacaoAnterior = d.DiasGestacao - DiferencaDias(d.DataDiagnosticoAtual, d.DataDiagnosticoAnterior);
         }
-        l.DiagnosticoAtualOld = l.CdDiagnostico;
-        l.DiasGestacaoOld = l.DiasGestacao;
-        l.EscoreDGAtualOld = l.EscoreDG;
-        l.ObservacaoOld = l.Observacao;
-        l.CdResponsavelOld = l.CdResponsavel;
-        l.CiclicidadeOld = l.Ciclicidade;
+        l.GuardaLinhaOriginal();
         escritas.append(*it);
     }
     return escritas;

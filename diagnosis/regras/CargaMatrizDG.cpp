@@ -5,6 +5,7 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/DatasDominio.h"
+#include "core/dominio/FuncoesDominio.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,20 +17,6 @@ namespace {
 QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 int Dias(const QDate& a, const QDate& b) { return DiferencaDiasAbsoluta(a, b); }
-
-QString TextoCiclicidade(int codigo)
-{
-    switch (codigo) {
-    case 0:
-        return S("S");
-    case 1:
-        return S("N");
-    case 2:
-        return S("NI");
-    default:
-        return {};
-    }
-}
 
 // The columns of a cow's latest implanted row of the season: her rows in other phases of
 // the season when she has none in this phase, her row in this phase, or a bare row when
@@ -260,7 +247,7 @@ TDiagnostico DiagnosticoDaLinha(const TLinhaDG& l, const TContextoEntradaDG& ctx
     d.NumeroOrdenado = l.NumeroOrdenado;
     d.AnimalSemOrigem = l.AnimalSemOrigem;
     d.DgSemConfirmacao = l.DiagnosticoSemConfirmacao;
-    d.Ciclicidade = TextoCiclicidade(l.Ciclicidade);
+    d.Ciclicidade = RetornaSimNao(l.Ciclicidade);
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "EdicaoLinhaDG.h"
 
 #include "CargaMatrizDG.h"
+#include "IdentificacaoMatrizDG.h"
 #include "MarcacaoSemConfirmacaoDG.h"
 #include "ValidacaoDiagnosticoDG.h"
 #include "core/dataset/FormatoBR.h"
@@ -11,10 +12,9 @@
 #include "core/dominio/ConsultasAnimal.h"
 #include "core/dominio/ConsultasHistorico.h"
 #include "core/dominio/DatasDominio.h"
+#include "core/dominio/FuncoesDominio.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-
-#include <QHash>
 
 namespace EdicaoLinhaDG {
 
@@ -23,20 +23,6 @@ namespace {
 using C = TEnumColunaDG;
 
 QString S(const char* texto) { return QString::fromUtf8(texto); }
-
-QString TextoCiclicidade(int codigo)
-{
-    switch (codigo) {
-    case 0:
-        return S("S");
-    case 1:
-        return S("N");
-    case 2:
-        return S("NI");
-    default:
-        return {};
-    }
-}
 
 bool Pergunta(const QString& texto)
 {
@@ -109,16 +95,104 @@ bool ValidaLinha(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, TPedido
     return true;
 }
 
-TContextoGravacaoDG ContextoGravacao(const TContextoEntradaDG& ctx)
+// A record written into its grid row (the round's date taken from the context); its
+// previous diagnosis, when the record names none, read from the database. The values
+// become the row's baseline.
+void PreencheLinhaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, const TDiagnostico& d)
 {
-    TContextoGravacaoDG g;
-    g.Rodada = ctx.Rodada;
-    g.CdEstacao = ctx.CdEstacao;
-    g.PossuiCabecalho = ctx.PossuiCabecalho;
-    g.CdLoteItemDiagnostico = ctx.CdLoteItemDiagnostico;
-    g.DataCabecalho = ctx.DataCabecalho;
-    g.CabecalhoGravado = ctx.CabecalhoGravado;
-    return g;
+    if (l.CdDiagnosticoAnimal <= 0)
+        l.CdDiagnosticoAnimal = d.CdDiagnosticoAnimal;
+    l.IdentificacaoEletronica = d.IdentificacaoEletronica;
+    if (!d.NumeroOrdenado.isEmpty())
+        l.NumeroOrdenado = d.NumeroOrdenado;
+    if (d.DataDiagnosticoAnterior.isValid())
+        l.DtDiagnosticoAnterior = d.DataDiagnosticoAnterior;
+    l.DtDiagnostico = ctx.DataRodada.isValid() ? ctx.DataRodada : d.DataDiagnosticoAtual;
+    l.CdDiagnostico = d.CdDiagnosticoAtual;
+    l.CdDiagnosticoAnterior = d.CdDiagnosticoAnterior;
+    l.EscoreDG = d.EscoreAtual > 0 ? std::optional<double>(d.EscoreAtual) : std::nullopt;
+    l.CdReprodutor = d.CdReprodutor;
+    l.CdLoteItemOrigem = d.CdLoteItemOrigem;
+    if (d.DataIATF.isValid())
+        l.DtIatfAnimal = d.DataIATF;
+    if (d.DataLibTouro.isValid())
+        l.DtLibTouro = d.DataLibTouro;
+    l.Observacao = d.Observacao;
+    l.Ciclicidade = RetornaCodigoSimNao(d.Ciclicidade);
+    l.CiclicidadeBanco = d.Ciclicidade;
+    l.CdResponsavel = d.CdReponsavelDiagnostico;
+    if (d.CdLoteItemDiagnosticoAnimal > 0)
+        l.CdLoteItemDiagnosticoAnimal = d.CdLoteItemDiagnosticoAnimal;
+    if (d.CdLoteAnimal > 0)
+        l.CdLoteAnimal = d.CdLoteAnimal;
+    if (d.CdLoteItemDiagnostico > 0)
+        l.CdLoteItemDiagnostico = d.CdLoteItemDiagnostico;
+    // Her diagnosis before this one, when the record names none.
+    const TRecDiagnostico anterior =
+        RetornaDGAnterior(c, d.CdAnimal, ctx.CdEstacao, d.CdLoteItemDiagnosticoAnimal, d.DataDiagnosticoAtual,
+                          d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : d.CdLoteItem);
+    if (d.CdDiagnosticoAnterior <= 0 && anterior.CdDiagnosticoAnimal > 0) {
+        l.CdDiagnosticoAnterior = anterior.CdDiagnostico;
+        if (anterior.DtDiagnostico.isValid())
+            l.DtDiagnosticoAnterior = anterior.DtDiagnostico;
+        l.EscoreAnterior = anterior.EscoreAtual;
+        l.DiasGestacaoAnterior = anterior.DiasGestacao;
+        l.CdDiagnosticoAnimalAnterior = anterior.CdDiagnosticoAnimal;
+        l.CdLoteItemUltimoDiagnostico = anterior.CdLoteItem;
+        l.CdUltimoLote = anterior.CdLote;
+        l.NumeroDGAnterior = anterior.NumeroDG;
+    }
+    if (d.CdDiagnosticoAtual <= 0) {
+        if (DiagnosticoPositivo(d.CdDiagnosticoAnterior))
+            l.OrigemPrenhez = anterior.OrigemPrenhez;
+        else
+            l.OrigemPrenhez.reset();
+    } else if (DiagnosticoPositivo(d.CdDiagnosticoAtual)) {
+        l.DiasGestacao = d.DiasGestacao;
+        l.OrigemPrenhez = GravacaoDiagnostico::OrigemGravada(d);
+    } else {
+        l.DiasGestacao = 0;
+        l.OrigemPrenhez.reset();
+    }
+    l.OrdAux = 0;
+    l.LimpaRecusa();
+    l.GuardaLinhaOriginal();
+}
+
+// A line added blank as it was added: its keys, nothing of a cow.
+void EsvaziaLinha(TLinhaDG& l)
+{
+    TLinhaDG vazia;
+    vazia.CdLoteItemDiagnosticoAnimal = l.CdLoteItemDiagnosticoAnimal;
+    vazia.CdLoteItemDiagnostico = l.CdLoteItemDiagnostico;
+    vazia.OrdAux = 1;
+    vazia.AdicionadaEmBranco = true;
+    l = std::move(vazia);
+}
+
+// The cow identified for a line added blank: her register, her insemination and her
+// previous diagnosis as her record holds them, nothing of the round yet.
+void PreencheLinhaDigitada(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, const TDiagnostico& d)
+{
+    EsvaziaLinha(l);
+    l.CdAnimal = d.CdAnimal;
+    l.Numero = d.NumeroMatriz;
+    l.DtNascimento = d.DataNascimento;
+    l.CdRacaMatriz = d.CdRacaMatriz;
+    l.CdRacaReprodutor = d.CdRacaTouro;
+    l.CdLoteItemOrigemDG = d.CdLoteItemOrigemDG;
+    l.DtUltimoServico = d.DataUltimoServico;
+    l.AnimalSemOrigem = !AnimalEmOutroLote(c, d.CdAnimal, ctx.CdEstacao);
+    PreencheLinhaGridDG(c, ctx, l, d);
+    if (d.CdDiagnosticoAnterior > 0) {
+        l.DiasGestacaoAnterior = d.DiasGestacaoAnterior;
+        l.CdDiagnosticoAnimalAnterior = d.CdDiagnosticoAnimalAnterior;
+        l.NumeroDGAnterior = d.OrdemDGAnterior;
+        l.CdLoteItemUltimoDiagnostico = d.LoteUltimoDiagnostico;
+        if (d.EscoreAnterior > 0)
+            l.EscoreAnterior = d.EscoreAnterior;
+    }
+    l.OrdAux = l.CdDiagnostico > 0 ? 0 : 1;
 }
 
 } // namespace
@@ -127,6 +201,8 @@ bool CelulaEditavel(const TLinhaDG& l, TEnumColunaDG coluna)
 {
     if (l.VacaDoLoteDiagEmOutroLote)
         return false;
+    if (coluna == C::Numero)
+        return NumeroEditavel(l);
     if (l.Numero.trimmed().isEmpty() && l.CdAnimal <= 0)
         return false;
     return ColunasDG::Coluna(coluna).Editavel;
@@ -179,15 +255,10 @@ bool GravaLinhaDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, TPedid
         if (removeSemConfirmacaoDe > 0)
             c.Executa(S("UPDATE DIAGNOSTICOANIMAL SET DIAGNOSTICOSEMCONFIRMACAO = 0 WHERE CDDIAGNOSTICOANIMAL = :CHAVE"),
                       {{S("CHAVE"), removeSemConfirmacaoDe}});
-        GravacaoDiagnostico::GravaDiagnostico(c, d, ContextoGravacao(ctx), pedidos, false);
+        GravacaoDiagnostico::GravaDiagnostico(c, d, GravacaoDiagnostico::ContextoDaEntrada(ctx), pedidos, false);
         transacao.Confirma();
     }
-    l.DiagnosticoAtualOld = l.CdDiagnostico;
-    l.DiasGestacaoOld = l.DiasGestacao;
-    l.EscoreDGAtualOld = l.EscoreDG;
-    l.ObservacaoOld = l.Observacao;
-    l.CdResponsavelOld = l.CdResponsavel;
-    l.CiclicidadeOld = l.Ciclicidade;
+    l.GuardaLinhaOriginal();
     l.CdLoteItemDiagnosticoAnimal = d.CdLoteItemDiagnosticoAnimal;
     l.CdDiagnosticoAnimal = d.CdDiagnosticoAnimal;
     l.CdLoteAnimal = d.CdLoteAnimal;
@@ -195,11 +266,9 @@ bool GravaLinhaDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, TPedid
     if (d.CdLoteItemOrigemDG > 0)
         l.CdLoteItemOrigemDG = d.CdLoteItemOrigemDG;
     l.CdDiagnosticoAnterior = d.CdDiagnosticoAnterior;
-    // The origin as the writer stores it: fewer days of gestation than days since the
-    // insemination came from the clean-up bull.
+    // The origin as the writer stores it.
     if (DiagnosticoPositivo(l.CdDiagnostico))
-        l.OrigemPrenhez = d.DiasGestacao < d.DiasDiferencaEntreIATFXDG() ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
-                                                                          : int(d.OrigemPrenhez);
+        l.OrigemPrenhez = GravacaoDiagnostico::OrigemGravada(d);
     else
         l.OrigemPrenhez.reset();
     if (l.OrdemInclusao <= 0)
@@ -288,7 +357,7 @@ TResultadoEdicaoDG EditaCelula(Conexao& c, const TContextoEdicaoDG& ctx, TLinhaD
         if (valor.toInt() == l.Ciclicidade)
             return r;
         l.Ciclicidade = valor.toInt();
-        l.CiclicidadeBanco = TextoCiclicidade(l.Ciclicidade);
+        l.CiclicidadeBanco = RetornaSimNao(l.Ciclicidade);
         break;
     default:
         return r;
@@ -305,93 +374,37 @@ TResultadoEdicaoDG EditaCelula(Conexao& c, const TContextoEdicaoDG& ctx, TLinhaD
     return r;
 }
 
-void PreencheLinhaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhaDG& l, const TDiagnostico& d)
+bool NumeroEditavel(const TLinhaDG& l)
 {
-    if (l.CdDiagnosticoAnimal <= 0)
-        l.CdDiagnosticoAnimal = d.CdDiagnosticoAnimal;
-    l.IdentificacaoEletronica = d.IdentificacaoEletronica;
-    if (!d.NumeroOrdenado.isEmpty())
-        l.NumeroOrdenado = d.NumeroOrdenado;
-    if (d.DataDiagnosticoAnterior.isValid())
-        l.DtDiagnosticoAnterior = d.DataDiagnosticoAnterior;
-    l.DtDiagnostico = ctx.DataRodada.isValid() ? ctx.DataRodada : d.DataDiagnosticoAtual;
-    l.CdDiagnostico = d.CdDiagnosticoAtual;
-    l.CdDiagnosticoAnterior = d.CdDiagnosticoAnterior;
-    l.EscoreDG = d.EscoreAtual;
-    l.CdReprodutor = d.CdReprodutor;
-    l.CdLoteItemOrigem = d.CdLoteItemOrigem;
-    if (d.DataIATF.isValid())
-        l.DtIatfAnimal = d.DataIATF;
-    if (d.DataLibTouro.isValid())
-        l.DtLibTouro = d.DataLibTouro;
-    l.Observacao = d.Observacao;
-    l.Ciclicidade = d.Ciclicidade == S("S") ? 0 : d.Ciclicidade == S("N") ? 1 : d.Ciclicidade == S("NI") ? 2 : -1;
-    l.CiclicidadeBanco = d.Ciclicidade;
-    l.CdResponsavel = d.CdReponsavelDiagnostico;
-    if (d.CdLoteItemDiagnosticoAnimal > 0)
-        l.CdLoteItemDiagnosticoAnimal = d.CdLoteItemDiagnosticoAnimal;
-    if (d.CdLoteAnimal > 0)
-        l.CdLoteAnimal = d.CdLoteAnimal;
-    if (d.CdLoteItemDiagnostico > 0)
-        l.CdLoteItemDiagnostico = d.CdLoteItemDiagnostico;
-    // Her diagnosis before this one, when the record names none.
-    const TRecDiagnostico anterior =
-        RetornaDGAnterior(c, d.CdAnimal, ctx.CdEstacao, d.CdLoteItemDiagnosticoAnimal, d.DataDiagnosticoAtual,
-                          d.CdLoteItemOrigemDG > 0 ? d.CdLoteItemOrigemDG : d.CdLoteItem);
-    if (d.CdDiagnosticoAnterior <= 0 && anterior.CdDiagnosticoAnimal > 0) {
-        l.CdDiagnosticoAnterior = anterior.CdDiagnostico;
-        if (anterior.DtDiagnostico.isValid())
-            l.DtDiagnosticoAnterior = anterior.DtDiagnostico;
-        l.EscoreAnterior = anterior.EscoreAtual;
-        l.DiasGestacaoAnterior = anterior.DiasGestacao;
-        l.CdDiagnosticoAnimalAnterior = anterior.CdDiagnosticoAnimal;
-        l.CdLoteItemUltimoDiagnostico = anterior.CdLoteItem;
-        l.CdUltimoLote = anterior.CdLote;
-        l.NumeroDGAnterior = anterior.NumeroDG;
-    }
-    if (d.CdDiagnosticoAtual <= 0) {
-        if (DiagnosticoPositivo(d.CdDiagnosticoAnterior))
-            l.OrigemPrenhez = anterior.OrigemPrenhez;
-        else
-            l.OrigemPrenhez.reset();
-    } else if (DiagnosticoPositivo(d.CdDiagnosticoAtual)) {
-        l.DiasGestacao = d.DiasGestacao;
-        l.OrigemPrenhez = d.DiasDiferencaEntreIATFXDG() > d.DiasGestacao ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
-                                                                        : int(d.OrigemPrenhez);
-    } else {
-        l.DiasGestacao = 0;
-        l.OrigemPrenhez.reset();
-    }
-    l.OrdAux = 0;
-    l.LimpaRecusa();
-    l.DiagnosticoAtualOld = l.CdDiagnostico;
-    l.DiasGestacaoOld = l.DiasGestacao;
-    l.EscoreDGAtualOld = l.EscoreDG;
-    l.ObservacaoOld = l.Observacao;
-    l.CdResponsavelOld = l.CdResponsavel;
-    l.CiclicidadeOld = l.Ciclicidade;
+    return l.AdicionadaEmBranco && l.CdLoteItemDiagnosticoAnimal < 0 && l.CdDiagnosticoAnimal <= 0;
 }
 
-QList<int> AtualizaGridDG(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG& linhas, TCheckList& checkList,
-                          const QList<TDiagnostico>& diagnosticos)
+TResultadoEdicaoDG EditaNumero(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG& linhas, int indiceLinha,
+                               const QString& numero, const IdentificacaoMatrizDG::TCadastraMatriz& cadastraMatriz)
 {
-    QHash<int, int> linhaDoAnimal;
-    for (int i = 0; i < linhas.Quantidade(); ++i)
-        if (linhas.Linha(i).CdAnimal > 0)
-            linhaDoAnimal.insert(linhas.Linha(i).CdAnimal, i);
-    QList<int> escritas;
-    for (const TDiagnostico& d : diagnosticos) {
-        const int i = linhaDoAnimal.value(d.CdAnimal, -1);
-        if (i < 0)
-            continue;
-        TLinhaDG& l = linhas.Linha(i);
-        const QString chaveAntiga = QString::number(l.CdLoteItemDiagnosticoAnimal);
-        PreencheLinhaGridDG(c, ctx, l, d);
-        if (TCheck* item = checkList.GetItem(chaveAntiga))
-            item->SetChave(QString::number(l.CdLoteItemDiagnosticoAnimal));
-        escritas.append(i);
+    TResultadoEdicaoDG r;
+    TLinhaDG& l = linhas.Linha(indiceLinha);
+    if (!NumeroEditavel(l))
+        return r;
+    const QString texto = numero.trimmed();
+    if (texto == l.Numero)
+        return r;
+    // A number taken away leaves the line blank.
+    if (texto.isEmpty()) {
+        EsvaziaLinha(l);
+        r.Desfecho = TEnumDesfechoEdicaoDG::Preenchido;
+        return r;
     }
-    return escritas;
+    const TResultadoIdentificacao id = IdentificacaoMatrizDG::IdentificaNaLinha(
+        c, ctx, linhas, indiceLinha, texto, l.CdAnimal > 0 ? QString() : l.IdentificacaoEletronica, cadastraMatriz);
+    if (id.Desfecho != TEnumDesfechoIdentificacao::Carregada) {
+        EsvaziaLinha(l);
+        r.Desfecho = TEnumDesfechoEdicaoDG::Recusado;
+        return r;
+    }
+    PreencheLinhaDigitada(c, ctx, l, id.Diagnostico);
+    r.Desfecho = TEnumDesfechoEdicaoDG::Preenchido;
+    return r;
 }
 
 } // namespace EdicaoLinhaDG

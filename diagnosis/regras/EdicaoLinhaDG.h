@@ -3,6 +3,7 @@
 #include "ColunasDG.h"
 #include "ContextoEntradaDG.h"
 #include "GravacaoDiagnostico.h"
+#include "IdentificacaoMatrizDG.h"
 #include "TLinhaDG.h"
 #include "TLinhasDG.h"
 #include "core/dominio/TDiagnostico.h"
@@ -35,6 +36,7 @@ struct TContextoEdicaoDG {
 enum class TEnumDesfechoEdicaoDG {
     Inalterado,  // nothing to save: the value is the row's, or the row is not complete yet
     Gravado,     // the row was saved; its keys and baseline are the saved ones
+    Preenchido,  // a line added blank took the cow of the number typed (or lost it): nothing saved
     Recusado,    // a check refused the value, or its save failed
 };
 
@@ -45,8 +47,20 @@ struct TResultadoEdicaoDG {
 };
 
 // True when the cell can be changed in place: a row of a cow diagnosed in another batch is
-// changed where it was diagnosed; a row without a cow only in its number.
+// changed where it was diagnosed; a row without a cow only in its number; the number only
+// on a line added blank that holds no saved diagnosis yet.
 bool CelulaEditavel(const TLinhaDG& linha, TEnumColunaDG coluna);
+bool NumeroEditavel(const TLinhaDG& linha);
+
+// A cow's number typed into a line added blank ("Adicionar linha"): the cow is identified
+// by the number as a cow outside the grid (IdentificacaoMatrizDG::IdentificaNaLinha, its
+// questions through the message service) and her record written into the line, which can
+// then be diagnosed in place like any other row. A refusal, a No or a registration given
+// up leave the line blank again (Recusado); a number taken away too (Preenchido). Nothing
+// is saved here.
+TResultadoEdicaoDG EditaNumero(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhasDG& linhas,
+                               int indiceLinha, const QString& numero,
+                               const IdentificacaoMatrizDG::TCadastraMatriz& cadastraMatriz);
 
 // The value of an editable cell (a code or key for the drop-down columns, the text typed
 // otherwise) into the row, checked, completed and saved. `checkList` follows the row's
@@ -72,17 +86,5 @@ void RecalculaGestacaoLinha(Conexao& conexao, const TContextoEntradaDG& contexto
 // nothing to save. A database failure rolls back and is raised; the row is left as it was.
 bool GravaLinhaDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhaDG& linha,
                   TPedidosDiagnosticoAnterior& pedidos, TCheckList& checkList, int removeSemConfirmacaoDe = 0);
-
-// A saved record written into its grid row (the row's round date taken from the context);
-// its previous diagnosis, when the record names none, read from the database. The values
-// become the row's baseline.
-void PreencheLinhaGridDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhaDG& linha,
-                         const TDiagnostico& diagnostico);
-
-// After a collective change was saved: each record into the row of its cow (rows of cows
-// not in the grid are left out), the check list following the rows' link keys. Returns
-// the indexes of the rows written.
-QList<int> AtualizaGridDG(Conexao& conexao, const TContextoEntradaDG& contexto, TLinhasDG& linhas,
-                          TCheckList& checkList, const QList<TDiagnostico>& diagnosticos);
 
 } // namespace EdicaoLinhaDG

@@ -68,15 +68,6 @@ void TrataDiagnosticoAnterior(Conexao& c, TDiagnostico& d, const TDiagnostico& e
     }
 }
 
-// A pregnancy with fewer days of gestation than days since the insemination came from the
-// clean-up bull.
-int OrigemGravada(const TDiagnostico& d)
-{
-    if (DiagnosticoPositivo(d.CdDiagnosticoAtual) && d.DiasGestacao < d.DiasDiferencaEntreIATFXDG())
-        return int(TEnumTipoPrenhez::tpPrenhaDeRepasse);
-    return int(d.OrigemPrenhez);
-}
-
 void Grava(Conexao& c, TDiagnostico& d, const TContextoGravacaoDG& ctx, TPedidosDiagnosticoAnterior& pedidos,
            bool alteracaoColetiva)
 {
@@ -226,6 +217,25 @@ void Grava(Conexao& c, TDiagnostico& d, const TContextoGravacaoDG& ctx, TPedidos
 }
 
 } // namespace
+
+TContextoGravacaoDG ContextoDaEntrada(const TContextoEntradaDG& ctx)
+{
+    TContextoGravacaoDG g;
+    g.Rodada = ctx.Rodada;
+    g.CdEstacao = ctx.CdEstacao;
+    g.PossuiCabecalho = ctx.PossuiCabecalho;
+    g.CdLoteItemDiagnostico = ctx.CdLoteItemDiagnostico;
+    g.DataCabecalho = ctx.DataCabecalho;
+    g.CabecalhoGravado = ctx.CabecalhoGravado;
+    return g;
+}
+
+int OrigemGravada(const TDiagnostico& d)
+{
+    if (DiagnosticoPositivo(d.CdDiagnosticoAtual) && d.DiasGestacao < d.DiasDiferencaEntreIATFXDG())
+        return int(TEnumTipoPrenhez::tpPrenhaDeRepasse);
+    return int(d.OrigemPrenhez);
+}
 
 void GravaDiagnostico(Conexao& conexao, TDiagnostico& diagnostico, const TContextoGravacaoDG& contexto,
                       TPedidosDiagnosticoAnterior& pedidos, bool alteracaoColetiva)

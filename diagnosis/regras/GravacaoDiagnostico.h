@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContextoEntradaDG.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/dominio/TiposDominio.h"
 
@@ -38,6 +39,13 @@ struct TPedidosDiagnosticoAnterior {
 };
 
 namespace GravacaoDiagnostico {
+
+// What the writer takes of the round the entry panel or the grid knows.
+TContextoGravacaoDG ContextoDaEntrada(const TContextoEntradaDG& contexto);
+
+// The origin of the record's pregnancy as the writer stores it: fewer days of gestation
+// than days since the insemination came from the clean-up bull.
+int OrigemGravada(const TDiagnostico& diagnostico);
 
 // Saves the record, in one transaction of its own or inside the caller's (which then
 // commits or rolls back). The record gets back every key used (CdLoteAnimal,

@@ -28,18 +28,6 @@ const char* const FalhaAssociacaoVazia =
     "Não foi possível associar a matriz vazia à nova fase do lote para a associação de implante precoce.\r"
     "Por favor, faça contato com a equipe de suporte do Harvoli IATF.";
 
-TContextoGravacaoDG ContextoGravacao(const TContextoEntradaDG& ctx)
-{
-    TContextoGravacaoDG g;
-    g.Rodada = ctx.Rodada;
-    g.CdEstacao = ctx.CdEstacao;
-    g.PossuiCabecalho = ctx.PossuiCabecalho;
-    g.CdLoteItemDiagnostico = ctx.CdLoteItemDiagnostico;
-    g.DataCabecalho = ctx.DataCabecalho;
-    g.CabecalhoGravado = ctx.CabecalhoGravado;
-    return g;
-}
-
 } // namespace
 
 bool Grava(Conexao& c, const TContextoEntradaDG& ctx, TDiagnostico& d, TPedidosDiagnosticoAnterior& pedidos,
@@ -52,7 +40,7 @@ bool Grava(Conexao& c, const TContextoEntradaDG& ctx, TDiagnostico& d, TPedidosD
         if (pedido.RemoveSemConfirmacaoDe > 0)
             c.Executa(S("UPDATE DIAGNOSTICOANIMAL SET DIAGNOSTICOSEMCONFIRMACAO = 0 WHERE CDDIAGNOSTICOANIMAL = :CHAVE"),
                       {{S("CHAVE"), pedido.RemoveSemConfirmacaoDe}});
-        GravacaoDiagnostico::GravaDiagnostico(c, d, ContextoGravacao(ctx), pedidos, false);
+        GravacaoDiagnostico::GravaDiagnostico(c, d, GravacaoDiagnostico::ContextoDaEntrada(ctx), pedidos, false);
         if (pedido.Plano.IncluiProximaFase) {
             ProximaFaseDG::IncluiMatrizProximaFase(c, ctx.CdEstacao, d.CdAnimal, pedido.ProximaFase, pedido.Escore,
                                                    pedido.Ciclicidade);
@@ -99,17 +87,24 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
 {
     const QString numero = p.Numero.trimmed();
     int indice = IdentificacaoMatrizDG::LocalizaNumero(linhas, numero);
+    // Her row, else the first line added blank, else a new row.
     bool nova = false;
+    bool emBranco = false;
     if (indice < 0) {
         for (int i = 0; i < linhas.Quantidade(); ++i)
             if (linhas.Linha(i).Numero.trimmed().isEmpty()) {
                 indice = i;
+                emBranco = true;
                 break;
             }
     }
     if (indice < 0) {
         nova = true;
-        TLinhaDG l;
+        indice = linhas.Acrescenta(TLinhaDG{});
+    }
+    TLinhaDG& l = linhas.Linha(indice);
+    // A row that held no cow takes what a new row of hers shows: a blank line is as new.
+    if (nova || emBranco) {
         l.DtNascimento = d.DataNascimento;
         l.NumeroOrdenado = d.NumeroOrdenado;
         l.CdLoteItemOrigemDG = d.CdLoteItemOrigemDG;
@@ -118,9 +113,7 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
         if (ordem.toInt() > 0)
             l.OrdemMatrizNaEm = ordem.toInt();
         l.AnimalSemOrigem = d.AnimalSemOrigem;
-        indice = linhas.Acrescenta(std::move(l));
     }
-    TLinhaDG& l = linhas.Linha(indice);
     const int chaveAntiga = l.CdLoteItemDiagnosticoAnimal;
 
     const auto decimal = [](const QString& texto) -> std::optional<double> {
@@ -163,12 +156,10 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
         l.CdLoteItemOrigem = d.CdLoteItemOrigem;
     if (d.CdLoteItemOrigemDG > 0)
         l.CdLoteItemOrigemDG = d.CdLoteItemOrigemDG;
-    // The origin as the writer stores it: fewer days of gestation than days since the
-    // insemination came from the clean-up bull.
+    // The origin as the writer stores it.
     l.OrigemPrenhez.reset();
     if (DiagnosticoPositivo(l.CdDiagnostico))
-        l.OrigemPrenhez = d.DiasGestacao < d.DiasDiferencaEntreIATFXDG() ? int(TEnumTipoPrenhez::tpPrenhaDeRepasse)
-                                                                          : int(d.OrigemPrenhez);
+        l.OrigemPrenhez = GravacaoDiagnostico::OrigemGravada(d);
     if (DiagnosticoPositivo(l.CdDiagnostico) && l.OrigemPrenhez == 1 && d.DiasGestacao > 0)
         l.DtUltimoServico = l.DtDiagnostico.addDays(-d.DiasGestacao);
     else if (const auto ia = RetornaIAConvencional(c, d.CdAnimal, ctx.CdEstacao, l.DtDiagnostico, QDate()))
@@ -176,12 +167,7 @@ int AtualizaLinhaAposGravar(Conexao& c, const TContextoEntradaDG& ctx, TLinhasDG
     else if (d.DataUltimoServico.isValid())
         l.DtUltimoServico = d.DataUltimoServico;
     // What was saved is the row's baseline.
-    l.DiagnosticoAtualOld = l.CdDiagnostico;
-    l.DiasGestacaoOld = l.DiasGestacao;
-    l.EscoreDGAtualOld = l.EscoreDG;
-    l.ObservacaoOld = l.Observacao;
-    l.CdResponsavelOld = l.CdResponsavel;
-    l.CiclicidadeOld = l.Ciclicidade;
+    l.GuardaLinhaOriginal();
 
     const QString chave = QString::number(l.CdLoteItemDiagnosticoAnimal);
     if (!nova && chaveAntiga != l.CdLoteItemDiagnosticoAnimal)

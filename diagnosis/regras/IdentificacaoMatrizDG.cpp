@@ -175,6 +175,27 @@ QString MensagemTerceiroDG(Conexao& c, int cdLoteItem)
                               {lote, fase});
 }
 
+TResultadoIdentificacao IdentificaNaLinha(Conexao& c, const TContextoEntradaDG& ctx, const TLinhasDG& linhas,
+                                          int indiceLinha, const QString& numeroDigitado, const QString& identificacao,
+                                          const TCadastraMatriz& cadastraMatriz)
+{
+    const QString numero = numeroDigitado.trimmed();
+    if (numero.isEmpty())
+        return {};
+    // One row a cow: a cow of the grid is diagnosed in her own row.
+    for (int i = 0; i < linhas.Quantidade(); ++i) {
+        const TLinhaDG& outra = linhas.Linha(i);
+        if (i == indiceLinha || outra.Numero.compare(numero, Qt::CaseInsensitive) != 0)
+            continue;
+        Informa(outra.CdDiagnostico > 0
+                    ? RetornaMensagem(S("MSG129"))
+                    : PreencheArgumentos(RetornaMensagem(S("A matriz %s já está na listagem deste diagnóstico.")),
+                                         {outra.Numero}));
+        return Recusa(true, true, F::Numero);
+    }
+    return VerificaMatrizForaListagem(c, ctx, false, numero, identificacao.trimmed(), cadastraMatriz);
+}
+
 TResultadoIdentificacao Identifica(Conexao& c, const TContextoEntradaDG& ctx, const TLinhasDG& linhas, bool porIdentificacao,
                                    const QString& numeroDigitado, const QString& identificacaoDigitada,
                                    const TCadastraMatriz& cadastraMatriz)

@@ -59,6 +59,16 @@ TResultadoIdentificacao Identifica(Conexao& conexao, const TContextoEntradaDG& c
                                    bool porIdentificacao, const QString& numero, const QString& identificacao,
                                    const TCadastraMatriz& cadastraMatriz);
 
+// A number typed into a line added blank to the grid (`indiceLinha`): the cow is identified
+// by her number as a cow outside the grid, her record answered for the line instead of the
+// panel (Carregada), with the checks and questions of a cow outside the grid. The number of
+// another row of the grid is refused: "MSG129" when that row holds a diagnosis of the
+// round, else told that the cow stands in the grid already. `identificacao` is the line's
+// tag, offered to the animal register with the number.
+TResultadoIdentificacao IdentificaNaLinha(Conexao& conexao, const TContextoEntradaDG& contexto, const TLinhasDG& linhas,
+                                          int indiceLinha, const QString& numero, const QString& identificacao,
+                                          const TCadastraMatriz& cadastraMatriz);
+
 // The grid row of that number (any case); -1 when none.
 int LocalizaNumero(const TLinhasDG& linhas, const QString& numero);
 // The grid row of that tag (any case); -1 when none or empty.

@@ -66,6 +66,9 @@ struct TLinhaDG {
     // Her latest protocol row before the diagnosis marks her as a cull cow.
     bool EhRefugo = false;
 
+    // A line added blank ("Adicionar linha"): its cow is typed into its number cell.
+    bool AdicionadaEmBranco = false;
+
     // The values as last saved, against which an edited cell is compared.
     int DiagnosticoAtualOld = 0;
     std::optional<int> DiasGestacaoOld;
@@ -73,6 +76,16 @@ struct TLinhaDG {
     QString ObservacaoOld;
     int CdResponsavelOld = 0;
     int CiclicidadeOld = 0;
+    // The row's values become the ones last saved.
+    void GuardaLinhaOriginal()
+    {
+        DiagnosticoAtualOld = CdDiagnostico;
+        DiasGestacaoOld = DiasGestacao;
+        EscoreDGAtualOld = EscoreDG;
+        ObservacaoOld = Observacao;
+        CdResponsavelOld = CdResponsavel;
+        CiclicidadeOld = Ciclicidade;
+    }
 
     // A value typed into a cell of the row that its check or its save refused: the cell
     // (a TEnumColunaDG, -1 for none) shows it, marked, with why; the row's own field keeps

@@ -88,8 +88,9 @@ private slots:
     }
 
     // What the thread finds before the loading sequence opens the farm is acted upon: a
-    // farm stamped by another machine gets this one's stamp from the opening; and a bull
-    // without its centre gets it all the same, from the job beside the sequence.
+    // farm stamped by another machine gets this one's stamp from the opening; the duplicate
+    // animals it found are retired by the one-time fix; and a bull without its centre gets
+    // it all the same, from the job beside the sequence.
     void pendenciasVistasPeloAquecimento()
     {
         InstalacaoTeste instalacao;
@@ -100,6 +101,11 @@ private slots:
             ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL, IDSEMEN) "
                                                 "VALUES (1, 12, 'T1', 6, 5555)"));
             ExecutaSQL(*fazenda, QStringLiteral("UPDATE PARAMETRO SET IDMAQUINAATUAL = 'outra máquina'"));
+            // Two active females of one number: the one-time fix retires the lesser key.
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) "
+                                                "VALUES (2, 12, '7', 3)"));
+            ExecutaSQL(*fazenda, QStringLiteral("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, CDTIPOANIMAL) "
+                                                "VALUES (3, 12, '7', 3)"));
         }
         auto aquecimento = std::make_unique<TAquecimentoMotor>(instalacao.pasta.Caminho());
         AguardaAquecimentoFazenda();
@@ -113,6 +119,10 @@ private slots:
         QVERIFY(!CentraisTourosPendentes(*fazenda));
         QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("PARAMETRO"), QStringLiteral("IDMAQUINAATUAL")).toString(),
                  RetornaIdentificadorMaquina());
+        QCOMPARE(ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("CDANIMAL"),
+                               QStringLiteral("NUMERO = '7' AND DTBAIXA IS NULL")).toInt(), 3);
+        QVERIFY(!ConsultaValor(*fazenda, QStringLiteral("ANIMAL"), QStringLiteral("DTBAIXA"),
+                               QStringLiteral("CDANIMAL = 2")).isNull());
     }
 
     // The only farm of the folder is opened beside the general database; when it is not

@@ -78,8 +78,18 @@ QVariant CategoriaAtual(Conexao& c, int animal)
 class tst_ManutencaoBanco : public QObject {
     Q_OBJECT
 private slots:
+    // The fix finds the duplicates itself, or is given those found beforehand (the start's
+    // own thread looks for them beside the loading sequence): the same animals retire.
+    void duplicadasSaoBaixadasUmaVez_data()
+    {
+        QTest::addColumn<bool>("achadasAntes");
+        QTest::newRow("buscadas pela correção") << false;
+        QTest::newRow("achadas antes") << true;
+    }
+
     void duplicadasSaoBaixadasUmaVez()
     {
+        QFETCH(bool, achadasAntes);
         InstalacaoTeste instalacao;
         auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
         InsereAnimal(*fazenda, 40, QStringLiteral("15"), 3);
@@ -107,7 +117,14 @@ private slots:
         InsereAnimal(*fazenda, 62, QStringLiteral("x1"), 3);
         InsereAnimal(*fazenda, 63, QStringLiteral("X1"), 3);
 
-        MarcaAnimaisDuplicados(*fazenda);
+        if (achadasAntes) {
+            const TListaChaves achadas = AnimaisDuplicados(*fazenda);
+            QCOMPARE(QSet<qint64>(achadas.cbegin(), achadas.cend()),
+                     (QSet<qint64>{40, 5, 100, 200, 50, 60}));
+            MarcaAnimaisDuplicados(*fazenda, achadas);
+        } else {
+            MarcaAnimaisDuplicados(*fazenda);
+        }
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("15")), QList<int>{73});
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("T1")), (QList<int>{81, 82})); // bulls stay
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("22")), QList<int>{90});
@@ -128,6 +145,31 @@ private slots:
         InsereAnimal(*fazenda, 99, QStringLiteral("22"), 3);
         MarcaAnimaisDuplicados(*fazenda);
         QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("22")), (QList<int>{90, 99}));
+    }
+
+    // Keys found earlier retire only what is still a duplicate when the fix runs: not an
+    // animal whose greater twin was retired meanwhile, nor a key that is no duplicate at
+    // all, nor a bull.
+    void duplicadasAchadasAntesConferidasNaBaixa()
+    {
+        InstalacaoTeste instalacao;
+        auto fazenda = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        InsereAnimal(*fazenda, 1, QStringLiteral("8"), 3);
+        InsereAnimal(*fazenda, 2, QStringLiteral("8"), 3);
+        InsereAnimal(*fazenda, 3, QStringLiteral("9"), 3);
+        InsereAnimal(*fazenda, 4, QStringLiteral("9"), 3);
+        InsereAnimal(*fazenda, 5, QStringLiteral("10"), 3);
+        InsereAnimal(*fazenda, 6, QStringLiteral("T"), 6);
+        InsereAnimal(*fazenda, 7, QStringLiteral("T"), 6);
+        QCOMPARE(AnimaisDuplicados(*fazenda), (TListaChaves{1, 3}));
+        ExecutaSQL(*fazenda, QStringLiteral("UPDATE ANIMAL SET DTBAIXA = DATE '2021-05-05' WHERE CDANIMAL = 4"));
+
+        MarcaAnimaisDuplicados(*fazenda, TListaChaves{1, 3, 5, 6});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("8")), QList<int>{2});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("9")), QList<int>{3});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("10")), QList<int>{5});
+        QCOMPARE(AnimaisAtivos(*fazenda, QStringLiteral("T")), (QList<int>{6, 7}));
+        QVERIFY(ExisteProcedure(*fazenda, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")));
     }
 
     void categoriaSegueAFaseMaisRecente()

@@ -28,6 +28,7 @@
 #include "gui/services/RegistroTelas.h"
 #include "gui/services/TListaImagens.h"
 #include "core/db/FuncoesBanco.h"
+#include "support/CadastroMatrizFalso.h"
 #include "support/DigitacaoTeste.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaTeste.h"
@@ -73,41 +74,6 @@ bool Abre(TfrmCadastroDGs& tela, int fase, TEnumOrdemDiagnostico rodada)
         return false;
     return QTest::qWaitFor([&] { return tela.TelaTotalmenteIniciada(); }, 20000);
 }
-
-// A register of cows as the "+" and the unknown number open it: it stores the cow with the
-// first values it was given and answers her key and number.
-class CadastroAnimalFalso : public QDialog, public IInterfacePopupCadastro {
-public:
-    static inline Conexao* Banco = nullptr;
-    static inline QStringList Parametros;
-    static inline int Modo = 0;
-    static inline std::function<bool()> PortaAberta;
-    static inline bool PortaDurante = true;
-    static inline bool Grava = true;
-    TPopupInclusao AbrePopup(const TPopupInclusao& p) override
-    {
-        Parametros = p.ListaParams ? *p.ListaParams : QStringList();
-        Modo = TipoCadastroAnimal;
-        PortaDurante = PortaAberta ? PortaAberta() : true;
-        TPopupInclusao r;
-        if (!Grava)
-            return r;
-        const auto valor = [](const QString& nome) {
-            for (const QString& l : Parametros)
-                if (l.startsWith(nome + QLatin1Char('=')))
-                    return l.mid(nome.size() + 1);
-            return QString();
-        };
-        const int chave = RetornaProximoCodigo(*Banco, S("GEN_ANIMAL"));
-        // Opened without a number (the "+"), the user types one.
-        const QString numero = valor(S("NUMERO")).isEmpty() ? QStringLiteral("M%1").arg(chave) : valor(S("NUMERO"));
-        Banco->Executa(S("INSERT INTO ANIMAL (CDANIMAL, CDFAZENDA, NUMERO, IDENTIFICACAOELETRONICA, CDTIPOANIMAL, "
-                         "CDCOMPOSICAORACIAL) VALUES (:C, 1, :N, :I, 2, 1)"),
-                       {{S("C"), chave}, {S("N"), numero}, {S("I"), valor(S("IDENTIFICACAOELETRONICA"))}});
-        r.ChaveValor = {QString::number(chave), numero};
-        return r;
-    }
-};
 
 } // namespace
 
@@ -235,8 +201,8 @@ private slots:
         C_().Executa(S("UPDATE PARAMETRO SET PORTACOMUNICACAO = :P, MAXIMOIATFSPORLOTE = 0"),
                      {{S("P"), m_leitor.Dispositivo()}});
         ConfiguraPortaSerial(&C_());
-        CadastroAnimalFalso::Banco = &C_();
-        RegistraClasseTela(S("TfrmCadastroAnimal"), [] { return new CadastroAnimalFalso; });
+        CadastroMatrizFalso::Banco = &C_();
+        RegistraClasseTela(S("TfrmCadastroAnimal"), [] { return new CadastroMatrizFalso; });
     }
     void cleanupTestCase()
     {
@@ -434,16 +400,16 @@ private slots:
         TfrmCadastroDGs tela(C_());
         QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
         TPainelEntradaDG& p = *tela.PainelEntrada;
-        CadastroAnimalFalso::PortaAberta = [&tela] { return tela.ComPortaSerial->Active(); };
+        CadastroMatrizFalso::PortaAberta = [&tela] { return tela.ComPortaSerial->Active(); };
         const int linhas = tela.Linhas().Quantidade();
         QVERIFY(tela.ComPortaSerial->Active());
         EntraNumero(tela, S("N900"));
         QCOMPARE(servico.Textos(), QStringList{S("MSG154\rMSG155")});
-        QCOMPARE(CadastroAnimalFalso::Modo, 1);
+        QCOMPARE(CadastroMatrizFalso::Modo, 1);
         QCOMPARE(TipoCadastroAnimal, -1);
-        QVERIFY(!CadastroAnimalFalso::PortaDurante);
+        QVERIFY(!CadastroMatrizFalso::PortaDurante);
         QVERIFY(tela.ComPortaSerial->Active());
-        QCOMPARE(CadastroAnimalFalso::Parametros,
+        QCOMPARE(CadastroMatrizFalso::Parametros,
                  (QStringList{S("NUMERO"), S("NUMERO=N900"), S("IDENTIFICACAOELETRONICA"), S("IDENTIFICACAOELETRONICA=")}));
         QCOMPARE(Numero(tela)->text(), S("N900"));
         QVERIFY(p.CdAnimalAtual > 0);
@@ -464,24 +430,57 @@ private slots:
         // Nothing registered: the number and the tag are cleared and the port opens again.
         servico.Limpa();
         servico.RespondeMensagem(TBotaoMensagem::Sim);
-        CadastroAnimalFalso::Grava = false;
+        CadastroMatrizFalso::Grava = false;
         EntraNumero(tela, S("N901"));
-        CadastroAnimalFalso::Grava = true;
+        CadastroMatrizFalso::Grava = true;
         QVERIFY(Numero(tela)->text().isEmpty());
         QVERIFY(tela.ComPortaSerial->Active());
         // The "+" of the number: the register opens for cows, the port closed meanwhile, and
         // the cow registered stands in the panel ready for her diagnosis.
-        CadastroAnimalFalso::Modo = 0;
-        CadastroAnimalFalso::PortaDurante = true;
+        CadastroMatrizFalso::Modo = 0;
+        CadastroMatrizFalso::PortaDurante = true;
         QTest::mouseClick(p.FrameNumeroMatriz->btnIncluirCombo, Qt::LeftButton);
-        QCOMPARE(CadastroAnimalFalso::Modo, 1);
+        QCOMPARE(CadastroMatrizFalso::Modo, 1);
         QCOMPARE(TipoCadastroAnimal, -1);
-        QVERIFY(!CadastroAnimalFalso::PortaDurante);
+        QVERIFY(!CadastroMatrizFalso::PortaDurante);
         QVERIFY(tela.ComPortaSerial->Active());
         QVERIFY(Numero(tela)->text().startsWith(u'M'));
         QCOMPARE(p.CdAnimalAtual, Numero(tela)->text().mid(1).toInt());
         QVERIFY(p.cbbDiagAtual->hasFocus());
-        CadastroAnimalFalso::PortaAberta = {};
+        CadastroMatrizFalso::PortaAberta = {};
+        tela.reject();
+    }
+
+    // "Próxima" for a cow outside the grid while a line added blank waits: she is written
+    // into that line (no row added), its tick keyed by her new link, and the line shows her
+    // as a new row would: without origin, sorted by her number.
+    void proximaNaLinhaEmBranco()
+    {
+        ServicoMensagensRoteirizado servico;
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        TfrmCadastroDGs tela(C_());
+        QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
+        const QString semOrigem = tela.lblSemOrigem->text();
+        QTest::mouseClick(tela.findChild<QPushButton*>(S("btnAcrescentarLinha")), Qt::LeftButton);
+        const int linhas = tela.Linhas().Quantidade();
+        const int temporaria = tela.Linhas().Linha(linhas - 1).CdLoteItemDiagnosticoAnimal;
+        QVERIFY(temporaria < 0);
+        EntraNumero(tela, S("406"));
+        QCOMPARE(servico.Textos().size(), 1);
+        QVERIFY(servico.Textos().value(0).startsWith(S("Já existe uma matriz")));
+        EscolheDiagnostico(tela, 'V');
+        Proxima(tela);
+        QCOMPARE(tela.Linhas().Quantidade(), linhas);
+        const TLinhaDG& l = tela.Linhas().Linha(linhas - 1);
+        QCOMPARE(l.Numero, S("406"));
+        QCOMPARE(l.CdAnimal, Vaca(406));
+        QVERIFY(l.CdLoteItemDiagnosticoAnimal > 0);
+        QVERIFY(!tela.CheckList.GetItem(QString::number(temporaria)));
+        QVERIFY(tela.CheckList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
+        QVERIFY(l.AnimalSemOrigem);
+        QVERIFY(!l.NumeroOrdenado.isEmpty());
+        QCOMPARE(tela.lblSemOrigem->text().section(u' ', -1).toInt(), semOrigem.section(u' ', -1).toInt() + 1);
+        QCOMPARE(DGs(406, 1), S("4|"));
         tela.reject();
     }
 

@@ -4,7 +4,8 @@
 // the cursor on it and never written; ticked rows deleted with "Excluir linha(s)"; a blank
 // line added; the grid filtered by number and a cow's summary; the CSV; the round's date
 // moved behind the wait frame (closing refused meanwhile) and the grid's picture after it;
-// and the window of a cow diagnosed in another batch.
+// and the window of a cow diagnosed in another batch; a cow's number typed into a line added
+// blank, the line then diagnosed in place; "Config." with the settings screen.
 //
 // The phase's bull release is 12/09/2024 (IATF 02/09/2024). The cases touch different
 // cows, so that they share the farm.
@@ -17,25 +18,36 @@
 #include "diagnosis/TPainelEntradaDG.h"
 #include "diagnosis/TfrmCadastroDGs.h"
 #include "diagnosis/VisaoGradeDG.h"
+#include "gui/frames/TFrameEditPopup.h"
 #include "gui/frames/TframeData.h"
 #include "gui/controls/TComboBoxDigitavel.h"
 #include "gui/frames/TfraAguarde.h"
 #include "gui/services/AberturaTelas.h"
 #include "gui/services/TListaImagens.h"
+#include "app/TfrmConfiguracoes.h"
+#include "core/inicio/ConfiguracaoPortaSerial.h"
+#include "core/inicio/EstadoPrograma.h"
+#include "core/inicio/TComunicaComPortaSerial.h"
+#include "gui/services/RegistroTelas.h"
 #include "support/AmbienteVisualizadorTeste.h"
+#include "support/CadastroMatrizFalso.h"
 #include "support/DialogosRoteirizados.h"
 #include "support/DigitacaoTeste.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaTeste.h"
 #include "support/LinhasBanco.h"
+#include "support/ParPseudoTerminal.h"
 #include "support/ServicoMensagensRoteirizado.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -137,6 +149,34 @@ class tst_TBarraGradeDG : public QObject {
                                    .arg(rodada));
     }
 
+    // The round-1 diagnosis in A1 of the cow with that number, as Diagnostico does; and
+    // her rows in A1.
+    QString DiagnosticoDoNumero(const QString& numero)
+    {
+        return Um(Banco(), S("SELECT DA.CDDIAGNOSTICO || '|' || COALESCE(DA.DIASGESTACAO, '') FROM DIAGNOSTICOANIMAL DA "
+                             "JOIN LOTEITEMDIAGNOSTICOANIMAL L ON L.CDLOTEITEMDIAGNOSTICOANIMAL = "
+                             "DA.CDLOTEITEMDIAGNOSTICOANIMAL JOIN LOTEANIMAL LA ON LA.CDLOTEANIMAL = L.CDLOTEANIMAL "
+                             "JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL WHERE LA.CDLOTEITEM = %1 AND A.NUMERO = '%2' "
+                             "AND DA.NUMERODG = 1")
+                                   .arg(m_fase.faseA1)
+                                   .arg(numero));
+    }
+    QString LinhasNaFase(const QString& numero)
+    {
+        return Um(Banco(), S("SELECT COUNT(*) FROM LOTEANIMAL LA JOIN ANIMAL A ON A.CDANIMAL = LA.CDANIMAL "
+                             "WHERE LA.CDLOTEITEM = %1 AND A.NUMERO = '%2'")
+                                   .arg(m_fase.faseA1)
+                                   .arg(numero));
+    }
+    // The messages shown, each by its key or its first words.
+    static QString Chaves(const ServicoMensagensRoteirizado& mensagens)
+    {
+        QStringList r;
+        for (const QString& t : mensagens.Textos())
+            r << (t.startsWith(S("MSG")) ? t : t.section(u' ', 0, 3));
+        return r.join(u'|');
+    }
+
 private slots:
     void initTestCase()
     {
@@ -147,9 +187,14 @@ private slots:
         Banco().Executa(S("UPDATE ANIMAL SET NUMEROORDENADO = (SELECT RESULT FROM SP_NUMEROORDENADO('N', NUMERO))"));
         Banco().Executa(S("UPDATE LOTEITEM SET DTLIBERACAOTOUROIATF = '2024-09-12' WHERE CDLOTEITEM = :F"),
                         {{S("F"), m_fase.faseA1}});
+        // Cow 260 of batch B was diagnosed there on 01/11/2024, after A1's first round.
+        FaseDiagnosticosVariados::GravaDG(Banco(), m_fase, 260, m_fase.faseB1, 2, 4, 0, m_fase.iatfB1);
+        CadastroMatrizFalso::Banco = &Banco();
+        RegistraClasseTela(S("TfrmCadastroAnimal"), [] { return new CadastroMatrizFalso; });
     }
     void cleanupTestCase()
     {
+        RemoveRegistroClassesTela();
         DefineFonteFazendaAtiva(m_fonte);
         m_banco.reset();
     }
@@ -265,6 +310,178 @@ private slots:
         QVERIFY(tela.CheckList.GetItem(QString::number(-(linhas + 1))));
         QCOMPARE(tela.gridDados->currentIndex(), tela.gridDados->model()->index(0, 2));
         QVERIFY(mensagens.Textos().isEmpty());
+        tela.reject();
+    }
+
+    // A cow's number typed into the number cell of a line added blank: a cow of the farm
+    // outside the grid is taken into the line once the user confirms her, and a diagnosis
+    // chosen in the line is saved like any row's, with her row in the phase; every refusal
+    // or No leaves the line blank, the cursor on its number, and nothing in the database.
+    void numeroEmLinhaEmBranco_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("respostas");  // S Yes, N No, in order
+        QTest::addColumn<bool>("cadastra");      // the animal register saves the cow
+        QTest::addColumn<QString>("mensagens");
+        QTest::addColumn<bool>("preenchida");
+        QTest::addColumn<int>("codigo");          // chosen in the filled line
+        QTest::addColumn<QString>("gravado");     // code|days stored for her
+        const QString existente = S("Já existe uma matriz");
+        const QString desconhecido = S("MSG154\rMSG155");
+        QTest::newRow("vaca de outro lote, aceita") << S("250") << S("S") << false << existente << true << 1 << S("1|23");
+        QTest::newRow("vaca sem lote na estação") << S("410") << S("S") << false << existente << true << 4 << S("4|");
+        QTest::newRow("vaca de outro lote, recusada") << S("251") << S("N") << false << existente << false << 0 << QString();
+        QTest::newRow("DG posterior") << S("260") << S("S") << false << existente + S("|MSG207") << false << 0 << QString();
+        QTest::newRow("número novo, cadastro desistido") << S("N901") << S("S") << false << desconhecido << false << 0 << QString();
+        QTest::newRow("número novo, não cadastrar") << S("N902") << S("N") << false << desconhecido << false << 0 << QString();
+        QTest::newRow("número novo, cadastrada") << S("N903") << S("S") << true << desconhecido << true << 4 << S("4|");
+        QTest::newRow("vaca da grade sem DG") << S("150") << QString() << false << S("A matriz 150 já") << false << 0 << QString();
+        QTest::newRow("vaca da grade com DG") << S("30") << QString() << false << S("MSG129") << false << 0 << QString();
+    }
+    void numeroEmLinhaEmBranco()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, respostas);
+        QFETCH(bool, cadastra);
+        QFETCH(QString, mensagens);
+        QFETCH(bool, preenchida);
+        QFETCH(int, codigo);
+        QFETCH(QString, gravado);
+        const QString desconhecido = S("MSG154\rMSG155");
+        ServicoMensagensRoteirizado servico;
+        for (const QChar r : respostas)
+            servico.RespondeMensagem(r == u'S' ? TBotaoMensagem::Sim : TBotaoMensagem::Nao);
+        CadastroMatrizFalso::Grava = cadastra;
+        const auto restaura = qScopeGuard([] { CadastroMatrizFalso::Grava = true; });
+        TfrmCadastroDGs tela(Banco());
+        QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG1));
+        const int total = tela.lblTotal->text().section(u' ', -1).toInt();
+        const int vazias = tela.lblTotMenos->text().section(u' ', -1).toInt();
+        QTest::mouseClick(tela.findChild<QPushButton*>(S("btnAcrescentarLinha")), Qt::LeftButton);
+        QTableView* grade = tela.gridDados;
+        const int linha = grade->model()->rowCount() - 1;
+        const int indice = tela.Modelo().IndiceLinha(linha);
+        const int temporaria = tela.Linhas().Linha(indice).CdLoteItemDiagnosticoAnimal;
+        QVERIFY(temporaria < 0);
+        const QModelIndex celula = grade->model()->index(linha, Col(C::Numero));
+        // Clicked, opened with F2, typed, left with Enter.
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, Centro(grade, linha, Col(C::Numero)));
+        QTest::keyClick(grade, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), S("edtGradeNumero"));
+        CadastroMatrizFalso::Modo = 0;
+        CadastroMatrizFalso::Parametros.clear();
+        QTest::keyClicks(editor, numero);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(Chaves(servico), mensagens);
+        // The register opened for cows with the typed number, only when the user asked for it.
+        const bool cadastro = mensagens == desconhecido && respostas == S("S");
+        QCOMPARE(CadastroMatrizFalso::Modo, cadastro ? 1 : 0);
+        QCOMPARE(CadastroMatrizFalso::Parametros.value(1), cadastro ? S("NUMERO=") + numero : QString());
+        QCOMPARE(TipoCadastroAnimal, -1);
+        const TLinhaDG& l = tela.Linhas().Linha(indice);
+        if (!preenchida) {
+            QCOMPARE(celula.data().toString(), QString());
+            QCOMPARE(l.CdAnimal, 0);
+            QVERIFY(l.IdentificacaoEletronica.isEmpty());
+            QTRY_COMPARE(grade->currentIndex(), celula);
+            QVERIFY(celula.flags() & Qt::ItemIsEditable);
+            QCOMPARE(LinhasNaFase(numero), numero == S("150") || numero == S("30") ? S("1") : S("0"));
+            QVERIFY(tela.lblTotal->text().endsWith(S(": %1").arg(total)));
+            tela.reject();
+            return;
+        }
+        QCOMPARE(celula.data().toString(), numero);
+        QVERIFY(l.CdAnimal > 0);
+        QCOMPARE(l.DtDiagnostico, m_fase.datas[0]);
+        QCOMPARE(grade->model()->index(linha, Col(C::DescDiagAtual)).data().toString(), QString());
+        QCOMPARE(l.AnimalSemOrigem, numero != S("250"));
+        QVERIFY(tela.lblTotal->text().endsWith(S(": %1").arg(total + 1)));
+        if (numero == S("250")) {
+            // Her last IATF, of batch B.
+            QCOMPARE(grade->model()->index(linha, Col(C::DtIatfAnimal)).data().toString(), S("09/09/2024"));
+            // The picture of the line just filled.
+            tela.PainelEntrada->expDiagnosticoIndividual->Abre(false);
+            QTest::qWait(100);
+            grade->scrollTo(celula);
+            QTest::qWait(50);
+            // As a 1366 x 768 display shows the screen (which keeps its own size).
+            QPixmap retrato(1366, 768);
+            retrato.fill(QColor(0x40, 0x40, 0x40));
+            {
+                const QPixmap imagem = tela.grab();
+                QPainter pintor(&retrato);
+                pintor.drawPixmap((1366 - imagem.width()) / 2, (768 - imagem.height()) / 2, imagem);
+            }
+            retrato.save(QDir(Capturas()).filePath(QStringLiteral("dg_linha_digitada.png")));
+        }
+        QCOMPARE(DiagnosticoDoNumero(numero), S("<none>"));
+        QCOMPARE(LinhasNaFase(numero), S("0"));
+        // A diagnosis chosen in the line: saved through the writer, with her row in the phase.
+        QVERIFY(Edita(tela, linha, C::DescDiagAtual, codigo));
+        QCOMPARE(DiagnosticoDoNumero(numero), gravado);
+        QCOMPARE(LinhasNaFase(numero), S("1"));
+        QVERIFY(l.CdLoteItemDiagnosticoAnimal > 0);
+        QVERIFY(tela.CheckList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
+        QVERIFY(!tela.CheckList.GetItem(QString::number(temporaria)));
+        QVERIFY(!(celula.flags() & Qt::ItemIsEditable));
+        QCOMPARE(Chaves(servico), mensagens);
+        QCOMPARE(tela.lblTotMenos->text().section(u' ', -1).toInt(), vazias + (codigo == 4 ? 1 : 0));
+        tela.reject();
+    }
+
+    // "Config." opens the settings screen modally; the reader's port it saves is the
+    // screen's port afterwards, open and reading.
+    void configuracoes()
+    {
+        ServicoMensagensRoteirizado mensagens;
+        ParPseudoTerminal leitor;
+        QVERIFY(leitor.Valido());
+        Banco().Executa(S("UPDATE PARAMETRO SET PORTACOMUNICACAO = NULL, MAXIMOIATFSPORLOTE = 3, DURACAOGESTACAO = 285, "
+                          "TIPOORDENACAOANIMAL = 'N'"));
+        Banco().Executa(S("UPDATE ANIMAL SET IDENTIFICACAOELETRONICA = '982000000000155' WHERE CDANIMAL = :A"),
+                        {{S("A"), m_fase.Vaca(155)}});
+        ConfiguraPortaSerial(&Banco());
+        const auto limpa = qScopeGuard([this] {
+            Banco().Executa(S("UPDATE PARAMETRO SET PORTACOMUNICACAO = NULL"));
+            ConfiguraPortaSerial(&Banco());
+        });
+        RegistraClasseTela(S("TfrmConfiguracoes"), [this] { return new TfrmConfiguracoes(Banco(), nullptr); });
+        TfrmCadastroDGs tela(Banco());
+        QVERIFY(Abre(tela, m_fase.faseA1, TEnumOrdemDiagnostico::DG2));
+        QVERIFY(!tela.ComPortaSerial->Active());
+        bool modal = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<TfrmConfiguracoes*>(QApplication::activeModalWidget()));
+            auto* configuracoes = qobject_cast<TfrmConfiguracoes*>(QApplication::activeModalWidget());
+            modal = configuracoes->isModal();
+            configuracoes->cbbPortasCOM->addItem(leitor.Dispositivo());
+            configuracoes->cbbPortasCOM->setFocus();
+            QTest::keyClick(configuracoes->cbbPortasCOM, Qt::Key_End);
+            QTest::mouseClick(configuracoes->btnGravar, Qt::LeftButton);
+        });
+        QTest::mouseClick(tela.findChild<QPushButton*>(S("btnConfiguracoes")), Qt::LeftButton);
+        QVERIFY(modal);
+        QCOMPARE(mensagens.Textos(), QStringList{S("MSG130")});
+        QCOMPARE(Um(Banco(), S("SELECT PORTACOMUNICACAO FROM PARAMETRO")), leitor.Dispositivo());
+        QCOMPARE(tela.ComPortaSerial->DeviceName(), leitor.Dispositivo());
+        QVERIFY(tela.ComPortaSerial->Active());
+        // A tag read now reaches the entry panel (reading by tag ticked, and unticked again).
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        QCheckBox* porTag = tela.PainelEntrada->chkIdEletronica;
+        porTag->setFocus();
+        QTest::keyClick(porTag, Qt::Key_Space);
+        QVERIFY(porTag->isChecked());
+        QVERIFY(leitor.Envia("982000000000155\r"));
+        QTRY_COMPARE(tela.PainelEntrada->FrameNumeroMatriz->edtCampo->text(), S("155"));
+        QVERIFY(mensagens.Textos() == QStringList{S("MSG130")});
+        tela.PainelEntrada->LimpaCamposDiagnostico();
+        porTag->setFocus();
+        QTest::keyClick(porTag, Qt::Key_Space);
+        QVERIFY(!porTag->isChecked());
         tela.reject();
     }
 

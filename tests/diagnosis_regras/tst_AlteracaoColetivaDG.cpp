@@ -10,6 +10,7 @@
 #include "core/dataset/TCheck.h"
 #include "core/dataset/TCheckList.h"
 #include "diagnosis/regras/AlteracaoColetivaDG.h"
+#include "diagnosis/regras/EdicaoLinhaDG.h"
 #include "diagnosis/regras/ListagemDG.h"
 #include "support/FaseDiagnosticosVariados.h"
 #include "support/FazendaSintetica.h"
@@ -86,18 +87,7 @@ class tst_AlteracaoColetivaDG : public QObject {
         ctx.CabecalhoGravado = m_listagem.Cabecalho.Gravado;
         return ctx;
     }
-    TContextoGravacaoDG ContextoGravacao() const
-    {
-        const TContextoEntradaDG e = ContextoEntrada();
-        TContextoGravacaoDG ctx;
-        ctx.Rodada = e.Rodada;
-        ctx.CdEstacao = e.CdEstacao;
-        ctx.PossuiCabecalho = e.PossuiCabecalho;
-        ctx.CdLoteItemDiagnostico = e.CdLoteItemDiagnostico;
-        ctx.DataCabecalho = e.DataCabecalho;
-        ctx.CabecalhoGravado = e.CabecalhoGravado;
-        return ctx;
-    }
+    TContextoGravacaoDG ContextoGravacao() const { return GravacaoDiagnostico::ContextoDaEntrada(ContextoEntrada()); }
     // The rows of round 1 as the screen loads them, the cows of `numeros` ticked.
     void Marca(TLinhasDG& linhas, TCheckList& checkList, const QList<int>& numeros)
     {
@@ -348,12 +338,7 @@ private slots:
         entrada.CdLoteItemDiagnostico = listagem.Cabecalho.CdLoteItemDiagnostico;
         entrada.DataCabecalho = listagem.Cabecalho.DtDiagnostico;
         entrada.CabecalhoGravado = listagem.Cabecalho.Gravado;
-        TContextoGravacaoDG gravacao;
-        gravacao.CdEstacao = entrada.CdEstacao;
-        gravacao.PossuiCabecalho = entrada.PossuiCabecalho;
-        gravacao.CdLoteItemDiagnostico = entrada.CdLoteItemDiagnostico;
-        gravacao.DataCabecalho = entrada.DataCabecalho;
-        gravacao.CabecalhoGravado = entrada.CabecalhoGravado;
+        const TContextoGravacaoDG gravacao = GravacaoDiagnostico::ContextoDaEntrada(entrada);
         TLinhasDG linhas;
         linhas.Carrega(listagem.Linhas);
         TCheckList checkList;
@@ -412,17 +397,25 @@ private slots:
             diferentes += antes[i] != depois[i];
         QCOMPARE(diferentes, 40);
 
-        // The rows follow, their baseline the saved values.
-        const QList<int> escritas = AtualizaLinhas(linhas, gravados);
+        // The rows follow, their baseline the saved values; a record of a cow outside the
+        // grid is left out.
+        QList<TDiagnostico> comFora = gravados;
+        TDiagnostico fora;
+        fora.CdAnimal = m_fase.Vaca(419);
+        fora.CdDiagnosticoAtual = 4;
+        comFora.insert(20, fora);
+        const QList<int> escritas = AtualizaLinhas(linhas, comFora);
         QCOMPARE(escritas.size(), 40);
         for (int i : escritas) {
             const TLinhaDG& l = linhas.Linha(i);
+            QVERIFY(l.Numero.toInt() >= 21 && l.Numero.toInt() <= 60);
             QCOMPARE(l.CdDiagnostico, 2);
             QCOMPARE(l.DiasGestacao, std::optional<int>(30));
             QCOMPARE(l.OrigemPrenhez, std::optional<int>(0));
             QCOMPARE(l.CdResponsavel, m_responsavel);
-            QCOMPARE(l.DiagnosticoAtualOld, 2);
-            QCOMPARE(l.CdResponsavelOld, m_responsavel);
+            QCOMPARE(l.DtDiagnostico, m_fase.datas[0]);
+            QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
+            QVERIFY(checkList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
         }
     }
 };

@@ -195,48 +195,51 @@ private slots:
         QCOMPARE(Diagnostico(77, 1), S("4||||2||0"));
     }
 
-    // After a collective change: each saved record into its cow's row, its values the
-    // row's baseline; a record of a cow outside the grid is left out.
-    void atualizaGrade()
+    // The number typed into a line added blank, without a screen: the cow of the farm
+    // confirmed fills it, another number typed replaces her, a refusal or an empty number
+    // leave it blank; the number of a row of the listing cannot be typed over.
+    void numeroDigitado()
     {
         ServicoMensagensRoteirizado servico;
-        Banco().IniciaTransacao();
-        const std::unique_ptr<Conexao, void (*)(Conexao*)> desfaz(&Banco(), [](Conexao* c) { c->Desfaz(); });
         auto rodada = Carrega(TEnumOrdemDiagnostico::DG1);
-        QList<TDiagnostico> registros;
-        for (int n : {81, 82}) {
-            TDiagnostico d = EdicaoLinhaDG::MontaDiagnosticoDaLinha(Banco(), rodada->ctx.Entrada,
-                                                                    rodada->linhas.Linha(rodada->Linha(n)));
-            d.CdReponsavelDiagnostico = 7;
-            d.CdDiagnosticoAtual = 6;
-            d.Observacao = S("Coletiva");
-            TPedidosDiagnosticoAnterior pedidos;
-            TContextoGravacaoDG g;
-            g.Rodada = TEnumOrdemDiagnostico::DG1;
-            g.CdEstacao = rodada->ctx.Entrada.CdEstacao;
-            g.PossuiCabecalho = true;
-            g.CdLoteItemDiagnostico = rodada->ctx.Entrada.CdLoteItemDiagnostico;
-            g.DataCabecalho = rodada->ctx.Entrada.DataCabecalho;
-            g.CabecalhoGravado = true;
-            GravacaoDiagnostico::GravaDiagnostico(Banco(), d, g, pedidos, true);
-            registros.append(d);
-        }
-        TDiagnostico fora;
-        fora.CdAnimal = m_fase.Vaca(419);
-        registros.append(fora);
-        const QList<int> escritas = EdicaoLinhaDG::AtualizaGridDG(Banco(), rodada->ctx.Entrada, rodada->linhas,
-                                                                  rodada->checkList, registros);
-        QCOMPARE(escritas, (QList<int>{rodada->Linha(81), rodada->Linha(82)}));
-        for (int n : {81, 82}) {
-            const TLinhaDG& l = rodada->linhas.Linha(rodada->Linha(n));
-            QCOMPARE(l.CdDiagnostico, 6);
-            QCOMPARE(l.CdResponsavel, 7);
-            QCOMPARE(l.Observacao, S("Coletiva"));
-            QCOMPARE(l.DtDiagnostico, QDate(2024, 10, 2));
-            QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
-            QVERIFY(rodada->checkList.GetItem(QString::number(l.CdLoteItemDiagnosticoAnimal)));
-            QCOMPARE(Diagnostico(n, 1).section(u'|', 0, 0), S("6"));
-        }
+        TLinhaDG branca;
+        branca.CdLoteItemDiagnosticoAnimal = rodada->linhas.NovaChaveTemporaria();
+        branca.AdicionadaEmBranco = true;
+        const int i = rodada->linhas.Acrescenta(branca);
+        const TLinhaDG& l = rodada->linhas.Linha(i);
+        const auto digita = [&](const char* numero) {
+            return EdicaoLinhaDG::EditaNumero(Banco(), rodada->ctx.Entrada, rodada->linhas, i, S(numero), {}).Desfecho;
+        };
+        QVERIFY(EdicaoLinhaDG::CelulaEditavel(l, C::Numero));
+        QVERIFY(!EdicaoLinhaDG::CelulaEditavel(l, C::DescDiagAtual));
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("250"), D::Preenchido);
+        QCOMPARE(l.CdAnimal, m_fase.Vaca(250));
+        QCOMPARE(l.DtIatfAnimal, m_fase.iatfB1);
+        QVERIFY(EdicaoLinhaDG::CelulaEditavel(l, C::DescDiagAtual));
+        QVERIFY(!EdicaoLinhaDG::LinhaDGAlterada(l));
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("252"), D::Preenchido);
+        QCOMPARE(l.CdAnimal, m_fase.Vaca(252));
+        QCOMPARE(l.Numero, S("252"));
+        servico.RespondeMensagem(TBotaoMensagem::Nao);
+        QCOMPARE(digita("253"), D::Recusado);
+        QCOMPARE(l.CdAnimal, 0);
+        QVERIFY(l.Numero.isEmpty());
+        QVERIFY(l.AdicionadaEmBranco && l.CdLoteItemDiagnosticoAnimal == branca.CdLoteItemDiagnosticoAnimal);
+        servico.RespondeMensagem(TBotaoMensagem::Sim);
+        QCOMPARE(digita("254"), D::Preenchido);
+        QCOMPARE(digita(""), D::Preenchido);
+        QCOMPARE(l.CdAnimal, 0);
+        QCOMPARE(servico.Textos().size(), 4);
+        // A cow of the listing without a diagnosis keeps her number.
+        const int outra = rodada->Linha(150);
+        QVERIFY(rodada->linhas.Linha(outra).CdLoteItemDiagnosticoAnimal < 0);
+        QVERIFY(!EdicaoLinhaDG::CelulaEditavel(rodada->linhas.Linha(outra), C::Numero));
+        QCOMPARE(EdicaoLinhaDG::EditaNumero(Banco(), rodada->ctx.Entrada, rodada->linhas, outra, S("251"), {}).Desfecho,
+                 D::Inalterado);
+        QCOMPARE(rodada->linhas.Linha(outra).Numero, S("150"));
+        QCOMPARE(servico.Textos().size(), 4);
     }
 
     // A cow of the phase diagnosed in another batch is changed there; a row without a cow
