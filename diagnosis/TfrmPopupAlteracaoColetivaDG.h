@@ -5,23 +5,17 @@
 #include "diagnosis/regras/GravacaoDiagnostico.h"
 #include "core/dominio/TDiagnostico.h"
 #include "core/mensagens/IServicoMensagens.h"
-#include "gui/screens/TfrmPopup.h"
+#include "gui/screens/TfrmPopupAlteracaoColetiva.h"
 
-#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
 
 class Conexao;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTimer;
-class TCabecalhoPadrao;
 class TComboBoxDigitavel;
 class TGravacaoSegundoPlano;
-class TfraAguarde;
 
 // "Alterações coletivas do diagnóstico": the diagnoses of the cows ticked on the diagnosis
 // screen take, in up to five rows, an item chosen in the column "ITEM" and its new value in
@@ -31,7 +25,7 @@ class TfraAguarde;
 // (closing refused meanwhile). Once that transaction committed the screen is given the
 // saved records (AtualizaGridDG) and the popup closes; a failed write is shown, nothing of
 // it stays in the database, and the popup stays open with the user's choices.
-class TfrmPopupAlteracaoColetivaDG : public TfrmPopup {
+class TfrmPopupAlteracaoColetivaDG : public TfrmPopupAlteracaoColetiva {
     Q_OBJECT
 public:
     static constexpr int QuantidadeItens = 5;
@@ -47,33 +41,20 @@ public:
     int AbrePopup(TMetodoAtualizaGridDG atualizaGrid);
     TMetodoAtualizaGridDG AtualizaGridDG;
 
-    // The value control of a chooser; null while it has no item.
-    QWidget* ComponenteAssociado(TComboBoxDigitavel* chooser) const { return m_editores.value(chooser); }
     // The choices, chooser by chooser (a later chooser of the same item wins).
     AlteracaoColetivaDG::TEscolhasDG RetornaEscolhas() const;
     bool Gravando() const;
     TGravacaoSegundoPlano* Gravacao() const { return m_gravacao; }
 
-    TCabecalhoPadrao* StatusBar1 = nullptr;
-    QList<TComboBoxDigitavel*> Campos;   // Campo1 ... Campo5
-    QLabel* lblInf = nullptr;
-    QPushButton* btnVoltar = nullptr;
-    QPushButton* btnGravar = nullptr;
-    QPushButton* btnCancelar = nullptr;
-    TfraAguarde* fraAguarde = nullptr;
-
 protected:
-    // "Cancelar" and Escape ask "MSG1" first; "Voltar" and the header's arrow do not.
-    bool ConfirmaSaida() override;
-    bool RecusaSaida() override;
-    void showEvent(QShowEvent* evento) override;
+    // The typing timers of every chooser and value list of the popup.
+    QList<QTimer*> PausaTemporizadores() override;
 
 private:
+    static TDescricaoAlteracaoColetiva Descricao();
     void CampoAlterado(TComboBoxDigitavel* chooser);
     void CriaComponenteValor(TComboBoxDigitavel* chooser, AlteracaoColetivaDG::TEnumItemDG item);
     QLineEdit* CriaEditEscore();
-    void DefineOrdemTabulacao();
-    QList<QTimer*> PausaTemporizadores();
     void btnGravarClick();
     void FinalizaGravacao(bool sucesso, const QString& erro);
 
@@ -81,8 +62,6 @@ private:
     TContextoGravacaoDG m_contexto;
     QList<TDiagnostico> m_diagnosticos;
     TListasDG m_listas;
-    QGridLayout* m_grade = nullptr;
-    QHash<TComboBoxDigitavel*, QWidget*> m_editores;
     // What the worker saved, read on this thread once it has finished.
     std::shared_ptr<QList<TDiagnostico>> m_gravados;
     TGravacaoSegundoPlano* m_gravacao = nullptr;

@@ -10,23 +10,16 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"
 #include "gui/controls/FuncoesCombo.h"
-#include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/controls/TComboBoxDigitavel.h"
-#include "gui/services/TListaImagens.h"
 #include "gui/screens/TContadorTrabalhos.h"
-#include "gui/frames/TfraAguarde.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using T = TEnumTipoCampoIATF;
 
@@ -60,87 +53,37 @@ TfrmPopupAlteracaoColetivaLote::TfrmPopupAlteracaoColetivaLote(Conexao& conexao,
                                                                const TListaChaves& cdLoteAnimais,
                                                                const TMapaCamposObrigatoriosPorFase& camposPorFase,
                                                                const TMetodoValidaProd& validaProduto, QWidget* parent)
-    : TfrmPopup(parent), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
+    : TfrmPopupAlteracaoColetiva(parent, Descricao()), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
       m_chaves(cdLoteAnimais), m_camposPorFase(camposPorFase), m_validaProduto(validaProduto)
 {
-    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmPopupAlteracaoColetivaLote"),
-                                       QStringLiteral("Alterações coletivas do lote"));
-    QVBoxLayout* coluna = ColunaDaTela(*this);
-    auto* corpo = new QHBoxLayout;
-    corpo->setContentsMargins(16, 10, 16, 0);
-
-    m_grade = new QGridLayout;
-    m_grade->setHorizontalSpacing(12);
-    auto* label1 = new QLabel(QStringLiteral("ITEM"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    lblValor = new QLabel(QStringLiteral("VALOR"), this);
-    lblValor->setObjectName(QStringLiteral("lblValor"));
-    m_grade->addWidget(label1, 0, 1);
-    m_grade->addWidget(lblValor, 0, 2);
-    QStringList legendas;
-    for (const TCampoAlteravel& c : CamposAlteracaoColetiva())
-        legendas.append(RetornaMensagem(c.Legenda));
-    for (int i = 1; i <= QuantidadeItens; ++i) {
-        auto* rotulo = new QLabel(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), this);
-        rotulo->setObjectName(QStringLiteral("Label%1").arg(i + 2));
-        auto* campo = new TComboBoxDigitavel(this);
-        campo->setObjectName(QStringLiteral("Campo%1").arg(i));
-        campo->addItems(legendas);
-        campo->setCurrentIndex(-1);
-        campo->setFixedWidth(330);
-        m_grade->addWidget(rotulo, i, 0);
-        m_grade->addWidget(campo, i, 1);
-        m_grade->setRowMinimumHeight(i, 34);
-        Campos.append(campo);
+    lblValor = RotuloValor();
+    for (TComboBoxDigitavel* campo : std::as_const(Campos))
         connect(campo, &QComboBox::activated, this, [this, campo] { CampoFechado(campo); });
-    }
-    m_grade->setColumnMinimumWidth(2, 330);
-    m_grade->setRowStretch(QuantidadeItens + 1, 1);
-    corpo->addLayout(m_grade);
-
-    lblInf = new QLabel(this);
-    lblInf->setObjectName(QStringLiteral("lblInf"));
-    lblInf->setWordWrap(true);
-    lblInf->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    corpo->addWidget(lblInf, 1);
-    coluna->addLayout(corpo, 1);
-
-    auto* rodape = new QHBoxLayout;
-    rodape->setContentsMargins(16, 0, 16, 0);
-    rodape->addStretch(1);
-    btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {btnVoltar, btnGravar, btnCancelar}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(150, 40);
-        rodape->addWidget(b);
-    }
-    coluna->addLayout(rodape);
-
-    fraAguarde = new TfraAguarde(this);
-    fraAguarde->setObjectName(QStringLiteral("fraAguarde"));
-    // From the check to the write's end: the wait frame over the screen, which refuses to close.
-    CriaTrabalhos(fraAguarde);
-    DefineAvancaComEnter(true);
     tmrDisparaThreadGravacao = new QTimer(this);
     tmrDisparaThreadGravacao->setObjectName(QStringLiteral("tmrDisparaThreadGravacao"));
     tmrDisparaThreadGravacao->setSingleShot(true);
     tmrDisparaThreadGravacao->setInterval(1000);
     m_gravacao = new TGravacaoSegundoPlano(this);
 
-    connect(btnVoltar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::SaiSemPerguntar);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::reject);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmPopupAlteracaoColetivaLote::btnGravarClick);
     connect(tmrDisparaThreadGravacao, &QTimer::timeout, this, &TfrmPopupAlteracaoColetivaLote::Grava);
     connect(m_gravacao, &TGravacaoSegundoPlano::Terminou, this, &TfrmPopupAlteracaoColetivaLote::FinalizaGravacao);
-    // The header's arrow leaves like "Voltar", without the question.
-    disconnect(StatusBar1, nullptr, this, nullptr);
-    connect(StatusBar1, &TCabecalhoPadrao::voltar, btnVoltar, &QPushButton::click);
-    DefineOrdemTabulacao();
+}
+
+TfrmPopupAlteracaoColetivaLote::TDescricaoAlteracaoColetiva TfrmPopupAlteracaoColetivaLote::Descricao()
+{
+    TDescricaoAlteracaoColetiva descricao;
+    descricao.Nome = QStringLiteral("frmPopupAlteracaoColetivaLote");
+    descricao.Titulo = QStringLiteral("Alterações coletivas do lote");
+    descricao.NomeRotuloValor = QStringLiteral("lblValor");
+    for (const TCampoAlteravel& c : CamposAlteracaoColetiva())
+        descricao.Itens.append(RetornaMensagem(c.Legenda));
+    descricao.QuantidadeItens = QuantidadeItens;
+    descricao.Largura = 330;
+    descricao.TextoVoltar = QStringLiteral("Voltar");
+    descricao.TextoGravar = QStringLiteral("Gravar");
+    descricao.TextoCancelar = QStringLiteral("Cancelar");
+    return descricao;
 }
 
 TfrmPopupAlteracaoColetivaLote::~TfrmPopupAlteracaoColetivaLote() = default;
@@ -175,10 +118,7 @@ void TfrmPopupAlteracaoColetivaLote::LimpaItem(TComboBoxDigitavel* chooser)
 {
     chooser->setCurrentIndex(-1);
     // A chooser without a field shows no editor: the old one would still look chosen.
-    if (QWidget* editor = m_editores.take(chooser)) {
-        editor->hide();
-        editor->deleteLater();
-    }
+    RetiraEditor(chooser);
     DefineOrdemTabulacao();
 }
 
@@ -199,7 +139,7 @@ void TfrmPopupAlteracaoColetivaLote::CampoFechado(TComboBoxDigitavel* chooser)
     }
     if (coluna == QLatin1String("CDPARTIDASEMENIATF")) {
         TComboBoxDigitavel* touro = RetornaComboItem(QStringLiteral("CDREPRODUTORIATF"));
-        auto* editorTouro = touro ? qobject_cast<QComboBox*>(m_editores.value(touro)) : nullptr;
+        auto* editorTouro = touro ? qobject_cast<QComboBox*>(ComponenteAssociado(touro)) : nullptr;
         if (!editorTouro || ChaveSelecionada(*editorTouro) <= 0) {
             Mensagem(RetornaMensagem(QStringLiteral("MSG193")));
             LimpaItem(chooser);
@@ -212,7 +152,6 @@ void TfrmPopupAlteracaoColetivaLote::CampoFechado(TComboBoxDigitavel* chooser)
 void TfrmPopupAlteracaoColetivaLote::CriaComponenteValor(TComboBoxDigitavel* chooser, const TCampoAlteravel& campo)
 {
     QWidget* editor = nullptr;
-    const QString nome = QStringLiteral("Valor") + chooser->objectName();
     if (campo.Tipo == T::tciChecks) {
         editor = new QCheckBox(this);
     } else if (!EhCombo(campo.Tipo)) {
@@ -256,7 +195,7 @@ void TfrmPopupAlteracaoColetivaLote::CriaComponenteValor(TComboBoxDigitavel* cho
             break;
         case T::tciPartidaSemen: {
             TComboBoxDigitavel* touro = RetornaComboItem(QStringLiteral("CDREPRODUTORIATF"));
-            auto* editorTouro = touro ? qobject_cast<QComboBox*>(m_editores.value(touro)) : nullptr;
+            auto* editorTouro = touro ? qobject_cast<QComboBox*>(ComponenteAssociado(touro)) : nullptr;
             PreenchePartidasReprodutor(*combo, m_conexao, editorTouro ? ChaveSelecionada(*editorTouro) : 0);
             break;
         }
@@ -295,16 +234,8 @@ void TfrmPopupAlteracaoColetivaLote::CriaComponenteValor(TComboBoxDigitavel* cho
         combo->setCurrentIndex(-1);
         editor = combo;
     }
-    editor->setObjectName(nome);
     editor->setProperty("coluna", campo.Coluna);
-    editor->setFixedWidth(chooser->width() > 0 ? chooser->width() : 330);
-    if (QWidget* anterior = m_editores.take(chooser)) {
-        anterior->hide();
-        anterior->deleteLater();
-    }
-    m_editores.insert(chooser, editor);
-    m_grade->addWidget(editor, Campos.indexOf(chooser) + 1, 2);
-    editor->show();
+    PoeEditor(chooser, editor);
     if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && TagDe(edit) > 0)
         AplicaFormatoEdit(edit);
     DefineOrdemTabulacao();
@@ -314,25 +245,11 @@ void TfrmPopupAlteracaoColetivaLote::AtualizaPartidasReprodutor()
 {
     TComboBoxDigitavel* partida = RetornaComboItem(QStringLiteral("CDPARTIDASEMENIATF"));
     TComboBoxDigitavel* touro = RetornaComboItem(QStringLiteral("CDREPRODUTORIATF"));
-    auto* editorPartida = partida ? qobject_cast<QComboBox*>(m_editores.value(partida)) : nullptr;
-    auto* editorTouro = touro ? qobject_cast<QComboBox*>(m_editores.value(touro)) : nullptr;
+    auto* editorPartida = partida ? qobject_cast<QComboBox*>(ComponenteAssociado(partida)) : nullptr;
+    auto* editorTouro = touro ? qobject_cast<QComboBox*>(ComponenteAssociado(touro)) : nullptr;
     if (!editorPartida)
         return;
     PreenchePartidasReprodutor(*editorPartida, m_conexao, editorTouro ? ChaveSelecionada(*editorTouro) : 0);
-}
-
-void TfrmPopupAlteracaoColetivaLote::DefineOrdemTabulacao()
-{
-    QWidget* anterior = nullptr;
-    for (TComboBoxDigitavel* c : Campos) {
-        if (anterior)
-            setTabOrder(anterior, c);
-        anterior = c;
-        if (QWidget* editor = m_editores.value(c)) {
-            setTabOrder(anterior, editor);
-            anterior = editor;
-        }
-    }
 }
 
 TListaAlteracoes TfrmPopupAlteracaoColetivaLote::RetornaAlteracoes() const
@@ -340,7 +257,7 @@ TListaAlteracoes TfrmPopupAlteracaoColetivaLote::RetornaAlteracoes() const
     TListaAlteracoes alteracoes;
     for (TComboBoxDigitavel* c : Campos) {
         const QString coluna = ColunaDoCombo(c);
-        QWidget* editor = m_editores.value(c);
+        QWidget* editor = ComponenteAssociado(c);
         if (coluna.isEmpty() || !editor)
             continue;
         const TCampoAlteravel* campo = CampoAlteravel(coluna);
@@ -395,15 +312,9 @@ QList<QTimer*> TfrmPopupAlteracaoColetivaLote::PausaTemporizadores()
     };
     for (TComboBoxDigitavel* c : Campos)
         para(c);
-    for (QWidget* editor : std::as_const(m_editores))
+    for (QWidget* editor : Editores())
         para(editor);
     return parados;
-}
-
-void TfrmPopupAlteracaoColetivaLote::Retoma(const QList<QTimer*>& temporizadores)
-{
-    for (QTimer* t : temporizadores)
-        t->start();
 }
 
 TBotaoMensagem TfrmPopupAlteracaoColetivaLote::Mensagem(const QString& texto, TBotoesMensagem botoes,
@@ -480,35 +391,4 @@ bool TfrmPopupAlteracaoColetivaLote::Gravando() const
 void TfrmPopupAlteracaoColetivaLote::DefineIntervaloDisparo(int ms)
 {
     tmrDisparaThreadGravacao->setInterval(ms);
-}
-
-bool TfrmPopupAlteracaoColetivaLote::RecusaSaida()
-{
-    if (!Ocupado())
-        return false;
-    // Like every box of this screen, the refusal stops the typing timers while it is open.
-    const QList<QTimer*> parados = PausaTemporizadores();
-    TfrmPopup::RecusaSaida();
-    Retoma(parados);
-    return true;
-}
-
-bool TfrmPopupAlteracaoColetivaLote::ConfirmaSaida()
-{
-    return Mensagem(RetornaMensagem(QStringLiteral("MSG1")), TBotaoMensagem::Sim | TBotaoMensagem::Nao,
-                    TBotaoMensagem::Nao) == TBotaoMensagem::Sim;
-}
-
-void TfrmPopupAlteracaoColetivaLote::showEvent(QShowEvent* evento)
-{
-    TfrmPopup::showEvent(evento);
-    StatusBar1->ConfiguraStatusBar(windowTitle(), -1);
-    FormataComponentes(this);
-    PadronizaFontes(this);
-    lblInf->setText(TextoParaExibicao(PreencheArgumentos(RetornaMensagem(QStringLiteral("MSG177")),
-                                                         {QString::number(QuantidadeItens)})));
-    const TListaImagens& imagens = ListaImagensSistema();
-    btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
-    btnGravar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
-    btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
 }

@@ -2,21 +2,14 @@
 
 #include "batches/regras/gravacao/AlteracaoColetiva.h"
 #include "core/mensagens/IServicoMensagens.h"
-#include "gui/screens/TfrmPopup.h"
-
-#include <QHash>
-#include <QList>
+#include "gui/screens/TfrmPopupAlteracaoColetiva.h"
 
 class Conexao;
 class QComboBox;
-class QGridLayout;
 class QLabel;
-class QPushButton;
 class QTimer;
-class TCabecalhoPadrao;
 class TComboBoxDigitavel;
 class TGravacaoSegundoPlano;
-class TfraAguarde;
 
 // "Alterações coletivas do lote": the user picks up to ten fields in the column "ITEM" and
 // types their new values in the column "VALOR"; "Gravar" checks every ticked cow against
@@ -24,7 +17,7 @@ class TfraAguarde;
 // own. The screen closes with OK only after that transaction committed; a refused write is
 // shown and the screen stays open with the user's choices. Values are written as their
 // codes, never as the texts the editors show.
-class TfrmPopupAlteracaoColetivaLote : public TfrmPopup {
+class TfrmPopupAlteracaoColetivaLote : public TfrmPopupAlteracaoColetiva {
     Q_OBJECT
 public:
     static constexpr int QuantidadeItens = 10;
@@ -38,8 +31,6 @@ public:
 
     // The field chosen in a chooser (the list's closing with a choice, as the user does it).
     void EscolheCampo(TComboBoxDigitavel* chooser, const QString& coluna);
-    // The editor of a chooser; null while it holds no field.
-    QWidget* ComponenteAssociado(TComboBoxDigitavel* chooser) const { return m_editores.value(chooser); }
     // The first chooser that holds the column, or null.
     TComboBoxDigitavel* RetornaComboItem(const QString& coluna) const;
     // The chosen fields with the values to write, chooser by chooser.
@@ -49,33 +40,19 @@ public:
     void DefineIntervaloDisparo(int ms);
     TGravacaoSegundoPlano* Gravacao() const { return m_gravacao; }
 
-    TCabecalhoPadrao* StatusBar1 = nullptr;
-    QList<TComboBoxDigitavel*> Campos;   // Campo1 ... Campo10
-    QLabel* lblInf = nullptr;
     QLabel* lblValor = nullptr;
-    QPushButton* btnVoltar = nullptr;
-    QPushButton* btnGravar = nullptr;
-    QPushButton* btnCancelar = nullptr;
-    TfraAguarde* fraAguarde = nullptr;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    // "MSG1": the choices would be lost.
-    bool ConfirmaSaida() override;
-    bool RecusaSaida() override;
+    // The choosers' and the editors' typing timers.
+    QList<QTimer*> PausaTemporizadores() override;
 
 private:
+    static TDescricaoAlteracaoColetiva Descricao();
     QString ColunaDoCombo(const QComboBox* chooser) const;
     void CampoFechado(TComboBoxDigitavel* chooser);
     void LimpaItem(TComboBoxDigitavel* chooser);
     void CriaComponenteValor(TComboBoxDigitavel* chooser, const TCampoAlteravel& campo);
     void AtualizaPartidasReprodutor();
-    void DefineOrdemTabulacao();
-    // The typing timers of the choosers and editors stand still while a box is open over
-    // them (a tick under the box would act on a list the user cannot see); they run again
-    // once it closes.
-    QList<QTimer*> PausaTemporizadores();
-    static void Retoma(const QList<QTimer*>& temporizadores);
     void Aviso(const QString& texto);
     TBotaoMensagem Mensagem(const QString& texto, TBotoesMensagem botoes = TBotaoMensagem::Ok,
                             TBotaoMensagem padrao = TBotaoMensagem::Ok);
@@ -88,8 +65,6 @@ private:
     TListaChaves m_chaves;
     TMapaCamposObrigatoriosPorFase m_camposPorFase;
     TMetodoValidaProd m_validaProduto;
-    QGridLayout* m_grade = nullptr;
-    QHash<TComboBoxDigitavel*, QWidget*> m_editores;
     TListaAlteracoes m_alteracoes;   // what the worker writes, read on this thread
     QTimer* tmrDisparaThreadGravacao = nullptr;
     TGravacaoSegundoPlano* m_gravacao = nullptr;

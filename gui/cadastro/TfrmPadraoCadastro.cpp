@@ -8,17 +8,22 @@
 #include "gui/frames/FormataComponentes.h"
 #include "gui/controls/FuncoesCombo.h"
 #include "gui/controls/TCabecalhoPadrao.h"
+#include "gui/grid/EventosGrade.h"
+#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TfrmPadraoCadastro::TfrmPadraoCadastro(Conexao& conexao, QWidget* parent)
     : QDialog(parent), m_conexao(&conexao)
@@ -40,6 +45,83 @@ QToolButton* TfrmPadraoCadastro::CriaBotao(QWidget* pai, const char* nome, const
     botao->setMinimumSize(88, 60);
     botao->setProperty("botaoCadastro", true);
     return botao;
+}
+
+void TfrmPadraoCadastro::MontaGrupoFiltro(QWidget* pai)
+{
+    gb1 = new QGroupBox(QStringLiteral(" Seleção de dados"), pai);
+    gb1->setObjectName(QStringLiteral("gb1"));
+    auto* filtro = new QHBoxLayout(gb1);
+    m_layoutFiltro = new QVBoxLayout;
+    filtro->addLayout(m_layoutFiltro, 1);
+    btnFiltrar = CriaBotao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
+    filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+}
+
+QFrame* TfrmPadraoCadastro::MontaPainelTotal(QWidget* pai, const QString& nome)
+{
+    auto* painel = new QFrame(pai);
+    painel->setObjectName(nome);
+    auto* total = new QHBoxLayout(painel);
+    total->setContentsMargins(0, 0, 0, 0);
+    btnGerarCSV = new QToolButton(painel);
+    btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
+    btnGerarCSV->setText(QStringLiteral("CSV"));
+    btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnGerarCSV->setMinimumWidth(72);
+    btnGerarCSV->setProperty("botaoCadastro", true);
+    lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), painel);
+    lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
+    total->addWidget(btnGerarCSV);
+    total->addStretch(1);
+    total->addWidget(lblTotalRegistros);
+    return painel;
+}
+
+void TfrmPadraoCadastro::MontaPainelAguarde()
+{
+    pnlAguarde = new QLabel(this);
+    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
+    pnlAguarde->setAlignment(Qt::AlignCenter);
+    pnlAguarde->hide();
+}
+
+bool TfrmPadraoCadastro::IniciaPrimeiraExibicao(QTableView* grade)
+{
+    if (m_mostrado)
+        return false;
+    m_mostrado = true;
+    if (!m_inicializado) {
+        m_inicializado = true;
+        CheckList.SetCampoChave(RetornaCampoChave());
+        ConfiguraEventosGrid(grade, true, &CheckList, QLatin1String(CampoMarcacao), m_conexao);
+    }
+    PreparaPrimeiraExibicao();
+    return true;
+}
+
+void TfrmPadraoCadastro::CarregaImagensBotoes(const QList<QPair<QToolButton*, int>>& botoes)
+{
+    TListaImagens& imagens = ListaImagensSistema();
+    const QSize grande(32, 32);
+    for (const auto& [botao, indice] : botoes) {
+        botao->setIcon(imagens.Bitmap(indice, grande));
+        botao->setIconSize(grande);
+    }
+    btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
+    pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
+}
+
+void TfrmPadraoCadastro::DesfazMarcacaoInsercao(ConjuntoDados& dataSet)
+{
+    if (dataSet.Estado() == EstadoConjunto::Insercao && CheckList.Count() > 0)
+        CheckList.Delete(CheckList.Count());
+}
+
+void TfrmPadraoCadastro::MostraListagemFechada()
+{
+    RestauraTituloSelecao();
+    lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
 }
 
 bool TfrmPadraoCadastro::Pergunta(const char* chave)

@@ -15,11 +15,13 @@ class Conexao;
 class ConjuntoDados;
 class QComboBox;
 class QDate;
+class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QLabel;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 class TCabecalhoPadrao;
 
 // A filter field of a register's gb1 and the value its control holds now (ValorFiltroVazio:
@@ -87,6 +89,26 @@ protected:
 
     Conexao& ConexaoTela() const { return *m_conexao; }
 
+    // The pieces both forms lay out alike, each made where the form puts it (the order in
+    // which they are made is the order of the tab key):
+    // gb1, " Seleção de dados", with the filter's column (layoutFiltro) and "Filtrar".
+    void MontaGrupoFiltro(QWidget* pai);
+    QVBoxLayout* layoutFiltro() const { return m_layoutFiltro; }
+    // The frame under the listing with "CSV" and the total label.
+    QFrame* MontaPainelTotal(QWidget* pai, const QString& nome);
+    // The wait picture over the screen, hidden.
+    void MontaPainelAguarde();
+    // The first showing's common start (the check list keyed and tied to `grade`, then
+    // PreparaPrimeiraExibicao); false on every later showing, which does nothing more.
+    bool IniciaPrimeiraExibicao(QTableView* grade);
+    // The pictures of the bar's buttons (with their image indexes), of "CSV" and of the
+    // wait panel.
+    void CarregaImagensBotoes(const QList<QPair<QToolButton*, int>>& botoes);
+    // What a cancelled insertion takes back: its row of the check list.
+    void DesfazMarcacaoInsercao(ConjuntoDados& dataSet);
+    // The listing closed: gb1's caption without the mark, the total at zero.
+    void MostraListagemFechada();
+
     // Opens cdsEntrada (the command text of MontaFiltro when it has none); CampoChave
     // from the table after "FROM "; closed again when empty, else CheckList filled.
     virtual void AbreDados();
@@ -150,4 +172,7 @@ protected:
 private:
     Conexao* m_conexao;
     QList<TCampoFiltroTela> m_camposFiltro;
+    QVBoxLayout* m_layoutFiltro = nullptr;
+    bool m_inicializado = false;
+    bool m_mostrado = false;
 };

@@ -7,7 +7,6 @@
 #include "core/mensagens/Mensagens.h"
 #include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/controls/TImagemBotao.h"
-#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/dataset/AvisosConjuntoDados.h"
 #include "core/dataset/Campo.h"
@@ -17,7 +16,6 @@
 #include "core/db/Excecoes.h"
 #include "core/db/TransacaoGuard.h"
 #include "gui/frames/FormataComponentes.h"
-#include "gui/grid/EventosGrade.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -52,13 +50,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao& conexao, QWidget
     principal->addWidget(tabControl, 1);
 
     auto* listagem = new QVBoxLayout(tabListagem);
-    gb1 = new QGroupBox(QStringLiteral(" Seleção de dados"), tabListagem);
-    gb1->setObjectName(QStringLiteral("gb1"));
-    auto* filtro = new QHBoxLayout(gb1);
-    m_layoutFiltro = new QVBoxLayout;
-    filtro->addLayout(m_layoutFiltro, 1);
-    btnFiltrar = CriaBotao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
-    filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+    MontaGrupoFiltro(tabListagem);
     listagem->addWidget(gb1);
 
     gb2 = new QGroupBox(QStringLiteral("Dados"), tabListagem);
@@ -76,21 +68,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao& conexao, QWidget
     modeloListagem->DefineSomenteLeitura(true);
     gridListagem->setModel(modeloListagem);
     dados->addWidget(gridListagem, 1);
-    panTotalRegistros = new QFrame(gb2);
-    panTotalRegistros->setObjectName(QStringLiteral("panTotalRegistros"));
-    auto* total = new QHBoxLayout(panTotalRegistros);
-    total->setContentsMargins(0, 0, 0, 0);
-    btnGerarCSV = new QToolButton(panTotalRegistros);
-    btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
-    btnGerarCSV->setText(QStringLiteral("CSV"));
-    btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnGerarCSV->setMinimumWidth(72);
-    btnGerarCSV->setProperty("botaoCadastro", true);
-    lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), panTotalRegistros);
-    lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
-    total->addWidget(btnGerarCSV);
-    total->addStretch(1);
-    total->addWidget(lblTotalRegistros);
+    panTotalRegistros = MontaPainelTotal(gb2, QStringLiteral("panTotalRegistros"));
     dados->addWidget(panTotalRegistros);
     listagem->addWidget(gb2, 1);
 
@@ -116,10 +94,7 @@ TfrmPadraoCadastroCompleto::TfrmPadraoCadastroCompleto(Conexao& conexao, QWidget
         barra->addWidget(b);
     principal->addWidget(Panel2);
 
-    pnlAguarde = new QLabel(this);
-    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
-    pnlAguarde->setAlignment(Qt::AlignCenter);
-    pnlAguarde->hide();
+    MontaPainelAguarde();
     tmAguarde = new QTimer(this);
     tmAguarde->setObjectName(QStringLiteral("tmAguarde"));
     tmAguarde->setInterval(1000);
@@ -175,10 +150,7 @@ void TfrmPadraoCadastroCompleto::LigaEventos()
             throw AbortoSilencioso();
         MarcaListagemAlteradaNoTitulo();
     };
-    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) {
-        if (conjunto.Estado() == EstadoConjunto::Insercao && CheckList.Count() > 0)
-            CheckList.Delete(CheckList.Count());
-    };
+    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) { DesfazMarcacaoInsercao(conjunto); };
     cds.AposCancelar = [this](ConjuntoDados& conjunto) {
         Inserindo = false;
         if (conjunto.Vazio())
@@ -197,8 +169,7 @@ void TfrmPadraoCadastroCompleto::LigaEventos()
             tabControl->setTabVisible(tabControl->indexOf(tabCadastro), false);
             m_mudandoAba = false;
         }
-        RestauraTituloSelecao();
-        lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
+        MostraListagemFechada();
     };
     cds.AoMudarEstado = [this](ConjuntoDados&) { AoMudarEstado(); };
 }
@@ -211,22 +182,11 @@ void TfrmPadraoCadastroCompleto::AoMudarEstado()
     AtualizaTotalRegistros();
 }
 
-void TfrmPadraoCadastroCompleto::Inicializa()
-{
-    m_inicializado = true;
-    CheckList.SetCampoChave(RetornaCampoChave());
-    ConfiguraEventosGrid(gridListagem, true, &CheckList, QLatin1String(CampoMarcacao), &ConexaoTela());
-}
-
 void TfrmPadraoCadastroCompleto::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (m_mostrado)
+    if (!IniciaPrimeiraExibicao(gridListagem))
         return;
-    m_mostrado = true;
-    if (!m_inicializado)
-        Inicializa();
-    PreparaPrimeiraExibicao();
     ValidaCampoObrigatorio = CriaValidaCampoObrigatorio();
     AbreDados();
     if (ChamadaPopup()) {
@@ -598,17 +558,8 @@ void TfrmPadraoCadastroCompleto::MostraPaginaSemConfirmar(QWidget* pagina)
 
 void TfrmPadraoCadastroCompleto::CarregaImagens()
 {
-    TListaImagens& imagens = ListaImagensSistema();
-    const QSize grande(32, 32);
-    const QList<QPair<QToolButton*, int>> botoes{{btnFiltrar, 4}, {btnVoltar, 5},   {btnIncluir, 6},
-                                                 {btnGravar, 7},  {btnExcluir, 8},  {btnAnterior, 9},
-                                                 {btnProximo, 10}, {btnCancelar, 18}};
-    for (const auto& [botao, indice] : botoes) {
-        botao->setIcon(imagens.Bitmap(indice, grande));
-        botao->setIconSize(grande);
-    }
-    btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
-    pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
+    CarregaImagensBotoes({{btnFiltrar, 4}, {btnVoltar, 5}, {btnIncluir, 6}, {btnGravar, 7}, {btnExcluir, 8},
+                          {btnAnterior, 9}, {btnProximo, 10}, {btnCancelar, 18}});
 }
 
 std::unique_ptr<TValidaCampoObrigatorio> TfrmPadraoCadastroCompleto::CriaValidaCampoObrigatorio()

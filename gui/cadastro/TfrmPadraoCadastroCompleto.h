@@ -62,7 +62,6 @@ public:
     void gridListagemDblClick();
 
 protected:
-    QVBoxLayout* layoutFiltro() const { return m_layoutFiltro; }
     QVBoxLayout* layoutCadastro() const { return m_layoutCadastro; }
 
     virtual void EditaRegistro(ConjuntoDados& dataSet);
@@ -109,15 +108,11 @@ protected:
     void MostraPaginaSemConfirmar(QWidget* pagina);
 
 private:
-    void Inicializa();
     void LigaEventos();
     void MudouAba(int indice);
     void AoMudarEstado();
 
-    QVBoxLayout* m_layoutFiltro = nullptr;
     QVBoxLayout* m_layoutCadastro = nullptr;
-    bool m_inicializado = false;
-    bool m_mostrado = false;
     int m_abaAnterior = 0;
     bool m_mudandoAba = false;
     bool m_podeEditarAuto = true;

@@ -11,8 +11,6 @@
 #include "gui/services/AberturaTelas.h"
 #include "gui/frames/FormataComponentes.h"
 #include "gui/controls/TCabecalhoPadrao.h"
-#include "gui/services/TListaImagens.h"
-#include "gui/grid/EventosGrade.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "reports/TfrmVisualizadorRelatorio.h"
@@ -40,13 +38,7 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao& conexao, QWidget* 
 
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(8, 4, 8, 4);
-    gb1 = new QGroupBox(QStringLiteral(" Seleção de dados"), this);
-    gb1->setObjectName(QStringLiteral("gb1"));
-    auto* filtro = new QHBoxLayout(gb1);
-    m_layoutFiltro = new QVBoxLayout;
-    filtro->addLayout(m_layoutFiltro, 1);
-    btnFiltrar = CriaBotao(gb1, "btnFiltrar", QStringLiteral("Filtrar"));
-    filtro->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+    MontaGrupoFiltro(this);
     corpo->addWidget(gb1);
 
     gb2 = new QGroupBox(QStringLiteral("Dados"), this);
@@ -63,22 +55,8 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao& conexao, QWidget* 
     AlternaEdicaoColunaBooleana(gridEntrada);
     dados->addWidget(gridEntrada, 1);
 
-    Panel1 = new QFrame(gb2);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = MontaPainelTotal(gb2, QStringLiteral("Panel1"));
     Panel1->setProperty("painelCadastro", true);
-    auto* total = new QHBoxLayout(Panel1);
-    total->setContentsMargins(0, 0, 0, 0);
-    btnGerarCSV = new QToolButton(Panel1);
-    btnGerarCSV->setObjectName(QStringLiteral("btnGerarCSV"));
-    btnGerarCSV->setText(QStringLiteral("CSV"));
-    btnGerarCSV->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnGerarCSV->setMinimumWidth(72);
-    btnGerarCSV->setProperty("botaoCadastro", true);
-    lblTotalRegistros = new QLabel(QStringLiteral("Total de registros:"), Panel1);
-    lblTotalRegistros->setObjectName(QStringLiteral("lblTotalRegistros"));
-    total->addWidget(btnGerarCSV);
-    total->addStretch(1);
-    total->addWidget(lblTotalRegistros);
     dados->addWidget(Panel1);
 
     Panel2 = new QFrame(gb2);
@@ -97,10 +75,7 @@ TfrmPadraoCadastroSimples::TfrmPadraoCadastroSimples(Conexao& conexao, QWidget* 
     corpo->addWidget(gb2, 1);
     principal->addLayout(corpo, 1);
 
-    pnlAguarde = new QLabel(this);
-    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
-    pnlAguarde->setAlignment(Qt::AlignCenter);
-    pnlAguarde->hide();
+    MontaPainelAguarde();
 
     LigaEventos();
     resize(900, 620);
@@ -147,10 +122,7 @@ void TfrmPadraoCadastroSimples::LigaEventos()
         MarcaListagemAlteradaNoTitulo();
         AtualizaTotalRegistros();
     };
-    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) {
-        if (conjunto.Estado() == EstadoConjunto::Insercao && CheckList.Count() > 0)
-            CheckList.Delete(CheckList.Count());
-    };
+    cds.AntesDeCancelar = [this](ConjuntoDados& conjunto) { DesfazMarcacaoInsercao(conjunto); };
     cds.AposCancelar = [this](ConjuntoDados& conjunto) {
         if (conjunto.Vazio()) {
             CheckList.LimpaLista();
@@ -159,29 +131,15 @@ void TfrmPadraoCadastroSimples::LigaEventos()
             CheckList.PreencheLista(conjunto);
         }
     };
-    cds.AposFechar = [this](ConjuntoDados&) {
-        RestauraTituloSelecao();
-        lblTotalRegistros->setText(RetornaMensagem(QStringLiteral("Total de registros")) + QStringLiteral(": 0"));
-    };
+    cds.AposFechar = [this](ConjuntoDados&) { MostraListagemFechada(); };
     cds.AoMudarEstado = [this](ConjuntoDados& conjunto) { AtualizaBotoes(conjunto); };
-}
-
-void TfrmPadraoCadastroSimples::Inicializa()
-{
-    m_inicializado = true;
-    CheckList.SetCampoChave(RetornaCampoChave());
-    ConfiguraEventosGrid(gridEntrada, true, &CheckList, QLatin1String(CampoMarcacao), &ConexaoTela());
 }
 
 void TfrmPadraoCadastroSimples::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (m_mostrado)
+    if (!IniciaPrimeiraExibicao(gridEntrada))
         return;
-    m_mostrado = true;
-    if (!m_inicializado)
-        Inicializa();
-    PreparaPrimeiraExibicao();
     AbreDados();
     if (cdsEntrada->Ativo() && !cdsEntrada->Vazio())
         AtualizaTotalRegistros();
@@ -371,16 +329,7 @@ void TfrmPadraoCadastroSimples::AtualizaBotoes(ConjuntoDados& dataSet)
 
 void TfrmPadraoCadastroSimples::CarregaImagens()
 {
-    TListaImagens& imagens = ListaImagensSistema();
-    const QSize grande(32, 32);
-    const QList<QPair<QToolButton*, int>> botoes{
-        {btnFiltrar, 4}, {btnVoltar, 5}, {btnIncluir, 6}, {btnGravar, 7}, {btnExcluir, 8}};
-    for (const auto& [botao, indice] : botoes) {
-        botao->setIcon(imagens.Bitmap(indice, grande));
-        botao->setIconSize(grande);
-    }
-    btnGerarCSV->setIcon(imagens.Bitmap(16, 16, 16));
-    pnlAguarde->setPixmap(imagens.Bitmap(RetornaIndiceImagemIdioma(), 200, 200));
+    CarregaImagensBotoes({{btnFiltrar, 4}, {btnVoltar, 5}, {btnIncluir, 6}, {btnGravar, 7}, {btnExcluir, 8}});
 }
 
 void TfrmPadraoCadastroSimples::btnVoltarClick()

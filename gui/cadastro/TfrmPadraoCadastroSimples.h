@@ -40,8 +40,6 @@ public:
     void btnVoltarClick();
 
 protected:
-    QVBoxLayout* layoutFiltro() const { return m_layoutFiltro; }
-
     virtual void IniciaInclusao();
     virtual void ExcluiMarcados(TQueryDataSet& dataSet);
     virtual void AtualizaBotoes(ConjuntoDados& dataSet);
@@ -58,11 +56,7 @@ protected:
     bool PodeFechar();
 
 private:
-    void Inicializa();
     void LigaEventos();
     void ReabreDados();
 
-    QVBoxLayout* m_layoutFiltro = nullptr;
-    bool m_inicializado = false;
-    bool m_mostrado = false;
 };

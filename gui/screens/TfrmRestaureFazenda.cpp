@@ -1,8 +1,6 @@
 #include "TfrmRestaureFazenda.h"
 
 #include "gui/services/dialogos/DialogosEscolha.h"
-#include "gui/services/AberturaTelas.h"
-#include "core/mensagens/AvisosPrograma.h"
 #include "core/inicio/BackupBanco.h"
 #include "core/inicio/BackupFazenda.h"
 #include "core/inicio/EncerramentoPrograma.h"
@@ -10,37 +8,27 @@
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
 #include "gui/controls/TCabecalhoPadrao.h"
-#include "gui/services/TListaImagens.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/db/Excecoes.h"
 #include "core/dataset/Campo.h"
 #include "core/dataset/ConjuntoDados.h"
 #include "core/dataset/ModeloConjuntoDados.h"
-#include "gui/frames/FormataComponentes.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent)
+    : TfrmServicoFazenda(parent, QStringLiteral("frmRestaureFazenda"), QStringLiteral("Fazer Restauração"), 91)
 {
-    StatusBar1 = MontaTelaComCabecalho(*this, QStringLiteral("frmRestaureFazenda"), QStringLiteral("Fazer Restauração"));
-    QVBoxLayout* layout = ColunaDaTela(*this);
-
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(16, 8, 16, 0);
+    QVBoxLayout* corpo = Corpo();
     auto* titulo = new QLabel(QStringLiteral("Backups disponíveis"), this);
     titulo->setObjectName(QStringLiteral("Label1"));
     corpo->addWidget(titulo);
@@ -88,50 +76,15 @@ TfrmRestaureFazenda::TfrmRestaureFazenda(QWidget* parent) : QDialog(parent, Qt::
     modeloArquivos->DefineColunas({QStringLiteral("NUMEROFAZENDA"), QStringLiteral("ARQUIVO"), QStringLiteral("DATA")});
     modeloArquivos->DefineSomenteLeitura(true);
 
-    gridRestore = new QTableView(this);
-    gridRestore->setObjectName(QStringLiteral("gridRestore"));
-    gridRestore->setModel(modeloArquivos);
-    gridRestore->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridRestore->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridRestore->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridRestore->verticalHeader()->hide();
-    gridRestore->setColumnWidth(0, 100);
-    gridRestore->setColumnWidth(1, 350);
-    gridRestore->setColumnWidth(2, 150);
-    corpo->addWidget(gridRestore, 1);
-
-    BarraProgresso = new QProgressBar(this);
-    BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
-    BarraProgresso->setRange(0, 11);
-    BarraProgresso->setValue(0);
-    corpo->addWidget(BarraProgresso);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    btnRestaurar = new QPushButton(QStringLiteral("Restaurar"), this);
-    btnRestaurar->setObjectName(QStringLiteral("btnRestaurar"));
-    btnVoltar = new QPushButton(QStringLiteral("Voltar"), this);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setToolTip(QStringLiteral("Interrompe a restauração em andamento; a fazenda não é alterada"));
-    for (QPushButton* b : {btnCancelar, btnRestaurar, btnVoltar}) {
-        b->setMinimumSize(120, 40);
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    btnCancelar->hide();
-    corpo->addLayout(botoes);
-    layout->addLayout(corpo, 1);
+    gridRestore = CriaGrade(QStringLiteral("gridRestore"), modeloArquivos, {100, 350, 150});
+    CriaBarraProgresso(11);
+    btnRestaurar = CriaBotoes(QStringLiteral("btnRestaurar"), QStringLiteral("Restaurar"),
+                              QStringLiteral("Interrompe a restauração em andamento; a fazenda não é alterada"));
+    DefineImagemBotao(CornerButton1, 97);
+    DefineControlesDaExecucao({btnRestaurar, btnVoltar, CornerButton1, gridRestore, rdbSoBackupAtual, rdbTodosBackups});
 
     connect(CornerButton1, &QPushButton::clicked, this, &TfrmRestaureFazenda::CornerButton1Click);
     connect(btnRestaurar, &QPushButton::clicked, this, &TfrmRestaureFazenda::btnRestaurarClick);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] {
-        if (m_cancelamento)
-            m_cancelamento->Pede();
-        btnCancelar->setEnabled(false);
-    });
     for (QRadioButton* r : {rdbSoBackupAtual, rdbTodosBackups})
         connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
             if (marcado && !edtCaminho->text().isEmpty())
@@ -143,22 +96,6 @@ TfrmRestaureFazenda::~TfrmRestaureFazenda()
 {
     gridRestore->setModel(nullptr);
     delete modeloArquivos;
-}
-
-void TfrmRestaureFazenda::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    PosicionaTela(this);
-    FormataComponentes(this);
-    PadronizaFontes(this);
-    const TListaImagens& imagens = ListaImagensSistema();
-    StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
-    btnVoltar->setIcon(QIcon(imagens.Bitmap(5, 32, 32)));
-    btnRestaurar->setIcon(QIcon(imagens.Bitmap(7, 32, 32)));
-    CornerButton1->setIcon(QIcon(imagens.Bitmap(97, 32, 32)));
-    btnCancelar->setIcon(QIcon(imagens.Bitmap(18, 32, 32)));
-    for (QPushButton* b : {btnRestaurar, btnVoltar, CornerButton1, btnCancelar})
-        b->setIconSize(QSize(24, 24));
 }
 
 void TfrmRestaureFazenda::CornerButton1Click()
@@ -234,7 +171,7 @@ bool TfrmRestaureFazenda::ConfirmaRestore()
 
 void TfrmRestaureFazenda::btnRestaurarClick()
 {
-    if (m_cancelamento)
+    if (EmAndamento())
         return;
     if (cdsArquivos->Vazio()) {
         ExibeMensagem(RetornaMensagem(
@@ -245,72 +182,24 @@ void TfrmRestaureFazenda::btnRestaurarClick()
         RealizaRestore();
 }
 
-void TfrmRestaureFazenda::DefineEmAndamento(bool emAndamento)
-{
-    m_cancelamento = emAndamento ? std::make_shared<TCancelamentoServico>() : nullptr;
-    for (QWidget* controle :
-         {static_cast<QWidget*>(btnRestaurar), static_cast<QWidget*>(btnVoltar), static_cast<QWidget*>(CornerButton1),
-          static_cast<QWidget*>(gridRestore), static_cast<QWidget*>(rdbSoBackupAtual),
-          static_cast<QWidget*>(rdbTodosBackups)})
-        controle->setEnabled(!emAndamento);
-    btnCancelar->setVisible(emAndamento);
-    btnCancelar->setEnabled(emAndamento);
-    if (emAndamento)
-        btnCancelar->setFocus();
-}
-
-void TfrmRestaureFazenda::reject()
-{
-    // Not while a restore runs, but when the program ends: the restore is cancelled then.
-    if (m_cancelamento) {
-        if (!EncerramentoSolicitado())
-            return;
-        m_cancelamento->Pede();
-    }
-    QDialog::reject();
-}
-
-void TfrmRestaureFazenda::closeEvent(QCloseEvent* evento)
-{
-    if (m_cancelamento && !EncerramentoSolicitado()) {
-        evento->ignore();
-        return;
-    }
-    if (m_cancelamento)
-        m_cancelamento->Pede();
-    QDialog::closeEvent(evento);
-}
-
 void TfrmRestaureFazenda::RealizaRestore()
 {
     const QModelIndex atual = gridRestore->currentIndex();
     cdsArquivos->DefineNumeroRegistro(atual.isValid() ? atual.row() + 1 : 1);
     const QString arquivo = cdsArquivos->CampoPorNome(QStringLiteral("CAMINHOCOMPLETOARQUIVO")).Valor().toString();
-    ProgressoServico progresso;
-    progresso.mostra = [this](int valor, int maximo) {
-        BarraProgresso->setRange(0, maximo);
-        BarraProgresso->setValue(valor);
-        emit progressoAlterado(valor, maximo);
-    };
-    DefineEmAndamento(true);
-    const std::shared_ptr<TCancelamentoServico> cancelamento = m_cancelamento;
     try {
-        RealizaRestoreFazenda(arquivo, &progresso, cancelamento);
-        DefineEmAndamento(false);
+        Executa([&](ProgressoServico* progresso, const std::shared_ptr<TCancelamentoServico>& cancelamento) {
+            RealizaRestoreFazenda(arquivo, progresso, cancelamento);
+        });
         ExibeMensagem(RetornaMensagem(QStringLiteral("MSG40")));
     } catch (const ServicoCancelado&) {
-        DefineEmAndamento(false);
         if (!EncerramentoSolicitado())
             ExibeMensagem(QStringLiteral("A restauração foi cancelada; a fazenda não foi alterada."));
     } catch (const AbortoSilencioso&) {
-        DefineEmAndamento(false);
     } catch (const ExcecaoSistema& falha) {
-        DefineEmAndamento(false);
         ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + falha.Mensagem());
     } catch (const std::exception& falha) {
-        DefineEmAndamento(false);
         ExibeAviso(RetornaMensagem(QStringLiteral("MSG41")) + u'\r' + QString::fromUtf8(falha.what()));
     }
-    BarraProgresso->setValue(0);
-    StatusBar1->ConfiguraStatusBar(windowTitle(), 91);
+    TerminaExecucao();
 }

@@ -5,17 +5,12 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 #include "core/mensagens/Mensagens.h"
 #include "core/mensagens/Traducoes.h"
-#include "gui/controls/FuncoesCombo.h"
-#include "gui/controls/TCabecalhoPadrao.h"
 #include "gui/frames/FormataComponentes.h"
 #include "gui/frames/TframePeriodo.h"
 #include "gui/services/AberturaTelas.h"
-#include "gui/services/TListaImagens.h"
 #include "reports/TfrmRelatorioResumoAtividades.h"
-#include "reports/dados/ConsultasFiltrosRelatorio.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,15 +26,6 @@ namespace {
 QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 const struct {
-    const char* campo;
-    const char* rotulo;
-    int largura;
-} ColunasLotes[] = {
-    {TfrmPadraoCadastro::CampoMarcacao, "", 20}, {"CDLOTE", "Cd. Lote", 70},      {"NOMELOTE", "Lote", 300},
-    {"FASE", "Fase", 70},                      {"NOMEESTACAO", "Estação", 180}, {"NOMESETOR", "Setor", 300},
-};
-
-const struct {
     const char* nome;
     const char* texto;
 } Tipos[] = {
@@ -51,21 +37,16 @@ const struct {
 } // namespace
 
 TfrmFiltroResumoAtividades::TfrmFiltroResumoAtividades(Conexao& conexao, QWidget* parent)
-    : TfrmPadraoCadastroSimples(conexao, parent)
+    : TfrmFiltroLotes(conexao, parent, QStringLiteral("frmFiltroResumoAtividades"),
+                      QStringLiteral("Resumo de atividades"), 31,
+                      {{TfrmPadraoCadastro::CampoMarcacao, "", 20},
+                       {"CDLOTE", "Cd. Lote", 70},
+                       {"NOMELOTE", "Lote", 300},
+                       {"FASE", "Fase", 70},
+                       {"NOMEESTACAO", "Estação", 180},
+                       {"NOMESETOR", "Setor", 300}})
 {
-    setObjectName(QStringLiteral("frmFiltroResumoAtividades"));
-    setWindowTitle(QStringLiteral("Resumo de atividades"));
-    cdsEstacao = std::make_unique<TQueryDataSet>(&conexao);
-    cdsEstacao->DefineConsulta(ConsultasFiltrosRelatorio::Estacoes());
-    cdsSetor = std::make_unique<TQueryDataSet>(&conexao);
-    cdsSetor->DefineConsulta(ConsultasFiltrosRelatorio::Setores());
     MontaTela();
-    DeclaraFiltro();
-    cdsEntrada->AposAbrir = [this, base = cdsEntrada->AposAbrir](ConjuntoDados& conjunto) {
-        if (base)
-            base(conjunto);
-        PreparaGrade();
-    };
     // The base names the group after the data it selects; here it selects batches.
     cdsEntrada->AposFechar = [this, base = cdsEntrada->AposFechar](ConjuntoDados& conjunto) {
         if (base)
@@ -91,26 +72,8 @@ void TfrmFiltroResumoAtividades::MontaTela()
         l->setObjectName(QLatin1String(nome));
         return l;
     };
-    auto* grade = new QGridLayout;
-    cbbEstacao = new QComboBox(gb1);
-    cbbEstacao->setObjectName(QStringLiteral("cbbEstacao"));
-    cbbSetor = new QComboBox(gb1);
-    cbbSetor->setObjectName(QStringLiteral("cbbSetor"));
-    edtMatriz = new QLineEdit(gb1);
-    edtMatriz->setObjectName(QStringLiteral("edtMatriz"));
-    edtMatriz->setMaxLength(40);
-    grade->addWidget(rotulo(gb1, "lblEstacao", S("Estação")), 0, 0);
-    grade->addWidget(rotulo(gb1, "lblSetor", S("Setor")), 0, 1);
-    grade->addWidget(rotulo(gb1, "lblMatriz", S("Matriz")), 0, 2);
-    grade->addWidget(cbbEstacao, 1, 0);
-    grade->addWidget(cbbSetor, 1, 1);
-    grade->addWidget(edtMatriz, 1, 2);
     lblObservacao = rotulo(gb1, "lblObservacao", S("*A seleção de lotes não é obrigatória para a emissão do relatório"));
-    grade->addWidget(lblObservacao, 2, 0, 1, 3);
-    grade->setColumnStretch(0, 2);
-    grade->setColumnStretch(1, 2);
-    grade->setColumnStretch(2, 1);
-    layoutFiltro()->addLayout(grade);
+    GradeFiltro()->addWidget(lblObservacao, 2, 0, 1, 3);
 
     // "Seleção de dados": the period and the kinds of activity, between the batch filter
     // and the batches.
@@ -159,10 +122,7 @@ void TfrmFiltroResumoAtividades::MontaTela()
     });
     connect(lblMarcarDesmarcarTodos, &QPushButton::clicked, this, &TfrmFiltroResumoAtividades::MarcaDesmarcaTodos);
 
-    for (QToolButton* b : {btnIncluir, btnExcluir, btnGravar})
-        b->hide();
-    btnImprimir = CriaBotao(Panel2, "btnImprimir", QStringLiteral("Imprimir"));
-    Panel2->layout()->addWidget(btnImprimir);
+    CriaBotaoImprimir();
     connect(btnImprimir, &QToolButton::clicked, this, &TfrmFiltroResumoAtividades::ImprimeResumoAtividades);
     connect(edtMatriz, &QLineEdit::returnPressed, this, &TfrmFiltroResumoAtividades::btnFiltrarClick);
     // Only the tick column changes in the grid.
@@ -171,15 +131,7 @@ void TfrmFiltroResumoAtividades::MontaTela()
 
 void TfrmFiltroResumoAtividades::PreparaGrade()
 {
-    QStringList colunas;
-    for (const auto& c : ColunasLotes) {
-        if (Campo* campo = cdsEntrada->ProcuraCampo(QLatin1String(c.campo)); campo && *c.rotulo)
-            campo->DefineRotulo(RetornaMensagem(S(c.rotulo)));
-        colunas << QLatin1String(c.campo);
-    }
-    modeloEntrada->DefineColunas(colunas);
-    for (int i = 0; i < int(std::size(ColunasLotes)); ++i)
-        gridEntrada->setColumnWidth(i, ColunasLotes[i].largura);
+    TfrmFiltroLotes::PreparaGrade();
     // The listing is not edited; its tick column is.
     for (int i = 0; i < cdsEntrada->QuantidadeCampos(); ++i)
         if (cdsEntrada->CampoEm(i).Nome() != QLatin1String(CampoMarcacao))
@@ -188,7 +140,7 @@ void TfrmFiltroResumoAtividades::PreparaGrade()
 
 void TfrmFiltroResumoAtividades::showEvent(QShowEvent* evento)
 {
-    TfrmPadraoCadastroSimples::showEvent(evento);
+    TfrmFiltroLotes::showEvent(evento);
     lblMensagem->setText(RetornaMensagem(QStringLiteral("MSG173")));
     // A link beside the boxes, in their font, not a button.
     const QFont fonte = chkTipos[0]->font();
@@ -201,48 +153,11 @@ void TfrmFiltroResumoAtividades::showEvent(QShowEvent* evento)
             .arg(tamanho));
 }
 
-void TfrmFiltroResumoAtividades::AbreDados()
-{
-    for (QComboBox* combo : {cbbEstacao, cbbSetor}) {
-        combo->clear();
-        combo->addItem(QString());
-    }
-    cdsEstacao->Fecha();
-    cdsSetor->Fecha();
-    PreencheComboDataSet(*cbbEstacao, *cdsEstacao, QStringLiteral("CDESTACAO"), QStringLiteral("NOME"));
-    PreencheComboDataSet(*cbbSetor, *cdsSetor, QStringLiteral("CDSETOR"), QStringLiteral("NOME"));
-}
-
-void TfrmFiltroResumoAtividades::GuardaRegistro()
-{
-    cdsEstacao->Fecha();
-    cdsSetor->Fecha();
-}
-
 void TfrmFiltroResumoAtividades::AtualizaBotoes(ConjuntoDados& dataSet)
 {
-    TfrmPadraoCadastroSimples::AtualizaBotoes(dataSet);
+    TfrmFiltroLotes::AtualizaBotoes(dataSet);
     // Ticks are not changes to save.
     btnGravar->setEnabled(false);
-}
-
-TListagem TfrmFiltroResumoAtividades::Listagem() const { return ConsultasFiltrosRelatorio::ListagemLotes(); }
-
-void TfrmFiltroResumoAtividades::DeclaraFiltro()
-{
-    // The season, the sector, and a cow of the batch by her number as typed (trimmed).
-    DefineCamposFiltro({
-        {{QStringLiteral("X.CDESTACAO"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
-         [this] { return ChaveDoFiltro(cbbEstacao); }},
-        {{QStringLiteral("X.CDSETOR"), TTipoCampoFiltro::Inteiro, TOperadorFiltro::Igual},
-         [this] { return ChaveDoFiltro(cbbSetor); }},
-        {{QStringLiteral("AN.NUMERO"), TTipoCampoFiltro::Texto, TOperadorFiltro::Igual,
-          ConsultasFiltrosRelatorio::MolduraMatriz()},
-         [this]() -> QVariant {
-             const QString numero = edtMatriz->text().trimmed();
-             return numero.isEmpty() ? QVariant() : QVariant(numero);
-         }},
-    });
 }
 
 QList<int> TfrmFiltroResumoAtividades::TiposSelecionados() const
@@ -301,17 +216,4 @@ void TfrmFiltroResumoAtividades::ImprimeResumoAtividades()
     PreparaFormulario(&relatorio);
     relatorio.MontaRelatorio(QStringLiteral("ResumoAtividades"), RetornaMensagem(QStringLiteral("Resumo de atividades")),
                              &variaveis, LotesSelecionados(), tipos, inicio, fim);
-}
-
-void TfrmFiltroResumoAtividades::CarregaImagens()
-{
-    TfrmPadraoCadastroSimples::CarregaImagens();
-    btnImprimir->setIcon(ListaImagensSistema().Bitmap(13, QSize(32, 32)));
-    btnImprimir->setIconSize(QSize(32, 32));
-}
-
-void TfrmFiltroResumoAtividades::ConfiguraStatusBar()
-{
-    StatusBar1->ConfiguraStatusBar(windowTitle(), 31);
-    StatusBar1->lblNomeTela->setMinimumWidth(StatusBar1->lblNomeTela->sizeHint().width());
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "gui/cadastro/TfrmPadraoCadastroSimples.h"
+#include "reports/filtros/TfrmFiltroLotes.h"
 
 #include <array>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class TframePeriodo;
 
@@ -17,15 +15,12 @@ class TframePeriodo;
 // "Imprimir" prints the activity summary. A period that ends before it starts is refused
 // as the period frame refuses it. Nothing is written: the register's own buttons are not
 // offered.
-class TfrmFiltroResumoAtividades : public TfrmPadraoCadastroSimples {
+class TfrmFiltroResumoAtividades : public TfrmFiltroLotes {
     Q_OBJECT
 public:
     explicit TfrmFiltroResumoAtividades(Conexao& conexao, QWidget* parent = nullptr);
     ~TfrmFiltroResumoAtividades() override;
 
-    QComboBox* cbbEstacao = nullptr;
-    QComboBox* cbbSetor = nullptr;
-    QLineEdit* edtMatriz = nullptr;
     QLabel* lblObservacao = nullptr;
     QGroupBox* gbSelecaoDados = nullptr;
     TframePeriodo* framePeriodoFiltro = nullptr;
@@ -36,10 +31,6 @@ public:
     QCheckBox* chkListarRefugo = nullptr;
     QPushButton* lblMarcarDesmarcarTodos = nullptr;
     QLabel* lblMensagem = nullptr;
-    QToolButton* btnImprimir = nullptr;
-
-    std::unique_ptr<TQueryDataSet> cdsEstacao;
-    std::unique_ptr<TQueryDataSet> cdsSetor;
 
     // The ticked types in order, 1 to 10 (10: "Listar vacas refugo").
     QList<int> TiposSelecionados() const;
@@ -51,18 +42,11 @@ public:
     void MarcaDesmarcaTodos();
 
 protected:
-    void AbreDados() override;
-    void GuardaRegistro() override;
     void AtualizaBotoes(ConjuntoDados& dataSet) override;
-    TListagem Listagem() const override;
-    void CarregaImagens() override;
-    void ConfiguraStatusBar() override;
+    void PreparaGrade() override;
     void showEvent(QShowEvent* evento) override;
-    QString RetornaCampoChave() override { return QStringLiteral("CDLOTE"); }
 
 private:
     void MontaTela();
-    void DeclaraFiltro();
-    void PreparaGrade();
     void RestauraTitulo();
 };
