@@ -56,7 +56,6 @@ TfrmPopupAlteracaoColetivaLote::TfrmPopupAlteracaoColetivaLote(Conexao& conexao,
     : TfrmPopupAlteracaoColetiva(parent, Descricao()), m_conexao(conexao), m_cdLoteItem(cdLoteItem),
       m_chaves(cdLoteAnimais), m_camposPorFase(camposPorFase), m_validaProduto(validaProduto)
 {
-    lblValor = RotuloValor();
     for (TComboBoxDigitavel* campo : std::as_const(Campos))
         connect(campo, &QComboBox::activated, this, [this, campo] { CampoFechado(campo); });
     tmrDisparaThreadGravacao = new QTimer(this);

@@ -40,7 +40,6 @@ public:
     void DefineIntervaloDisparo(int ms);
     TGravacaoSegundoPlano* Gravacao() const { return m_gravacao; }
 
-    QLabel* lblValor = nullptr;
 
 protected:
     // The choosers' and the editors' typing timers.

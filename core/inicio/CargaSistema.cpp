@@ -75,16 +75,16 @@ void CarregaSistema(bool& verificouTouros, const std::function<void()>& preparaT
             // The bull centres wait for no one: filled beside, on connections of their own;
             // unless the start's own thread saw that none is left to fill.
             agendaModeloETouros();
-            if (!CentraisPendentesNoAquecimento(ConexaoFazenda->Banco()).value_or(true)) {
-                // Nothing to fill.
-            } else if (agendaVerificacoes) {
-                agendaVerificacoes({false, true});
-            } else {
-                mostraVerificacoes = [antes = std::move(mostraVerificacoes),
-                                      centrais = IniciaVerificacoesDeFundo({false, true})] {
-                    antes();
-                    centrais();
-                };
+            if (CentraisPendentesNoAquecimento(ConexaoFazenda->Banco()).value_or(true)) {
+                if (agendaVerificacoes) {
+                    agendaVerificacoes({false, true});
+                } else {
+                    mostraVerificacoes = [antes = std::move(mostraVerificacoes),
+                                          centrais = IniciaVerificacoesDeFundo({false, true})] {
+                        antes();
+                        centrais();
+                    };
+                }
             }
         }
         agendaModeloETouros();

@@ -91,11 +91,8 @@ bool TfrmPadraoCadastro::IniciaPrimeiraExibicao(QTableView* grade)
     if (m_mostrado)
         return false;
     m_mostrado = true;
-    if (!m_inicializado) {
-        m_inicializado = true;
-        CheckList.SetCampoChave(RetornaCampoChave());
-        ConfiguraEventosGrid(grade, true, &CheckList, QLatin1String(CampoMarcacao), m_conexao);
-    }
+    CheckList.SetCampoChave(RetornaCampoChave());
+    ConfiguraEventosGrid(grade, true, &CheckList, QLatin1String(CampoMarcacao), m_conexao);
     PreparaPrimeiraExibicao();
     return true;
 }

@@ -173,6 +173,5 @@ private:
     Conexao* m_conexao;
     QList<TCampoFiltroTela> m_camposFiltro;
     QVBoxLayout* m_layoutFiltro = nullptr;
-    bool m_inicializado = false;
     bool m_mostrado = false;
 };

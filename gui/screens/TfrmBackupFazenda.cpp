@@ -6,7 +6,6 @@
 #include "core/inicio/EncerramentoPrograma.h"
 #include "core/inicio/EstadoPrograma.h"
 #include "core/mensagens/Mensagens.h"
-#include "gui/controls/TCabecalhoPadrao.h"
 #include "core/dominio/TListaFazendas.h"
 #include "core/mensagens/TrataExcecao.h"
 #include "core/mensagens/Traducoes.h"
@@ -15,7 +14,6 @@
 #include "core/dataset/ModeloConjuntoDados.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>

@@ -55,7 +55,6 @@ protected:
     };
     TfrmPopupAlteracaoColetiva(QWidget* parent, const TDescricaoAlteracaoColetiva& descricao);
 
-    QLabel* RotuloValor() const { return m_rotuloValor; }
     const QHash<TComboBoxDigitavel*, QWidget*>& Editores() const { return m_editores; }
     // `editor` becomes the value control of `chooser` ("Valor" + the chooser's name, its
     // width), in its row, shown; the one it had goes.

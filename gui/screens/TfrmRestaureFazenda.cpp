@@ -7,7 +7,6 @@
 #include "core/inicio/EstadoPrograma.h"
 #include "core/inicio/TdtmPrincipal.h"
 #include "core/mensagens/Mensagens.h"
-#include "gui/controls/TCabecalhoPadrao.h"
 #include "core/mensagens/Traducoes.h"
 #include "core/db/Excecoes.h"
 #include "core/dataset/Campo.h"
