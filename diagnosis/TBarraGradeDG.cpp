@@ -150,9 +150,8 @@ bool TBarraGradeDG::EditaNumero(int indiceLinha, const QString& numero)
                 TLinhasDG& linhas = m_tela.Linhas();
                 for (int i = 0; i < linhas.Quantidade(); ++i)
                     if (linhas.Linha(i).CdLoteItemDiagnosticoAnimal == chave) {
-                        const int linha = m_tela.Modelo().LinhaModelo(i);
-                        if (linha >= 0) {
-                            m_tela.gridDados->setCurrentIndex(m_tela.Modelo().index(linha, ColunasDG::Indice(C::Numero)));
+                        if (m_tela.Modelo().LinhaModelo(i) >= 0) {
+                            m_tela.PosicionaNaLinha(i);
                             m_tela.gridDados->setFocus(Qt::OtherFocusReason);
                         }
                         return;
@@ -270,24 +269,22 @@ void TBarraGradeDG::AbreConfiguracoes()
     if (m_tela.Ocupado())
         return;
     try {
-        {
-            // The settings screen tests the reader on a port of its own: the screen's is
-            // closed meanwhile.
-            if (m_tela.ComPortaSerial)
-                m_tela.ComPortaSerial->Close();
-            const auto reabre = qScopeGuard([this] {
-                // The reader's settings as saved (the program's port has them), a port that
-                // could not open before tried with them too.
-                if (!m_tela.ComPortaSerial)
-                    return;
-                CopiaConfiguracaoPortaSerial(m_tela.ComPortaSerial);
-                m_tela.ComPortaSerial->Open();
-            });
-            std::unique_ptr<QWidget> tela(CriaTelaPorNome(S("TfrmConfiguracoes")));
-            if (auto* dialogo = qobject_cast<QDialog*>(tela.get())) {
-                PreparaFormulario(dialogo);
-                dialogo->exec();
-            }
+        // The settings screen tests the reader on a port of its own: the screen's is
+        // closed meanwhile.
+        if (m_tela.ComPortaSerial)
+            m_tela.ComPortaSerial->Close();
+        const auto reabre = qScopeGuard([this] {
+            // The reader's settings as saved (the program's port has them), a port that
+            // could not open before tried with them too.
+            if (!m_tela.ComPortaSerial)
+                return;
+            CopiaConfiguracaoPortaSerial(m_tela.ComPortaSerial);
+            m_tela.ComPortaSerial->Open();
+        });
+        std::unique_ptr<QWidget> tela(CriaTelaPorNome(S("TfrmConfiguracoes")));
+        if (auto* dialogo = qobject_cast<QDialog*>(tela.get())) {
+            PreparaFormulario(dialogo);
+            dialogo->exec();
         }
     } catch (...) {
         TrataExcecaoAtual();
