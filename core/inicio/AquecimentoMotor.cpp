@@ -5,6 +5,7 @@
 #include "ManutencaoBanco.h"
 #include "PreparacaoPastaDados.h"
 #include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/ConferenciaArquivos.h"
 #include "core/db/Conexao.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/db/TransacaoGuard.h"
@@ -89,16 +90,17 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         };
         // What is read of a farm, in one transaction: on a farm at the current version
         // the row, whether every PARAMETRO row carries this machine's stamp (what the farm
-        // connection's opening reads), whether the change-log triggers are current and
-        // whether some bull centre is left to fill. The snapshot is taken before the
+        // connection's opening reads), whether some bull centre is left to fill, and its
+        // definitions for the start-up maintenance (LeDefinicoesFazenda, with the marker of
+        // the one-time fix of duplicates). The snapshot is taken before the
         // loading sequence uses the farm: a farm current in it is not upgraded by the
         // opening either.
         struct TLeitura {
             bool versaoAtual = false;
             std::unique_ptr<TFazenda> fazenda;
             bool carimbada = false;
-            std::optional<TVerificacaoAquecimento> verificacao;
             std::optional<bool> centraisPendentes;
+            std::optional<TDefinicoesFazenda> definicoes;
         };
         auto le = [&maquina](Conexao& conexao) {
             TLeitura lida;
@@ -113,10 +115,9 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                                       {{QStringLiteral("ID"), maquina}}, QStringLiteral("COUNT"))
                             .toInt()
                         == 0;
-                    TVerificacaoAquecimento achado;
-                    achado.logAtuais = TriggersLogAtuais(conexao);
-                    lida.verificacao = achado;
                     lida.centraisPendentes = CentraisTourosPendentesPeloIndice(conexao);
+                    lida.definicoes = LeDefinicoesFazenda(conexao);
+                    lida.definicoes->duplicadosMarcados = MarcadorDuplicadosExiste(conexao);
                 }
                 leitura.Confirma();
             } catch (...) {
@@ -124,23 +125,27 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             }
             return lida;
         };
-        // With a single farm in the folder, that farm is the current one when any is: its
-        // file is opened, and read, beside the general database's, not after it.
-        const QStringList fazendas = ArquivosDasFazendas(pastaDados);
         struct TFazendaLida {
             std::unique_ptr<Conexao> conexao;
             TLeitura leitura;
         };
+        auto leFazenda = [&abre, &le](const QString& arquivo) {
+            TFazendaLida lida;
+            lida.conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
+            if (lida.conexao)
+                lida.leitura = le(*lida.conexao);
+            return lida;
+        };
+        // With a single farm in the folder, that farm is the current one when any is: its
+        // file is opened, and read, beside the general database's, not after it.
+        const QStringList fazendas = ArquivosDasFazendas(pastaDados);
         std::future<TFazendaLida> antecipada;
         if (fazendas.size() == 1)
-            antecipada = std::async(std::launch::async, [&abre, &le, arquivo = fazendas.constFirst(),
+            antecipada = std::async(std::launch::async, [&leFazenda, arquivo = fazendas.constFirst(),
                                                          destino = QThread::currentThread()] {
-                TFazendaLida lida;
-                lida.conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
-                if (lida.conexao) {
-                    lida.leitura = le(*lida.conexao);
+                TFazendaLida lida = leFazenda(arquivo);
+                if (lida.conexao)
                     lida.conexao->PassaParaThread(destino);
-                }
                 return lida;
             });
         std::unique_ptr<Conexao> geral = abre(banco, QStringLiteral("AquecimentoGeral"));
@@ -168,27 +173,47 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
         // showed is known by then: nothing waits for their closing).
         std::future<void> conferencia;
         if (geralAberto)
-            conferencia = std::async(std::launch::async, [this, &abre, &marca] {
-                bool prontos = false;
+            conferencia = std::async(std::launch::async, [this, &abre, &marca, &pastaDados] {
+                bool prontos = false, conferidos = false;
                 std::unique_ptr<Conexao> modelo, touros;
-                try {
-                    if (QFileInfo::exists(m_modelo) && QFileInfo::exists(m_touros)) {
+                if (ArquivoConferido(pastaDados, m_modelo, VersaoAtualBanco)
+                    && ArquivoConferido(pastaDados, m_touros, VersaoAtualBanco)) {
+                    // Neither was opened since it was last found in order: nothing to open.
+                    prontos = conferidos = true;
+                } else if (QFileInfo::exists(m_modelo) && QFileInfo::exists(m_touros)) {
+                    // Each file on a thread of its own: their openings overlap.
+                    std::future<bool> bibliotecaPronta = std::async(std::launch::async, [this, &abre, &touros] {
+                        try {
+                            touros = abre(m_touros, QStringLiteral("AquecimentoTouros"));
+                            return touros && ExisteTabela(*touros, QStringLiteral("BASETOUROS"));
+                        } catch (...) {
+                            return false;
+                        }
+                    });
+                    try {
                         modelo = abre(m_modelo, QStringLiteral("AquecimentoModelo"));
                         prontos = modelo && LeVersaoBanco(*modelo) == VersaoAtualBanco;
-                        if (prontos)
-                            touros = abre(m_touros, QStringLiteral("AquecimentoTouros"));
-                        prontos = touros && ExisteTabela(*touros, QStringLiteral("BASETOUROS"));
+                    } catch (...) {
+                        prontos = false;
                     }
-                } catch (...) {
-                    prontos = false;
+                    prontos = bibliotecaPronta.get() && prontos;
                 }
                 {
                     std::lock_guard trava(m_trava);
                     m_modeloETourosProntos = prontos;
                 }
                 marca(m_conferiuModeloETouros);
-                std::unique_lock trava(m_trava);
-                m_mudou.wait(trava, [this] { return m_libera; });
+                {
+                    std::unique_lock trava(m_trava);
+                    m_mudou.wait(trava, [this] { return m_libera; });
+                }
+                // Found in order: kept as they are once closed, for the next start.
+                modelo.reset();
+                touros.reset();
+                if (prontos && !conferidos) {
+                    RegistraArquivoConferido(pastaDados, m_modelo, VersaoAtualBanco);
+                    RegistraArquivoConferido(pastaDados, m_touros, VersaoAtualBanco);
+                }
             });
         else
             marca(m_conferiuModeloETouros);
@@ -198,26 +223,15 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
             if (arquivo != fazendas.constFirst())
                 fazenda = {}; // not the current farm after all
         } else if (!arquivo.isEmpty()) {
-            fazenda.conexao = abre(arquivo, QStringLiteral("AquecimentoFazenda"));
-            if (fazenda.conexao)
-                fazenda.leitura = le(*fazenda.conexao);
+            fazenda = leFazenda(arquivo);
         }
         marca(m_fazendaAnexada);
         // A farm whose one-time fix of duplicates has not run yet is searched here for the
         // animals it retires (the whole herd is read), while the loading sequence brings the
         // farm's definitions up to date: this thread then keeps its attachment for the
         // search and the sequence opens its own. That happens once in a farm's life.
-        bool buscaDuplicados = false;
-        if (fazenda.conexao && fazenda.leitura.verificacao) {
-            try {
-                TransacaoGuard leitura(*fazenda.conexao);
-                buscaDuplicados =
-                    !ExisteProcedure(*fazenda.conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
-                leitura.Confirma();
-            } catch (...) {
-                buscaDuplicados = false;
-            }
-        }
+        const bool buscaDuplicados =
+            fazenda.conexao && fazenda.leitura.definicoes && !fazenda.leitura.definicoes->duplicadosMarcados;
         QString canonico;
         if (fazenda.conexao) {
             TLeitura& lida = fazenda.leitura;
@@ -234,7 +248,7 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                 m_arquivoCentrais = canonico;
             }
             m_fazenda = canonico;
-            m_verificacao = lida.verificacao;
+            m_verificacao = std::move(lida.definicoes);
             // Done with here: the loading sequence takes the attachment over.
             if (!buscaDuplicados && !m_libera && !fazenda.conexao->EmTransacao()) {
                 fazenda.conexao->PassaParaThread(m_threadInterface);
@@ -324,7 +338,7 @@ bool AssumeBancoGeralDoAquecimento(Conexao& geral)
     return aberta && geral.AssumeAbertura(*aberta);
 }
 
-std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco)
+std::optional<TDefinicoesFazenda> VerificacaoNoAquecimento(const QString& banco)
 {
     if (!g_aquecimento)
         return {};
@@ -334,7 +348,7 @@ std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& b
     if (!aquecimento.m_verificou || aquecimento.m_libera || aquecimento.m_fazenda.isEmpty()
         || aquecimento.m_fazenda != QFileInfo(banco).canonicalFilePath())
         return {};
-    std::optional<TVerificacaoAquecimento> resultado;
+    std::optional<TDefinicoesFazenda> resultado;
     std::swap(resultado, aquecimento.m_verificacao);
     aquecimento.m_fazenda.clear();
     return resultado;

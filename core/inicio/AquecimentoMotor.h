@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/ListaChaves.h"
+#include "core/inicio/ManutencaoBanco.h"
 
 #include <QString>
 
@@ -14,11 +15,6 @@ class Conexao;
 class QThread;
 class TFazenda;
 
-// What the start's own thread found of a farm at the current version.
-struct TVerificacaoAquecimento {
-    bool logAtuais = false; // TriggersLogAtuais
-};
-
 // Opens the general database of the data folder, and then the current farm's (beside it,
 // when the folder holds a single farm), on a thread of its own while the program builds
 // its window, so that the start of the database engine (its libraries, its lock tables)
@@ -27,8 +23,8 @@ struct TVerificacaoAquecimento {
 // loading sequence to take (AssumeBancoGeralDoAquecimento, AssumeFazendaDoAquecimento):
 // each file is attached once. On a farm already at the current version it reads the farm
 // row for the farm list (LeFazendaDe) and whether this machine's stamp is on it, and then
-// checks, beside the loading sequence, whether the change-log triggers are current
-// (TriggersLogAtuais) and whether some bull centre is left to fill (only when the farm
+// checks, beside the loading sequence, whether the farm's definitions are current
+// (LeDefinicoesFazenda) and whether some bull centre is left to fill (only when the farm
 // has the index that answers it without reading the herd), for the start-up maintenance
 // and the checks after it to use; on a farm whose one-time fix of duplicate animals has
 // not run yet, it keeps the farm's attachment and looks for the animals that fix retires
@@ -52,7 +48,7 @@ public:
 private:
     friend void AguardaAquecimentoMotor();
     friend void AguardaAquecimentoFazenda();
-    friend std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+    friend std::optional<TDefinicoesFazenda> VerificacaoNoAquecimento(const QString& banco);
     friend std::optional<TListaChaves> DuplicadosNoAquecimento(const QString& banco);
     friend std::unique_ptr<TFazenda> FazendaLidaNoAquecimento(const QString& banco);
     friend bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina);
@@ -73,7 +69,7 @@ private:
     bool m_conferiuModeloETouros = false;
     bool m_libera = false;
     QString m_fazenda;                 // the farm file checked (canonical path)
-    std::optional<TVerificacaoAquecimento> m_verificacao; // empty when the check did not run
+    std::optional<TDefinicoesFazenda> m_verificacao; // empty when the check did not run
     QString m_fazendaDuplicados;              // the farm file searched (canonical path)
     std::optional<TListaChaves> m_duplicados; // empty when the search did not run
     QString m_arquivoLido;                 // the farm file whose row was read (canonical path)
@@ -105,12 +101,13 @@ void AguardaAquecimentoFazenda();
 // left no transaction open.
 bool AssumeBancoGeralDoAquecimento(Conexao& geral);
 
-// What the living TAquecimentoMotor found of the farm file `banco` (waiting for its check
-// when under way), once and only before it was released: a second call, another file, or
-// a farm it did not check (not at the current version when it looked) give nothing. Valid
+// The definitions of the farm file `banco` as the living TAquecimentoMotor read them, the
+// marker of the fix of duplicates included (waiting for its check when under way), once
+// and only before it was released: a second call, another file, or a farm it did not
+// check (not at the current version when it looked, or a read that failed) give nothing. Valid
 // while nothing but the loading sequence's reads and the machine stamp has touched the
 // farm since the farm was opened.
-std::optional<TVerificacaoAquecimento> VerificacaoNoAquecimento(const QString& banco);
+std::optional<TDefinicoesFazenda> VerificacaoNoAquecimento(const QString& banco);
 
 // The animals of the farm file `banco` that the one-time fix of duplicates retires, as the
 // living TAquecimentoMotor found them (waiting for its search when under way), once and

@@ -185,9 +185,11 @@ void CarregaFazendas(bool verificaTemplate)
     });
 
     QStringList nomes = ListaBancosFazenda();
-    QCollator ordem;
-    ordem.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(nomes.begin(), nomes.end(), [&](const QString& a, const QString& b) { return ordem.compare(a, b) < 0; });
+    if (nomes.size() > 1) {
+        QCollator ordem;
+        ordem.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(nomes.begin(), nomes.end(), [&](const QString& a, const QString& b) { return ordem.compare(a, b) < 0; });
+    }
 
     const int codigoAtual =
         ConsultaValor(*ConexaoGeral, QStringLiteral("PARAMETRO"), QStringLiteral("CDFAZENDAATUAL")).toInt();

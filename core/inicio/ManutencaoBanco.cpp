@@ -90,9 +90,37 @@ bool MesmaFonte(const QVariant& hash, const QVariant& tamanho, const QString& te
     return !hash.isNull() && tamanho.toLongLong() == texto.toUtf8().size() && hash.toLongLong() == HashMotor(texto);
 }
 
-// Firebird keeps of a trigger its table, type, position, state and the text from "AS" on.
-// Each definition is told apart from what is stored; the stored ones are read in one query.
-QList<bool> TriggersIguais(Conexao& conexao, const QStringList& definicoes)
+// Firebird keeps of a trigger its table, type, position, state and the text from "AS" on
+// (its HASH() and OCTET_LENGTH(), read by the engine), by trigger name.
+struct TTriggerArmazenado {
+    QString tabela;
+    int tipo, posicao, inativo;
+    QVariant hashFonte, tamanhoFonte;
+};
+using TTriggersArmazenados = QHash<QString, TTriggerArmazenado>;
+
+// The stored triggers named by the parameters of `filtro` (a condition on RDB$TRIGGERS).
+TTriggersArmazenados LeTriggersArmazenados(Conexao& conexao, const QString& filtro, const QVariantMap& params = {})
+{
+    TTriggersArmazenados armazenados;
+    QSqlQuery q = conexao.Consulta(
+        QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+                       "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
+                       "FROM RDB$TRIGGERS WHERE %1")
+            .arg(filtro),
+        params);
+    while (q.next())
+        armazenados.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                                                 q.value(4).toInt(), q.value(5), q.value(6)});
+    return armazenados;
+}
+
+// The triggers of the program's own, not of the engine's.
+const QString FiltroTriggersUsuario = QStringLiteral("COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+
+// Each definition told apart from what is stored (`armazenados`, read with a filter that
+// takes in every trigger the definitions name: when null, read here, by name).
+QList<bool> TriggersIguaisEm(Conexao& conexao, const QStringList& definicoes, const TTriggersArmazenados* lidos)
 {
     static const QRegularExpression cabecalho(QStringLiteral(
         "^CREATE OR ALTER TRIGGER (\\w+) FOR (\\w+)\\s+ACTIVE ((?:BEFORE|AFTER) [A-Z ]+?) POSITION (\\d+)\\s+(?=AS\\s)"));
@@ -113,23 +141,11 @@ QList<bool> TriggersIguais(Conexao& conexao, const QStringList& definicoes)
             params.insert(marcador, m.captured(1));
         }
     }
-    struct TArmazenado {
-        QString tabela;
-        int tipo, posicao, inativo;
-        QVariant hashFonte, tamanhoFonte;
-    };
-    QHash<QString, TArmazenado> armazenados;
-    if (!marcadores.isEmpty()) {
-        QSqlQuery q = conexao.Consulta(
-            QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
-                           "COALESCE(RDB$TRIGGER_INACTIVE, 0), HASH(RDB$TRIGGER_SOURCE), OCTET_LENGTH(RDB$TRIGGER_SOURCE) "
-                           "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN (%1)")
-                .arg(marcadores.join(QStringLiteral(", "))),
-            params);
-        while (q.next())
-            armazenados.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                                                     q.value(4).toInt(), q.value(5), q.value(6)});
-    }
+    TTriggersArmazenados porNome;
+    if (!lidos && !marcadores.isEmpty())
+        porNome = LeTriggersArmazenados(
+            conexao, QStringLiteral("RDB$TRIGGER_NAME IN (%1)").arg(marcadores.join(QStringLiteral(", "))), params);
+    const TTriggersArmazenados& armazenados = lidos ? *lidos : porNome;
     QList<bool> iguais;
     for (qsizetype i = 0; i < definicoes.size(); ++i) {
         const QRegularExpressionMatch& m = cabecalhos.at(i);
@@ -143,6 +159,11 @@ QList<bool> TriggersIguais(Conexao& conexao, const QStringList& definicoes)
         iguais << igual;
     }
     return iguais;
+}
+
+QList<bool> TriggersIguais(Conexao& conexao, const QStringList& definicoes)
+{
+    return TriggersIguaisEm(conexao, definicoes, nullptr);
 }
 
 // The type of a parameter as our definitions write it; empty when not one of these.
@@ -309,7 +330,10 @@ Conexao& ConexaoOuFazenda(Conexao* conexao)
 
 } // namespace
 
-bool TriggersLogAtuais(Conexao& conexao)
+namespace {
+// Whether the change-log triggers are current, the stored triggers being `armazenadas`
+// (read with a filter that takes in every change-log trigger).
+bool TriggersLogAtuaisEm(Conexao& conexao, const TTriggersArmazenados& armazenadas)
 {
     // The tables and their keys, chosen as the procedures choose them.
     QList<std::pair<QString, QString>> tabelas;
@@ -340,32 +364,25 @@ bool TriggersLogAtuais(Conexao& conexao)
         while (q.next())
             campos[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toInt()});
     }
-    // The change-log triggers stored: active, at position 100, after a write.
-    struct TArmazenada {
-        QString tabela;
-        int tipo;
-        QVariant hashFonte, tamanhoFonte;
-    };
-    QHash<QString, TArmazenada> armazenadas;
-    {
-        QSqlQuery q = conexao.Consulta(QStringLiteral(
-            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, HASH(RDB$TRIGGER_SOURCE), "
-            "OCTET_LENGTH(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-            "AND RDB$TRIGGER_SEQUENCE = 100 AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (2, 4, 6)"));
-        while (q.next())
-            armazenadas.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt(), q.value(3), q.value(4)});
-    }
     for (const auto& [tabela, chave] : tabelas) {
         const QList<std::pair<QString, int>> colunas = campos.value(tabela);
         for (const TTipoLog& tipo : TiposLog) {
+            // Active, at position 100, after the write.
             const auto it = armazenadas.constFind(tabela.left(26) + QLatin1String(tipo.sufixo));
-            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger)
+            if (it == armazenadas.constEnd() || it->tabela != tabela || it->tipo != tipo.tipoTrigger
+                || it->posicao != 100 || it->inativo != 0)
                 return false;
             if (!MesmaFonte(it->hashFonte, it->tamanhoFonte, tipo.texto(tabela, chave, colunas)))
                 return false;
         }
     }
     return true;
+}
+} // namespace
+
+bool TriggersLogAtuais(Conexao& conexao)
+{
+    return TriggersLogAtuaisEm(conexao, LeTriggersArmazenados(conexao, FiltroTriggersUsuario));
 }
 
 QStringList DefinicoesTriggers()
@@ -419,14 +436,45 @@ void CriaTriggers(Conexao* conexao)
     CriaTriggersEm(alvo, definicoes, TriggersIguais(alvo, definicoes));
 }
 
-void CriaProcedures(Conexao* conexao)
+namespace {
+QStringList DefinicoesProcedures()
 {
-    Conexao& alvo = ConexaoOuFazenda(conexao);
-    const QStringList definicoes{DefinicaoSpListagemDG(), DefinicaoSpDiagnosticoAnterior()};
-    const QList<bool> iguais = ProceduresIguais(alvo, definicoes);
+    return {DefinicaoSpListagemDG(), DefinicaoSpDiagnosticoAnterior()};
+}
+
+// Re-creates those of the diagnosis procedures found not current (`iguais`, in the order
+// of DefinicoesProcedures).
+void CriaProceduresEm(Conexao& alvo, const QList<bool>& iguais)
+{
+    const QStringList definicoes = DefinicoesProcedures();
     for (qsizetype i = 0; i < definicoes.size(); ++i)
         if (!iguais.at(i))
             alvo.ExecutaDireto(definicoes.at(i));
+}
+} // namespace
+
+void CriaProcedures(Conexao* conexao)
+{
+    Conexao& alvo = ConexaoOuFazenda(conexao);
+    CriaProceduresEm(alvo, ProceduresIguais(alvo, DefinicoesProcedures()));
+}
+
+TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao)
+{
+    TDefinicoesFazenda lidas;
+    // The program's triggers are read once, for the change-log ones, the machine-stamp one
+    // and the four program triggers alike.
+    const TTriggersArmazenados armazenados = LeTriggersArmazenados(conexao, FiltroTriggersUsuario);
+    lidas.logAtuais = TriggersLogAtuaisEm(conexao, armazenados);
+    lidas.triggersIguais = TriggersIguaisEm(conexao, DefinicoesTriggers() << DefinicaoTriggerIdMaquinaLA(), &armazenados);
+    lidas.idMaquinaAtual = lidas.triggersIguais.takeLast();
+    lidas.proceduresIguais = ProceduresIguais(conexao, DefinicoesProcedures());
+    return lidas;
+}
+
+bool MarcadorDuplicadosExiste(Conexao& conexao)
+{
+    return ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
 }
 
 namespace {
@@ -566,7 +614,7 @@ TListaChaves AnimaisDuplicados(Conexao& conexao)
 
 void MarcaAnimaisDuplicados(Conexao& conexao, const std::optional<TListaChaves>& achados)
 {
-    if (ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS")))
+    if (MarcadorDuplicadosExiste(conexao))
         return;
     // The retirement and the marker share one commit: with forced writes every commit
     // writes its pages one by one, and a fix cut short leaves neither behind. Each row is
@@ -593,30 +641,31 @@ void ExecutaManutencaoBanco()
     // The version check, the other checks and the rare re-creation share one transaction:
     // a farm whose definitions are current costs one commit, not one per statement.
     bool marcarDuplicados = false;
-    // What the start's own thread found of this farm (at the current version, then) stands
-    // for the reads it made; its check is over by the time its attachment was taken over.
-    const std::optional<TVerificacaoAquecimento> verificados = VerificacaoNoAquecimento(conexao.Banco());
+    // What the start's own thread read of this farm (at the current version, then) stands
+    // for the reads below; its reads are over by the time its attachment was taken over.
+    std::optional<TDefinicoesFazenda> lidas = VerificacaoNoAquecimento(conexao.Banco());
     {
         std::optional<TransacaoGuard> transacao(std::in_place, conexao);
-        if (!verificados && LeVersaoBanco(conexao) != VersaoAtualBanco) {
-            transacao->Confirma();
-            transacao.reset();
-            AtualizaBanco(conexao, eibBancoFazenda);
-            transacao.emplace(conexao);
+        if (!lidas) {
+            if (LeVersaoBanco(conexao) != VersaoAtualBanco) {
+                transacao->Confirma();
+                transacao.reset();
+                AtualizaBanco(conexao, eibBancoFazenda);
+                transacao.emplace(conexao);
+            }
+            // Read before any of them is re-created: none of the program triggers nor the
+            // machine-stamp one is among those the change-log procedures write, nor do they
+            // or the procedures change what the change-log triggers are made from.
+            lidas = LeDefinicoesFazenda(conexao);
+            lidas->duplicadosMarcados = MarcadorDuplicadosExiste(conexao);
         }
-        // The machine-stamp trigger and the four program triggers are read in one query;
-        // none of them is among those the change-log procedures write, nor do they or the
-        // procedures change what the change-log triggers are made from.
-        const QStringList definicoes = DefinicoesTriggers();
-        QList<bool> iguais = TriggersIguais(conexao, QStringList(definicoes) << DefinicaoTriggerIdMaquinaLA());
-        const bool idMaquinaAtual = iguais.takeLast();
-        CriaTriggersEm(conexao, definicoes, iguais);
-        CriaProcedures(&conexao);
+        CriaTriggersEm(conexao, DefinicoesTriggers(), lidas->triggersIguais);
+        CriaProceduresEm(conexao, lidas->proceduresIguais);
         CarregaMapaCamposObrigatorios(conexao);
         CarregaCamposPorManejo();
         ConfiguraPortaSerial(&conexao);
-        marcarDuplicados = !ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
-        CriaTriggersLogEm(conexao, verificados ? verificados->logAtuais : TriggersLogAtuais(conexao), idMaquinaAtual);
+        marcarDuplicados = !lidas->duplicadosMarcados;
+        CriaTriggersLogEm(conexao, lidas->logAtuais, lidas->idMaquinaAtual);
         transacao->Confirma();
     }
     // The start's own thread looked for the duplicates beside all of the above.

@@ -16,6 +16,22 @@ class Conexao;
 // (IniciaVerificacoesDeFundo), nothing before the main window needing them.
 void ExecutaManutencaoBanco();
 
+// What the start-up maintenance reads of a farm at the current version: whether each of
+// the definitions it keeps is as the program creates it. Read in the caller's transaction,
+// on any connection to the farm (LeDefinicoesFazenda; the marker is read apart, see
+// MarcadorDuplicadosExiste); ExecutaManutencaoBanco then re-creates only what differs.
+struct TDefinicoesFazenda {
+    bool logAtuais = false;          // TriggersLogAtuais
+    QList<bool> triggersIguais;      // the program triggers, in the order of DefinicoesTriggers
+    bool idMaquinaAtual = false;     // the machine-stamp trigger of the cow rows
+    QList<bool> proceduresIguais;    // the diagnosis procedures, in the order they are created
+    bool duplicadosMarcados = false; // the one-time fix of duplicates has run
+};
+// Everything of TDefinicoesFazenda but the marker, which is left false.
+TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao);
+// Whether the one-time fix of duplicate animals has run on the farm (its marker exists).
+bool MarcadorDuplicadosExiste(Conexao& conexao);
+
 // Each of these works on `conexao`, or on ConexaoFazenda when none is given.
 // Re-creates the change-log triggers and the machine-stamp trigger of the cow rows,
 // when some of them is not as its procedure would create it.

@@ -7,6 +7,7 @@
 #include "core/mensagens/Mensagens.h"
 #include "TdtmPrincipal.h"
 #include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/ConferenciaArquivos.h"
 #include "core/db/Conexao.h"
 #include "core/db/ConexoesAtuais.h"
 #include "core/db/esquema/CriacaoBanco.h"
@@ -727,19 +728,30 @@ std::function<void()> IniciaVerificacoesDeFundo(TVerificacoesDeFundo quais)
     if (quais.modeloETouros) {
         const TAcesso modelo(dtmPrincipal->SQLConnection,
                              LocalizaArquivoDados(dtmPrincipal->DiretorioDados(), QStringLiteral("BOVITRAK.FDB")));
-        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo] {
+        // A file found in order, and closed, is kept so for the next start's look
+        // (ArquivoConferido): it is not opened again until something changes it.
+        const QString pasta = dtmPrincipal->DiretorioDados();
+        const auto registra = [pasta](const TAcesso& acesso, const TAvisoInicio& aviso) {
+            if (aviso.texto.isEmpty() && acesso.servidor.isEmpty())
+                RegistraArquivoConferido(pasta, acesso.banco, VersaoAtualBanco);
+        };
+        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [modelo, registra] {
             if (modelo.servidor.isEmpty() && !QFileInfo::exists(modelo.banco))
                 return TAvisoInicio{};
             AguardaAquecimentoFazenda();
             Conexao conexao(QStringLiteral("VerificaModelo"));
             modelo.Aplica(conexao);
-            return VerificaTemplateEm(conexao, modelo.banco);
+            TAvisoInicio aviso = VerificaTemplateEm(conexao, modelo.banco);
+            registra(modelo, aviso);
+            return aviso;
         }));
-        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca] {
+        trabalhos << std::make_shared<std::future<TAvisoInicio>>(std::async(std::launch::async, [biblioteca, registra] {
             AguardaAquecimentoFazenda();
             Conexao conexao(QStringLiteral("VerificaTouros"));
             biblioteca.Aplica(conexao);
-            return VerificaBibliotecaEm(conexao);
+            TAvisoInicio aviso = VerificaBibliotecaEm(conexao);
+            registra(biblioteca, aviso);
+            return aviso;
         }));
     }
     if (quais.centraisTouros && ConexaoFazenda && ConexaoFazenda->Conectado()) {

@@ -7,6 +7,7 @@
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/inicio/PreparacaoPastaDados.h"
 #include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/ConferenciaArquivos.h"
 #include "core/db/FuncoesBanco.h"
 #include "core/dominio/TListaFazendas.h"
 
@@ -186,6 +187,14 @@ private slots:
         QCOMPARE(agendadas.centraisTouros, centrais);
         // What is scheduled still does its work and tells what it found.
         IniciaVerificacoesDeFundo(agendadas)();
+        // What the jobs found in order is kept for the next start, what they did not is not.
+        const QString modelo = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB"));
+        const QString touros = instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb"));
+        if (modeloETouros) {
+            QVERIFY(ArquivoConferido(instalacao.pasta.Caminho(), modelo, VersaoAtualBanco));
+            QCOMPARE(ArquivoConferido(instalacao.pasta.Caminho(), touros, VersaoAtualBanco),
+                     caso != QLatin1String("biblioteca"));
+        }
         if (caso == QLatin1String("modelo"))
             QCOMPARE(LeVersaoBanco(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB"))), VersaoAtualBanco);
         if (caso == QLatin1String("biblioteca")) {
@@ -198,6 +207,55 @@ private slots:
         QVERIFY(!CentraisTourosPendentes(*fazenda));
         // The job gave the farm its index: the next start tells without reading the herd.
         QVERIFY(CentraisTourosPendentesPeloIndice(*fazenda).has_value());
+    }
+
+    // A template and a bull library found in order are kept so once closed: the next start
+    // does not open them while nothing has changed them; one opened, written or replaced
+    // since is looked at again, and so is every file by a program of another version.
+    void modeloETourosConferidos_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::newRow("nada mudou") << QString();
+        QTest::newRow("modelo aberto e alterado") << "modelo";
+        QTest::newRow("biblioteca substituída") << "biblioteca";
+    }
+    void modeloETourosConferidos()
+    {
+        QFETCH(QString, mudanca);
+        InstalacaoTeste instalacao;
+        ServicoMensagensRoteirizado mensagens;
+        instalacao.Prepara(0);
+        const QString pasta = instalacao.pasta.Caminho();
+        const QString modelo = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK.FDB"));
+        const QString touros = instalacao.pasta.Arquivo(QStringLiteral("REPRODUTOR.fdb"));
+        const auto olha = [&] {
+            TAquecimentoMotor aquecimento(pasta);
+            const bool prontos = ModeloETourosProntosNoAquecimento(modelo, touros);
+            aquecimento.Libera();
+            return prontos;
+        };
+        QVERIFY(!ArquivoConferido(pasta, modelo, VersaoAtualBanco));
+        QVERIFY(olha());
+        QVERIFY(ArquivoConferido(pasta, modelo, VersaoAtualBanco));
+        QVERIFY(ArquivoConferido(pasta, touros, VersaoAtualBanco));
+        QVERIFY(!ArquivoConferido(pasta, modelo, VersaoAtualBanco + 1));
+
+        if (mudanca == QLatin1String("modelo"))
+            ExecutaSQL(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB")),
+                       QStringLiteral("UPDATE VERSAO SET ULTIMOSCRIPT = 39"));
+        if (mudanca == QLatin1String("biblioteca")) {
+            const QString outra = touros + QStringLiteral(".outra");
+            QVERIFY(QFile::copy(touros, outra));
+            QVERIFY(QFile::remove(touros) && QFile::rename(outra, touros));
+        }
+        QCOMPARE(ArquivoConferido(pasta, modelo, VersaoAtualBanco), mudanca != QLatin1String("modelo"));
+        QCOMPARE(ArquivoConferido(pasta, touros, VersaoAtualBanco), mudanca != QLatin1String("biblioteca"));
+        // Unchanged files are taken as they are, without an opening (which would have
+        // written their headers); a change has both opened again, the old template found.
+        QCOMPARE(olha(), mudanca != QLatin1String("modelo"));
+        QCOMPARE(ArquivoConferido(pasta, modelo, VersaoAtualBanco), mudanca != QLatin1String("modelo"));
+        QCOMPARE(ArquivoConferido(pasta, touros, VersaoAtualBanco), mudanca != QLatin1String("modelo"));
+        QVERIFY(mensagens.Avisos().isEmpty());
     }
 
     // The only farm of the folder is opened beside the general database; when it is not
