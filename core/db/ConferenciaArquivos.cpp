@@ -68,25 +68,42 @@ void GravaRegistro(const QString& pasta, const QHash<QString, QString>& registro
 
 } // namespace
 
+QString MarcaConferida(const QString& pasta, const QString& chave)
+{
+    std::lock_guard trava(g_trava);
+    return LeRegistro(pasta).value(chave);
+}
+
+void RegistraMarcaConferida(const QString& pasta, const QString& chave, const QString& marca)
+{
+    const auto separa = [](const QString& texto) {
+        return texto.contains(u'\t') || texto.contains(u'\n') || texto.contains(u'\r');
+    };
+    if (chave.isEmpty() || marca.isEmpty() || separa(chave) || separa(marca))
+        return;
+    std::lock_guard trava(g_trava);
+    QHash<QString, QString> registro = LeRegistro(pasta);
+    if (registro.value(chave) == marca)
+        return;
+    registro.insert(chave, marca);
+    GravaRegistro(pasta, registro);
+}
+
+QString ArquivoFisico(const QString& caminho)
+{
+    struct stat dados {};
+    if (::stat(QFile::encodeName(caminho).constData(), &dados) != 0 || !S_ISREG(dados.st_mode))
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(dados.st_dev)).arg(quint64(dados.st_ino));
+}
+
 bool ArquivoConferido(const QString& pasta, const QString& arquivo, int versao)
 {
     const QString identidade = Identidade(arquivo, versao);
-    if (identidade.isEmpty())
-        return false;
-    std::lock_guard trava(g_trava);
-    return LeRegistro(pasta).value(QFileInfo(arquivo).fileName()) == identidade;
+    return !identidade.isEmpty() && MarcaConferida(pasta, QFileInfo(arquivo).fileName()) == identidade;
 }
 
 void RegistraArquivoConferido(const QString& pasta, const QString& arquivo, int versao)
 {
-    const QString identidade = Identidade(arquivo, versao);
-    if (identidade.isEmpty())
-        return;
-    const QString nome = QFileInfo(arquivo).fileName();
-    std::lock_guard trava(g_trava);
-    QHash<QString, QString> registro = LeRegistro(pasta);
-    if (registro.value(nome) == identidade)
-        return;
-    registro.insert(nome, identidade);
-    GravaRegistro(pasta, registro);
+    RegistraMarcaConferida(pasta, QFileInfo(arquivo).fileName(), Identidade(arquivo, versao));
 }

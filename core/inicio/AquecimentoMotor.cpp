@@ -116,7 +116,7 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                             .toInt()
                         == 0;
                     lida.centraisPendentes = CentraisTourosPendentesPeloIndice(conexao);
-                    lida.definicoes = LeDefinicoesFazenda(conexao);
+                    lida.definicoes = DefinicoesConferidas(conexao);
                     lida.definicoes->duplicadosMarcados = MarcadorDuplicadosExiste(conexao);
                 }
                 leitura.Confirma();
@@ -197,6 +197,12 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                         prontos = false;
                     }
                     prontos = bibliotecaPronta.get() && prontos;
+                }
+                // Not in order: the checks after the window open them again, and keep what
+                // they find once closed; these attachments are let go before.
+                if (!prontos) {
+                    modelo.reset();
+                    touros.reset();
                 }
                 {
                     std::lock_guard trava(m_trava);

@@ -8,6 +8,7 @@
 #include "EstadoPrograma.h"
 #include "TdtmPrincipal.h"
 #include "core/db/versoes/AtualizacaoBanco.h"
+#include "core/db/ConferenciaArquivos.h"
 #include "core/db/Conexao.h"
 #include "core/db/Excecoes.h"
 #include "core/db/FuncoesBanco.h"
@@ -16,6 +17,7 @@
 #include "core/db/VerificacoesBanco.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -313,6 +315,26 @@ QString TextoLogExclusao(const QString& tabela, const QString& chave, const QLis
         .arg(tabela, chave);
 }
 
+// The tables and their keys, chosen as the change-log procedures choose them.
+const QString ConsultaTabelasLog = QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(MIN(SEG.RDB$FIELD_NAME)) "
+            "FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+            "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND R.RDB$VIEW_BLR IS NULL AND RC.RDB$RELATION_NAME NOT IN ('LOG', 'LOGITEM', 'VERSAO', "
+            "'PARAMETROPROXY', 'TELACAMPOCONFIGURAVEL', 'CAMPO', 'CAMPOCONFIGURAVEL', 'CAMPOCONFIGURAVELITEM') "
+            "GROUP BY RC.RDB$RELATION_NAME HAVING COUNT(*) = 1");
+// Their columns in order, blobs and computed columns left out.
+const QString ConsultaCamposLog = QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+            "FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+            "AND F.RDB$COMPUTED_BLR IS NULL AND F.RDB$FIELD_TYPE <> 261 "
+            "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+
 const TTipoLog TiposLog[] = {
     {"_LOGI", 2, &TextoLogInsercao},
     {"_LOGU", 4, &TextoLogAlteracao},
@@ -335,32 +357,15 @@ namespace {
 // (read with a filter that takes in every change-log trigger).
 bool TriggersLogAtuaisEm(Conexao& conexao, const TTriggersArmazenados& armazenadas)
 {
-    // The tables and their keys, chosen as the procedures choose them.
     QList<std::pair<QString, QString>> tabelas;
     {
-        QSqlQuery q = conexao.Consulta(QStringLiteral(
-            "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(MIN(SEG.RDB$FIELD_NAME)) "
-            "FROM RDB$RELATION_CONSTRAINTS RC "
-            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
-            "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
-            "AND R.RDB$VIEW_BLR IS NULL AND RC.RDB$RELATION_NAME NOT IN ('LOG', 'LOGITEM', 'VERSAO', "
-            "'PARAMETROPROXY', 'TELACAMPOCONFIGURAVEL', 'CAMPO', 'CAMPOCONFIGURAVEL', 'CAMPOCONFIGURAVELITEM') "
-            "GROUP BY RC.RDB$RELATION_NAME HAVING COUNT(*) = 1"));
+        QSqlQuery q = conexao.Consulta(ConsultaTabelasLog);
         while (q.next())
             tabelas.append({q.value(0).toString(), q.value(1).toString()});
     }
-    // Their columns in order, blobs and computed columns left out.
     QHash<QString, QList<std::pair<QString, int>>> campos;
     {
-        QSqlQuery q = conexao.Consulta(QStringLiteral(
-            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
-            "FROM RDB$RELATION_FIELDS RF "
-            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
-            "AND F.RDB$COMPUTED_BLR IS NULL AND F.RDB$FIELD_TYPE <> 261 "
-            "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        QSqlQuery q = conexao.Consulta(ConsultaCamposLog);
         while (q.next())
             campos[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toInt()});
     }
@@ -475,6 +480,85 @@ TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao)
 bool MarcadorDuplicadosExiste(Conexao& conexao)
 {
     return ExisteProcedure(conexao, QStringLiteral("MARCADOR_DUPLICIDADE_ANIMAIS"));
+}
+
+namespace {
+
+// The register of the data folder holding the farm of `conexao`, and the name the farm's
+// mark is kept under there; both empty for a farm on a server.
+std::pair<QString, QString> RegistroDefinicoes(const Conexao& conexao)
+{
+    if (!conexao.Servidor().isEmpty())
+        return {};
+    const QFileInfo arquivo(conexao.Banco());
+    return {arquivo.absolutePath(), QStringLiteral("definicoes ") + arquivo.fileName()};
+}
+
+// What the program creates, as one hash: the statements of its triggers and procedures,
+// what the change-log triggers of a sample table come out as, and how the tables and
+// columns they are made from are chosen. A program that creates anything differently
+// has another.
+const QString& ImpressaoPrograma()
+{
+    static const QString impressao = [] {
+        QStringList textos = DefinicoesTriggers() << DefinicaoTriggerIdMaquinaLA() << DefinicoesProcedures()
+                                                  << ConsultaTabelasLog << ConsultaCamposLog << FiltroTriggersUsuario;
+        const QList<std::pair<QString, int>> colunas{{QStringLiteral("C1"), 8}, {QStringLiteral("C2"), 37}};
+        for (const TTipoLog& tipo : TiposLog)
+            textos << QLatin1String(tipo.sufixo) << QString::number(tipo.tipoTrigger)
+                   << tipo.texto(QStringLiteral("TABELA"), QStringLiteral("CHAVE"), colunas);
+        return QString::number(HashMotor(textos.join(u'\n')), 16);
+    }();
+    return impressao;
+}
+
+} // namespace
+
+QString ImpressaoDefinicoes(Conexao& conexao)
+{
+    const QString arquivo = conexao.Servidor().isEmpty() ? ArquivoFisico(conexao.Banco()) : QString();
+    if (arquivo.isEmpty())
+        return {};
+    // For each catalog table the definitions are read from: its rows, and the sum and the
+    // greatest of their record versions (the transaction that wrote each row).
+    static const QString consulta = [] {
+        QStringList partes;
+        for (const char* tabela : {"RDB$TRIGGERS", "RDB$RELATIONS", "RDB$RELATION_FIELDS", "RDB$FIELDS",
+                                   "RDB$RELATION_CONSTRAINTS", "RDB$INDEX_SEGMENTS", "RDB$PROCEDURES",
+                                   "RDB$PROCEDURE_PARAMETERS"})
+            partes << QStringLiteral("(SELECT COUNT(*) || ':' || COALESCE(SUM(RDB$RECORD_VERSION), 0) || ':' || "
+                                     "COALESCE(MAX(RDB$RECORD_VERSION), 0) FROM %1)")
+                          .arg(QLatin1String(tabela));
+        return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(partes.join(QStringLiteral(" || ' ' || ")));
+    }();
+    QSqlQuery q = conexao.Consulta(consulta);
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    return ImpressaoPrograma() + u' ' + arquivo + u' ' + q.value(0).toString();
+}
+
+TDefinicoesFazenda DefinicoesConferidas(Conexao& conexao)
+{
+    const QString impressao = ImpressaoDefinicoes(conexao);
+    const auto [pasta, chave] = RegistroDefinicoes(conexao);
+    TDefinicoesFazenda lidas;
+    if (!impressao.isEmpty() && !chave.isEmpty() && MarcaConferida(pasta, chave) == impressao) {
+        lidas.logAtuais = true;
+        lidas.triggersIguais = QList<bool>(DefinicoesTriggers().size(), true);
+        lidas.idMaquinaAtual = true;
+        lidas.proceduresIguais = QList<bool>(DefinicoesProcedures().size(), true);
+    } else {
+        lidas = LeDefinicoesFazenda(conexao);
+    }
+    lidas.impressao = impressao;
+    return lidas;
+}
+
+void RegistraDefinicoesConferidas(Conexao& conexao, const QString& impressao)
+{
+    const auto [pasta, chave] = RegistroDefinicoes(conexao);
+    if (!chave.isEmpty() && !impressao.isEmpty())
+        RegistraMarcaConferida(pasta, chave, impressao);
 }
 
 namespace {
@@ -656,7 +740,7 @@ void ExecutaManutencaoBanco()
             // Read before any of them is re-created: none of the program triggers nor the
             // machine-stamp one is among those the change-log procedures write, nor do they
             // or the procedures change what the change-log triggers are made from.
-            lidas = LeDefinicoesFazenda(conexao);
+            lidas = DefinicoesConferidas(conexao);
             lidas->duplicadosMarcados = MarcadorDuplicadosExiste(conexao);
         }
         CriaTriggersEm(conexao, DefinicoesTriggers(), lidas->triggersIguais);
@@ -671,4 +755,16 @@ void ExecutaManutencaoBanco()
     // The start's own thread looked for the duplicates beside all of the above.
     if (marcarDuplicados)
         MarcaAnimaisDuplicados(conexao, DuplicadosNoAquecimento(conexao.Banco()));
+    // The definitions as they stand now are kept for the next start: what was found
+    // current as it was read, what was re-created (or the marker made) read again.
+    const auto atual = [](const QList<bool>& iguais) { return !iguais.contains(false); };
+    const bool recriou = !lidas->logAtuais || !lidas->idMaquinaAtual || !atual(lidas->triggersIguais)
+                         || !atual(lidas->proceduresIguais) || marcarDuplicados;
+    QString impressao = lidas->impressao;
+    if (recriou) {
+        TransacaoGuard leitura(conexao);
+        impressao = ImpressaoDefinicoes(conexao);
+        leitura.Confirma();
+    }
+    RegistraDefinicoesConferidas(conexao, impressao);
 }

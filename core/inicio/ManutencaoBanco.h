@@ -18,19 +18,35 @@ void ExecutaManutencaoBanco();
 
 // What the start-up maintenance reads of a farm at the current version: whether each of
 // the definitions it keeps is as the program creates it. Read in the caller's transaction,
-// on any connection to the farm (LeDefinicoesFazenda; the marker is read apart, see
-// MarcadorDuplicadosExiste); ExecutaManutencaoBanco then re-creates only what differs.
+// on any connection to the farm (DefinicoesConferidas, LeDefinicoesFazenda; the marker is
+// read apart, see MarcadorDuplicadosExiste); ExecutaManutencaoBanco then re-creates only
+// what differs, and keeps the mark of what it left for the next start.
 struct TDefinicoesFazenda {
     bool logAtuais = false;          // TriggersLogAtuais
     QList<bool> triggersIguais;      // the program triggers, in the order of DefinicoesTriggers
     bool idMaquinaAtual = false;     // the machine-stamp trigger of the cow rows
     QList<bool> proceduresIguais;    // the diagnosis procedures, in the order they are created
     bool duplicadosMarcados = false; // the one-time fix of duplicates has run
+    QString impressao;               // what they were read from (ImpressaoDefinicoes)
 };
 // Everything of TDefinicoesFazenda but the marker, which is left false.
 TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao);
 // Whether the one-time fix of duplicate animals has run on the farm (its marker exists).
 bool MarcadorDuplicadosExiste(Conexao& conexao);
+// What a local farm's definitions are made from, as one mark (one query): the program's
+// own definitions (ImpressaoPrograma), the farm's file (device and inode: a restored,
+// rebuilt or replaced farm is another file) and, for each catalog table the definitions
+// are read from, its row count with the sum and the greatest of its rows' record versions.
+// A statement that creates, alters or drops a trigger, table, column, domain, key or
+// procedure writes or removes rows there, under a transaction number no row had: the mark
+// then changes. Empty for a farm on a server, or when it cannot be read.
+QString ImpressaoDefinicoes(Conexao& conexao);
+// The definitions of the farm: all current, the marker aside, when its mark is the one
+// kept after its last maintenance (MarcaConferida, in the register of its data folder);
+// read one by one (LeDefinicoesFazenda) otherwise. With the mark they were taken from.
+TDefinicoesFazenda DefinicoesConferidas(Conexao& conexao);
+// Keeps `impressao` as the farm's mark once its definitions are current.
+void RegistraDefinicoesConferidas(Conexao& conexao, const QString& impressao);
 
 // Each of these works on `conexao`, or on ConexaoFazenda when none is given.
 // Re-creates the change-log triggers and the machine-stamp trigger of the cow rows,

@@ -183,6 +183,8 @@ private slots:
         aquecimento.Libera();
         QVERIFY(verificouTouros);
         QVERIFY(ListaFazendas && ListaFazendas->FazendaAtiva());
+        // The maintenance kept the mark of the farm's definitions for the next start.
+        QVERIFY(!MarcaConferida(instalacao.pasta.Caminho(), QStringLiteral("definicoes BOVITRAK_12.FDB")).isEmpty());
         QCOMPARE(agendadas.modeloETouros, modeloETouros);
         QCOMPARE(agendadas.centraisTouros, centrais);
         // What is scheduled still does its work and tells what it found.

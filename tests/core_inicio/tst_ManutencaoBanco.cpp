@@ -4,6 +4,7 @@
 #include "core/inicio/ManutencaoBanco.h"
 #include "core/inicio/TComunicaComPortaSerial.h"
 #include "core/db/Excecoes.h"
+#include "core/db/TransacaoGuard.h"
 #include "core/db/versoes/ProcedimentosBanco.h"
 #include "core/db/VerificacoesBanco.h"
 
@@ -391,6 +392,49 @@ private slots:
         QCOMPARE(retrato(), atual);
         QVERIFY(TriggersLogAtuais(*f));
         QVERIFY(atual.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(objeto))).size() == 1);
+    }
+
+    // The mark kept after a maintenance stands for the definitions only while none of
+    // them, nor what they are made from, has changed: each change above, and a new column,
+    // gives another mark, and the definitions are read one by one again.
+    void marcaNaoEscondeMudancas_data()
+    {
+        definicoesSoMudamQuandoDiferentes_data();
+        QTest::newRow("coluna nova") << "ESTACAO_LOGU" << "ALTER TABLE ESTACAO ADD COLUNANOVA INTEGER" << true;
+    }
+    void marcaNaoEscondeMudancas()
+    {
+        QFETCH(QString, estraga);
+        QFETCH(bool, log);
+        InstalacaoTeste instalacao;
+        auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+        CriaTriggersLog(f.get());
+        CriaTriggers(f.get());
+        CriaProcedures(f.get());
+        const auto conferidas = [&] {
+            TransacaoGuard leitura(*f);
+            TDefinicoesFazenda lidas = DefinicoesConferidas(*f);
+            leitura.Confirma();
+            return lidas;
+        };
+        const auto todasAtuais = [](const TDefinicoesFazenda& lidas) {
+            return lidas.logAtuais && lidas.idMaquinaAtual && !lidas.triggersIguais.contains(false)
+                && !lidas.proceduresIguais.contains(false);
+        };
+        const TDefinicoesFazenda antes = conferidas();
+        QVERIFY(todasAtuais(antes));
+        QVERIFY(!antes.impressao.isEmpty());
+        RegistraDefinicoesConferidas(*f, antes.impressao);
+        QCOMPARE(conferidas().impressao, antes.impressao);
+
+        if (estraga == QLatin1String("versao17"))
+            f->ExecutaDireto(DefinicaoSpDiagnosticoAnteriorVersao17());
+        else
+            f->ExecutaDireto(estraga);
+        const TDefinicoesFazenda depois = conferidas();
+        QVERIFY(depois.impressao != antes.impressao);
+        QVERIFY(!todasAtuais(depois));
+        QCOMPARE(depois.logAtuais, !log);
     }
 
     void colunaNovaEntraNoLog()
