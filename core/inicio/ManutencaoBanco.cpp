@@ -520,12 +520,14 @@ QString ImpressaoDefinicoes(Conexao& conexao)
     if (arquivo.isEmpty())
         return {};
     // For each catalog table the definitions are read from: its rows, and the sum and the
-    // greatest of their record versions (the transaction that wrote each row).
+    // greatest of their record versions (the transaction that wrote each row). The key
+    // columns come from the segments of the primary keys' indexes, which no statement
+    // alters without dropping the key's constraint and adding another: the constraints
+    // stand for them, and an index made for the look-ups leaves the mark as it was.
     static const QString consulta = [] {
         QStringList partes;
         for (const char* tabela : {"RDB$TRIGGERS", "RDB$RELATIONS", "RDB$RELATION_FIELDS", "RDB$FIELDS",
-                                   "RDB$RELATION_CONSTRAINTS", "RDB$INDEX_SEGMENTS", "RDB$PROCEDURES",
-                                   "RDB$PROCEDURE_PARAMETERS"})
+                                   "RDB$RELATION_CONSTRAINTS", "RDB$PROCEDURES", "RDB$PROCEDURE_PARAMETERS"})
             partes << QStringLiteral("(SELECT COUNT(*) || ':' || COALESCE(SUM(RDB$RECORD_VERSION), 0) || ':' || "
                                      "COALESCE(MAX(RDB$RECORD_VERSION), 0) FROM %1)")
                           .arg(QLatin1String(tabela));

@@ -396,7 +396,7 @@ private slots:
 
     // The mark kept after a maintenance stands for the definitions only while none of
     // them, nor what they are made from, has changed: each change above, and a new column,
-    // gives another mark, and the definitions are read one by one again.
+    // gives another mark, and the definitions are read one by one again; an index does not.
     void marcaNaoEscondeMudancas_data()
     {
         definicoesSoMudamQuandoDiferentes_data();
@@ -425,6 +425,9 @@ private slots:
         QVERIFY(todasAtuais(antes));
         QVERIFY(!antes.impressao.isEmpty());
         RegistraDefinicoesConferidas(*f, antes.impressao);
+        QCOMPARE(conferidas().impressao, antes.impressao);
+        // The index the bull-centre look-ups add changes none of the definitions.
+        CriaIndiceSemen(*f);
         QCOMPARE(conferidas().impressao, antes.impressao);
 
         if (estraga == QLatin1String("versao17"))
