@@ -22,6 +22,23 @@ function(bovitrak_biblioteca nome)
   set_property(GLOBAL APPEND PROPERTY BOVITRAK_BIBLIOTECAS ${nome})
 endfunction()
 
+# bovitrak_soname(<variable> <library file>)
+#   The name the dynamic loader knows a shared library by (its SONAME, "libzip.so.4"), read
+#   from the file CMake found; the file's resolved path when it declares none.
+function(bovitrak_soname saida biblioteca)
+  file(REAL_PATH "${biblioteca}" real)
+  set(nome "${real}")
+  if(CMAKE_OBJDUMP)
+    execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${real}" OUTPUT_VARIABLE cabecalhos
+                    RESULT_VARIABLE resultado ERROR_QUIET)
+    if(resultado EQUAL 0 AND cabecalhos MATCHES "SONAME[ \t]+([^ \t\r\n]+)")
+      set(nome "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  message(STATUS "Opened on first use: ${nome}")
+  set(${saida} "${nome}" PARENT_SCOPE)
+endfunction()
+
 # bovitrak_testes(LIBS <libs...>)
 #   One Qt Test executable per tst_*.cpp of the calling folder, each registered with CTest
 #   and run with the offscreen platform.
