@@ -495,14 +495,15 @@ std::pair<QString, QString> RegistroDefinicoes(const Conexao& conexao)
 }
 
 // What the program creates, as one hash: the statements of its triggers and procedures,
-// what the change-log triggers of a sample table come out as, and how the tables and
-// columns they are made from are chosen. A program that creates anything differently
-// has another.
+// what the change-log triggers of a sample table come out as, how the tables and columns
+// they are made from are chosen, and when this comparison was built. A program that
+// creates or compares anything differently has another.
 const QString& ImpressaoPrograma()
 {
     static const QString impressao = [] {
         QStringList textos = DefinicoesTriggers() << DefinicaoTriggerIdMaquinaLA() << DefinicoesProcedures()
-                                                  << ConsultaTabelasLog << ConsultaCamposLog << FiltroTriggersUsuario;
+                                                  << ConsultaTabelasLog << ConsultaCamposLog << FiltroTriggersUsuario
+                                                  << QStringLiteral(__DATE__ " " __TIME__);
         const QList<std::pair<QString, int>> colunas{{QStringLiteral("C1"), 8}, {QStringLiteral("C2"), 37}};
         for (const TTipoLog& tipo : TiposLog)
             textos << QLatin1String(tipo.sufixo) << QString::number(tipo.tipoTrigger)

@@ -34,7 +34,7 @@ TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao);
 // Whether the one-time fix of duplicate animals has run on the farm (its marker exists).
 bool MarcadorDuplicadosExiste(Conexao& conexao);
 // What a local farm's definitions are made from, as one mark (one query): the program's
-// own definitions (ImpressaoPrograma), the farm's file (device and inode: a restored,
+// own definitions and the build of the code that compares them, the farm's file (device and inode: a restored,
 // rebuilt or replaced farm is another file) and, for each catalog table the definitions
 // are read from, its row count with the sum and the greatest of its rows' record versions.
 // A statement that creates, alters or drops a trigger, table, column, domain, key or
