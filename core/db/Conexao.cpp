@@ -112,9 +112,36 @@ qint64 IdentificadorAnexacao(const QSqlDatabase& db)
     return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(resposta + 3), tamanho);
 }
 
+// The raw answer of the engine to one item about the attachment of `db`; empty when it
+// gives none.
+QByteArray InformacaoBanco(const QSqlDatabase& db, char item)
+{
+    const QVariant alca = db.driver() ? db.driver()->handle() : QVariant();
+    if (!alca.isValid() || alca.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        return {};
+    isc_db_handle banco = *static_cast<const isc_db_handle*>(alca.constData());
+    const char itens[] = {item, isc_info_end};
+    char resposta[64]{};
+    ISC_STATUS_ARRAY status{};
+    if (isc_database_info(status, &banco, short(sizeof itens), itens, short(sizeof resposta), resposta)
+        || resposta[0] != item)
+        return {};
+    const short tamanho = short(isc_vax_integer(resposta + 1, 2));
+    if (tamanho <= 0 || tamanho > short(sizeof resposta) - 3)
+        return {};
+    return QByteArray(resposta + 3, tamanho);
+}
+
 } // namespace
 
 Conexao::Conexao(const QString& nome) : m_nome(NomeUnico(nome)) {}
+
+QString Conexao::CriacaoBanco()
+{
+    if (!Conectado())
+        return {};
+    return QString::fromLatin1(InformacaoBanco(Database(), isc_info_creation_date).toHex());
+}
 
 Conexao::~Conexao()
 {

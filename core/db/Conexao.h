@@ -51,6 +51,11 @@ public:
     void DefineTempoLimiteConexao(int segundos) { m_tempoLimiteConexao = segundos; }
     int TempoLimiteConexao() const { return m_tempoLimiteConexao; }
 
+    // When the open database was created, as the engine keeps it in the file's header
+    // (a restore or a rebuild makes another; a copy of the file keeps it): an opaque
+    // text, empty when the connection is not open or the engine does not say.
+    QString CriacaoBanco();
+
     // Runs after every successful Abre(); when it throws, the connection is closed
     // again and the failure passes on to the caller of Abre().
     void DefineAposConectar(std::function<void(Conexao&)> manipulador);

@@ -181,15 +181,21 @@ TAquecimentoMotor::TAquecimentoMotor(const QString& pastaDados)
                     // Neither was opened since it was last found in order: nothing to open.
                     prontos = conferidos = true;
                 } else if (QFileInfo::exists(m_modelo) && QFileInfo::exists(m_touros)) {
-                    // Each file on a thread of its own: their openings overlap.
-                    std::future<bool> bibliotecaPronta = std::async(std::launch::async, [this, &abre, &touros] {
-                        try {
-                            touros = abre(m_touros, QStringLiteral("AquecimentoTouros"));
-                            return touros && ExisteTabela(*touros, QStringLiteral("BASETOUROS"));
-                        } catch (...) {
-                            return false;
-                        }
-                    });
+                    // Each file on a thread of its own: their openings overlap. The bull
+                    // library's connection is given over to this thread, which closes it.
+                    std::future<bool> bibliotecaPronta =
+                        std::async(std::launch::async, [this, &abre, &touros, destino = QThread::currentThread()] {
+                            bool pronta = false;
+                            try {
+                                touros = abre(m_touros, QStringLiteral("AquecimentoTouros"));
+                                pronta = touros && ExisteTabela(*touros, QStringLiteral("BASETOUROS"));
+                            } catch (...) {
+                                pronta = false;
+                            }
+                            if (touros)
+                                touros->PassaParaThread(destino);
+                            return pronta;
+                        });
                     try {
                         modelo = abre(m_modelo, QStringLiteral("AquecimentoModelo"));
                         prontos = modelo && LeVersaoBanco(*modelo) == VersaoAtualBanco;

@@ -518,7 +518,8 @@ const QString& ImpressaoPrograma()
 QString ImpressaoDefinicoes(Conexao& conexao)
 {
     const QString arquivo = conexao.Servidor().isEmpty() ? ArquivoFisico(conexao.Banco()) : QString();
-    if (arquivo.isEmpty())
+    const QString criacao = conexao.CriacaoBanco();
+    if (arquivo.isEmpty() || criacao.isEmpty())
         return {};
     // For each catalog table the definitions are read from: its rows, and the sum and the
     // greatest of their record versions (the transaction that wrote each row). The key
@@ -534,10 +535,17 @@ QString ImpressaoDefinicoes(Conexao& conexao)
                           .arg(QLatin1String(tabela));
         return QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(partes.join(QStringLiteral(" || ' ' || ")));
     }();
-    QSqlQuery q = conexao.Consulta(consulta);
-    if (!q.next() || q.value(0).isNull())
+    // Only ever a shortcut: a mark that cannot be read leaves the definitions to be read
+    // one by one.
+    try {
+        QSqlQuery q = conexao.Consulta(consulta);
+        if (!q.next() || q.value(0).isNull())
+            return {};
+        return ImpressaoPrograma() + u' ' + arquivo + u' ' + criacao + u' ' + q.value(0).toString();
+    } catch (const std::exception& falha) {
+        qWarning("The mark of the definitions of %s could not be read: %s", qPrintable(conexao.Banco()), falha.what());
         return {};
-    return ImpressaoPrograma() + u' ' + arquivo + u' ' + q.value(0).toString();
+    }
 }
 
 TDefinicoesFazenda DefinicoesConferidas(Conexao& conexao)
@@ -765,9 +773,16 @@ void ExecutaManutencaoBanco()
                          || !atual(lidas->proceduresIguais) || marcarDuplicados;
     QString impressao = lidas->impressao;
     if (recriou) {
-        TransacaoGuard leitura(conexao);
-        impressao = ImpressaoDefinicoes(conexao);
-        leitura.Confirma();
+        // The work is done by now: a mark not read again is only a look one by one more.
+        try {
+            TransacaoGuard leitura(conexao);
+            impressao = ImpressaoDefinicoes(conexao);
+            leitura.Confirma();
+        } catch (const std::exception& falha) {
+            qWarning("The mark of the definitions of %s could not be read: %s", qPrintable(conexao.Banco()),
+                     falha.what());
+            impressao.clear();
+        }
     }
     RegistraDefinicoesConferidas(conexao, impressao);
 }

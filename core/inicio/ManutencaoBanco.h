@@ -34,12 +34,13 @@ TDefinicoesFazenda LeDefinicoesFazenda(Conexao& conexao);
 // Whether the one-time fix of duplicate animals has run on the farm (its marker exists).
 bool MarcadorDuplicadosExiste(Conexao& conexao);
 // What a local farm's definitions are made from, as one mark (one query): the program's
-// own definitions and the build of the code that compares them, the farm's file (device and inode: a restored,
-// rebuilt or replaced farm is another file) and, for each catalog table the definitions
-// are read from, its row count with the sum and the greatest of its rows' record versions.
-// A statement that creates, alters or drops a trigger, table, column, domain, key or
-// procedure writes or removes rows there, under a transaction number no row had: the mark
-// then changes. Empty for a farm on a server, or when it cannot be read.
+// own definitions and the build of the code that compares them, the farm's file (device
+// and inode), when its database was created (a restored or rebuilt farm is another
+// database, whose transaction numbers start again) and, for each catalog table the
+// definitions are read from, its row count with the sum and the greatest of its rows'
+// record versions. A statement that creates, alters or drops a trigger, table, column,
+// domain, key or procedure writes or removes rows there, under a transaction number no
+// row had: the mark then changes. Empty for a farm on a server, or when it cannot be read.
 QString ImpressaoDefinicoes(Conexao& conexao);
 // The definitions of the farm: all current, the marker aside, when its mark is the one
 // kept after its last maintenance (MarcaConferida, in the register of its data folder);

@@ -150,6 +150,7 @@ private slots:
     }
     void verificacoesDispensadasPeloAquecimento()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to the calling thread")));
         QFETCH(QString, caso);
         QFETCH(bool, modeloETouros);
         QFETCH(bool, centrais);
@@ -223,6 +224,7 @@ private slots:
     }
     void modeloETourosConferidos()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to the calling thread")));
         QFETCH(QString, mudanca);
         InstalacaoTeste instalacao;
         ServicoMensagensRoteirizado mensagens;
@@ -241,6 +243,8 @@ private slots:
         QVERIFY(ArquivoConferido(pasta, modelo, VersaoAtualBanco));
         QVERIFY(ArquivoConferido(pasta, touros, VersaoAtualBanco));
         QVERIFY(!ArquivoConferido(pasta, modelo, VersaoAtualBanco + 1));
+        const QString modeloGuardado = MarcaConferida(pasta, QStringLiteral("BOVITRAK.FDB"));
+        const QString tourosGuardado = MarcaConferida(pasta, QStringLiteral("REPRODUTOR.fdb"));
 
         if (mudanca == QLatin1String("modelo"))
             ExecutaSQL(*instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK.FDB")),
@@ -257,6 +261,11 @@ private slots:
         QCOMPARE(olha(), mudanca != QLatin1String("modelo"));
         QCOMPARE(ArquivoConferido(pasta, modelo, VersaoAtualBanco), mudanca != QLatin1String("modelo"));
         QCOMPARE(ArquivoConferido(pasta, touros, VersaoAtualBanco), mudanca != QLatin1String("modelo"));
+        // Nothing changed: neither was opened (an opening would have left them otherwise).
+        if (mudanca.isEmpty()) {
+            QCOMPARE(MarcaConferida(pasta, QStringLiteral("BOVITRAK.FDB")), modeloGuardado);
+            QCOMPARE(MarcaConferida(pasta, QStringLiteral("REPRODUTOR.fdb")), tourosGuardado);
+        }
         QVERIFY(mensagens.Avisos().isEmpty());
     }
 

@@ -8,6 +8,8 @@
 #include "core/db/versoes/ProcedimentosBanco.h"
 #include "core/db/VerificacoesBanco.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -438,6 +440,52 @@ private slots:
         QVERIFY(depois.impressao != antes.impressao);
         QVERIFY(!todasAtuais(depois));
         QCOMPARE(depois.logAtuais, !log);
+    }
+
+    // The farm's own file and database count in its mark: a copy of the same file put in
+    // its place (another file), or a farm restored from its backup (another database, its
+    // catalog written again from the start), is read one by one again.
+    void marcaSegueOArquivoEOBanco_data()
+    {
+        QTest::addColumn<bool>("restaura");
+        QTest::newRow("cópia no lugar") << false;
+        QTest::newRow("restaurada do backup") << true;
+    }
+    void marcaSegueOArquivoEOBanco()
+    {
+        QFETCH(bool, restaura);
+        InstalacaoTeste instalacao;
+        const QString caminho = instalacao.pasta.Arquivo(QStringLiteral("BOVITRAK_1.FDB"));
+        const auto marca = [&] {
+            auto f = instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"));
+            TransacaoGuard leitura(*f);
+            const QString impressao = ImpressaoDefinicoes(*f);
+            leitura.Confirma();
+            return impressao;
+        };
+        {
+            auto f = instalacao.CriaFazenda(1, QStringLiteral("F"), QStringLiteral("D"));
+            CriaTriggersLog(f.get());
+        }
+        const auto criacao = [&] { return instalacao.pasta.AbreBanco(QStringLiteral("BOVITRAK_1.FDB"))->CriacaoBanco(); };
+        const QString criadaAntes = criacao();
+        const QString antes = marca();
+        QVERIFY(!antes.isEmpty());
+        QVERIFY(!criadaAntes.isEmpty());
+        QCOMPARE(marca(), antes);
+        const QString outro = caminho + QStringLiteral(".outro");
+        if (restaura) {
+            const QString copia = caminho + QStringLiteral(".fbk");
+            const QStringList usuario{QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+            QCOMPARE(QProcess::execute(QStringLiteral("gbak"), QStringList{QStringLiteral("-b")} << usuario << caminho << copia), 0);
+            QCOMPARE(QProcess::execute(QStringLiteral("gbak"), QStringList{QStringLiteral("-c")} << usuario << copia << outro), 0);
+        } else {
+            QVERIFY(QFile::copy(caminho, outro));
+        }
+        QVERIFY(QFile::remove(caminho) && QFile::rename(outro, caminho));
+        QVERIFY(marca() != antes);
+        // Even on the inode of the old file a restored farm is told apart: by its creation.
+        QCOMPARE(criacao() != criadaAntes, restaura);
     }
 
     void colunaNovaEntraNoLog()
