@@ -788,7 +788,9 @@ void CompactaBackup(const QString& arquivoFbk, const QString& nomeEntrada, const
         zip_source_free(fonte);
         falha(QString::fromUtf8(zip_strerror(zip)));
     }
-    if (zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 6) < 0)
+    // Deflate at level 3: a backup file shrinks nearly as much as at the usual 6 (about a
+    // tenth more archive) in a third of the time, which a large farm's backup waits for.
+    if (zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 3) < 0)
         falha(QString::fromUtf8(zip_strerror(zip)));
     if (zip_close(zip) < 0) {
         zip_error_t* erro = zip_get_error(zip);

@@ -413,8 +413,11 @@ void RealizaRestoreFazenda(const QString& arquivoZip, ProgressoServico* barra,
             [&](ProgressoServico*) {
                 // Needed only should the restored database not open in this run: a crash
                 // from here on keeps the farm's file, whichever it then holds, and the next
-                // start drops the copy.
-                if (QFileInfo::exists(alvo))
+                // start drops the copy. A second name of the farm's file is copy enough (the
+                // restored database is renamed over the first, nothing writes to it before);
+                // a folder that takes no second names gets a copy of the bytes.
+                if (QFileInfo::exists(alvo)
+                    && ::link(QFile::encodeName(alvo).constData(), QFile::encodeName(anterior).constData()) != 0)
                     CopiaArquivo(alvo, anterior, cancelamento.get(), false);
                 PassaPelaEtapa(QStringLiteral("copiado"));
                 Sincroniza(restaurando, false);
