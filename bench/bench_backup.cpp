@@ -5,7 +5,7 @@
 // same options, read its output to the end, detach; the same for the restore of that
 // backup. Rounds alternate the two; figures are medians.
 //
-//     bench_backup [animals] [rounds]     defaults 5000 and 5
+//     bench_backup [animals] [rounds]     defaults 5000 and 15 (the disk's synchronous writes make single rounds vary by a third)
 
 #include "support/InstalacaoTeste.h"
 #include "support/ServicoMensagensRoteirizado.h"
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int animais = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    const int rodadas = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const int rodadas = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 15;
 
     InstalacaoTeste instalacao;
     ServicoMensagensRoteirizado mensagens;
