@@ -54,8 +54,13 @@ function(bovitrak_testes)
     set_target_properties(${alvo} PROPERTIES BOVITRAK_PASTA_TESTE ${pasta})
     set_property(GLOBAL APPEND PROPERTY BOVITRAK_TESTES ${alvo})
     add_test(NAME ${alvo} COMMAND ${alvo})
+    # Each test process keeps the embedded engine's lock files in a folder of its own: in
+    # a shared one, a database file made on an inode another test's process just freed
+    # meets that process's lock table of the same name.
+    set(trava ${CMAKE_BINARY_DIR}/travas-firebird/${alvo})
+    file(MAKE_DIRECTORY ${trava})
     set_tests_properties(${alvo} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FIREBIRD_LOCK=${trava}"
       TIMEOUT 600)
   endforeach()
 endfunction()
