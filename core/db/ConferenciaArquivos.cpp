@@ -18,12 +18,18 @@ const QString NomeRegistro = QStringLiteral(".conferidos");
 // Writers of the register in this process (the start's thread, the background checks).
 std::mutex g_trava;
 
+// What the system says of the regular file at `caminho`; false when it is none.
+bool LeDadosArquivo(const QString& caminho, struct stat& dados)
+{
+    return ::stat(QFile::encodeName(caminho).constData(), &dados) == 0 && S_ISREG(dados.st_mode);
+}
+
 // The identity of a file as the register keeps it, with the program's version in front;
 // empty when the file cannot be looked at.
 QString Identidade(const QString& caminho, int versao)
 {
     struct stat dados {};
-    if (::stat(QFile::encodeName(caminho).constData(), &dados) != 0 || !S_ISREG(dados.st_mode))
+    if (!LeDadosArquivo(caminho, dados))
         return {};
     return QStringLiteral("%1 %2 %3 %4 %5.%6 %7.%8")
         .arg(versao)
@@ -92,7 +98,7 @@ void RegistraMarcaConferida(const QString& pasta, const QString& chave, const QS
 QString ArquivoFisico(const QString& caminho)
 {
     struct stat dados {};
-    if (::stat(QFile::encodeName(caminho).constData(), &dados) != 0 || !S_ISREG(dados.st_mode))
+    if (!LeDadosArquivo(caminho, dados))
         return {};
     return QStringLiteral("%1:%2").arg(quint64(dados.st_dev)).arg(quint64(dados.st_ino));
 }

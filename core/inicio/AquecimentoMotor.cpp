@@ -334,20 +334,22 @@ void AguardaAquecimentoFazenda()
         g_aquecimento->Aguarda(g_aquecimento->m_fazendaAnexada);
 }
 
-bool AssumeBancoGeralDoAquecimento(Conexao& geral)
+bool TAquecimentoMotor::Assume(Conexao& conexao, const bool& etapa, std::unique_ptr<Conexao>& mantida)
 {
-    if (!g_aquecimento)
+    if (QThread::currentThread() != m_threadInterface)
         return false;
-    TAquecimentoMotor& aquecimento = *g_aquecimento;
-    if (QThread::currentThread() != aquecimento.m_threadInterface)
-        return false;
-    aquecimento.Aguarda(aquecimento.m_geralAberto);
+    Aguarda(etapa);
     std::unique_ptr<Conexao> aberta; // closed here when it does not fit
     {
-        std::lock_guard trava(aquecimento.m_trava);
-        aberta = std::move(aquecimento.m_geral);
+        std::lock_guard trava(m_trava);
+        aberta = std::move(mantida);
     }
-    return aberta && geral.AssumeAbertura(*aberta);
+    return aberta && conexao.AssumeAbertura(*aberta);
+}
+
+bool AssumeBancoGeralDoAquecimento(Conexao& geral)
+{
+    return g_aquecimento && g_aquecimento->Assume(geral, g_aquecimento->m_geralAberto, g_aquecimento->m_geral);
 }
 
 std::optional<TDefinicoesFazenda> VerificacaoNoAquecimento(const QString& banco)
@@ -410,18 +412,8 @@ bool FazendaProntaNoAquecimento(const QString& banco, const QString& maquina)
 
 bool AssumeFazendaDoAquecimento(Conexao& fazenda)
 {
-    if (!g_aquecimento)
-        return false;
-    TAquecimentoMotor& aquecimento = *g_aquecimento;
-    if (QThread::currentThread() != aquecimento.m_threadInterface)
-        return false;
-    aquecimento.Aguarda(aquecimento.m_verificou);
-    std::unique_ptr<Conexao> aberta; // closed here when it does not fit
-    {
-        std::lock_guard trava(aquecimento.m_trava);
-        aberta = std::move(aquecimento.m_fazendaConexao);
-    }
-    return aberta && fazenda.AssumeAbertura(*aberta);
+    return g_aquecimento
+        && g_aquecimento->Assume(fazenda, g_aquecimento->m_verificou, g_aquecimento->m_fazendaConexao);
 }
 
 std::optional<bool> CentraisPendentesNoAquecimento(const QString& banco)

@@ -57,6 +57,9 @@ private:
     friend std::optional<bool> CentraisPendentesNoAquecimento(const QString& banco);
     friend bool ModeloETourosProntosNoAquecimento(const QString& modelo, const QString& touros);
     void Aguarda(const bool& etapa);
+    // `conexao` takes over the connection kept in `mantida` once `etapa` is over, on the
+    // thread that made this object only (AssumeBancoGeralDoAquecimento and the farm's).
+    bool Assume(Conexao& conexao, const bool& etapa, std::unique_ptr<Conexao>& mantida);
 
     std::mutex m_trava;
     std::condition_variable m_mudou;
